@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+// A host combo box: the library fills its items, selects one and enables it.
+class ComboBox {
+public:
+    virtual ~ComboBox() = default;
+    virtual void Clear() = 0;                            // removes every item
+    virtual void AddItem(const std::string& text) = 0;   // appends an item
+    virtual std::int32_t Count() const = 0;              // number of items
+    virtual void SetSelectedIndex(std::int32_t i) = 0;   // -1 selects nothing
+    virtual void SetEnabled(bool enabled) = 0;
+};
+
+// In-memory combo box for the command-line tool and the tests.
+class MemoryComboBox : public ComboBox {
+public:
+    std::vector<std::string> Items;
+    std::int32_t SelectedIndex = -1;
+    bool Enabled = true;
+
+    void Clear() override {
+        Items.clear();
+        SelectedIndex = -1;
+    }
+    void AddItem(const std::string& text) override { Items.push_back(text); }
+    std::int32_t Count() const override { return static_cast<std::int32_t>(Items.size()); }
+    void SetSelectedIndex(std::int32_t i) override { SelectedIndex = i; }
+    void SetEnabled(bool enabled) override { Enabled = enabled; }
+};
+
+}  // namespace korvane

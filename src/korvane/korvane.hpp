@@ -1,0 +1,34 @@
+#pragma once
+
+// Umbrella header: every public header of the library.
+
+#include "korvane/Error.hpp"
+
+// host
+#include "korvane/host/Color.hpp"
+#include "korvane/host/ComboBox.hpp"
+#include "korvane/host/DocumentOpener.hpp"
+#include "korvane/host/ListView.hpp"
+#include "korvane/host/MessageBox.hpp"
+
+// hydraulics: pump model and rating
+
+// hydraulics: selection
+
+// catalogue: access layer, database file, pumps, pump types
+
+// catalogue: motor, construction, materials, coupling, base plate, technical, seal tables
+
+// charts: surface, scales, curve sheet
+
+// charts: coverage and lab test charts
+
+// units and settings
+
+// equipment
+
+// import: file path and field splitting
+
+// import: readers and pump checks
+
+// project records
