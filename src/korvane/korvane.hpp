@@ -3,6 +3,7 @@
 // Umbrella header: every public header of the library.
 
 #include "korvane/Error.hpp"
+#include "korvane/PointF.hpp"
 
 // host
 #include "korvane/host/Color.hpp"
