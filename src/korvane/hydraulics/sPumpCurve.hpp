@@ -38,6 +38,8 @@ struct sPumpCurve {
     // Number of NPSH points in use (index of the first (0, 0) pair, 10 if none).
     std::int32_t GetNumNPSHPoints() const;
 
+    // catalogue storage (catalogue/)
+
     // Viscosity factors for a best-efficiency point (QBEP m3/h, HBEP m, Beff fraction) at flow Q,
     // speed N (rpm), NPSH at the best-efficiency point NPSH_BEP (m) and NPSH constant A.
     static sViscosityFactors ComputeViscosityFactors(float viscosity, float QBEP, float HBEP, float Beff, float Q,
@@ -77,8 +79,6 @@ struct sPumpCurve {
     // Largest power along the power curve: the stationary point inside the power points, if higher
     // than the power at the last point, W.
     float GetRealMaxPower(float viscosity, float Density) const;
-
-    // catalogue storage (catalogue/)
 };
 
 }  // namespace korvane
