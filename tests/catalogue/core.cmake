@@ -1,0 +1,4 @@
+korvane_add_test(catalogue_core_tests
+  ${CMAKE_CURRENT_LIST_DIR}/TableTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PumpTypesTest.cpp
+  LIBS SQLite::SQLite3)
