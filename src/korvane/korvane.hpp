@@ -26,6 +26,10 @@
 // hydraulics: selection
 
 // catalogue: access layer, database file, pumps, pump types
+#include "korvane/catalogue/SqlQuery.hpp"
+#include "korvane/catalogue/SqlTable.hpp"
+#include "korvane/catalogue/Table.hpp"
+#include "korvane/catalogue/PumpTypes.hpp"
 
 // catalogue: motor, construction, materials, coupling, base plate, technical, seal tables
 
