@@ -38,6 +38,11 @@
 // charts: coverage and lab test charts
 
 // units and settings
+#include "korvane/units/Conversion.hpp"
+#include "korvane/units/DefaultUnits.hpp"
+#include "korvane/units/Speeds.hpp"
+#include "korvane/units/UnitType.hpp"
+#include "korvane/units/Units.hpp"
 
 // equipment
 #include "korvane/equipment/AreaClass.hpp"
