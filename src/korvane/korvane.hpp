@@ -30,6 +30,10 @@
 // units and settings
 
 // equipment
+#include "korvane/equipment/AreaClass.hpp"
+#include "korvane/equipment/sMotorSelected.hpp"
+#include "korvane/equipment/sMotorSelector.hpp"
+#include "korvane/equipment/sMotorSpec.hpp"
 
 // import: file path and field splitting
 
