@@ -34,6 +34,9 @@
 // catalogue: motor, construction, materials, coupling, base plate, technical, seal tables
 
 // charts: surface, scales, curve sheet
+#include "korvane/charts/Bitmap.hpp"
+#include "korvane/charts/ControlPaint.hpp"
+#include "korvane/charts/Graphics.hpp"
 
 // charts: coverage and lab test charts
 
