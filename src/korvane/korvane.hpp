@@ -13,10 +13,23 @@
 #include "korvane/host/MessageBox.hpp"
 
 // hydraulics: pump model and rating
+#include "korvane/hydraulics/CurveRecords.hpp"
+#include "korvane/hydraulics/Maths.hpp"
+#include "korvane/hydraulics/ShaftPower.hpp"
+#include "korvane/hydraulics/sIndexSelector.hpp"
+#include "korvane/hydraulics/sPump.hpp"
+#include "korvane/hydraulics/sPumpCurve.hpp"
+#include "korvane/hydraulics/sPumpSelector.hpp"
+#include "korvane/hydraulics/sPumpSpec.hpp"
+#include "korvane/hydraulics/sViscosityFactors.hpp"
 
 // hydraulics: selection
 
 // catalogue: access layer, database file, pumps, pump types
+#include "korvane/catalogue/SqlQuery.hpp"
+#include "korvane/catalogue/SqlTable.hpp"
+#include "korvane/catalogue/Table.hpp"
+#include "korvane/catalogue/PumpTypes.hpp"
 
 // catalogue: motor, construction, materials, coupling, base plate, technical, seal tables
 
@@ -27,6 +40,10 @@
 // units and settings
 
 // equipment
+#include "korvane/equipment/AreaClass.hpp"
+#include "korvane/equipment/sMotorSelected.hpp"
+#include "korvane/equipment/sMotorSelector.hpp"
+#include "korvane/equipment/sMotorSpec.hpp"
 
 // import: file path and field splitting
 
