@@ -1,4 +1,12 @@
 # The korvane command-line tool.
+
+# Built once the library parts it calls are in the tree.
+foreach(part units/Conversion.hpp catalogue/Pumps.hpp hydraulics/PumpSelector.hpp import/ReadDataBaseFromExcell.hpp)
+  if(NOT EXISTS ${PROJECT_SOURCE_DIR}/src/korvane/${part})
+    message(STATUS "korvane CLI not built yet: src/korvane/${part} is missing")
+    return()
+  endif()
+endforeach()
 find_package(CLI11 REQUIRED)
 find_package(nlohmann_json REQUIRED)
 
