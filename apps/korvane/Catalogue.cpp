@@ -70,7 +70,7 @@ void RunUse(const std::string& file) {
 
 void AddCatalogueCommands(CLI::App& app, Context& ctx) {
     auto* cat = app.add_subcommand("catalogue", "create a catalogue file or show what it holds");
-    cat->require_subcommand(1);
+    cat->require_subcommand(0, 1);
     {
         auto* cmd = cat->add_subcommand("create", "create a new, empty catalogue file");
         auto file = std::make_shared<std::string>();

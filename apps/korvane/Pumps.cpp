@@ -162,7 +162,7 @@ void RunCheck(Context& ctx, const std::string& file, bool json, const std::funct
 
 void AddPumpCommands(CLI::App& app, Context& ctx) {
     auto* pumps = app.add_subcommand("pumps", "the pump catalogue: curve files, listings, checks");
-    pumps->require_subcommand(1);
+    pumps->require_subcommand(0, 1);
     {
         auto* cmd = pumps->add_subcommand("import", "store the pumps of a pump curve file (replacing pumps of the same name)");
         auto file = std::make_shared<std::string>();
