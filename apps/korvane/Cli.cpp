@@ -101,9 +101,24 @@ int Run(int argc, char** argv) {
     app.add_option("--locale", ctx.locale, "number format of typed and printed numbers, e.g. C or de_DE.UTF-8");
     app.footer("Run 'korvane COMMAND --help' for the options of a command.");
 
+#if KORVANE_CLI_CATALOGUE
     AddCatalogueCommands(app, ctx);
+#endif
+#if KORVANE_CLI_IMPORT
+    AddImportCommand(app, ctx);
+#endif
+#if KORVANE_CLI_PUMPS
     AddPumpCommands(app, ctx);
+#endif
+#if KORVANE_CLI_SELECT
     AddSelectCommands(app, ctx);
+#endif
+#if KORVANE_CLI_CHARTS
+    AddChartCommands(app, ctx);
+#endif
+#if KORVANE_CLI_EQUIPMENT
+    AddEquipmentCommands(app, ctx);
+#endif
     AddCalculatorCommands(app, ctx);
 
     try {
