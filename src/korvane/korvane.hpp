@@ -21,6 +21,8 @@
 #include "korvane/catalogue/SqlTable.hpp"
 #include "korvane/catalogue/Table.hpp"
 #include "korvane/catalogue/PumpTypes.hpp"
+#include "korvane/catalogue/TranslatePumpName.hpp"
+#include "korvane/catalogue/DataBase.hpp"
 
 // catalogue: motor, construction, materials, coupling, base plate, technical, seal tables
 
@@ -37,6 +39,7 @@
 #include "korvane/equipment/sMotorSpec.hpp"
 
 // import: file path and field splitting
+#include "korvane/import/ReadDataBaseFromExcell.hpp"
 
 // import: readers and pump checks
 
