@@ -13,6 +13,15 @@
 #include "korvane/host/MessageBox.hpp"
 
 // hydraulics: pump model and rating
+#include "korvane/hydraulics/CurveRecords.hpp"
+#include "korvane/hydraulics/Maths.hpp"
+#include "korvane/hydraulics/ShaftPower.hpp"
+#include "korvane/hydraulics/sIndexSelector.hpp"
+#include "korvane/hydraulics/sPump.hpp"
+#include "korvane/hydraulics/sPumpCurve.hpp"
+#include "korvane/hydraulics/sPumpSelector.hpp"
+#include "korvane/hydraulics/sPumpSpec.hpp"
+#include "korvane/hydraulics/sViscosityFactors.hpp"
 
 // hydraulics: selection
 
