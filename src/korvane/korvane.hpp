@@ -32,6 +32,7 @@
 #include "korvane/catalogue/PumpTypes.hpp"
 #include "korvane/catalogue/TranslatePumpName.hpp"
 #include "korvane/catalogue/DataBase.hpp"
+#include "korvane/catalogue/Pumps.hpp"
 
 // catalogue: motor, construction, materials, coupling, base plate, technical, seal tables
 

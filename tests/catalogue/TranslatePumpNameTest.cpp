@@ -10,22 +10,22 @@
 #include "korvane/catalogue/DataBase.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/import/ReadDataBaseFromExcell.hpp"
+#include "support/CatalogueFixture.hpp"
 #include "support/SchemaCheck.hpp"
 #include "support/TempDir.hpp"
 
 namespace korvane {
 namespace {
 
-class TranslatePumpNameTest : public ::testing::Test {
+class TranslatePumpNameTest : public test::CatalogueFixture {
 protected:
     void SetUp() override {
-        DataBase::CreateNewDataBase(path);
-        SqlQuery::dataBaseName = path;
+        CatalogueFixture::SetUp();
         ReadDataBaseFromExcell::ImportFilePath = importFile;
     }
     void TearDown() override {
-        SqlQuery::dataBaseName.clear();
         ReadDataBaseFromExcell::ImportFilePath.clear();
+        CatalogueFixture::TearDown();
     }
     void WriteImport(const std::string& text) {
         std::ofstream out(importFile, std::ios::binary);
@@ -36,8 +36,6 @@ protected:
         return raw.Rows("SELECT * FROM TranslatePumpName ORDER BY rowid");
     }
 
-    test::TempDir dir;
-    std::string path = dir.File("catalogue.sdf");
     std::string importFile = dir.File("translate.txt");
 };
 

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "korvane/catalogue/PumpTypes.hpp"
+#include "korvane/catalogue/Pumps.hpp"
 #include "korvane/catalogue/SqlConnection.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/catalogue/TranslatePumpName.hpp"
@@ -31,6 +32,7 @@ bool DataBase::LoadDataBase(const std::string& name) {
 
 void DataBase::CreateTables(const std::string& conString) {
     PumpTypes::CreateTable(conString);
+    Pumps::CreateTable(conString);
     TranslatePumpName::CreateTable(conString);
 }
 

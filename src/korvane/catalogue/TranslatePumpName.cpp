@@ -7,6 +7,7 @@
 #include "korvane/Error.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/catalogue/SqlTable.hpp"
+#include "korvane/hydraulics/sPump.hpp"
 #include "korvane/import/ReadDataBaseFromExcell.hpp"
 
 namespace korvane {
@@ -140,6 +141,10 @@ std::string TranslatePumpName::GetOldName(const std::string& type, std::int32_t 
     if (type == "OH1") return Join(type, model1, model2);
     auto row = FromNew(type, model1, model2, Prefix);
     return row ? Join(type, row->Model1, row->Model2) : Join(type, model1, model2);
+}
+
+std::string sPump::GetOldName() const {
+    return TranslatePumpName::GetOldName(type, model1, model2, suffix) + "-" + std::to_string(speed);
 }
 
 }  // namespace korvane
