@@ -37,10 +37,18 @@
 // catalogue: motor, construction, materials, coupling, base plate, technical, seal tables
 
 // charts: surface, scales, curve sheet
+#include "korvane/charts/Bitmap.hpp"
+#include "korvane/charts/ControlPaint.hpp"
+#include "korvane/charts/Graphics.hpp"
 
 // charts: coverage and lab test charts
 
 // units and settings
+#include "korvane/units/Conversion.hpp"
+#include "korvane/units/DefaultUnits.hpp"
+#include "korvane/units/Speeds.hpp"
+#include "korvane/units/UnitType.hpp"
+#include "korvane/units/Units.hpp"
 
 // equipment
 #include "korvane/equipment/AreaClass.hpp"
