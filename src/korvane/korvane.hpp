@@ -46,6 +46,7 @@
 // units and settings
 #include "korvane/units/Conversion.hpp"
 #include "korvane/units/DefaultUnits.hpp"
+#include "korvane/units/Settings.hpp"
 #include "korvane/units/Speeds.hpp"
 #include "korvane/units/UnitType.hpp"
 #include "korvane/units/Units.hpp"
