@@ -63,3 +63,18 @@
 // import: readers and pump checks
 
 // project records
+#include "korvane/project/FarsiDate.hpp"
+#include "korvane/project/State.hpp"
+#include "korvane/project/sCustomerInformation.hpp"
+#include "korvane/project/sProject.hpp"
+#include "korvane/project/sProjectInformation.hpp"
+#include "korvane/project/sProjectItem.hpp"
+#include "korvane/project/sProjectMaterials.hpp"
+#include "korvane/project/sProjectMotorData.hpp"
+#include "korvane/project/sProjectProcessData.hpp"
+#include "korvane/project/sProjectPumpType.hpp"
+#include "korvane/project/sProjectScopeOfSupply.hpp"
+#include "korvane/project/sProjectSelector.hpp"
+#include "korvane/project/sProjectShaftSealingSystem.hpp"
+#include "korvane/project/sProjectSiteConditions.hpp"
+#include "korvane/project/sProjectSpareParts.hpp"
