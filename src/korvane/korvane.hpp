@@ -13,18 +13,42 @@
 #include "korvane/host/MessageBox.hpp"
 
 // hydraulics: pump model and rating
+#include "korvane/hydraulics/CurveRecords.hpp"
+#include "korvane/hydraulics/Maths.hpp"
+#include "korvane/hydraulics/ShaftPower.hpp"
+#include "korvane/hydraulics/sIndexSelector.hpp"
+#include "korvane/hydraulics/sPump.hpp"
+#include "korvane/hydraulics/sPumpCurve.hpp"
+#include "korvane/hydraulics/sPumpSelector.hpp"
+#include "korvane/hydraulics/sPumpSpec.hpp"
+#include "korvane/hydraulics/sViscosityFactors.hpp"
 
 // hydraulics: selection
 
 // catalogue: access layer, database file, pumps, pump types
+#include "korvane/catalogue/SqlQuery.hpp"
+#include "korvane/catalogue/SqlTable.hpp"
+#include "korvane/catalogue/Table.hpp"
+#include "korvane/catalogue/PumpTypes.hpp"
+#include "korvane/catalogue/TranslatePumpName.hpp"
+#include "korvane/catalogue/DataBase.hpp"
+#include "korvane/catalogue/Pumps.hpp"
 
 // catalogue: motor, construction, materials, coupling, base plate, technical, seal tables
 
 // charts: surface, scales, curve sheet
+#include "korvane/charts/Bitmap.hpp"
+#include "korvane/charts/ControlPaint.hpp"
+#include "korvane/charts/Graphics.hpp"
 
 // charts: coverage and lab test charts
 
 // units and settings
+#include "korvane/units/Conversion.hpp"
+#include "korvane/units/DefaultUnits.hpp"
+#include "korvane/units/Speeds.hpp"
+#include "korvane/units/UnitType.hpp"
+#include "korvane/units/Units.hpp"
 
 // equipment
 #include "korvane/equipment/AreaClass.hpp"
@@ -33,6 +57,7 @@
 #include "korvane/equipment/sMotorSpec.hpp"
 
 // import: file path and field splitting
+#include "korvane/import/ReadDataBaseFromExcell.hpp"
 
 // import: readers and pump checks
 

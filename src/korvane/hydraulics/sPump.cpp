@@ -1,0 +1,130 @@
+#include "korvane/hydraulics/sPump.hpp"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "korvane/host/DocumentOpener.hpp"
+
+namespace korvane {
+
+float sPump::minH = 0;
+float sPump::maxH = 0;
+float sPump::minQ = 0;
+float sPump::maxQ = 0;
+std::int32_t sPump::Width = 0;
+std::int32_t sPump::Height = 0;
+
+sPump::sPump() {
+    AdoptCurves();
+}
+
+// Every data member is listed here: a member added to the record must be added to the four operations.
+sPump::sPump(const sPump& other)
+    : type(other.type),
+      size1(other.size1),
+      size2(other.size2),
+      model1(other.model1),
+      model2(other.model2),
+      speed(other.speed),
+      suffix(other.suffix),
+      pumpCurves(other.pumpCurves) {
+    AdoptCurves();
+}
+
+sPump::sPump(sPump&& other) noexcept
+    : type(std::move(other.type)),
+      size1(other.size1),
+      size2(other.size2),
+      model1(other.model1),
+      model2(other.model2),
+      speed(other.speed),
+      suffix(std::move(other.suffix)),
+      pumpCurves(other.pumpCurves) {
+    AdoptCurves();
+}
+
+sPump& sPump::operator=(const sPump& other) {
+    if (this != &other) {
+        type = other.type;
+        size1 = other.size1;
+        size2 = other.size2;
+        model1 = other.model1;
+        model2 = other.model2;
+        speed = other.speed;
+        suffix = other.suffix;
+        pumpCurves = other.pumpCurves;
+    }
+    AdoptCurves();
+    return *this;
+}
+
+sPump& sPump::operator=(sPump&& other) noexcept {
+    if (this != &other) {
+        type = std::move(other.type);
+        size1 = other.size1;
+        size2 = other.size2;
+        model1 = other.model1;
+        model2 = other.model2;
+        speed = other.speed;
+        suffix = std::move(other.suffix);
+        pumpCurves = other.pumpCurves;
+    }
+    AdoptCurves();
+    return *this;
+}
+
+void sPump::AdoptCurves() noexcept {
+    for (std::size_t i = 0; i < pumpCurves.size(); ++i) {
+        pumpCurves[i].Parent = this;
+        pumpCurves[i].NumCurve = static_cast<std::int32_t>(i);
+    }
+}
+
+void sPump::ComputeCoeff() {
+    for (sPumpCurve& curve : pumpCurves) curve.ComputeCoeff();
+}
+
+std::string sPump::GetPumpNameWithoutSpeed() const {
+    std::string name = type + "-" + std::to_string(model1) + "-" + std::to_string(model2);
+    if (!suffix.empty()) name += "-" + suffix;
+    return name;
+}
+
+std::string sPump::GetPumpName() const {
+    return GetPumpNameWithoutSpeed() + "-" + std::to_string(speed);
+}
+
+std::string sPump::GetModel() const {
+    std::string model = std::to_string(model1) + " \u2013 " + std::to_string(model2);
+    if (!suffix.empty()) model += " " + suffix;
+    if (type == "OH1") return "OH1 " + model;
+    if (type == "OH2" || type == "OH3" || type == "VS4" || type == "SEW") return model;
+    return {};
+}
+
+std::string sPump::GetNozzleSpecification() const {
+    return type == "OH1" ? "ANSI B16.5, 300#, RF" : "Unknown";
+}
+
+std::string sPump::GetCurveSheetFileName() const {
+    if (type.empty()) return {};
+    // An absolute path, so that the viewer finds the file whatever its own working directory.
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::current_path(ec);
+    if (ec) base.clear();
+    const std::filesystem::path path =
+        base / "JPEG Catalogues" / (type + " jpg") / (type + "-" + std::to_string(speed)) / (GetPumpName() + ".jpg");
+    return path.string();
+}
+
+void sPump::ExecuteCurveSheet() const {
+    if (type.empty()) return;
+    DocumentOpener::Open(GetCurveSheetFileName());
+}
+
+float sPump::GetA() {
+    return 0.1f;
+}
+
+}  // namespace korvane

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "korvane/hydraulics/sIndexSelector.hpp"
+#include "korvane/hydraulics/sPumpCurve.hpp"
+#include "korvane/hydraulics/sPumpSelector.hpp"
+#include "korvane/hydraulics/sPumpSpec.hpp"
+#include "korvane/hydraulics/sViscosityFactors.hpp"
+
+namespace korvane {
+
+// One catalogue pump model at one running speed with its five impeller curves, index 0 the largest.
+// Flows m3/h, heads and NPSH m, powers W, efficiencies %, viscosity cSt (1 = water), density kg/m3.
+struct sPump {
+    std::string type;                      // type code: "OH1", "OH2", "OH3", "VS4" or "SEW"
+    std::int32_t size1 = 0;                // first catalogue size number (stored only)
+    std::int32_t size2 = 0;                // second catalogue size number (stored only)
+    std::int32_t model1 = 0;               // first model number
+    std::int32_t model2 = 0;               // second model number
+    std::int32_t speed = 0;                // running speed, rpm
+    std::string suffix;                    // model suffix; empty when none
+    std::array<sPumpCurve, 5> pumpCurves;  // impeller curves, 0 the largest, 4 the smallest
+
+    // Linear scale of the curve-sheet panels, written together by SetScales.
+    static float minH;           // bottom of the vertical axis, panel unit
+    static float maxH;           // top of the vertical axis, panel unit
+    static float minQ;           // flow range start, m3/h (the mapping starts at 0)
+    static float maxQ;           // flow at the right edge, m3/h
+    static std::int32_t Width;   // plot width, px
+    static std::int32_t Height;  // plot height, px
+
+    // An empty pump with five empty curves pointing at it.
+    sPump();
+    // Copies and moves point the curves at the new pump.
+    sPump(const sPump& other);
+    sPump(sPump&& other) noexcept;
+    sPump& operator=(const sPump& other);
+    sPump& operator=(sPump&& other) noexcept;
+    ~sPump() = default;
+
+    // Refits the coefficients of the five curves, index 0 first.
+    void ComputeCoeff();
+    // Full name with speed, as OH1-32-160-A-2900.
+    std::string GetPumpName() const;
+    // Full name without speed, as OH1-32-160-A.
+    std::string GetPumpNameWithoutSpeed() const;
+    // Model text, as "OH1 32 – 160 A" (en dash); empty for an unknown type.
+    std::string GetModel() const;
+    // Nozzle specification text.
+    std::string GetNozzleSpecification() const;
+    // Path of the curve-sheet image under the current directory; empty when type is empty.
+    std::string GetCurveSheetFileName() const;
+    // Opens the curve-sheet image with the platform's viewer; nothing when type is empty.
+    void ExecuteCurveSheet() const;
+
+    // NPSH constant of the viscosity correction (0.1).
+    static float GetA();
+
+    // Bracketing pair of head curves for (Q, H) and the liquid.
+    sIndexSelector GetIndexSelectorQH(float Q, float H, float viscosity) const;
+    // Bracketing pair among curves with head and power data.
+    sIndexSelector GetIndexSelectorPower(float Q, float H, float viscosity) const;
+    // Bracketing pair among curves with NPSH data, t by impeller diameter.
+    sIndexSelector GetIndexSelectorNPSH(float Q, float H, float viscosity) const;
+    // Position of (Q, H) between the smallest (0) and the largest (1) impeller.
+    float GetTY(float Q, float H, float viscosity) const;
+    // Position of the duty flow between points i1 and i2 of the curve interpolated with t between iMin and iMax.
+    float GetTX(const sPumpSelector& selector, std::int32_t iMin, std::int32_t iMax, std::int32_t i1, std::int32_t i2,
+                float t) const;
+    // Diameter of the trimmed impeller through (Q, H).
+    float GetImpellerSize(float Q, float H, float viscosity) const;
+    // Interpolated water head quartic of the trimmed impeller, m.
+    std::array<float, 5> GetCoeff(float Q, float H, float viscosity) const;
+    // Interpolated water power quartic for the water duty point (Qw, Hw), kW.
+    std::array<float, 5> GetCoeffPower(float Qw, float Hw) const;
+    // Head at Q2 of the trimmed impeller through (Q1, H1), m.
+    float GetH2(float Q1, float H1, float viscosity, float Q2) const;
+    // Head at zero flow of the trimmed impeller, m.
+    float GetShutoffHead(float Q, float H, float viscosity) const;
+    // Head of the largest impeller at Q for the liquid, m (H not used).
+    float GetHeadRiseToShutOff(float Q, float H, float viscosity) const;
+    // Best-efficiency flow of the trimmed impeller, m3/h.
+    float GetQBEP(float Q, float H, float viscosity) const;
+    // Best-efficiency head of the trimmed impeller, m.
+    float GetHBEP(float Q, float H, float viscosity) const;
+    // Best efficiency of the trimmed impeller, %.
+    float GetBEP(float Q, float H, float viscosity) const;
+    // End-of-curve flow of the trimmed impeller, m3/h.
+    float GetQEnd(float Q, float H, float viscosity) const;
+    // End-of-curve head of the trimmed impeller, m.
+    float GetHEnd(float Q, float H, float viscosity) const;
+    // NPSH required at the duty point, m.
+    float GetNPSH(float Q, float H, float viscosity) const;
+    // NPSH required at the best-efficiency point of the trimmed impeller, m.
+    float GetNPSH_BEP(float Q, float H, float viscosity) const;
+    // Shaft power at the duty point, W.
+    float GetPower(float Q, float H, float viscosity, float Density) const;
+    // Efficiency at the duty point, capped by the best efficiency, %.
+    float GetEfficiency(float Q, float H, float viscosity) const;
+    // Power at zero flow of the trimmed impeller, W.
+    float GetMinPower(float Q, float H, float viscosity, float Density) const;
+    // Power at the end of the trimmed curve, W.
+    float GetMaxPower(float Q, float H, float viscosity, float Density) const;
+    // Same as GetMinPower, W.
+    float GetMinPowerRated(float Q, float H, float viscosity, float Density) const;
+    // Same as GetMaxPower, W.
+    float GetMaxPowerRated(float Q, float H, float viscosity, float Density) const;
+    // Lower end of the pump's power range for the power panel, W.
+    float GetMinPowerRated(float viscosity, float Density) const;
+    // Upper end of the pump's power range for the power panel, W.
+    float GetMaxPowerRated(float viscosity, float Density) const;
+
+    // Whether the curve envelope holds the duty point.
+    bool IsInside(const sPumpSelector& selector) const;
+    // Rating at the duty point.
+    sPumpSpec GetPumpSpec(const sPumpSelector& selector) const;
+    // Rating at the duty point on the given bracketing pair.
+    sPumpSpec GetPumpSpec(const sPumpSelector& selector, std::int32_t iMin, std::int32_t iMax) const;
+    // Light rating; npsh is the NPSH available (m), -1 for no NPSH test.
+    sPumpValue GetPumpValue(float Q, float H, float viscosity, float npsh) const;
+    // Viscosity factors of the pump at the duty point; factors 1 when bViscosity is false.
+    sViscosityFactors GetViscosityFactors(float Q, float H, bool bViscosity, float viscosity) const;
+    // Rated shaft power at the duty point from its efficiency, W.
+    float GetPowerRated(const sPumpSelector& selector, float Density) const;
+
+    // catalogue storage (catalogue/)
+    // Values of the 350 curve columns of a pump row, curve 0 first, each curve in column order.
+    std::vector<float> SqlInsertCurves() const;
+    // The same as (column name, value) pairs, each column named with its curve's number.
+    std::vector<std::pair<std::string, float>> SqlUpdateCurves() const;
+    // Fills the five curves from the current row of a catalogue reader.
+    void SqlReadCurves(const class SqlReader& reader);
+
+    // pump types and translation (catalogue/)
+    // Old-style name with speed, as OH1-32-160-2900 for a type without translation rows.
+    std::string GetOldName() const;
+    // Opens the catalogue document of the pump's type, without waiting; nothing when type is empty.
+    void ExecuteCatalogue() const;
+    // Opens the brochure of the pump's type, without waiting; nothing when type is empty.
+    void ExecuteBrochure() const;
+
+    // curve sheet: scales, axes, panels (charts/)
+
+    // coverage and lab charts (charts/)
+
+    // motor sizing (equipment/)
+
+    // construction lookups (equipment/)
+
+private:
+    // Points every curve at this pump and numbers it.
+    void AdoptCurves() noexcept;
+};
+
+}  // namespace korvane

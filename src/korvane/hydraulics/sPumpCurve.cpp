@@ -1,0 +1,212 @@
+#include "korvane/hydraulics/sPumpCurve.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "korvane/hydraulics/Maths.hpp"
+#include "korvane/hydraulics/sPump.hpp"
+
+namespace korvane {
+
+namespace {
+
+float F(double v) {
+    return static_cast<float>(v);
+}
+
+bool ValidIndex(std::int32_t index) {
+    return index >= 0 && index < 5;
+}
+
+std::array<float, 5> Fit5(const std::array<float, 5>& x, const std::array<float, 5>& y) {
+    std::array<PointF, 5> points;
+    for (std::size_t i = 0; i < 5; ++i) points[i] = PointF{x[i], y[i]};
+    const std::vector<float> c = Maths::SolveEquation(points);
+    std::array<float, 5> out{};
+    std::copy_n(c.begin(), 5, out.begin());
+    return out;
+}
+
+}  // namespace
+
+void sPumpCurve::ComputeCoeff() {
+    Coeff = Fit5(Q, H);
+    CoeffPower = Fit5(QPower, Power);
+
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < 10; ++i)
+        if (QNPSH[i] != 0.0f || NPSH[i] != 0.0f) ++k;
+    NPSHCoeff.fill(0.0f);
+    if (k > 0) {
+        std::vector<PointF> points(k);
+        for (std::size_t i = 0; i < k; ++i) points[i] = PointF{QNPSH[i], NPSH[i]};
+        const std::vector<float> c = Maths::SolveEquation(points);
+        std::copy(c.begin(), c.end(), NPSHCoeff.begin() + static_cast<std::ptrdiff_t>(10 - k));
+    }
+}
+
+float sPumpCurve::GetNPSH(float Q) const {
+    if (Parent != nullptr && Parent->type == "SEW") return 1.0f;
+    return Maths::ComputeNominal(NPSHCoeff, Q);
+}
+
+std::int32_t sPumpCurve::GetNumNPSHPoints() const {
+    for (std::int32_t i = 0; i < 10; ++i)
+        if (QNPSH[static_cast<std::size_t>(i)] == 0.0f && NPSH[static_cast<std::size_t>(i)] == 0.0f) return i;
+    return 10;
+}
+
+sViscosityFactors sPumpCurve::ComputeViscosityFactors(float viscosity, float QBEP, float HBEP, float Beff, float Q,
+                                                      float N, float NPSH_BEP, float A) {
+    sViscosityFactors f;
+    f.bUncertainity = false;
+    f.bNormalCondition = true;
+    f.CH = f.CQ = f.Ceff = f.CNPSH = 1.0f;
+    if (viscosity == 1.0f) return f;
+
+    const double n = N;
+    const double qb = QBEP;
+    const double hb = HBEP;
+    const float Ns = F(n * std::sqrt(qb / 3600.0) / std::pow(hb, 0.75));
+    if (Ns > 60.0f) f.bNormalCondition = false;
+    const float B = F(16.5 * std::sqrt(static_cast<double>(viscosity)) * std::pow(hb, 0.0625) /
+                      (std::pow(qb, 0.375) * std::pow(n, 0.25)));
+    f.bUncertainity = B >= 40.0f || viscosity < 1.0f || viscosity >= 4000.0f;
+    if (B > 1.0f && B < 40.0f) {
+        f.CQ = F(std::exp(-static_cast<double>(0.165f) * std::pow(std::log10(static_cast<double>(B)), 3.15f)));
+        f.CH = F(1.0 - (1.0 - f.CQ) * std::pow(static_cast<double>(Q) / qb, 0.75));
+        f.Ceff = F(
+            std::pow(static_cast<double>(B), -static_cast<double>(0.0547f) * std::pow(static_cast<double>(B), 0.69f)));
+    } else {
+        f.CQ = 1.0f;
+        f.CH = 1.0f;
+        f.Ceff = F((1.0 - (1.0 - Beff) * std::pow(viscosity / 1.0, 0.07f)) / Beff);
+    }
+    f.CNPSH = F(1.0 + static_cast<double>(A) * (1.0 / f.CH - 1.0) * 274000.0 * NPSH_BEP /
+                          (std::pow(qb, 0.667f) * std::pow(n, 1.33f)));
+    return f;
+}
+
+sViscosityFactors sPumpCurve::ComputeViscosityFactors(float viscosity, float Q) const {
+    const float speed = Parent != nullptr ? static_cast<float>(Parent->speed) : 0.0f;
+    return ComputeViscosityFactors(viscosity, QBEP, HBEP, F(BEP / 100.0), Q, speed, GetNPSH(QBEP), sPump::GetA());
+}
+
+PointF sPumpCurve::ConvertToViscos(PointF point, float viscosity) const {
+    if (viscosity == 1.0f) return point;
+    const sViscosityFactors f = ComputeViscosityFactors(viscosity, point.X);
+    if (f.bUncertainity) return point;
+    return PointF{F(static_cast<double>(point.X) * f.CQ), F(static_cast<double>(point.Y) * f.CH)};
+}
+
+float sPumpCurve::ConvertToViscosQ(const sPumpSelector& selector, std::int32_t index) const {
+    if (!ValidIndex(index)) return 0.0f;
+    const float q = Q[static_cast<std::size_t>(index)];
+    if (selector.viscosity == 1.0f || !selector.bViscosity) return q;
+    const sViscosityFactors f = ComputeViscosityFactors(selector.viscosity, q);
+    return f.bUncertainity ? q : F(static_cast<double>(q) * f.CQ);
+}
+
+float sPumpCurve::ConvertToViscosH(const sPumpSelector& selector, std::int32_t index) const {
+    if (!ValidIndex(index)) return 0.0f;
+    const float h = H[static_cast<std::size_t>(index)];
+    if (selector.viscosity == 1.0f || !selector.bViscosity) return h;
+    const sViscosityFactors f = ComputeViscosityFactors(selector.viscosity, Q[static_cast<std::size_t>(index)]);
+    return f.bUncertainity ? h : F(static_cast<double>(h) * f.CH);
+}
+
+float sPumpCurve::ConvertToViscosEff(const sPumpSelector& selector) const {
+    if (selector.viscosity == 1.0f || !selector.bViscosity) return BEP;
+    const sViscosityFactors f = ComputeViscosityFactors(selector.viscosity, QBEP);
+    return f.bUncertainity ? BEP : F(static_cast<double>(BEP) * f.Ceff);
+}
+
+float sPumpCurve::ConvertToViscosEff(const sPumpSelector& selector, std::int32_t index) const {
+    if (!ValidIndex(index)) return 0.0f;
+    const float q = Q[static_cast<std::size_t>(index)];
+    const float water = GetEfficiency(q, 1.0f);
+    if (selector.viscosity == 1.0f || !selector.bViscosity) return water;
+    const sViscosityFactors f = ComputeViscosityFactors(selector.viscosity, q);
+    return f.bUncertainity ? water : F(static_cast<double>(water) * f.Ceff);
+}
+
+std::array<float, 5> sPumpCurve::GetCoeffWithViscosityApplied(float viscosity) const {
+    if (viscosity == 1.0f) return Coeff;
+    std::array<PointF, 5> points;
+    for (std::size_t i = 0; i < 5; ++i) points[i] = ConvertToViscos(PointF{Q[i], H[i]}, viscosity);
+    const std::vector<float> c = Maths::SolveEquation(points);
+    std::array<float, 5> out{};
+    std::copy_n(c.begin(), 5, out.begin());
+    return out;
+}
+
+std::array<float, 5> sPumpCurve::GetCoeffWithViscosityApplied(const sPumpSelector& selector) const {
+    if (!selector.bViscosity) return Coeff;
+    return GetCoeffWithViscosityApplied(selector.viscosity);
+}
+
+float sPumpCurve::GetNPSH(float Q, float viscosity) const {
+    if (Parent != nullptr && Parent->type == "SEW") return 1.0f;
+    const sViscosityFactors f = ComputeViscosityFactors(viscosity, Q);
+    return F(static_cast<double>(GetNPSH(F(static_cast<double>(Q) / f.CQ))) * f.CNPSH);
+}
+
+float sPumpCurve::GetNPSH(float Q, const sPumpSelector& selector) const {
+    return selector.bViscosity ? GetNPSH(Q, selector.viscosity) : GetNPSH(Q);
+}
+
+float sPumpCurve::GetH(float Q, float viscosity) const {
+    return Maths::ComputeNominal(GetCoeffWithViscosityApplied(viscosity), Q);
+}
+
+std::array<float, 5> sPumpCurve::GetCoeff(float viscosity) const {
+    return GetCoeffWithViscosityApplied(viscosity);
+}
+
+float sPumpCurve::GetEfficiency(float Q, float viscosity) const {
+    const float Hv = GetH(Q, viscosity);
+    const sViscosityFactors f = ComputeViscosityFactors(viscosity, Q);
+    const float Qw = F(static_cast<double>(Q) / f.CQ);
+    const float Hw = F(static_cast<double>(Hv) / f.CH);
+    const float Pw = F(static_cast<double>(Maths::ComputeNominal(CoeffPower, Qw)) * 1000.0 / 1000.0);
+    if (Pw == 0.0f) return 0.0f;
+    const float etaW = F(1000.0 * static_cast<double>(9.81f) * (Qw / 3600.0) * Hw / (static_cast<double>(Pw) * 1000.0));
+    return F(static_cast<double>(etaW) * f.Ceff * 100.0);
+}
+
+float sPumpCurve::GetPower(float Q, float viscosity, float Density) const {
+    const sViscosityFactors f = ComputeViscosityFactors(viscosity, Q);
+    const float Qw = F(static_cast<double>(Q) / f.CQ);
+    const float Pw = F(static_cast<double>(Maths::ComputeNominal(CoeffPower, Qw)) * Density / 1000.0);
+    const float Pv = F(static_cast<double>(Pw) * f.CQ * f.CH / f.Ceff);
+    return F(static_cast<double>(Pv) * 1000.0);
+}
+
+namespace {
+
+float PowerWithEfficiencyOverHead(const sPumpCurve& curve, float viscosity, float x) {
+    const sViscosityFactors f = curve.ComputeViscosityFactors(viscosity, x);
+    return F(static_cast<double>(Maths::ComputeNominal(curve.CoeffPower, x)) * f.Ceff / f.CH * 1000.0);
+}
+
+}  // namespace
+
+float sPumpCurve::GetMaxPower(float viscosity, float /*Density*/) const {
+    return PowerWithEfficiencyOverHead(*this, viscosity, QPower[4]);
+}
+
+float sPumpCurve::GetMinPower(float viscosity, float /*Density*/) const {
+    return PowerWithEfficiencyOverHead(*this, viscosity, QPower[0]);
+}
+
+float sPumpCurve::GetRealMaxPower(float viscosity, float Density) const {
+    const float atEnd = GetMaxPower(viscosity, Density);
+    // The stationary point of the power quartic counts only where the curve is measured.
+    const float x = Maths::SolveEquation3(4.0 * CoeffPower[0], 3.0 * CoeffPower[1], 2.0 * CoeffPower[2], CoeffPower[3]);
+    if (!std::isfinite(x) || x < QPower[0] || x > QPower[4]) return atEnd;
+    const float atPeak = PowerWithEfficiencyOverHead(*this, viscosity, x);
+    return atPeak > atEnd ? atPeak : atEnd;
+}
+
+}  // namespace korvane

@@ -1,0 +1,222 @@
+// Rating of a pump at a duty point: envelope test, rating record, light rating, pump factors, rated power.
+#include <cmath>
+
+#include "korvane/hydraulics/Maths.hpp"
+#include "korvane/hydraulics/ShaftPower.hpp"
+#include "korvane/hydraulics/sPump.hpp"
+
+namespace korvane {
+
+namespace {
+
+using Quartic = std::array<float, 5>;
+
+float F(double v) {
+    return static_cast<float>(v);
+}
+
+float Lerp(float a, float b, float t) {
+    return F(static_cast<double>(a) * (1.0 - static_cast<double>(t)) + static_cast<double>(b) * t);
+}
+
+bool InUnit(float t) {
+    return t >= 0.0f && t <= 1.0f;
+}
+
+// A query without the viscosity flag is a water query, whatever its viscosity field still holds.
+float LiquidViscosity(const sPumpSelector& selector) {
+    return selector.bViscosity ? selector.viscosity : 1.0f;
+}
+
+float Slope(const Quartic& c, float Q) {
+    const double q = Q;
+    return F(4.0 * c[0] * q * q * q + 3.0 * c[1] * q * q + 2.0 * c[2] * q + c[3]);
+}
+
+std::int32_t SpeedBonus(std::int32_t speed) {
+    switch (speed) {
+        case 480:
+            return 0;
+        case 580:
+            return 10;
+        case 725:
+            return 20;
+        case 960:
+            return 30;
+        case 1450:
+            return 40;
+        case 2900:
+            return 50;
+        default:
+            return 0;
+    }
+}
+
+struct Defects {
+    bool npsh = false;
+    bool allowable = false;
+    bool prefered = false;
+    bool freelance = false;
+    bool headReserve = false;
+    bool Any() const { return npsh || allowable || prefered || freelance || headReserve; }
+};
+
+// Region, slope and head-reserve flags; the NPSH flag is the caller's.
+Defects RateDuty(float Q, float H, float QB, float slope, float headOfLargest) {
+    Defects d;
+    const double q = Q;
+    d.prefered = q < F(0.7f * static_cast<double>(QB)) || q > F(1.1f * static_cast<double>(QB));
+    d.allowable = q < F(0.3f * static_cast<double>(QB)) || q > F(1.2f * static_cast<double>(QB));
+    d.freelance = std::fabs(slope) < 0.01f;
+    d.headReserve = headOfLargest < F(1.1f * static_cast<double>(H));
+    return d;
+}
+
+bool NPSHDefect(float required, float available) {
+    const float margin = available < 1.0f ? F(0.15f * static_cast<double>(available)) : 0.6f;
+    return F(static_cast<double>(required) + margin) >= available;
+}
+
+float Value(float Q, float QB, float ty, std::int32_t speed, const Defects& d) {
+    const double dy = static_cast<double>(ty) - 0.5;
+    const double dq = static_cast<double>(Q) / QB - 1.0;
+    float value = F(-1000.0 * dy * dy - 500.0 * dq * dq);
+    value = F(static_cast<double>(value) + SpeedBonus(speed));
+    if (Q < QB) value = F(static_cast<double>(value) + 30.0);
+    if (d.npsh) value = F(static_cast<double>(value) - 1100.0);
+    if (d.allowable) value = F(static_cast<double>(value) - 1000.0);
+    if (d.prefered) value = F(static_cast<double>(value) - 200.0);
+    if (d.headReserve) value = F(static_cast<double>(value) - 100.0);
+    if (d.freelance) value = F(static_cast<double>(value) - 40.0);
+    return value;
+}
+
+}  // namespace
+
+bool sPump::IsInside(const sPumpSelector& selector) const {
+    const float Q = selector.Q;
+    const float H = selector.H;
+    const Quartic c4 = pumpCurves[4].GetCoeffWithViscosityApplied(selector);
+    const Quartic c0 = pumpCurves[0].GetCoeffWithViscosityApplied(selector);
+    if (!InUnit(Maths::GetT(Q, H, c4, c0))) return false;
+    const float Q0e = pumpCurves[0].ConvertToViscosQ(selector, 4);
+    const float H0e = pumpCurves[0].ConvertToViscosH(selector, 4);
+    const float Q4e = pumpCurves[4].ConvertToViscosQ(selector, 4);
+    const float H4e = pumpCurves[4].ConvertToViscosH(selector, 4);
+    const float k = F((static_cast<double>(H0e) - H4e) / (static_cast<double>(Q0e) - Q4e));
+    const float b = F(H0e - static_cast<double>(k) * Q0e);
+    if (H < F(static_cast<double>(k) * Q + b)) return false;
+    if (Q > Q0e) return false;
+    if (Q < 0.0f) return false;
+    return true;
+}
+
+sPumpSpec sPump::GetPumpSpec(const sPumpSelector& selector) const {
+    std::array<Quartic, 5> c;
+    for (std::size_t i = 0; i < 5; ++i) c[i] = pumpCurves[i].GetCoeffWithViscosityApplied(selector);
+    for (std::int32_t i = 4; i >= 1; --i) {
+        if (Maths::IsZeroArray(c[static_cast<std::size_t>(i)])) continue;
+        std::int32_t j = i - 1;
+        while (j >= 0 && Maths::IsZeroArray(c[static_cast<std::size_t>(j)])) --j;
+        if (j < 0) continue;
+        if (InUnit(Maths::GetT(selector.Q, selector.H, c[static_cast<std::size_t>(i)], c[static_cast<std::size_t>(j)])))
+            return GetPumpSpec(selector, i, j);
+    }
+    return GetPumpSpec(selector, 4, 0);
+}
+
+sPumpSpec sPump::GetPumpSpec(const sPumpSelector& selector, std::int32_t iMin, std::int32_t iMax) const {
+    sPumpSpec spec;
+    if (iMin < 0 || iMin > 4 || iMax < 0 || iMax > 4) return spec;  // no such curves: nothing to rate
+    const float Q = selector.Q;
+    const float H = selector.H;
+    const float viscosity = LiquidViscosity(selector);
+    std::array<Quartic, 5> c;
+    for (std::size_t i = 0; i < 5; ++i) c[i] = pumpCurves[i].GetCoeffWithViscosityApplied(selector);
+    const sPumpCurve& lo = pumpCurves[static_cast<std::size_t>(iMin)];
+    const sPumpCurve& hi = pumpCurves[static_cast<std::size_t>(iMax)];
+
+    const Quartic& cMin = c[static_cast<std::size_t>(iMin)];
+    const Quartic& cMax = c[static_cast<std::size_t>(iMax)];
+    const float t = Maths::GetT(Q, H, cMin, cMax);
+    for (std::size_t k = 0; k < 5; ++k) spec.Coeff[k] = F(cMin[k] + (static_cast<double>(cMax[k]) - cMin[k]) * t);
+
+    // Power: the largest impeller with power data against the first smaller one at or below the duty head.
+    spec.Pcoeff = pumpCurves[0].CoeffPower;
+    bool found = false;
+    for (std::size_t i = 0; i < 5 && !found; ++i) {
+        if (Maths::IsZeroArray(pumpCurves[i].CoeffPower)) continue;
+        for (std::size_t j = i + 1; j < 5; ++j) {
+            if (Maths::IsZeroArray(pumpCurves[j].CoeffPower)) continue;
+            const float tp = Maths::GetT(Q, H, c[j], c[i]);
+            if (!InUnit(tp)) continue;
+            const Quartic& Pi = pumpCurves[i].CoeffPower;
+            const Quartic& Pj = pumpCurves[j].CoeffPower;
+            for (std::size_t k = 0; k < 5; ++k) spec.Pcoeff[k] = F(Pj[k] + (static_cast<double>(Pi[k]) - Pj[k]) * tp);
+            found = true;
+            break;
+        }
+    }
+
+    spec.Qmin = Lerp(lo.ConvertToViscosQ(selector, 0), hi.ConvertToViscosQ(selector, 0), t);
+    spec.Qmax = Lerp(lo.ConvertToViscosQ(selector, 4), hi.ConvertToViscosQ(selector, 4), t);
+    spec.ShutOffHead = Lerp(lo.ConvertToViscosH(selector, 0), hi.ConvertToViscosH(selector, 0), t);
+    spec.HEnd = Lerp(lo.ConvertToViscosH(selector, 4), hi.ConvertToViscosH(selector, 4), t);
+    spec.ImpSize = Lerp(lo.ImpSize, hi.ImpSize, t);
+
+    spec.tx = F((static_cast<double>(Q) - spec.Qmin) / (static_cast<double>(spec.Qmax) - spec.Qmin));
+    spec.ty = GetTY(Q, H, viscosity);
+
+    spec.QBEP = GetQBEP(Q, H, viscosity);
+    spec.BEP = GetBEP(Q, H, viscosity);
+    spec.HBEP = Maths::ComputeNominal(spec.Coeff, spec.QBEP);
+    spec.HMax = Maths::ComputeNominal(c[0], Q);
+
+    spec.NPSH = GetNPSH(Q, H, viscosity);
+    spec.NPSH_BEP = GetNPSH_BEP(Q, H, viscosity);
+    spec.Power = GetPower(Q, H, viscosity, 1000.0f);
+    spec.Efficiency = GetEfficiency(Q, H, viscosity);
+
+    Defects d = RateDuty(Q, H, spec.QBEP, Slope(spec.Coeff, Q), spec.HMax);
+    d.npsh = type != "SEW" && selector.bNPSH && NPSHDefect(spec.NPSH, selector.npsh);
+    spec.DefectNPSH = d.npsh;
+    spec.DefectAllowableRegion = d.allowable;
+    spec.DefectPreferedRegion = d.prefered;
+    spec.DefectFreelanceQH = d.freelance;
+    spec.DefectNotHExcessive5 = d.headReserve;
+    spec.bRed = d.Any();
+    spec.value = Value(Q, spec.QBEP, spec.ty, speed, d);
+    return spec;
+}
+
+sPumpValue sPump::GetPumpValue(float Q, float H, float viscosity, float npsh) const {
+    const float QB = GetQBEP(Q, H, viscosity);
+    Defects d = RateDuty(Q, H, QB, Slope(GetCoeff(Q, H, viscosity), Q), GetHeadRiseToShutOff(Q, H, viscosity));
+    d.npsh = type != "SEW" && npsh != -1.0f && NPSHDefect(GetNPSH(Q, H, viscosity), npsh);
+    sPumpValue v;
+    v.DefectNPSH = d.npsh;
+    v.DefectAllowableRegion = d.allowable;
+    v.DefectPreferedRegion = d.prefered;
+    v.DefectFreelanceQH = d.freelance;
+    v.DefectNotHExcessive5 = d.headReserve;
+    v.bRed = d.Any();
+    v.value = Value(Q, QB, GetTY(Q, H, viscosity), speed, d);
+    return v;
+}
+
+sViscosityFactors sPump::GetViscosityFactors(float Q, float H, bool bViscosity, float viscosity) const {
+    if (!bViscosity) return sViscosityFactors{false, false, 1.0f, 1.0f, 1.0f, 1.0f};
+    sPumpSelector water;
+    water.Q = Q;
+    water.H = H;
+    const sPumpSpec spec = GetPumpSpec(water);
+    return sPumpCurve::ComputeViscosityFactors(viscosity, spec.QBEP, spec.HBEP, F(spec.BEP / 100.0), Q,
+                                               static_cast<float>(speed), spec.NPSH_BEP, GetA());
+}
+
+float sPump::GetPowerRated(const sPumpSelector& selector, float Density) const {
+    const sPumpSpec spec = GetPumpSpec(selector);
+    return ShaftPower::GetPBHP(selector.Q, selector.H, Density, F(spec.Efficiency / 100.0));
+}
+
+}  // namespace korvane

@@ -1,0 +1,3 @@
+korvane_add_test(units_tests
+  ${CMAKE_CURRENT_LIST_DIR}/UnitsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DefaultUnitsTest.cpp)
