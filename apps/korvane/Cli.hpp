@@ -51,6 +51,7 @@ void AddImportCommand(CLI::App& app, Context& ctx);
 void AddChartCommands(CLI::App& app, Context& ctx);
 void AddEquipmentCommands(CLI::App& app, Context& ctx);
 void AddPumpCommands(CLI::App& app, Context& ctx);
+void AddPumpCheckCommands(CLI::App& pumps, Context& ctx);
 void AddSelectCommands(CLI::App& app, Context& ctx);
 void AddCalculatorCommands(CLI::App& app, Context& ctx);
 

@@ -52,7 +52,8 @@ function(korvane_cli_group name)
 endfunction()
 
 korvane_cli_group(CATALOGUE Catalogue.cpp NEEDS catalogue/DataBase.hpp:CreateNewDataBase)
-korvane_cli_group(PUMPS Pumps.cpp PumpFile.cpp NEEDS catalogue/Pumps.hpp:GetAllDetails
+korvane_cli_group(PUMPS Pumps.cpp PumpFile.cpp NEEDS catalogue/Pumps.hpp:GetAllDetails)
+korvane_cli_group(CHECKS PumpChecks.cpp NEEDS catalogue/Pumps.hpp
   import/ReadDataBaseFromExcell.hpp:ConvertPumpName:CheckPumps:DeleteRedundantPumps)
 korvane_cli_group(SELECT Select.cpp NEEDS catalogue/Pumps.hpp:GetDetails hydraulics/PumpSelector.hpp:SelectPumps)
 korvane_cli_group(IMPORT Import.cpp NEEDS import/ReadDataBaseFromExcell.hpp:ReadSealArrangements:ReadMotors
