@@ -65,11 +65,16 @@ korvane_cli_group(EQUIPMENT Equipment.cpp NEEDS hydraulics/sPump.hpp:SelectMotor
 
 # The demo catalogue, made in the build tree by the tool itself from data/demo/.
 get_property(groups GLOBAL PROPERTY KORVANE_CLI_GROUPS)
-foreach(needed CATALOGUE IMPORT PUMPS)
+foreach(needed CATALOGUE PUMPS)
   if(NOT needed IN_LIST groups)
     return()
   endif()
 endforeach()
+if("IMPORT" IN_LIST groups)
+  set(demo_tables ON)
+else()
+  set(demo_tables OFF)
+endif()
 set(demo_manifest ${PROJECT_SOURCE_DIR}/tools/demo-imports.tsv)
 set(KORVANE_DEMO_CATALOGUE ${CMAKE_BINARY_DIR}/demo/demo-catalogue.db CACHE INTERNAL "demo catalogue made by the build")
 set(demo_inputs ${PROJECT_SOURCE_DIR}/data/demo/pumps.json ${demo_manifest})
@@ -85,7 +90,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${demo_manifest})
 add_custom_command(OUTPUT ${KORVANE_DEMO_CATALOGUE}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/demo
   COMMAND ${CMAKE_COMMAND} -DKORVANE=$<TARGET_FILE:korvane_cli> -DDATA=${PROJECT_SOURCE_DIR}/data/demo
-          -DMANIFEST=${demo_manifest} -DOUT=${KORVANE_DEMO_CATALOGUE} -P ${CMAKE_CURRENT_LIST_DIR}/MakeDemoCatalogue.cmake
+          -DMANIFEST=${demo_manifest} -DTABLES=${demo_tables} -DOUT=${KORVANE_DEMO_CATALOGUE} -P ${CMAKE_CURRENT_LIST_DIR}/MakeDemoCatalogue.cmake
   DEPENDS korvane_cli ${demo_inputs} ${CMAKE_CURRENT_LIST_DIR}/MakeDemoCatalogue.cmake
   COMMENT "Making the demo catalogue"
   VERBATIM)
