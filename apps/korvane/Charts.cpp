@@ -205,7 +205,7 @@ public:
         nlohmann::json doc;
         try {
             doc = nlohmann::json::parse(text);
-        } catch (const nlohmann::json::parse_error& e) {
+        } catch (const nlohmann::json::exception& e) {
             std::string what = e.what();
             if (const auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
             Fail("", "not valid JSON: " + what);

@@ -245,6 +245,8 @@ TEST_F(CliTest, PumpFileFaultsNameTheirPathAndChangeNothing) {
         {TwoPumps(with("[0, 20, 40, 60, 80]", "[0, 20, 40, 60]")), "pumps[1].curves[0].Q: expected 5 numbers, found 4"},
         {TwoPumps(with("[0, 20, 40, 60, 80]", "[0, 20, 20, 60, 80]")), "pumps[1].curves[0].Q[2]: flows must rise"},
         {TwoPumps(with("58", "\"58\"")), "pumps[1].curves[0].H[1]: expected a number"},
+        {TwoPumps(with("58", "1e39")), "pumps[1].curves[0].H[1]: too large for a 32-bit number"},
+        {TwoPumps(with("58", "1e999")), "not valid JSON: number overflow"},
         {TwoPumps(with("\"BEP\": 70", "\"BEP\": 170")), "pumps[1].curves[0].BEP: an efficiency above 100 %"},
         {TwoPumps(with("\"QBEP\"", "\"Qbep\"")), "pumps[1].curves[0]: unknown field \"Qbep\""},
         {TwoPumps(curve + "," + with("200", "210")), "pumps[1].curves[1].ImpSize: curves must come largest impeller first"},
