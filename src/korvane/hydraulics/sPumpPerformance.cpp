@@ -227,7 +227,11 @@ float sPump::GetNPSH(float Q, float H, float viscosity) const {
     if (kb < 0) return N;  // the second curve has no end point to draw the cap through
     const PointF ea = CorrectedNPSHEnd(a, ka, viscosity);
     const PointF eb = CorrectedNPSHEnd(b, kb, viscosity);
-    if (ea.X != eb.X) {
+    // The line through the two curve ends limits the polynomial only where it extrapolates, beyond the
+    // trimmed impeller's last NPSH point; inside the measured range it would cut the NPSH required
+    // below the measured values (down to negative values at part load).
+    const float endFlow = Lerp(ea.X, eb.X, s.t);
+    if (ea.X != eb.X && Q > endFlow) {
         const float L = F(ea.Y + (static_cast<double>(eb.Y) - ea.Y) * (static_cast<double>(Q) - ea.X) /
                                      (static_cast<double>(eb.X) - ea.X));
         if (N > L) N = L;
