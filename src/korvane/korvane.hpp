@@ -26,19 +26,55 @@
 // hydraulics: selection
 
 // catalogue: access layer, database file, pumps, pump types
+#include "korvane/catalogue/SqlQuery.hpp"
+#include "korvane/catalogue/SqlTable.hpp"
+#include "korvane/catalogue/Table.hpp"
+#include "korvane/catalogue/PumpTypes.hpp"
+#include "korvane/catalogue/TranslatePumpName.hpp"
+#include "korvane/catalogue/DataBase.hpp"
+#include "korvane/catalogue/Pumps.hpp"
 
 // catalogue: motor, construction, materials, coupling, base plate, technical, seal tables
 
 // charts: surface, scales, curve sheet
+#include "korvane/charts/Bitmap.hpp"
+#include "korvane/charts/ControlPaint.hpp"
+#include "korvane/charts/Graphics.hpp"
 
 // charts: coverage and lab test charts
 
 // units and settings
+#include "korvane/units/Conversion.hpp"
+#include "korvane/units/DefaultUnits.hpp"
+#include "korvane/units/Settings.hpp"
+#include "korvane/units/Speeds.hpp"
+#include "korvane/units/UnitType.hpp"
+#include "korvane/units/Units.hpp"
 
 // equipment
+#include "korvane/equipment/AreaClass.hpp"
+#include "korvane/equipment/sMotorSelected.hpp"
+#include "korvane/equipment/sMotorSelector.hpp"
+#include "korvane/equipment/sMotorSpec.hpp"
 
 // import: file path and field splitting
+#include "korvane/import/ReadDataBaseFromExcell.hpp"
 
 // import: readers and pump checks
 
 // project records
+#include "korvane/project/FarsiDate.hpp"
+#include "korvane/project/State.hpp"
+#include "korvane/project/sCustomerInformation.hpp"
+#include "korvane/project/sProject.hpp"
+#include "korvane/project/sProjectInformation.hpp"
+#include "korvane/project/sProjectItem.hpp"
+#include "korvane/project/sProjectMaterials.hpp"
+#include "korvane/project/sProjectMotorData.hpp"
+#include "korvane/project/sProjectProcessData.hpp"
+#include "korvane/project/sProjectPumpType.hpp"
+#include "korvane/project/sProjectScopeOfSupply.hpp"
+#include "korvane/project/sProjectSelector.hpp"
+#include "korvane/project/sProjectShaftSealingSystem.hpp"
+#include "korvane/project/sProjectSiteConditions.hpp"
+#include "korvane/project/sProjectSpareParts.hpp"

@@ -127,8 +127,20 @@ struct sPump {
     float GetPowerRated(const sPumpSelector& selector, float Density) const;
 
     // catalogue storage (catalogue/)
+    // Values of the 350 curve columns of a pump row, curve 0 first, each curve in column order.
+    std::vector<float> SqlInsertCurves() const;
+    // The same as (column name, value) pairs, each column named with its curve's number.
+    std::vector<std::pair<std::string, float>> SqlUpdateCurves() const;
+    // Fills the five curves from the current row of a catalogue reader.
+    void SqlReadCurves(const class SqlReader& reader);
 
     // pump types and translation (catalogue/)
+    // Old-style name with speed, as OH1-32-160-2900 for a type without translation rows.
+    std::string GetOldName() const;
+    // Opens the catalogue document of the pump's type, without waiting; nothing when type is empty.
+    void ExecuteCatalogue() const;
+    // Opens the brochure of the pump's type, without waiting; nothing when type is empty.
+    void ExecuteBrochure() const;
 
     // curve sheet: scales, axes, panels (charts/)
 

@@ -1,0 +1,94 @@
+// Catalogue files: creating one, choosing one, and what it holds.
+
+#include "Cli.hpp"
+#include "Table.hpp"
+
+#include "korvane/korvane.hpp"
+
+#include <filesystem>
+#include <iostream>
+
+namespace korvane::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every table of a catalogue, in the order a new file creates them, then the two base-plate tables.
+const std::vector<std::string> kTables = {
+    "PumpTypes",         "Pumps",           "Motors",            "MotorDimensions",   "MotorSafeArea",
+    "MotorSafeAreaDimensions", "MotorDrivers", "Couplings",       "CorrosionResistance", "Materials",
+    "MaterialClass",     "MaterialClassSEW", "PumpDimensionOH1", "PumpDimensionOH2",  "PumpDimensionVS4",
+    "PumpDimensionSEW",  "SkidSize",        "PumpWeightVS4",     "PumpNozzleLoadVS4", "PumpNozzleLoadOH1",
+    "PumpNozzleLoadOH2", "TechnicalOH1",    "TechnicalOH2",      "TechnicalVS4",      "TechnicalSEW",
+    "SealArrangement",   "TranslatePumpName", "BasePlateOH1",    "BasePlateOH2"};
+
+void RunCreate(const std::string& file, bool force) {
+    if (fs::exists(file)) {
+        if (!force) throw UserError("'" + file + "' already exists (pass --force to replace it)");
+        std::error_code ec;
+        fs::remove(file, ec);
+        if (ec) throw UserError("cannot replace '" + file + "': " + ec.message());
+    }
+    DataBase::CreateNewDataBase(file);
+    std::cout << "catalogue " << file << " created\n";
+}
+
+void RunInfo(Context& ctx, bool json) {
+    const std::string file = ctx.OpenCatalogue();
+    std::vector<std::pair<std::string, std::optional<std::int32_t>>> counts;
+    for (const auto& t : kTables) {
+        // Table names are the tool's own constants, never user text.
+        std::optional<std::int32_t> n;
+        try {
+            n = SqlQuery::ExecuteInt("SELECT COUNT(*) FROM \"" + t + "\"");
+        } catch (const DatabaseError&) {
+            // An older file may lack a table; it is reported as missing.
+        }
+        counts.emplace_back(t, n);
+    }
+    if (json) {
+        Json tables = Json::object();
+        for (const auto& [t, n] : counts) tables[t] = n ? Json(*n) : Json(nullptr);
+        std::cout << Json{{"catalogue", file}, {"tables", tables}}.dump(2) << '\n';
+        return;
+    }
+    std::cout << "catalogue " << file << '\n';
+    TextTable table({"table", "rows"}, {false, true});
+    for (const auto& [t, n] : counts) table.Add({t, n ? std::to_string(*n) : "missing"});
+    table.Print(std::cout);
+}
+
+void RunUse(const std::string& file) {
+    if (!fs::is_regular_file(file))
+        throw UserError("catalogue '" + file + "' not found (make it with 'korvane catalogue create " + file + "')");
+    Settings::SetDataBaseName(file);
+    std::cout << "setting.cfg now names " << file << '\n';
+}
+
+}  // namespace
+
+void AddCatalogueCommands(CLI::App& app, Context& ctx) {
+    auto* cat = app.add_subcommand("catalogue", "create a catalogue file or show what it holds");
+    cat->require_subcommand(1);
+    {
+        auto* cmd = cat->add_subcommand("create", "create a new, empty catalogue file");
+        auto file = std::make_shared<std::string>();
+        auto force = std::make_shared<bool>(false);
+        cmd->add_option("FILE", *file, "the new catalogue file")->required();
+        cmd->add_flag("--force", *force, "replace the file if it exists");
+        OnRun(*cmd, ctx, [file, force] { RunCreate(*file, *force); });
+    }
+    {
+        auto* cmd = cat->add_subcommand("info", "the tables of the catalogue and their row counts");
+        auto json = std::make_shared<bool>(false);
+        AddJson(*cmd, *json);
+        OnRun(*cmd, ctx, [json, &ctx] { RunInfo(ctx, *json); });
+    }
+    auto* use = app.add_subcommand("use", "record FILE in ./setting.cfg as the catalogue to use");
+    auto file = std::make_shared<std::string>();
+    use->add_option("FILE", *file, "catalogue file")->required();
+    OnRun(*use, ctx, [file] { RunUse(*file); });
+}
+
+}  // namespace korvane::cli

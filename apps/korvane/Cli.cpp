@@ -1,0 +1,127 @@
+#include "Cli.hpp"
+
+#include "korvane/korvane.hpp"
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <locale>
+
+namespace korvane::cli {
+
+namespace fs = std::filesystem;
+
+std::string Context::OpenCatalogue() {
+    std::string path = catalogue;
+    if (path.empty())
+        if (const char* env = std::getenv("KORVANE_CATALOGUE"); env != nullptr) path = env;
+    // setting.cfg is only read when it is there: a command-line run must not leave a fresh one behind.
+    if (path.empty() && fs::is_regular_file("setting.cfg")) {
+        Settings::LoadSettings();
+        path = Settings::DataBaseName;
+    }
+    if (path.empty())
+        throw UserError(
+            "no catalogue chosen: pass --catalogue FILE, set KORVANE_CATALOGUE, or run 'korvane use FILE' "
+            "(make a new one with 'korvane catalogue create FILE')");
+    if (!fs::is_regular_file(path))
+        throw UserError("catalogue '" + path + "' not found (make it with 'korvane catalogue create " + path + "')");
+    SqlQuery::dataBaseName = path;
+    return path;
+}
+
+double QuantityOption::Value() const {
+    CheckUnit(quantity, unit, "--" + name + "-unit");
+    return ToWorking(ParseNumber(text, "--" + name), unit);
+}
+
+std::shared_ptr<QuantityOption> AddQuantity(CLI::App& cmd, const std::string& name, Quantity quantity,
+                                            const std::string& description, bool required) {
+    auto q = std::make_shared<QuantityOption>();
+    q->quantity = quantity;
+    q->name = name;
+    const auto units = UnitNames(quantity);
+    q->unit = units.empty() ? std::string() : units.front();
+    q->option = cmd.add_option("--" + name, q->text, description);
+    if (required) q->option->required();
+    if (units.size() > 1) {
+        std::string list;
+        for (const auto& u : units) list += (list.empty() ? "" : ", ") + u;
+        cmd.add_option("--" + name + "-unit", q->unit, "unit of --" + name + ": " + list)->capture_default_str();
+    }
+    return q;
+}
+
+void AddJson(CLI::App& cmd, bool& json) { cmd.add_flag("--json", json, "print the result as JSON"); }
+
+void OnRun(CLI::App& cmd, Context& ctx, std::function<void()> run) {
+    cmd.callback([&ctx, run = std::move(run)] { ctx.action = run; });
+}
+
+namespace {
+
+// The user's number format for everything the tool reads and prints; C functions keep the classic
+// form, which the catalogue's internal text relies on.
+void ApplyLocale(const std::string& name) {
+    std::locale loc = std::locale::classic();
+    try {
+        loc = std::locale(name.empty() ? "" : name.c_str());
+    } catch (const std::runtime_error&) {
+        if (!name.empty()) throw UserError("--locale: unknown locale '" + name + "'");
+    }
+    std::locale::global(loc);
+    std::setlocale(LC_ALL, "C");
+    std::cout.imbue(loc);
+}
+
+}  // namespace
+
+int Run(int argc, char** argv) {
+    CLI::App app{"korvane - centrifugal pump selection, curve sheets and motor sizing", "korvane"};
+    app.require_subcommand(1);
+    app.fallthrough();
+    Context ctx;
+    app.add_option("--catalogue", ctx.catalogue,
+                   "catalogue file (else $KORVANE_CATALOGUE, else the one recorded in ./setting.cfg)");
+    app.add_option("--locale", ctx.locale, "number format of typed and printed numbers, e.g. C or de_DE.UTF-8");
+    app.footer("Run 'korvane COMMAND --help' for the options of a command.");
+
+    AddCatalogueCommands(app, ctx);
+    AddPumpCommands(app, ctx);
+    AddSelectCommands(app, ctx);
+    AddCalculatorCommands(app, ctx);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "korvane: " << e.what() << " (see 'korvane --help')\n";
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "korvane: internal error: " << e.what() << '\n';
+        return 2;
+    }
+
+    try {
+        ApplyLocale(ctx.locale);
+        if (ctx.action) ctx.action();
+        std::cout.flush();
+        return 0;
+    } catch (const UserError& e) {
+        std::cerr << "korvane: " << e.what() << '\n';
+    } catch (const korvane::Error& e) {
+        // The library's failures (missing file, bad import line, unknown record, catalogue error)
+        // describe what the user gave it.
+        std::cerr << "korvane: " << e.what() << '\n';
+    } catch (const std::exception& e) {
+        std::cerr << "korvane: internal error: " << e.what() << '\n';
+        return 2;
+    }
+    return 1;
+}
+
+}  // namespace korvane::cli

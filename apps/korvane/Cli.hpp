@@ -1,0 +1,57 @@
+#pragma once
+
+// The command-line tool's command table and the state shared by its commands.
+
+#include "Support.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace korvane::cli {
+
+// Global options and what the chosen command will do once parsing has finished.
+struct Context {
+    std::string catalogue;         // --catalogue FILE
+    std::string locale;            // --locale NAME, empty for the user's environment
+    std::function<void()> action;  // the chosen command, run after every option is read
+
+    // Resolves the catalogue (--catalogue, KORVANE_CATALOGUE, setting.cfg) and points the library at it.
+    std::string OpenCatalogue();
+};
+
+// A quantity typed by the user with its unit option, e.g. --flow 440 --flow-unit USgpm.
+struct QuantityOption {
+    Quantity quantity;
+    std::string name;  // option name without dashes, for messages
+    std::string text;  // as typed
+    std::string unit;  // as typed, the working unit by default
+    CLI::Option* option = nullptr;
+
+    bool Given() const { return option != nullptr && option->count() > 0; }
+    // The value in the working unit; a user error when the number or the unit is bad.
+    double Value() const;
+};
+
+// Adds --NAME and --NAME-unit to a command.
+std::shared_ptr<QuantityOption> AddQuantity(CLI::App& cmd, const std::string& name, Quantity quantity,
+                                            const std::string& description, bool required);
+
+// Adds --json to a command.
+void AddJson(CLI::App& cmd, bool& json);
+
+// Sets what the command does; it runs after parsing, with the locale applied.
+void OnRun(CLI::App& cmd, Context& ctx, std::function<void()> run);
+
+// The commands, one group per source file.
+void AddCatalogueCommands(CLI::App& app, Context& ctx);
+void AddPumpCommands(CLI::App& app, Context& ctx);
+void AddSelectCommands(CLI::App& app, Context& ctx);
+void AddCalculatorCommands(CLI::App& app, Context& ctx);
+
+// Runs the tool; returns the exit code (0 done, 1 user error, 2 internal error).
+int Run(int argc, char** argv);
+
+}  // namespace korvane::cli

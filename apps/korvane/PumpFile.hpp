@@ -1,0 +1,27 @@
+#pragma once
+
+// The pump curve file: pumps with their measured impeller curves as JSON (docs/formats.md).
+
+#include "korvane/korvane.hpp"
+
+#include "Support.hpp"
+
+#include <string>
+#include <vector>
+
+namespace korvane::cli {
+
+// Every pump of a pump curve file, validated, with its points set and its coefficients not yet
+// fitted. A fault is a user error "FILE: pumps[2].curves[1].Q: ..." naming the first faulty value.
+std::vector<sPump> ReadPumpFile(const std::string& path);
+
+// The same, from JSON text already read; `source` names it in messages.
+std::vector<sPump> ParsePumpFile(const std::string& text, const std::string& source);
+
+// One pump as an element of the file's "pumps" array.
+Json PumpToJson(const sPump& pump);
+
+// A whole pump curve file holding `pumps`.
+Json PumpFileJson(const std::vector<sPump>& pumps);
+
+}  // namespace korvane::cli

@@ -1,0 +1,233 @@
+// The pump catalogue: curve files in and out, listings and the maker's consistency checks.
+
+#include "Cli.hpp"
+#include "Progress.hpp"
+#include "PumpFile.hpp"
+#include "Table.hpp"
+
+#include "korvane/korvane.hpp"
+
+#include <fstream>
+#include <iostream>
+
+namespace korvane::cli {
+
+namespace {
+
+struct Filter {
+    std::string type, speed;
+    CLI::Option* speedOption = nullptr;
+
+    void Add(CLI::App& cmd) {
+        cmd.add_option("--type", type, "only pumps of this type, e.g. OH1");
+        speedOption = cmd.add_option("--speed", speed, "only pumps of this speed, rpm");
+    }
+
+    std::vector<sPump> Pumps() const {
+        const bool bySpeed = speedOption->count() > 0;
+        const std::int32_t n = bySpeed ? ParseInt(speed, "--speed") : 0;
+        std::vector<sPump> out;
+        for (auto& p : korvane::Pumps::GetAllDetails())
+            if ((type.empty() || p.type == type) && (!bySpeed || p.speed == n)) out.push_back(std::move(p));
+        return out;
+    }
+};
+
+void RunImport(Context& ctx, const std::string& file) {
+    std::vector<sPump> pumps = ReadPumpFile(file);
+    const std::string catalogue = ctx.OpenCatalogue();
+    int added = 0, replaced = 0;
+    {
+        Progress progress("importing pumps", static_cast<int>(pumps.size()));
+        SqlTransaction transaction(catalogue);
+        for (auto& p : pumps) {
+            p.ComputeCoeff();
+            if (korvane::Pumps::IsAvailable(p.type, p.speed, p.model1, p.model2, p.suffix)) {
+                korvane::Pumps::Update(p.type, p.speed, p.model1, p.model2, p.suffix, p);
+                ++replaced;
+            } else {
+                korvane::Pumps::Add(p);
+                ++added;
+            }
+            progress.Set(added + replaced);
+        }
+        transaction.Commit();
+    }
+    std::cout << added + replaced << " pumps stored from " << file << " (" << added << " added, " << replaced
+              << " replaced)\n";
+}
+
+void RunExport(Context& ctx, const Filter& filter, const std::string& output) {
+    ctx.OpenCatalogue();
+    const auto pumps = filter.Pumps();
+    const std::string text = PumpFileJson(pumps).dump(1) + "\n";
+    if (output.empty() || output == "-") {
+        std::cout << text;
+        return;
+    }
+    std::ofstream out(output, std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) throw UserError(output + ": cannot write the file");
+    std::cerr << pumps.size() << " pumps written to " << output << '\n';
+}
+
+std::string Impellers(const sPump& p) {
+    std::string out;
+    for (const auto& c : p.pumpCurves)
+        if (c.ImpSize != 0) out += (out.empty() ? "" : " ") + FormatFloat(c.ImpSize);
+    return out;
+}
+
+void RunList(Context& ctx, const Filter& filter, bool json) {
+    ctx.OpenCatalogue();
+    const auto pumps = filter.Pumps();
+    if (json) {
+        Json out = Json::array();
+        for (const auto& p : pumps) {
+            Json imps = Json::array();
+            for (const auto& c : p.pumpCurves)
+                if (c.ImpSize != 0) imps.push_back(JsonFloat(c.ImpSize));
+            out.push_back(Json{{"name", p.GetPumpName()}, {"type", p.type},     {"model1", p.model1},
+                               {"model2", p.model2},      {"suffix", p.suffix}, {"speed", p.speed},
+                               {"size1", p.size1},        {"size2", p.size2},   {"impellers", imps}});
+        }
+        std::cout << out.dump(2) << '\n';
+        return;
+    }
+    TextTable t({"pump", "model", "speed", "impellers", "BEP (largest impeller)"}, {false, false, true, false, false});
+    for (const auto& p : pumps) {
+        const auto& c = p.pumpCurves[0];
+        t.Add({p.GetPumpName(), p.GetModel(), std::to_string(p.speed), Impellers(p),
+               FormatNumber(c.QBEP, 1) + " m3/h, " + FormatNumber(c.HBEP, 1) + " m, " + FormatNumber(c.BEP, 1) + " %"});
+    }
+    t.Print(std::cout);
+    std::cout << pumps.size() << " pump" << (pumps.size() == 1 ? "" : "s") << '\n';
+}
+
+void RunShow(Context& ctx, const std::string& name, bool json) {
+    ctx.OpenCatalogue();
+    const std::optional<sPump> p = korvane::Pumps::GetDetails(name);
+    if (!p) throw UserError("unknown pump '" + name + "' (see 'korvane pumps list')");
+    if (json) {
+        Json out = Json{{"name", p->GetPumpName()}};
+        out.update(PumpToJson(*p));
+        std::cout << out.dump(2) << '\n';
+        return;
+    }
+    std::cout << p->GetPumpName() << "  (model " << p->GetModel() << ", " << p->speed << " rpm, sizes " << p->size1
+              << " / " << p->size2 << ", nozzles " << p->GetNozzleSpecification() << ")\n";
+    for (std::size_t k = 0; k < p->pumpCurves.size(); ++k) {
+        const auto& c = p->pumpCurves[k];
+        if (c.ImpSize == 0 && c.H[0] == 0) continue;
+        std::cout << "\ncurve " << k << ": impeller " << FormatFloat(c.ImpSize) << ", BEP " << FormatNumber(c.QBEP, 1)
+                  << " m3/h at " << FormatNumber(c.HBEP, 1) << " m, " << FormatNumber(c.BEP, 1) << " %\n";
+        TextTable t({"Q m3/h", "H m", "Q(P) m3/h", "P kW", "Q(NPSH) m3/h", "NPSHr m"},
+                    {true, true, true, true, true, true});
+        const auto points = std::max<std::size_t>(5, static_cast<std::size_t>(c.GetNumNPSHPoints()));
+        for (std::size_t i = 0; i < points; ++i) {
+            const bool hq = i < 5, npsh = i < static_cast<std::size_t>(c.GetNumNPSHPoints());
+            t.Add({hq ? FormatFloat(c.Q[i]) : "", hq ? FormatFloat(c.H[i]) : "", hq ? FormatFloat(c.QPower[i]) : "",
+                   hq ? FormatFloat(c.Power[i]) : "", npsh ? FormatFloat(c.QNPSH[i]) : "",
+                   npsh ? FormatFloat(c.NPSH[i]) : ""});
+        }
+        t.Print(std::cout);
+    }
+}
+
+// Runs one of the maker's checks on a pump list file, printing its messages in order. The
+// catalogue changes it makes are kept only when it runs to its end.
+void RunCheck(Context& ctx, const std::string& file, bool json, const std::function<void()>& check) {
+    const std::string catalogue = ctx.OpenCatalogue();
+    std::vector<std::string> messages;
+    const auto previous = MessageBox::SetHandler(
+        [&messages, json](const std::string& text, const std::optional<std::string>&) {
+            messages.push_back(text);
+            if (!json) std::cout << text << '\n' << std::flush;
+        });
+    struct Restore {
+        MessageBox::Handler h;
+        ~Restore() { MessageBox::SetHandler(h); }
+    } restore{previous};
+    {
+        SqlTransaction transaction(catalogue);
+        ReadDataBaseFromExcell::ImportFilePath = file;
+        check();
+        transaction.Commit();
+    }
+    if (json) std::cout << Json(messages).dump(2) << '\n';
+}
+
+}  // namespace
+
+void AddPumpCommands(CLI::App& app, Context& ctx) {
+    auto* pumps = app.add_subcommand("pumps", "the pump catalogue: curve files, listings, checks");
+    pumps->require_subcommand(1);
+    {
+        auto* cmd = pumps->add_subcommand("import", "store the pumps of a pump curve file (replacing pumps of the same name)");
+        auto file = std::make_shared<std::string>();
+        cmd->add_option("FILE", *file, "pump curve file (JSON)")->required();
+        OnRun(*cmd, ctx, [file, &ctx] { RunImport(ctx, *file); });
+    }
+    {
+        auto* cmd = pumps->add_subcommand("export", "write catalogue pumps as a pump curve file");
+        auto f = std::make_shared<Filter>();
+        auto out = std::make_shared<std::string>();
+        f->Add(*cmd);
+        cmd->add_option("-o,--output", *out, "output file (default: standard output)");
+        OnRun(*cmd, ctx, [f, out, &ctx] { RunExport(ctx, *f, *out); });
+    }
+    {
+        auto* cmd = pumps->add_subcommand("list", "list catalogue pumps");
+        auto f = std::make_shared<Filter>();
+        auto json = std::make_shared<bool>(false);
+        f->Add(*cmd);
+        AddJson(*cmd, *json);
+        OnRun(*cmd, ctx, [f, json, &ctx] { RunList(ctx, *f, *json); });
+    }
+    {
+        auto* cmd = pumps->add_subcommand("show", "show one pump with its curve points");
+        auto name = std::make_shared<std::string>();
+        auto json = std::make_shared<bool>(false);
+        cmd->add_option("NAME", *name, "pump name, e.g. OH1-65-200-2900")->required();
+        AddJson(*cmd, *json);
+        OnRun(*cmd, ctx, [name, json, &ctx] { RunShow(ctx, *name, *json); });
+    }
+    {
+        auto* cmd = pumps->add_subcommand("convert", "build the pumps of TYPE from OH1 pumps by a conversion list");
+        auto type = std::make_shared<std::string>();
+        auto file = std::make_shared<std::string>();
+        auto json = std::make_shared<bool>(false);
+        cmd->add_option("TYPE", *type, "the pump type to build, e.g. OH2")->required();
+        cmd->add_option("FILE", *file, "conversion list (tab-separated)")->required();
+        AddJson(*cmd, *json);
+        OnRun(*cmd, ctx, [=, &ctx] {
+            if (*type == "OH1") throw UserError("TYPE: the OH1 pumps are the source of the conversion; choose another type");
+            RunCheck(ctx, *file, *json, [type] { ReadDataBaseFromExcell::ConvertPumpName(*type); });
+        });
+    }
+    {
+        auto* cmd = pumps->add_subcommand("check", "check the pumps of TYPE against a pump list and store their sizes");
+        auto type = std::make_shared<std::string>();
+        auto file = std::make_shared<std::string>();
+        auto json = std::make_shared<bool>(false);
+        cmd->add_option("TYPE", *type, "pump type, e.g. OH1")->required();
+        cmd->add_option("FILE", *file, "pump list (tab-separated)")->required();
+        AddJson(*cmd, *json);
+        OnRun(*cmd, ctx, [=, &ctx] { RunCheck(ctx, *file, *json, [type] { ReadDataBaseFromExcell::CheckPumps(*type); }); });
+    }
+    {
+        auto* cmd = pumps->add_subcommand("redundant", "report duplicated pumps of TYPE and pumps a pump list no longer names");
+        auto type = std::make_shared<std::string>();
+        auto file = std::make_shared<std::string>();
+        auto json = std::make_shared<bool>(false);
+        cmd->add_option("TYPE", *type, "pump type, e.g. OH1")->required();
+        cmd->add_option("FILE", *file, "pump list (tab-separated)")->required();
+        AddJson(*cmd, *json);
+        OnRun(*cmd, ctx, [=, &ctx] {
+            RunCheck(ctx, *file, *json, [type] { ReadDataBaseFromExcell::DeleteRedundantPumps(*type); });
+        });
+    }
+}
+
+}  // namespace korvane::cli

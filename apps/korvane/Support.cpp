@@ -1,0 +1,127 @@
+#include "Support.hpp"
+
+#include "korvane/korvane.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <iomanip>
+#include <limits>
+#include <locale>
+#include <sstream>
+
+namespace korvane::cli {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+}  // namespace
+
+double ParseNumber(std::string_view text, std::string_view what) {
+    const std::string_view t = Trim(text);
+    std::istringstream in{std::string(t)};
+    in.imbue(std::locale());
+    double value = 0;
+    in >> value;
+    if (t.empty() || in.fail() || (in >> std::ws, !in.eof()) || !std::isfinite(value))
+        throw UserError(std::string(what) + ": " + Quoted(text) + " is not a number");
+    return value;
+}
+
+std::int32_t ParseInt(std::string_view text, std::string_view what) {
+    std::string_view t = Trim(text);
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    std::int32_t value = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size())
+        throw UserError(std::string(what) + ": " + Quoted(text) + " is not a whole number");
+    return value;
+}
+
+std::vector<std::string> SplitList(std::string_view text) {
+    std::vector<std::string> out;
+    while (true) {
+        const auto comma = text.find(',');
+        const auto piece = Trim(text.substr(0, comma));
+        if (!piece.empty()) out.emplace_back(piece);
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
+    }
+    return out;
+}
+
+std::vector<std::string> UnitNames(Quantity quantity) {
+    const auto library = [](UnitType t) {
+        auto names = Units::GetUnits(t);
+        return names ? *names : std::vector<std::string>{};
+    };
+    switch (quantity) {
+    case Quantity::Flow: return library(UnitType::FlowRate);
+    case Quantity::Head: return library(UnitType::Head);
+    case Quantity::Length: return {"m", "ft", "mm"};
+    case Quantity::Temperature: return library(UnitType::Temperature);
+    case Quantity::Power: return {"kw", "hp"};
+    case Quantity::Density: return library(UnitType::Density);
+    case Quantity::Viscosity: return {"cSt"};
+    case Quantity::Speed: return library(UnitType::Speed);
+    }
+    return {};
+}
+
+void CheckUnit(Quantity quantity, const std::string& unit, std::string_view option) {
+    const auto names = UnitNames(quantity);
+    if (std::find(names.begin(), names.end(), unit) == names.end())
+        throw UserError(std::string(option) + ": unknown unit " + Quoted(unit) + " (use one of " + Joined(names) + ")");
+}
+
+double ToWorking(double value, const std::string& unit) {
+    return Conversion::Convert(static_cast<float>(value), unit);
+}
+
+double FromWorking(double value, const std::string& unit) {
+    return Conversion::BackConvert(static_cast<float>(value), unit);
+}
+
+std::string FormatNumber(double value, int decimals) {
+    if (!std::isfinite(value)) return std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf");
+    std::ostringstream out;
+    out.imbue(std::locale());
+    out << std::fixed << std::setprecision(decimals) << value;
+    return out.str();
+}
+
+std::string FormatFloat(float value) {
+    if (!std::isfinite(value)) return FormatNumber(value, 0);
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    std::string text(buf, res.ptr);
+    const char point = std::use_facet<std::numpunct<char>>(std::locale()).decimal_point();
+    if (const auto dot = text.find('.'); dot != std::string::npos) text[dot] = point;
+    return text;
+}
+
+Json JsonFloat(float value) {
+    if (!std::isfinite(value)) return nullptr;
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    double d = 0;
+    std::from_chars(buf, res.ptr, d);
+    return d;
+}
+
+std::string Red(const std::string& text, bool on) { return on ? "\x1b[31m" + text + "\x1b[0m" : text; }
+
+}  // namespace korvane::cli

@@ -1,0 +1,47 @@
+#include "Table.hpp"
+
+#include <algorithm>
+
+namespace korvane::cli {
+
+namespace {
+
+// Display width of UTF-8 text: continuation bytes take no column.
+std::size_t Width(const std::string& s) {
+    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+}  // namespace
+
+TextTable::TextTable(std::vector<std::string> headers, std::vector<bool> rightAligned)
+    : headers_(std::move(headers)), right_(std::move(rightAligned)) {
+    right_.resize(headers_.size(), false);
+}
+
+void TextTable::Add(std::vector<std::string> cells, bool red) {
+    cells.resize(headers_.size());
+    rows_.push_back(std::move(cells));
+    red_.push_back(red);
+}
+
+void TextTable::Print(std::ostream& out) const {
+    std::vector<std::size_t> widths(headers_.size());
+    for (std::size_t c = 0; c < headers_.size(); ++c) {
+        widths[c] = Width(headers_[c]);
+        for (const auto& row : rows_) widths[c] = std::max(widths[c], Width(row[c]));
+    }
+    const auto line = [&](const std::vector<std::string>& cells, bool red) {
+        std::string text;
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            const std::string pad(widths[c] - Width(cells[c]), ' ');
+            if (c > 0) text += "  ";
+            text += right_[c] ? pad + cells[c] : (c + 1 == cells.size() ? cells[c] : cells[c] + pad);
+        }
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        out << (red ? "\x1b[31m" + text + "\x1b[0m" : text) << '\n';
+    };
+    line(headers_, false);
+    for (std::size_t r = 0; r < rows_.size(); ++r) line(rows_[r], red_[r]);
+}
+
+}  // namespace korvane::cli

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace korvane::cli {
+
+// A plain text table with aligned columns; rows may be printed in red on a terminal.
+class TextTable {
+public:
+    // `rightAligned` says per column whether numbers line up on the right.
+    TextTable(std::vector<std::string> headers, std::vector<bool> rightAligned);
+
+    void Add(std::vector<std::string> cells, bool red = false);
+    void Print(std::ostream& out) const;
+    bool Empty() const { return rows_.empty(); }
+
+private:
+    std::vector<std::string> headers_;
+    std::vector<bool> right_;
+    std::vector<std::vector<std::string>> rows_;
+    std::vector<bool> red_;
+};
+
+}  // namespace korvane::cli

@@ -1,0 +1,45 @@
+#pragma once
+
+// Internal to the catalogue access layer: the open file behind a statement.
+
+#include <sqlite3.h>
+
+#include <string>
+
+#include "korvane/catalogue/SqlQuery.hpp"
+
+namespace korvane::sqlite {
+
+// An open catalogue file. Borrowed while a transaction on the same path is running, owned otherwise.
+class Connection {
+public:
+    // Opens an existing catalogue file; a missing file, an empty name or an engine failure is a DatabaseError.
+    static Connection Open(const std::string& path);
+    // Creates a new, empty catalogue file; refuses a path that already exists.
+    static Connection CreateNew(const std::string& path);
+
+    Connection(Connection&& other) noexcept;
+    Connection& operator=(Connection&& other) noexcept;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection();
+
+    sqlite3* Db() const { return db_; }
+    const std::string& Path() const { return path_; }
+    void Release();  // closes the file if owned
+
+    // Prepares a statement and binds its parameters; the caller finalizes it.
+    sqlite3_stmt* Prepare(const std::string& sql, const SqlParams& params) const;
+    // Runs a statement that returns no rows.
+    void Execute(const std::string& sql, const SqlParams& params = {}) const;
+    [[noreturn]] void Fail() const;  // throws DatabaseError with the engine's last message
+
+private:
+    Connection(sqlite3* db, std::string path, bool owned) : db_(db), path_(std::move(path)), owned_(owned) {}
+    static Connection OpenWith(const std::string& path, int flags);
+    sqlite3* db_ = nullptr;
+    std::string path_;
+    bool owned_ = false;
+};
+
+}  // namespace korvane::sqlite

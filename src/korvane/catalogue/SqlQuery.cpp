@@ -1,0 +1,459 @@
+#include "korvane/catalogue/SqlQuery.hpp"
+
+#include <sqlite3.h>
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+#include <unordered_map>
+#include <utility>
+
+#include "korvane/Error.hpp"
+#include "korvane/catalogue/SqlConnection.hpp"
+
+namespace korvane {
+
+std::string SqlQuery::dataBaseName;
+
+// ---------------------------------------------------------------- values
+
+std::string FloatText(float value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
+    return std::string(buffer, result.ptr);
+}
+
+double FloatStored(float value) {
+    if (!std::isfinite(value)) return static_cast<double>(value);
+    std::string text = FloatText(value);
+    double stored = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), stored);
+    return stored;
+}
+
+SqlValue::SqlValue(float v) : value_(FloatStored(v)) {}
+
+namespace {
+
+[[noreturn]] void BadValue(std::string_view what, std::string_view problem) {
+    throw DatabaseError(SqlQuery::dataBaseName, std::string(what) + " " + std::string(problem));
+}
+
+}  // namespace
+
+std::int32_t SqlValue::ToInt32(std::string_view what) const {
+    if (const auto* i = std::get_if<std::int64_t>(&value_)) {
+        if (*i < std::numeric_limits<std::int32_t>::min() || *i > std::numeric_limits<std::int32_t>::max())
+            BadValue(what, "does not fit a 32-bit integer");
+        return static_cast<std::int32_t>(*i);
+    }
+    if (const auto* d = std::get_if<double>(&value_)) {
+        if (std::trunc(*d) == *d && std::abs(*d) <= 2147483647.0) return static_cast<std::int32_t>(*d);
+        BadValue(what, "is not an integer");
+    }
+    if (IsNull()) BadValue(what, "is null");
+    BadValue(what, "is text, not an integer");
+}
+
+double SqlValue::ToDouble(std::string_view what) const {
+    if (const auto* d = std::get_if<double>(&value_)) return *d;
+    if (const auto* i = std::get_if<std::int64_t>(&value_)) return static_cast<double>(*i);
+    if (IsNull()) BadValue(what, "is null");
+    BadValue(what, "is text, not a number");
+}
+
+float SqlValue::ToFloat(std::string_view what) const {
+    return static_cast<float>(ToDouble(what));
+}
+
+bool SqlValue::ToFlag(std::string_view what) const {
+    return ToDouble(what) == 1.0;
+}
+
+const std::string& SqlValue::ToText(std::string_view what) const {
+    if (const auto* s = std::get_if<std::string>(&value_)) return *s;
+    if (IsNull()) BadValue(what, "is null");
+    BadValue(what, "is a number, not text");
+}
+
+// ---------------------------------------------------------------- connections
+
+namespace sqlite {
+
+namespace {
+
+// The transaction running on one file; statements on that file share its connection.
+struct ActiveTransaction {
+    sqlite3* db = nullptr;
+    std::string path;
+    SqlTransaction::Impl* owner = nullptr;
+};
+ActiveTransaction active;
+
+// korvane_f7(x): the 7-significant-digit text of x narrowed to 32 bits; float keys compare in this form,
+// so rows written with more digits by other tools are found again from the same field value.
+void FloatKeyFunction(sqlite3_context* context, int, sqlite3_value** argv) {
+    switch (sqlite3_value_type(argv[0])) {
+        case SQLITE_NULL:
+            sqlite3_result_null(context);
+            return;
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT: {
+            std::string text = FloatText(static_cast<float>(sqlite3_value_double(argv[0])));
+            sqlite3_result_text(context, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            return;
+        }
+        default:
+            sqlite3_result_value(context, argv[0]);
+            return;
+    }
+}
+
+std::string EngineMessage(sqlite3* db, int rc) {
+    if (db != nullptr) return sqlite3_errmsg(db);
+    return sqlite3_errstr(rc);
+}
+
+}  // namespace
+
+Connection Connection::OpenWith(const std::string& path, int flags) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    if (rc == SQLITE_OK) {
+        // A file another program is writing gets a short grace period before "database is locked".
+        sqlite3_busy_timeout(db, 500);
+        sqlite3_extended_result_codes(db, 1);
+        rc = sqlite3_create_function(db, "korvane_f7", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FloatKeyFunction,
+                                     nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        std::string message = EngineMessage(db, rc);
+        sqlite3_close_v2(db);
+        throw DatabaseError(path, message);
+    }
+    return Connection(db, path, true);
+}
+
+Connection Connection::Open(const std::string& path) {
+    if (path.empty()) throw DatabaseError(path, "no catalogue file is chosen");
+    if (active.db != nullptr && active.path == path) return Connection(active.db, path, false);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) throw DatabaseError(path, "the catalogue file does not exist");
+    if (std::filesystem::is_directory(path, ec)) throw DatabaseError(path, "this is a folder, not a catalogue file");
+    return OpenWith(path, SQLITE_OPEN_READWRITE);
+}
+
+Connection Connection::CreateNew(const std::string& path) {
+    if (path.empty()) throw DatabaseError(path, "no file name is given for the new catalogue");
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec))
+        throw DatabaseError(path, "the file already exists; choose a new name for the new catalogue");
+    return OpenWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+Connection::Connection(Connection&& other) noexcept
+    : db_(std::exchange(other.db_, nullptr)), path_(std::move(other.path_)), owned_(other.owned_) {}
+
+Connection& Connection::operator=(Connection&& other) noexcept {
+    if (this != &other) {
+        Release();
+        db_ = std::exchange(other.db_, nullptr);
+        path_ = std::move(other.path_);
+        owned_ = other.owned_;
+    }
+    return *this;
+}
+
+Connection::~Connection() {
+    Release();
+}
+
+void Connection::Release() {
+    if (db_ != nullptr && owned_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void Connection::Fail() const {
+    throw DatabaseError(path_, EngineMessage(db_, SQLITE_ERROR));
+}
+
+sqlite3_stmt* Connection::Prepare(const std::string& sql, const SqlParams& params) const {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) Fail();
+    if (sqlite3_bind_parameter_count(stmt) != static_cast<int>(params.size())) {
+        sqlite3_finalize(stmt);
+        throw DatabaseError(path_, "statement expects " + std::to_string(sqlite3_bind_parameter_count(stmt)) +
+                                       " values but " + std::to_string(params.size()) + " were given");
+    }
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        int index = static_cast<int>(i) + 1;
+        int rc = std::visit(
+            [&](const auto& v) -> int {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::monostate>)
+                    return sqlite3_bind_null(stmt, index);
+                else if constexpr (std::is_same_v<T, std::int64_t>)
+                    return sqlite3_bind_int64(stmt, index, v);
+                else if constexpr (std::is_same_v<T, double>) {
+                    // The engine would store NaN as null, which no reader accepts.
+                    if (std::isnan(v)) return SQLITE_MISMATCH;
+                    return sqlite3_bind_double(stmt, index, v);
+                } else
+                    return sqlite3_bind_text(stmt, index, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+            },
+            params[i].Raw());
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            if (rc == SQLITE_MISMATCH)
+                throw DatabaseError(path_, "value " + std::to_string(index) + " is not a number and cannot be stored");
+            Fail();
+        }
+    }
+    return stmt;
+}
+
+void Connection::Execute(const std::string& sql, const SqlParams& params) const {
+    sqlite3_stmt* stmt = Prepare(sql, params);
+    int rc = SQLITE_ROW;
+    while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) {
+        std::string message = sqlite3_errmsg(db_);
+        sqlite3_finalize(stmt);
+        throw DatabaseError(path_, message);
+    }
+    sqlite3_finalize(stmt);
+}
+
+}  // namespace sqlite
+
+// ---------------------------------------------------------------- reader
+
+namespace {
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+SqlValue ColumnValue(sqlite3_stmt* stmt, int index) {
+    switch (sqlite3_column_type(stmt, index)) {
+        case SQLITE_INTEGER:
+            return SqlValue(static_cast<std::int64_t>(sqlite3_column_int64(stmt, index)));
+        case SQLITE_FLOAT:
+            return SqlValue(sqlite3_column_double(stmt, index));
+        case SQLITE_NULL:
+            return SqlValue();
+        default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index));
+            int size = sqlite3_column_bytes(stmt, index);
+            return SqlValue(std::string(text != nullptr ? text : "", static_cast<std::size_t>(size)));
+        }
+    }
+}
+
+}  // namespace
+
+struct SqlReader::Impl {
+    sqlite::Connection connection;
+    sqlite3_stmt* stmt = nullptr;
+    bool onRow = false;
+    bool done = false;
+    std::unordered_map<std::string, int> ordinals;  // lower-case column name -> position
+
+    explicit Impl(sqlite::Connection c) : connection(std::move(c)) {}
+    ~Impl() { Close(); }
+
+    void Close();
+    void CheckRow() const {
+        if (!onRow) throw DatabaseError(connection.Path(), "no current row to read");
+    }
+    std::string ColumnName(int index) const {
+        const char* name = sqlite3_column_name(stmt, index);
+        return name != nullptr ? name : std::to_string(index);
+    }
+};
+
+namespace {
+SqlReader::Impl* lastReader = nullptr;  // what SqlQuery::Close releases
+}
+
+void SqlReader::Impl::Close() {
+    if (stmt != nullptr) sqlite3_finalize(stmt);
+    stmt = nullptr;
+    onRow = false;
+    done = true;
+    connection.Release();
+    if (lastReader == this) lastReader = nullptr;
+}
+
+SqlReader::SqlReader() = default;
+SqlReader::SqlReader(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SqlReader::SqlReader(SqlReader&&) noexcept = default;
+SqlReader& SqlReader::operator=(SqlReader&&) noexcept = default;
+SqlReader::~SqlReader() = default;
+
+bool SqlReader::Read() {
+    if (!impl_ || impl_->done) return false;
+    int rc = sqlite3_step(impl_->stmt);
+    if (rc == SQLITE_ROW) {
+        impl_->onRow = true;
+        return true;
+    }
+    impl_->onRow = false;
+    impl_->done = true;
+    if (rc != SQLITE_DONE) {
+        std::string message = sqlite3_errmsg(impl_->connection.Db());
+        std::string path = impl_->connection.Path();
+        impl_->Close();
+        throw DatabaseError(path, message);
+    }
+    return false;
+}
+
+std::int32_t SqlReader::FieldCount() const {
+    return impl_ && impl_->stmt != nullptr ? sqlite3_column_count(impl_->stmt) : 0;
+}
+
+std::int32_t SqlReader::Ordinal(std::string_view column) const {
+    if (!impl_ || impl_->stmt == nullptr) throw DatabaseError(SqlQuery::dataBaseName, "the reader is closed");
+    if (impl_->ordinals.empty()) {
+        int count = sqlite3_column_count(impl_->stmt);
+        for (int i = 0; i < count; ++i) impl_->ordinals.emplace(Lower(impl_->ColumnName(i)), i);
+    }
+    auto it = impl_->ordinals.find(Lower(column));
+    if (it == impl_->ordinals.end())
+        throw DatabaseError(impl_->connection.Path(), "no column named " + std::string(column) + " in the result");
+    return it->second;
+}
+
+SqlValue SqlReader::Item(std::string_view column) const {
+    return Item(Ordinal(column));
+}
+
+SqlValue SqlReader::Item(std::int32_t index) const {
+    if (!impl_) throw DatabaseError(SqlQuery::dataBaseName, "the reader is closed");
+    impl_->CheckRow();
+    if (index < 0 || index >= sqlite3_column_count(impl_->stmt))
+        throw DatabaseError(impl_->connection.Path(), "column " + std::to_string(index) + " is out of range");
+    return ColumnValue(impl_->stmt, index);
+}
+
+namespace {
+std::string Describe(const SqlReader::Impl& impl, std::int32_t index) {
+    return "column " + impl.ColumnName(index);
+}
+}  // namespace
+
+std::int32_t SqlReader::GetInt32(std::int32_t index) const {
+    return Item(index).ToInt32(Describe(*impl_, index));
+}
+float SqlReader::GetFloat(std::int32_t index) const {
+    return Item(index).ToFloat(Describe(*impl_, index));
+}
+bool SqlReader::GetFlag(std::int32_t index) const {
+    return Item(index).ToFlag(Describe(*impl_, index));
+}
+std::string SqlReader::GetText(std::int32_t index) const {
+    return Item(index).ToText(Describe(*impl_, index));
+}
+
+void SqlReader::Close() {
+    if (impl_) impl_->Close();
+}
+
+// ---------------------------------------------------------------- queries
+
+void SqlQuery::ExecuteNonQuery(const std::string& sql, const SqlParams& params) {
+    sqlite::Connection::Open(dataBaseName).Execute(sql, params);
+}
+
+SqlValue SqlQuery::ExecuteObject(const std::string& sql, const SqlParams& params) {
+    SqlReader reader = ExecuteReader(sql, params);
+    SqlValue value;
+    if (reader.Read()) value = reader.Item(0);
+    reader.Close();
+    return value;
+}
+
+std::int32_t SqlQuery::ExecuteInt(const std::string& sql, const SqlParams& params) {
+    return ExecuteObject(sql, params).ToInt32("result");
+}
+
+SqlReader SqlQuery::ExecuteReader(const std::string& sql, const SqlParams& params) {
+    auto impl = std::make_unique<SqlReader::Impl>(sqlite::Connection::Open(dataBaseName));
+    impl->stmt = impl->connection.Prepare(sql, params);
+    lastReader = impl.get();
+    return SqlReader(std::move(impl));
+}
+
+void SqlQuery::Close() {
+    if (lastReader != nullptr) lastReader->Close();
+}
+
+void SqlQuery::ReadSeries(const SqlReader& reader, std::span<float> values, std::string_view name, std::int32_t first,
+                          std::int32_t last) {
+    std::string column(name);
+    for (std::int32_t i = first; i <= last; ++i) {
+        column.resize(name.size());
+        column += std::to_string(i);
+        values[static_cast<std::size_t>(i)] = reader.Item(column).ToFloat(column);
+    }
+}
+
+std::string SqlQuery::QuoteName(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+std::string SqlQuery::PathFromConString(const std::string& conString) {
+    const std::string prefix = "Data Source='";
+    if (conString.size() >= prefix.size() + 1 && conString.compare(0, prefix.size(), prefix) == 0 &&
+        conString.back() == '\'')
+        return conString.substr(prefix.size(), conString.size() - prefix.size() - 1);
+    return conString;
+}
+
+// ---------------------------------------------------------------- transactions
+
+struct SqlTransaction::Impl {
+    sqlite::Connection connection;
+    bool joined = false;  // runs inside an outer transaction on the same file
+    bool finished = false;
+    explicit Impl(sqlite::Connection c) : connection(std::move(c)) {}
+};
+
+SqlTransaction::SqlTransaction(const std::string& path) {
+    sqlite::Connection connection = sqlite::Connection::Open(path);
+    bool joined = sqlite::active.db != nullptr && sqlite::active.path == path;
+    impl_ = std::make_unique<Impl>(std::move(connection));
+    impl_->joined = joined;
+    if (joined) return;
+    impl_->connection.Execute("BEGIN IMMEDIATE");
+    sqlite::active = {impl_->connection.Db(), path, impl_.get()};
+}
+
+void SqlTransaction::Commit() {
+    if (impl_->joined || impl_->finished) return;
+    impl_->connection.Execute("COMMIT");
+    impl_->finished = true;
+    sqlite::active = {};
+}
+
+SqlTransaction::~SqlTransaction() {
+    if (impl_->joined || impl_->finished) return;
+    sqlite3_exec(impl_->connection.Db(), "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite::active = {};
+}
+
+}  // namespace korvane

@@ -1,0 +1,8 @@
+# Motor sizing and choice; coupling, baseplate and construction lookups of a chosen pump.
+target_sources(korvane PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/AreaClass.cpp)
+target_sources(korvane PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/src FILES
+  ${CMAKE_CURRENT_LIST_DIR}/AreaClass.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/sMotorSelector.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/sMotorSelected.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/sMotorSpec.hpp)

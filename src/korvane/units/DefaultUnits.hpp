@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace korvane {
+
+// The user's preferred unit per kind of quantity, kept in a seven-line file named by the host.
+class DefaultUnits {
+public:
+    static std::string Length;       // head, NPSH, altitude and pump length; default "m"
+    static std::string FlowRate;     // flow; default "m3/h"
+    static std::string Power;        // motor ratings offered; default "kw"
+    static std::string Temperature;  // fluid and ambient temperature; default "C"
+    static std::string Density;      // density; default "kg/m3"
+    static std::string Viscosity;    // viscosity; default "cp"
+    static std::string Pressure;     // suction and discharge pressure; default "bara"
+
+    // Reads the seven fields from `fileName`; a missing or unreadable file is replaced by the defaults.
+    static void LoadDefaultUnits(const std::string& fileName);
+    // Writes the seven fields, one per line, to `fileName`.
+    static void SaveDefaultUnits(const std::string& fileName);
+    // Sets the seven fields to their defaults.
+    static void Reset();
+};
+
+}  // namespace korvane

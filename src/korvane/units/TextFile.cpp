@@ -1,0 +1,190 @@
+#include "korvane/units/TextFile.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "korvane/Error.hpp"
+
+namespace korvane {
+
+namespace {
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+std::uint32_t Unit(std::string_view bytes, std::size_t i, std::size_t width, bool bigEndian) {
+    std::uint32_t u = 0;
+    for (std::size_t k = 0; k < width; ++k) {
+        const auto b = static_cast<unsigned char>(bytes[i + (bigEndian ? k : width - 1 - k)]);
+        u = (u << 8) | b;
+    }
+    return u;
+}
+
+std::string FromUtf16(std::string_view bytes, bool bigEndian) {
+    std::string out;
+    std::size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+        char32_t c = Unit(bytes, i, 2, bigEndian);
+        if (c >= 0xD800 && c <= 0xDBFF && i + 3 < bytes.size()) {
+            const char32_t low = Unit(bytes, i + 2, 2, bigEndian);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            } else {
+                c = kReplacement;
+            }
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = kReplacement;
+        }
+        AppendUtf8(out, c);
+    }
+    if (i < bytes.size()) AppendUtf8(out, kReplacement);  // an odd byte at the end
+    return out;
+}
+
+std::string FromUtf32(std::string_view bytes, bool bigEndian) {
+    std::string out;
+    std::size_t i = 0;
+    for (; i + 3 < bytes.size(); i += 4) {
+        char32_t c = Unit(bytes, i, 4, bigEndian);
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacement;
+        AppendUtf8(out, c);
+    }
+    if (i < bytes.size()) AppendUtf8(out, kReplacement);
+    return out;
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+std::string Reason() {
+    return std::strerror(errno);
+}
+
+std::atomic<unsigned> tempCounter{0};
+
+}  // namespace
+
+std::string TextFile::Read(const std::string& path, bool detectBom) {
+    std::error_code ec;
+    std::ifstream in;
+    if (!std::filesystem::is_directory(path, ec)) in.open(path, std::ios::binary);
+    if (!in.is_open()) throw FileError(path, "cannot be opened for reading");
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw FileError(path, "cannot be read");
+
+    const std::string_view b(bytes);
+    using namespace std::string_view_literals;
+    if (StartsWith(b, "\xEF\xBB\xBF"sv)) return std::string(b.substr(3));
+    if (!detectBom) return bytes;
+    // UTF-32 LE before UTF-16 LE: their marks share the first two bytes.
+    if (StartsWith(b, "\xFF\xFE\x00\x00"sv)) return FromUtf32(b.substr(4), false);
+    if (StartsWith(b, "\x00\x00\xFE\xFF"sv)) return FromUtf32(b.substr(4), true);
+    if (StartsWith(b, "\xFF\xFE"sv)) return FromUtf16(b.substr(2), false);
+    if (StartsWith(b, "\xFE\xFF"sv)) return FromUtf16(b.substr(2), true);
+    return bytes;
+}
+
+std::vector<std::string> TextFile::SplitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(text.substr(start));
+            break;
+        }
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+        if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+    }
+    return lines;
+}
+
+void TextFile::WriteAtomically(const std::string& path, std::string_view content) {
+    namespace fs = std::filesystem;
+    fs::path target(path);
+    std::error_code ec;
+    // Write through a symbolic link rather than replacing the link itself.
+    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+        const fs::path resolved = fs::weakly_canonical(target, ec);
+        if (!ec) target = resolved;
+    }
+    fs::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        temp = (folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
+                          std::to_string(tempCounter++) + ".tmp"))
+                   .string();
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || attempt > 100)) throw FileError(path, "cannot be written: " + Reason());
+    }
+
+    auto fail = [&](const std::string& what) {
+        const std::string reason = what + ": " + Reason();
+        if (fd >= 0) ::close(fd);
+        ::unlink(temp.c_str());
+        throw FileError(path, reason);
+    };
+
+    // A replaced file keeps its permissions; a new one gets the usual ones (0666 less the umask).
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) (void)::fchmod(fd, st.st_mode & 07777);
+
+    const char* data = content.data();
+    std::size_t left = content.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail("cannot be written");
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) fail("cannot be written");
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) fail("cannot be written");
+    if (::rename(temp.c_str(), target.c_str()) != 0) fail("cannot be replaced");
+
+    // Make the rename itself durable; a folder that cannot be synced does not undo the write.
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        (void)::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+}  // namespace korvane

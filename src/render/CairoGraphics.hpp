@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "korvane/charts/Graphics.hpp"
+#include "render/CairoBitmap.hpp"
+
+namespace korvane {
+
+// The drawing surface over cairo: an image surface (a CairoBitmap, for PNG
+// and pixel access) or an SVG or PDF file for vector output. Fonts resolve
+// through fontconfig, with metric-compatible substitutes for the Windows
+// families ("Arial" is drawn as Liberation Sans); text is anti-aliased and
+// measured by the same fonts that draw it.
+class CairoGraphics : public Graphics {
+public:
+    // draws on the bitmap, which must outlive the surface
+    explicit CairoGraphics(CairoBitmap& target);
+    // an SVG file of width x height pixels, filled with background; written by Finish
+    static CairoGraphics Svg(const std::string& path, double width, double height, Color background = Colors::White);
+    // a one-page PDF of width x height pixels at 96 per inch, filled with background; written by Finish
+    static CairoGraphics Pdf(const std::string& path, double width, double height, Color background = Colors::White);
+
+    ~CairoGraphics() override;
+    CairoGraphics(CairoGraphics&&) noexcept;
+    CairoGraphics& operator=(CairoGraphics&&) noexcept;
+
+    // completes the output (flushes the bitmap, closes a vector file); a failure throws FileError.
+    // Drawing after Finish is ignored. The destructor finishes silently.
+    void Finish();
+
+    // the installed font file a request resolves to, e.g. ".../LiberationSans-Bold.ttf"
+    static std::string ResolveFontFile(const Font& font);
+
+protected:
+    void DoDrawLine(const Pen& pen, PointF p1, PointF p2) override;
+    void DoDrawCurve(const Pen& pen, std::span<const PointF> points) override;
+    void DoDrawClosedCurve(const Pen& pen, std::span<const PointF> points) override;
+    void DoFillClosedCurve(const Brush& brush, std::span<const PointF> points) override;
+    void DoDrawString(const std::string& text, const Font& font, const Brush& brush, float x, float y) override;
+    void DoDrawString(const std::string& text, const Font& font, const Brush& brush, const RectangleF& box,
+                      const StringFormat& format) override;
+    void DoFillRectangle(const Brush& brush, const RectangleF& rect) override;
+    void DoFillEllipse(const Brush& brush, const RectangleF& rect) override;
+    void DoDrawEllipse(const Pen& pen, const RectangleF& rect) override;
+    void DoSetClip(const Region& region) override;
+    std::int32_t DoMeasureText(const std::string& text, const Font& font) override;
+
+private:
+    struct Impl;
+    explicit CairoGraphics(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace korvane

@@ -1,0 +1,27 @@
+add_library(korvane_render)
+add_library(korvane::render ALIAS korvane_render)
+set_target_properties(korvane_render PROPERTIES EXPORT_NAME render)
+target_sources(korvane_render PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/CairoBitmap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CairoGraphics.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MemoryBitmap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RecordingGraphics.cpp)
+target_sources(korvane_render PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/src FILES
+  ${CMAKE_CURRENT_LIST_DIR}/render.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/CairoBitmap.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/CairoGraphics.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/MemoryBitmap.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/RecordingGraphics.hpp)
+# Cairo stays private: no public header includes it. An installed static
+# library still needs the cairo libraries at the consumer's link step.
+target_link_libraries(korvane_render
+  PUBLIC korvane::korvane
+  PRIVATE $<BUILD_INTERFACE:korvane_options> $<BUILD_INTERFACE:PkgConfig::CAIRO>)
+foreach(lib IN LISTS CAIRO_LIBRARIES)
+  target_link_libraries(korvane_render INTERFACE $<INSTALL_INTERFACE:${lib}>)
+endforeach()
+
+install(TARGETS korvane_render EXPORT KorvaneTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})

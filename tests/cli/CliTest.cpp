@@ -1,0 +1,270 @@
+#include "cli/RunKorvane.hpp"
+#include "support/TempDir.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+namespace korvane::test {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class CliTest : public ::testing::Test {
+protected:
+    TempDir dir;
+
+    CliResult Run(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {}) {
+        return RunKorvane(args, dir.Path(), env);
+    }
+
+    // A private copy of the demo catalogue made by the build.
+    std::string Demo() {
+        fs::copy_file(KORVANE_DEMO_CATALOGUE, dir.Path() / "demo.db", fs::copy_options::overwrite_existing);
+        return "demo.db";
+    }
+
+    // Runs a command that must succeed and returns its standard output.
+    std::string Ok(const std::vector<std::string>& args) {
+        const CliResult r = Run(args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        return r.out;
+    }
+
+    json OkJson(const std::vector<std::string>& args) { return json::parse(Ok(args)); }
+};
+
+std::vector<std::string> Names(const json& candidates) {
+    std::vector<std::string> out;
+    for (const auto& c : candidates) out.push_back(c["name"].get<std::string>());
+    return out;
+}
+
+TEST_F(CliTest, UserErrorsExitWithOneClearLine) {
+    const std::string cat = Demo();
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"rate", "OH1-1-2-2900", "--flow", "100", "--head", "50", "--catalogue", cat}, "unknown pump 'OH1-1-2-2900'"},
+        {{"select", "--flow", "1x", "--head", "50", "--catalogue", cat}, "--flow: '1x' is not a number"},
+        {{"select", "--flow", "100", "--flow-unit", "gal", "--head", "50", "--catalogue", cat}, "unknown unit 'gal'"},
+        {{"select", "--flow", "100", "--head", "50", "--types", "OH9", "--catalogue", cat}, "unknown pump type 'OH9'"},
+        {{"select", "--flow", "100", "--head", "50"}, "no catalogue chosen"},
+        {{"select", "--flow", "100", "--head", "50", "--catalogue", "missing.db"}, "catalogue 'missing.db' not found"},
+        {{"select", "--head", "50", "--catalogue", cat}, "--flow is required"},
+        {{"frobnicate"}, "frobnicate"},
+        {{"convert", "1", "furlong"}, "unknown unit 'furlong'"},
+        {{"convert", "1", "ft", "--locale", "xx_YY.nowhere"}, "unknown locale 'xx_YY.nowhere'"},
+        {{"pumps", "import", "nofile.json", "--catalogue", cat}, "nofile.json: cannot open the file"},
+        {{"catalogue", "create", cat}, "already exists"},
+    };
+    for (const auto& c : cases) {
+        const CliResult r = Run(c.args);
+        SCOPED_TRACE(c.args.front() + " ... " + c.message);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(CliTest, HelpIsEverywhere) {
+    for (const std::vector<std::string> args :
+         {std::vector<std::string>{"--help"}, {"select", "--help"}, {"pumps", "import", "--help"}}) {
+        const CliResult r = Run(args);
+        EXPECT_EQ(r.code, 0);
+        EXPECT_NE(r.out.find("--help"), std::string::npos) << r.out;
+    }
+    EXPECT_NE(Ok({"select", "--help"}).find("--flow-unit"), std::string::npos);
+}
+
+TEST_F(CliTest, ConvertUsesTheLibraryConversions) {
+    const struct {
+        std::vector<std::string> args;
+        std::string line;
+    } cases[] = {
+        {{"convert", "212", "F"}, "212 F = 100 C\n"},
+        {{"convert", "10", "psig"}, "10 psig = 146 bara\n"},
+        {{"convert", "146", "psig", "--back"}, "146 bara = 10 psig\n"},
+        {{"convert", "7.5", "kw"}, "7.5 kw = 7.5 kw\n"},
+        {{"convert", "2500", "mm", "--locale", "C"}, "2500 mm = 2.5 m\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Ok(c.args), c.line);
+    const json j = OkJson({"convert", "10", "hp", "--json"});
+    EXPECT_EQ(j["result"].get<double>(), 7.5);
+    EXPECT_EQ(j["resultUnit"], "kw");
+}
+
+TEST_F(CliTest, ViscosityCalculatorGivesTheHydraulicInstituteFactors) {
+    const json f = OkJson({"viscosity", "--qbep", "100", "--hbep", "50", "--speed", "2900", "--viscosity", "100",
+                           "--beff", "0.75", "--flow", "100", "--npsh-bep", "3", "--json"});
+    EXPECT_NEAR(f["CQ"].get<double>(), 0.9459, 1e-4);
+    EXPECT_NEAR(f["CH"].get<double>(), 0.9459, 1e-4);
+    EXPECT_NEAR(f["Ceff"].get<double>(), 0.7598, 1e-4);
+    EXPECT_NEAR(f["CNPSH"].get<double>(), 1.0054, 1e-4);
+    EXPECT_FALSE(f["bUncertainity"].get<bool>());
+    EXPECT_TRUE(f["bNormalCondition"].get<bool>());
+
+    const CliResult r = Run({"viscosity", "--qbep", "100", "--hbep", "50", "--speed", "2900", "--viscosity", "100",
+                             "--beff", "75", "--flow", "100"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("--beff"), std::string::npos);
+}
+
+TEST_F(CliTest, SelectRanksTheDemoCandidatesInTextAndJson) {
+    const std::string cat = Demo();
+    const json all = OkJson({"select", "--flow", "100", "--head", "50", "--json", "--catalogue", cat});
+    ASSERT_GE(all.size(), 3u);
+    const std::vector<std::string> specFields = {
+        "tx", "ty", "value", "QBEP", "BEP", "ImpSize", "NPSH", "Efficiency", "Qmin", "Qmax", "ShutOffHead", "HEnd",
+        "Coeff", "Pcoeff", "NPSH_BEP", "HBEP", "HMax", "Power", "bRed", "DefectNPSH", "DefectAllowableRegion",
+        "DefectPreferedRegion", "DefectFreelanceQH", "DefectNotHExcessive5"};
+    double previous = 1e30;
+    bool anyRed = false;
+    for (const auto& c : all) {
+        for (const auto& f : specFields) EXPECT_TRUE(c["spec"].contains(f)) << f;
+        EXPECT_EQ(c["bRed"], c["spec"]["bRed"]);
+        EXPECT_EQ(c["value"], c["spec"]["value"]);
+        EXPECT_LE(c["value"].get<double>(), previous);
+        previous = c["value"].get<double>();
+        anyRed = anyRed || c["bRed"].get<bool>();
+    }
+    EXPECT_TRUE(anyRed);
+    const auto names = Names(all);
+    EXPECT_NE(std::find(names.begin(), names.end(), "OH1-65-200-2900"), names.end());
+
+    // The text table lists the same pumps in the same order, red ones marked with "!".
+    std::istringstream text(Ok({"select", "--flow", "100", "--head", "50", "--catalogue", cat}));
+    std::string line;
+    std::size_t row = 0;
+    while (std::getline(text, line) && row < all.size()) {
+        const auto at = line.find(names[row]);
+        if (at == std::string::npos) continue;
+        const bool marked = line.find('!') < at;
+        EXPECT_EQ(marked, all[row]["bRed"].get<bool>()) << line;
+        ++row;
+    }
+    EXPECT_EQ(row, all.size());
+}
+
+TEST_F(CliTest, SelectTakesUnitsAndFilters) {
+    const std::string cat = Demo();
+    const auto base = Names(OkJson({"select", "--flow", "100", "--head", "50", "--json", "--catalogue", cat}));
+    // 100 m3/h is 440.5286 USgpm and 50 m is 164 ft with the library's factors.
+    EXPECT_EQ(Names(OkJson({"select", "--flow", "440.5286", "--flow-unit", "USgpm", "--head", "164", "--head-unit",
+                            "ft", "--json", "--catalogue", cat})),
+              base);
+    for (const auto& name : Names(OkJson(
+             {"select", "--flow", "100", "--head", "50", "--types", "SEW", "--json", "--catalogue", cat})))
+        EXPECT_EQ(name.rfind("SEW-", 0), 0u) << name;
+    for (const auto& name : Names(OkJson(
+             {"select", "--flow", "100", "--head", "50", "--speeds", "1450", "--json", "--catalogue", cat})))
+        EXPECT_TRUE(name.ends_with("-1450")) << name;
+    EXPECT_EQ(OkJson({"select", "--flow", "100", "--head", "50", "--limit", "2", "--json", "--catalogue", cat}).size(), 2u);
+}
+
+TEST_F(CliTest, RateGivesTheSpecOfOnePump) {
+    const std::string cat = Demo();
+    const json top = OkJson({"select", "--flow", "100", "--head", "50", "--json", "--catalogue", cat})[0];
+    const json rated =
+        OkJson({"rate", top["name"], "--flow", "100", "--head", "50", "--json", "--catalogue", cat});
+    for (const auto& [field, value] : top["spec"].items()) EXPECT_EQ(rated[field], value) << field;
+    EXPECT_TRUE(rated["bInside"].get<bool>());
+}
+
+TEST_F(CliTest, PumpExportThenImportRoundTrips) {
+    Ok({"catalogue", "create", "a.db"});
+    Ok({"catalogue", "create", "b.db"});
+    const std::string source = std::string(KORVANE_DEMO_DIR) + "/pumps.json";
+    EXPECT_NE(Ok({"pumps", "import", source, "--catalogue", "a.db"}).find("(42 added, 0 replaced)"), std::string::npos);
+    const std::string first = Ok({"pumps", "export", "--catalogue", "a.db"});
+    WriteText(dir.Path() / "exported.json", first);
+    Ok({"pumps", "import", "exported.json", "--catalogue", "b.db"});
+    EXPECT_EQ(Ok({"pumps", "export", "--catalogue", "b.db"}), first);
+
+    // The stored points are the file's numbers as 32-bit values.
+    const json src = json::parse(ReadText(source)), out = json::parse(first);
+    ASSERT_EQ(out["pumps"].size(), src["pumps"].size());
+    const json& a = src["pumps"][0]["curves"][2];
+    const json* b = nullptr;
+    for (const auto& p : out["pumps"])
+        if (p["type"] == src["pumps"][0]["type"] && p["model1"] == src["pumps"][0]["model1"] &&
+            p["model2"] == src["pumps"][0]["model2"] && p["speed"] == src["pumps"][0]["speed"])
+            b = &p["curves"][2];
+    ASSERT_NE(b, nullptr);
+    for (const char* key : {"Q", "H", "QPower", "Power", "QNPSH", "NPSH"})
+        for (std::size_t i = 0; i < a[key].size(); ++i)
+            EXPECT_EQ(static_cast<float>(a[key][i].get<double>()), static_cast<float>((*b)[key][i].get<double>()));
+
+    // Importing again replaces every pump instead of doubling it.
+    EXPECT_NE(Ok({"pumps", "import", source, "--catalogue", "a.db"}).find("(0 added, 42 replaced)"), std::string::npos);
+    EXPECT_EQ(OkJson({"pumps", "list", "--json", "--catalogue", "a.db"}).size(), 42u);
+}
+
+// A valid file of two pumps; each case breaks the second.
+std::string TwoPumps(const std::string& secondCurve, const std::string& secondType = "OH1") {
+    const std::string good = R"({"ImpSize": 200, "Q": [0, 20, 40, 60, 80], "H": [60, 58, 54, 48, 40],
+        "QPower": [0, 20, 40, 60, 80], "Power": [5, 7, 9, 11, 13], "QNPSH": [20, 60], "NPSH": [1.5, 3],
+        "ImpSizeNPSH": 200, "QBEP": 55, "HBEP": 50, "BEP": 70})";
+    return R"({"pumps": [{"type": "OH1", "model1": 99, "model2": 100, "speed": 2900, "curves": [)" + good +
+           R"(]}, {"type": ")" + secondType + R"(", "model1": 98, "model2": 100, "speed": 2900, "curves": [)" +
+           secondCurve + "]}]}";
+}
+
+TEST_F(CliTest, PumpFileFaultsNameTheirPathAndChangeNothing) {
+    const std::string cat = Demo();
+    const std::string before = Ok({"pumps", "export", "--catalogue", cat});
+    const std::string curve = R"({"ImpSize": 200, "Q": [0, 20, 40, 60, 80], "H": [60, 58, 54, 48, 40],
+        "QPower": [0, 20, 40, 60, 80], "Power": [5, 7, 9, 11, 13], "QBEP": 55, "HBEP": 50, "BEP": 70})";
+    const auto with = [&curve](const std::string& from, const std::string& to) {
+        std::string c = curve;
+        c.replace(c.find(from), from.size(), to);
+        return c;
+    };
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {TwoPumps(with("[0, 20, 40, 60, 80]", "[0, 20, 40, 60]")), "pumps[1].curves[0].Q: expected 5 numbers, found 4"},
+        {TwoPumps(with("[0, 20, 40, 60, 80]", "[0, 20, 20, 60, 80]")), "pumps[1].curves[0].Q[2]: flows must rise"},
+        {TwoPumps(with("58", "\"58\"")), "pumps[1].curves[0].H[1]: expected a number"},
+        {TwoPumps(with("\"BEP\": 70", "\"BEP\": 170")), "pumps[1].curves[0].BEP: an efficiency above 100 %"},
+        {TwoPumps(with("\"QBEP\"", "\"Qbep\"")), "pumps[1].curves[0]: unknown field \"Qbep\""},
+        {TwoPumps(curve + "," + with("200", "210")), "pumps[1].curves[1].ImpSize: curves must come largest impeller first"},
+        {TwoPumps(with("\"QBEP\": 55,", "\"QNPSH\": [1], ")), "pumps[1].curves[0]: \"QNPSH\" given without \"NPSH\""},
+        {TwoPumps(curve, "XX1"), "pumps[1].type: unknown pump type \"XX1\""},
+        {TwoPumps(curve).replace(TwoPumps(curve).find("98"), 2, "99"), "pumps[1]: pump OH1-99-100-2900 is listed twice"},
+        {TwoPumps(curve).substr(0, 40), "not valid JSON"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        WriteText(dir.Path() / "bad.json", c.text);
+        const CliResult r = Run({"pumps", "import", "bad.json", "--catalogue", cat});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find("bad.json: " + c.message), std::string::npos) << r.err;
+    }
+    WriteText(dir.Path() / "good.json", TwoPumps(curve));
+    EXPECT_EQ(Run({"pumps", "import", "good.json", "--catalogue", cat}).code, 0);
+    EXPECT_EQ(OkJson({"pumps", "list", "--json", "--catalogue", cat}).size(), json::parse(before)["pumps"].size() + 2);
+}
+
+TEST_F(CliTest, UseRecordsTheCatalogueForLaterCommands) {
+    const std::string cat = Demo();
+    EXPECT_EQ(Run({"use", "nowhere.db"}).code, 1);
+    Ok({"use", cat});
+    EXPECT_EQ(ReadText(dir.Path() / "setting.cfg"), cat + "\r\n");
+    EXPECT_EQ(OkJson({"pumps", "list", "--json"}).size(), 42u);
+    // The environment comes before setting.cfg, the option before both.
+    const CliResult r = Run({"pumps", "list"}, {{"KORVANE_CATALOGUE", "other.db"}});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("'other.db' not found"), std::string::npos);
+    EXPECT_EQ(RunKorvane({"pumps", "list", "--catalogue", cat}, dir.Path(), {{"KORVANE_CATALOGUE", "other.db"}}).code, 0);
+}
+
+}  // namespace
+}  // namespace korvane::test

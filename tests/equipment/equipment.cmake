@@ -1,0 +1,2 @@
+korvane_add_test(equipment_tests
+  ${CMAKE_CURRENT_LIST_DIR}/AreaClassTest.cpp)

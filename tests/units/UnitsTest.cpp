@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "korvane/host/ComboBox.hpp"
+#include "korvane/units/Conversion.hpp"
+#include "korvane/units/Speeds.hpp"
+#include "korvane/units/Units.hpp"
+
+using namespace korvane;
+
+namespace {
+
+struct ConversionCase {
+    const char* unit;
+    float value;
+    float converted;      // Convert(value, unit)
+    float backConverted;  // BackConvert(value, unit)
+};
+
+// Values chosen so that 32-bit arithmetic or double-precision factors would give other bits.
+const ConversionCase kConversions[] = {
+    {"ft", 352.0f, 0x1.ad44bp+6f, 0x1.20a3d6p+10f},      {"lit/s", 25.6f, 0x1.70a3d6p+6f, 0x1.c71c74p+2f},
+    {"lit/min", 87.3f, 0x1.4f3b64p+2f, 0x1.6bc002p+10f}, {"USgpm", 457.8f, 0x1.9faebp+6f, 0x1.f82f5ep+10f},
+    {"F", 62.0f, 0x1.0aaaacp+4f, 0x1.1f3332p+7f},        {"hp", 348.0f, 261.0f, 464.0f},
+    {"mm", 391.7f, 0x1.9119cep-2f, 0x1.7e85p+18f},       {"barg", 158.8f, 157.8f, 159.8f},
+    {"psia", 215.3f, 0x1.8b9d1ep+11f, 0x1.d4ae28p+3f},   {"psig", 63.2f, 0x1.d0051ep+9f, 0x1.17829ep+2f},
+};
+
+std::uint32_t Bits(float f) {
+    return std::bit_cast<std::uint32_t>(f);
+}
+
+}  // namespace
+
+TEST(ConversionTest, EveryUnitConvertsBothWaysBitForBit) {
+    for (const auto& c : kConversions) {
+        SCOPED_TRACE(c.unit);
+        EXPECT_EQ(Bits(Conversion::Convert(c.value, c.unit)), Bits(c.converted));
+        EXPECT_EQ(Bits(Conversion::BackConvert(c.value, c.unit)), Bits(c.backConverted));
+        EXPECT_FLOAT_EQ(Conversion::BackConvert(Conversion::Convert(c.value, c.unit), c.unit), c.value);
+        EXPECT_FLOAT_EQ(Conversion::Convert(Conversion::BackConvert(c.value, c.unit), c.unit), c.value);
+    }
+}
+
+TEST(ConversionTest, WorkedValues) {
+    EXPECT_EQ(Conversion::Convert(212.0f, "F"), 100.0f);
+    EXPECT_EQ(Conversion::BackConvert(100.0f, "F"), 212.0f);
+    EXPECT_EQ(Conversion::Convert(10.0f, "psig"), 146.0f);  // scaled, then one subtracted
+    EXPECT_EQ(Conversion::BackConvert(146.0f, "psig"), 10.0f);
+    EXPECT_EQ(Conversion::Convert(2500.0f, "mm"), 2.5f);
+    EXPECT_EQ(Conversion::BackConvert(2.5f, "mm"), 2500.0f);
+    EXPECT_EQ(Conversion::Convert(10.0f, "hp"), 7.5f);
+    EXPECT_EQ(Conversion::Convert(2.0f, "barg"), 1.0f);
+}
+
+TEST(ConversionTest, UnknownAndWorkingUnitsPassUnchanged) {
+    // Names match exactly: "FT" and "Hp" are not the units "ft" and "hp".
+    const char* names[] = {"m3/h", "m", "rpm", "C", "kg/m3", "bara", "cp", "cSt", "m2/s", "kw", "KW", "", "FT", "Hp"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Bits(Conversion::Convert(0.1f, name)), Bits(0.1f));
+        EXPECT_EQ(Bits(Conversion::BackConvert(-7.3f, name)), Bits(-7.3f));
+    }
+}
+
+TEST(UnitsTest, ListsInOrderAndNoneOutsideTheKinds) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(Units::GetUnits(UnitType::FlowRate), (V{"m3/h", "lit/s", "lit/min", "USgpm"}));
+    EXPECT_EQ(Units::GetUnits(UnitType::Head), (V{"m", "ft"}));
+    EXPECT_EQ(Units::GetUnits(UnitType::Speed), (V{"rpm"}));
+    EXPECT_EQ(Units::GetUnits(UnitType::Temperature), (V{"C", "F"}));
+    EXPECT_EQ(Units::GetUnits(UnitType::Density), (V{"kg/m3"}));
+    EXPECT_EQ(Units::GetUnits(UnitType::Viscosity), (V{"cp", "cSt", "m2/s"}));
+    EXPECT_EQ(Units::GetUnits(UnitType::Pressure), (V{"bara", "barg", "psia", "psig"}));
+    EXPECT_FALSE(Units::GetUnits(static_cast<UnitType>(7)).has_value());
+    EXPECT_FALSE(Units::GetUnits(static_cast<UnitType>(-1)).has_value());
+}
+
+TEST(UnitsTest, FillComboBoxReplacesItemsAndSelectsTheFirst) {
+    MemoryComboBox combo;
+    combo.Items = {"old"};
+    Units::FillComboBox(combo, UnitType::FlowRate);
+    EXPECT_EQ(combo.Items, (std::vector<std::string>{"m3/h", "lit/s", "lit/min", "USgpm"}));
+    EXPECT_EQ(combo.SelectedIndex, 0);
+
+    Units::FillComboBox(combo, UnitType::Speed);
+    EXPECT_EQ(combo.Items, (std::vector<std::string>{"rpm"}));
+    EXPECT_EQ(combo.SelectedIndex, 0);
+
+    Units::FillComboBox(combo, static_cast<UnitType>(42));
+    EXPECT_TRUE(combo.Items.empty());
+    EXPECT_EQ(combo.SelectedIndex, -1);
+}
+
+TEST(SpeedsTest, StandardSpeedsAndTheirList) {
+    EXPECT_EQ(Speeds::GetSpeeds(), (std::vector<std::int32_t>{960, 1450, 2900}));
+    MemoryComboBox combo;
+    Speeds::FillComboBox(combo);
+    Speeds::FillComboBox(combo);
+    EXPECT_EQ(combo.Items, (std::vector<std::string>{"960", "1450", "2900"}));
+    EXPECT_EQ(combo.SelectedIndex, -1);
+}
