@@ -56,6 +56,8 @@
 #include "korvane/equipment/sMotorSelected.hpp"
 #include "korvane/equipment/sMotorSelector.hpp"
 #include "korvane/equipment/sMotorSpec.hpp"
+#include "korvane/equipment/sPumpDimensionOH.hpp"
+#include "korvane/equipment/sTechnicalOH.hpp"
 
 // import: file path and field splitting
 #include "korvane/import/ReadDataBaseFromExcell.hpp"
