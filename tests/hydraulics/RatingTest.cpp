@@ -280,6 +280,17 @@ TEST(RatingTest, EmptyPumpsAndNonFiniteInputsNeverThrow) {
                     (void)p.GetNPSH_BEP(Q, H, v);
                     (void)p.GetTX(s, 4, 0, 0, 4, 0.5f);
                     (void)p.pumpCurves[0].GetRealMaxPower(v, 1000);
+                    (void)p.GetEfficiency(Q, H, v);
+                    (void)p.GetPower(Q, H, v, 1000);
+                    (void)p.GetIndexSelectorNPSH(Q, H, v);
+                    (void)p.GetIndexSelectorPower(Q, H, v);
+                    (void)p.GetImpellerSize(Q, H, v);
+                    (void)p.GetMinPower(Q, H, v, 1000);
+                    (void)p.GetH2(Q, H, v, 10);
+                    (void)p.pumpCurves[0].GetNPSH(Q, s);
+                    (void)p.pumpCurves[0].GetEfficiency(Q, v);
+                    (void)p.pumpCurves[0].ConvertToViscos({Q, H}, v);
+                    (void)p.pumpCurves[0].ConvertToViscosEff(s, 4);
                 });
             }
     EXPECT_TRUE(std::isnan(sPump().GetPumpSpec(Query(45, 45)).value));
