@@ -12,14 +12,6 @@ float F(double v) {
     return static_cast<float>(v);
 }
 
-float Lerp(float a, float b, float t) {
-    return F(static_cast<double>(a) * (1.0 - static_cast<double>(t)) + static_cast<double>(b) * t);
-}
-
-bool InUnit(float t) {
-    return t >= 0.0f && t <= 1.0f;
-}  // false for NaN
-
 // Factors for a best-efficiency point where only CQ, CH and Ceff are used (the NPSH input does not matter).
 sViscosityFactors FlowHeadFactors(const sPump& pump, float viscosity, float QB, float HB, float EB, float Q) {
     return sPumpCurve::ComputeViscosityFactors(viscosity, QB, HB, F(EB / 100.0), Q, static_cast<float>(pump.speed),
@@ -43,6 +35,10 @@ PointF CorrectedNPSHEnd(const sPumpCurve& curve, std::int32_t k, float viscosity
 
 }  // namespace
 
+float PumpModel::Interpolate(float a, float b, float t) {
+    return F(static_cast<double>(a) * (1.0 - static_cast<double>(t)) + static_cast<double>(b) * t);
+}
+
 PumpModel::PumpModel(const sPump& pump, float viscosity) : pump_(pump), viscosity_(viscosity) {
     for (std::size_t i = 0; i < 5; ++i) liquid_[i] = pump.pumpCurves[i].GetCoeff(viscosity);
 }
@@ -56,7 +52,7 @@ sIndexSelector PumpModel::Bracket(float Q, float H, Usable usable) const {
         while (j >= 0 && !usable(static_cast<std::size_t>(j))) --j;
         if (j < 0) continue;
         const float t = Maths::GetT(Q, H, liquid_[static_cast<std::size_t>(i)], liquid_[static_cast<std::size_t>(j)]);
-        if (InUnit(t)) return sIndexSelector{i, j, t};
+        if (InBand(t)) return sIndexSelector{i, j, t};
     }
     return sIndexSelector{4, 0, Maths::GetT(Q, H, liquid_[4], liquid_[0])};
 }
@@ -99,8 +95,8 @@ float PumpModel::TY(float Q, float H) const {
 
 float PumpModel::ImpellerSize(float Q, float H) const {
     const sIndexSelector s = BracketQH(Q, H);
-    return Lerp(pump_.pumpCurves[static_cast<std::size_t>(s.Imin)].ImpSize,
-                pump_.pumpCurves[static_cast<std::size_t>(s.Imax)].ImpSize, s.t);
+    return Interpolate(pump_.pumpCurves[static_cast<std::size_t>(s.Imin)].ImpSize,
+                       pump_.pumpCurves[static_cast<std::size_t>(s.Imax)].ImpSize, s.t);
 }
 
 PumpModel::Quartic PumpModel::WaterCoeff(float Q, float H) const {
@@ -108,7 +104,7 @@ PumpModel::Quartic PumpModel::WaterCoeff(float Q, float H) const {
     const Quartic& a = pump_.pumpCurves[static_cast<std::size_t>(s.Imin)].Coeff;
     const Quartic& b = pump_.pumpCurves[static_cast<std::size_t>(s.Imax)].Coeff;
     Quartic out{};
-    for (std::size_t k = 0; k < 5; ++k) out[k] = Lerp(a[k], b[k], s.t);
+    for (std::size_t k = 0; k < 5; ++k) out[k] = Interpolate(a[k], b[k], s.t);
     return out;
 }
 
@@ -117,7 +113,7 @@ PumpModel::Quartic PumpModel::WaterCoeffPower(float Q, float H) const {
     const Quartic& a = pump_.pumpCurves[static_cast<std::size_t>(s.Imin)].CoeffPower;
     const Quartic& b = pump_.pumpCurves[static_cast<std::size_t>(s.Imax)].CoeffPower;
     Quartic out{};
-    for (std::size_t k = 0; k < 5; ++k) out[k] = Lerp(a[k], b[k], s.t);
+    for (std::size_t k = 0; k < 5; ++k) out[k] = Interpolate(a[k], b[k], s.t);
     return out;
 }
 
@@ -126,9 +122,9 @@ PumpModel::Best PumpModel::TrimmedBest(float Q, float H) const {
     const sPumpCurve& a = pump_.pumpCurves[static_cast<std::size_t>(s.Imin)];
     const sPumpCurve& b = pump_.pumpCurves[static_cast<std::size_t>(s.Imax)];
     Best r;
-    r.QB = Lerp(a.QBEP, b.QBEP, s.t);
-    r.HB = Lerp(a.HBEP, b.HBEP, s.t);
-    r.EB = Lerp(a.BEP, b.BEP, s.t);
+    r.QB = Interpolate(a.QBEP, b.QBEP, s.t);
+    r.HB = Interpolate(a.HBEP, b.HBEP, s.t);
+    r.EB = Interpolate(a.BEP, b.BEP, s.t);
     r.f = FlowHeadFactors(pump_, viscosity_, r.QB, r.HB, r.EB, r.QB);
     return r;
 }
@@ -156,7 +152,7 @@ PointF PumpModel::End(float Q, float H) const {
     };
     const PointF a = end(pump_.pumpCurves[static_cast<std::size_t>(s.Imin)]);
     const PointF b = end(pump_.pumpCurves[static_cast<std::size_t>(s.Imax)]);
-    return PointF{Lerp(a.X, b.X, s.t), Lerp(a.Y, b.Y, s.t)};
+    return PointF{Interpolate(a.X, b.X, s.t), Interpolate(a.Y, b.Y, s.t)};
 }
 
 float PumpModel::NPSH(float Q, float H) const {
@@ -164,7 +160,7 @@ float PumpModel::NPSH(float Q, float H) const {
     const sIndexSelector s = BracketNPSH(Q, H);
     const sPumpCurve& a = pump_.pumpCurves[static_cast<std::size_t>(s.Imin)];
     const sPumpCurve& b = pump_.pumpCurves[static_cast<std::size_t>(s.Imax)];
-    float N = Lerp(a.GetNPSH(Q, viscosity_), b.GetNPSH(Q, viscosity_), s.t);
+    float N = Interpolate(a.GetNPSH(Q, viscosity_), b.GetNPSH(Q, viscosity_), s.t);
     const std::int32_t ka = LastNPSHPoint(a);
     if (ka < 0) return 0.0f;
     const std::int32_t kb = LastNPSHPoint(b);
@@ -174,7 +170,7 @@ float PumpModel::NPSH(float Q, float H) const {
     // The line through the two curve ends limits the polynomial only where it extrapolates, beyond the
     // trimmed impeller's last NPSH point; inside the measured range it would cut the NPSH required
     // below the measured values (down to negative values at part load).
-    const float endFlow = Lerp(ea.X, eb.X, s.t);
+    const float endFlow = Interpolate(ea.X, eb.X, s.t);
     if (ea.X != eb.X && Q > endFlow) {
         const float L = F(ea.Y + (static_cast<double>(eb.Y) - ea.Y) * (static_cast<double>(Q) - ea.X) /
                                      (static_cast<double>(eb.X) - ea.X));

@@ -18,6 +18,11 @@ public:
 
     PumpModel(const sPump& pump, float viscosity);
 
+    // The value between curve a (t = 0) and curve b (t = 1): a*(1 - t) + b*t.
+    static float Interpolate(float a, float b, float t);
+    // Whether t places a point on or between two curves (false for NaN).
+    static bool InBand(float t) { return t >= 0.0f && t <= 1.0f; }
+
     // Head quartic of curve i for the liquid.
     const Quartic& Liquid(std::size_t i) const { return liquid_[i]; }
 

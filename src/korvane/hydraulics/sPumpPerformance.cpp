@@ -15,10 +15,6 @@ float F(double v) {
     return static_cast<float>(v);
 }
 
-float Lerp(float a, float b, float t) {
-    return F(static_cast<double>(a) * (1.0 - static_cast<double>(t)) + static_cast<double>(b) * t);
-}
-
 }  // namespace
 
 sIndexSelector sPump::GetIndexSelectorQH(float Q, float H, float viscosity) const {
@@ -42,8 +38,8 @@ float sPump::GetTX(const sPumpSelector& selector, std::int32_t iMin, std::int32_
     if (iMin < 0 || iMin > 4 || iMax < 0 || iMax > 4) return std::numeric_limits<float>::quiet_NaN();
     const sPumpCurve& a = pumpCurves[static_cast<std::size_t>(iMin)];
     const sPumpCurve& b = pumpCurves[static_cast<std::size_t>(iMax)];
-    const float qa = Lerp(a.ConvertToViscosQ(selector, i1), b.ConvertToViscosQ(selector, i1), t);
-    const float qb = Lerp(a.ConvertToViscosQ(selector, i2), b.ConvertToViscosQ(selector, i2), t);
+    const float qa = PumpModel::Interpolate(a.ConvertToViscosQ(selector, i1), b.ConvertToViscosQ(selector, i1), t);
+    const float qb = PumpModel::Interpolate(a.ConvertToViscosQ(selector, i2), b.ConvertToViscosQ(selector, i2), t);
     return F((static_cast<double>(selector.Q) - qa) / (static_cast<double>(qb) - qa));
 }
 

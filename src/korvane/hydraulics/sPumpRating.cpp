@@ -16,14 +16,6 @@ float F(double v) {
     return static_cast<float>(v);
 }
 
-float Lerp(float a, float b, float t) {
-    return F(static_cast<double>(a) * (1.0 - static_cast<double>(t)) + static_cast<double>(b) * t);
-}
-
-bool InUnit(float t) {
-    return t >= 0.0f && t <= 1.0f;
-}
-
 // A query without the viscosity flag is a water query, whatever its viscosity field still holds.
 float LiquidViscosity(const sPumpSelector& selector) {
     return selector.bViscosity ? selector.viscosity : 1.0f;
@@ -128,7 +120,7 @@ sPumpSpec Rate(const sPump& pump, const PumpModel& model, const sPumpSelector& s
         for (std::size_t j = i + 1; j < 5; ++j) {
             if (Maths::IsZeroArray(pumpCurves[j].CoeffPower)) continue;
             const float tp = Maths::GetT(Q, H, c[j], c[i]);
-            if (!InUnit(tp)) continue;
+            if (!PumpModel::InBand(tp)) continue;
             const Quartic& Pi = pumpCurves[i].CoeffPower;
             const Quartic& Pj = pumpCurves[j].CoeffPower;
             for (std::size_t k = 0; k < 5; ++k) spec.Pcoeff[k] = F(Pj[k] + (static_cast<double>(Pi[k]) - Pj[k]) * tp);
@@ -137,11 +129,11 @@ sPumpSpec Rate(const sPump& pump, const PumpModel& model, const sPumpSelector& s
         }
     }
 
-    spec.Qmin = Lerp(lo.ConvertToViscosQ(selector, 0), hi.ConvertToViscosQ(selector, 0), t);
-    spec.Qmax = Lerp(lo.ConvertToViscosQ(selector, 4), hi.ConvertToViscosQ(selector, 4), t);
-    spec.ShutOffHead = Lerp(lo.ConvertToViscosH(selector, 0), hi.ConvertToViscosH(selector, 0), t);
-    spec.HEnd = Lerp(lo.ConvertToViscosH(selector, 4), hi.ConvertToViscosH(selector, 4), t);
-    spec.ImpSize = Lerp(lo.ImpSize, hi.ImpSize, t);
+    spec.Qmin = PumpModel::Interpolate(lo.ConvertToViscosQ(selector, 0), hi.ConvertToViscosQ(selector, 0), t);
+    spec.Qmax = PumpModel::Interpolate(lo.ConvertToViscosQ(selector, 4), hi.ConvertToViscosQ(selector, 4), t);
+    spec.ShutOffHead = PumpModel::Interpolate(lo.ConvertToViscosH(selector, 0), hi.ConvertToViscosH(selector, 0), t);
+    spec.HEnd = PumpModel::Interpolate(lo.ConvertToViscosH(selector, 4), hi.ConvertToViscosH(selector, 4), t);
+    spec.ImpSize = PumpModel::Interpolate(lo.ImpSize, hi.ImpSize, t);
 
     spec.tx = F((static_cast<double>(Q) - spec.Qmin) / (static_cast<double>(spec.Qmax) - spec.Qmin));
     spec.ty = model.TY(Q, H);
@@ -170,7 +162,7 @@ bool sPump::IsInside(const sPumpSelector& selector) const {
     const float H = selector.H;
     const Quartic c4 = pumpCurves[4].GetCoeffWithViscosityApplied(selector);
     const Quartic c0 = pumpCurves[0].GetCoeffWithViscosityApplied(selector);
-    if (!InUnit(Maths::GetT(Q, H, c4, c0))) return false;
+    if (!PumpModel::InBand(Maths::GetT(Q, H, c4, c0))) return false;
     const float Q0e = pumpCurves[0].ConvertToViscosQ(selector, 4);
     const float H0e = pumpCurves[0].ConvertToViscosH(selector, 4);
     const float Q4e = pumpCurves[4].ConvertToViscosQ(selector, 4);
