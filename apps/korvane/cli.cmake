@@ -56,7 +56,7 @@ korvane_cli_group(PUMPS Pumps.cpp PumpFile.cpp NEEDS catalogue/Pumps.hpp:GetAllD
 korvane_cli_group(CHECKS PumpChecks.cpp NEEDS catalogue/Pumps.hpp
   import/ReadDataBaseFromExcell.hpp:ConvertPumpName:CheckPumps:DeleteRedundantPumps)
 korvane_cli_group(SELECT Select.cpp NEEDS catalogue/Pumps.hpp:GetDetails hydraulics/PumpSelector.hpp:SelectPumps)
-korvane_cli_group(IMPORT Import.cpp NEEDS import/ReadDataBaseFromExcell.hpp:ReadSealArrangements:ReadMotors
+korvane_cli_group(IMPORT Import.cpp NEEDS import/ReadDataBaseFromExcell.hpp:ReadSealArrangements:ReadMotors:ReadPumpTypes
   catalogue/TranslatePumpName.hpp:LoadValues)
 korvane_cli_group(CHARTS Charts.cpp NEEDS charts/CurveSheetPage.hpp charts/Chart.hpp:DrawOverlappingCurves
   hydraulics/sPump.hpp:DrawLabCurve:IsLabPowerCurveAcceptable hydraulics/PumpSelector.hpp:GetOverlappingCurvesMinMax)
