@@ -46,6 +46,7 @@
 // units and settings
 #include "korvane/units/Conversion.hpp"
 #include "korvane/units/DefaultUnits.hpp"
+#include "korvane/units/Settings.hpp"
 #include "korvane/units/Speeds.hpp"
 #include "korvane/units/UnitType.hpp"
 #include "korvane/units/Units.hpp"
@@ -55,6 +56,8 @@
 #include "korvane/equipment/sMotorSelected.hpp"
 #include "korvane/equipment/sMotorSelector.hpp"
 #include "korvane/equipment/sMotorSpec.hpp"
+#include "korvane/equipment/sPumpDimensionOH.hpp"
+#include "korvane/equipment/sTechnicalOH.hpp"
 
 // import: file path and field splitting
 #include "korvane/import/ReadDataBaseFromExcell.hpp"
@@ -62,3 +65,18 @@
 // import: readers and pump checks
 
 // project records
+#include "korvane/project/FarsiDate.hpp"
+#include "korvane/project/State.hpp"
+#include "korvane/project/sCustomerInformation.hpp"
+#include "korvane/project/sProject.hpp"
+#include "korvane/project/sProjectInformation.hpp"
+#include "korvane/project/sProjectItem.hpp"
+#include "korvane/project/sProjectMaterials.hpp"
+#include "korvane/project/sProjectMotorData.hpp"
+#include "korvane/project/sProjectProcessData.hpp"
+#include "korvane/project/sProjectPumpType.hpp"
+#include "korvane/project/sProjectScopeOfSupply.hpp"
+#include "korvane/project/sProjectSelector.hpp"
+#include "korvane/project/sProjectShaftSealingSystem.hpp"
+#include "korvane/project/sProjectSiteConditions.hpp"
+#include "korvane/project/sProjectSpareParts.hpp"
