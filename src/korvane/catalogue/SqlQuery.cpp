@@ -424,6 +424,9 @@ void SqlQuery::Close() {
 
 void SqlQuery::ReadSeries(const SqlReader& reader, std::span<float> values, std::string_view name, std::int32_t first,
                           std::int32_t last) {
+    if (first < 0 || (last >= first && static_cast<std::size_t>(last) >= values.size()))
+        throw DatabaseError(dataBaseName, "series " + std::string(name) + " does not fit its " +
+                                              std::to_string(values.size()) + " values");
     std::string column(name);
     for (std::int32_t i = first; i <= last; ++i) {
         column.resize(name.size());
