@@ -20,6 +20,13 @@ public:
         if (v < -1.0e6) return -1000000;
         return static_cast<std::int32_t>(v);
     }
+    // calls f for every pixel column from..to; none when the run is absurdly
+    // long (values that were not finite)
+    template <class F>
+    static void Columns(std::int32_t from, std::int32_t to, F f) {
+        if (static_cast<std::int64_t>(to) - from > 100000) return;
+        for (std::int32_t x = from; x <= to; ++x) f(x);
+    }
     // text in an opaque white box of the given left, top and height, as wide as the text
     static void Boxed(Graphics& g, const std::string& text, const Font& font, Color color, float left, float top,
                       float height, bool wholePixels);

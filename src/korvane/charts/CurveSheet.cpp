@@ -135,8 +135,9 @@ void sPump::DrawBinomial(Graphics& g, const Pen& pen, std::int32_t W, std::int32
     const std::int32_t x1 = ChartText::Cut(LinearFromQToX(q1));
     const std::int32_t x2 = ChartText::Cut(LinearFromQToX(q2));
     std::vector<PointF> points;
-    for (std::int32_t x = x1; x <= x2; ++x)
+    ChartText::Columns(x1, x2, [&](std::int32_t x) {
         points.push_back(PointF{L + static_cast<float>(x), LinearFromHToY(head(LinearFromXToQ(x)))});
+    });
     g.DrawCurve(pen, points);
 
     if (bImpsize) {

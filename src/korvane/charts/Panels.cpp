@@ -18,13 +18,6 @@ const Color kLabelRed = Color::FromRgb(40, 0, 0);
 const Color kMaroon = Color::FromRgb(128, 0, 0);
 const Color kDarkGreen = Color::FromRgb(0, 100, 0);
 
-// Pixel columns from..to, or none when the range is absurdly long.
-template <class F>
-void Columns(std::int32_t from, std::int32_t to, F f) {
-    if (static_cast<std::int64_t>(to) - from > 100000) return;
-    for (std::int32_t x = from; x <= to; ++x) f(x);
-}
-
 sAxis FlowAxisOf(const sPump& pump, const sPumpSelector& selector) {
     return AxisRules::Flow(std::max(pump.pumpCurves[0].ConvertToViscosQ(selector, 4),
                                     pump.pumpCurves[4].ConvertToViscosQ(selector, 4)));
@@ -37,7 +30,7 @@ bool Drawn(std::int32_t i, bool bInner) { return i == 0 || i == 4 || bInner; }
 std::vector<PointF> PowerPoints(const sPump& pump, const std::array<float, 5>& coeff, float viscosity, float Density,
                                 std::int32_t first, std::int32_t last, float L) {
     std::vector<PointF> points;
-    Columns(first + 1, last, [&](std::int32_t x) {
+    ChartText::Columns(first + 1, last, [&](std::int32_t x) {
         const float q = sPump::LinearFromXToQ(x);
         const float h = Maths::ComputeNominal(coeff, q);
         const float p = static_cast<float>(pump.GetPower(q, h, viscosity, Density) / 1000.0);
@@ -128,7 +121,7 @@ void sPump::DrawNPSH(Graphics& g, std::int32_t W, std::int32_t H, const sPumpSel
             if (Maths::IsZeroArray(c.NPSHCoeff)) continue;
             const std::int32_t x2 = ChartText::Cut(LinearFromQToX(end));
             std::vector<PointF> points;
-            Columns(startColumn(i), x2, [&](std::int32_t x) {
+            ChartText::Columns(startColumn(i), x2, [&](std::int32_t x) {
                 points.push_back(PointF{L + static_cast<float>(x), LinearFromHToY(c.GetNPSH(LinearFromXToQ(x), viscosity))});
             });
             g.DrawCurve(black, points);
@@ -149,7 +142,7 @@ void sPump::DrawNPSH(Graphics& g, std::int32_t W, std::int32_t H, const sPumpSel
         const std::int32_t x1 = ChartText::Cut(startColumn(index.Imin) * (1 - t) + startColumn(index.Imax) * t);
         const std::int32_t x2 = ChartText::Cut(LinearFromQToX(GetQEnd(Q, Hd, viscosity)));
         std::vector<PointF> points;
-        Columns(x1, x2, [&](std::int32_t x) {
+        ChartText::Columns(x1, x2, [&](std::int32_t x) {
             const float q = LinearFromXToQ(x);
             const float h2 = GetH2(Q, Hd, viscosity, q);
             points.push_back(PointF{L + static_cast<float>(x), LinearFromHToY(GetNPSH(q, h2, viscosity))});
