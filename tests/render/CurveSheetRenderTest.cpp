@@ -73,26 +73,24 @@ TEST(CurveSheetRender, PngPagesForWaterAndAViscousLiquid) {
 TEST(CurveSheetRender, VectorPagesReopenAsSvgAndPdf) {
     test::TempDir dir;
     const sPump pump = test::ExamplePump();
-    const std::int32_t w = 700;
-    const std::int32_t h = CurveSheetPage::PageHeight(w);
     const auto svg = dir.Path() / "sheet.svg";
-    const auto pdf = dir.Path() / "sheet.pdf";
-    {
-        auto s = CairoGraphics::Svg(svg.string(), w, h);
-        CurveSheetPage::Draw(s, pump, Duty(50, 50), 1000, w);
-        s.Finish();
-        auto p = CairoGraphics::Pdf(pdf.string(), w, h);
-        CurveSheetPage::Draw(p, pump, Duty(50, 50), 1000, w);
-        p.Finish();
-    }
+    const auto pdf = dir.Path() / "sheet.PDF";
+    CurveSheetFile::Write(svg.string(), pump, Duty(50, 50), 1000, 700);
+    CurveSheetFile::Write(pdf.string(), pump, Duty(50, 50), 1000, 700);
     const std::string svgText = ReadAll(svg);
     EXPECT_NE(svgText.find("<svg"), std::string::npos);
+    EXPECT_NE(svgText.find("width=\"700"), std::string::npos);
     EXPECT_NE(svgText.find("</svg>"), std::string::npos);
     EXPECT_GT(svgText.size(), 20000u);
     const std::string pdfText = ReadAll(pdf);
     EXPECT_EQ(pdfText.rfind("%PDF-", 0), 0u);
     EXPECT_NE(pdfText.find("%%EOF"), std::string::npos);
     EXPECT_GT(pdfText.size(), 5000u);
+
+    EXPECT_THROW(CurveSheetFile::Write((dir.Path() / "sheet.jpg").string(), pump, Duty(50, 50), 1000), FileError);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "sheet.jpg"));
+    EXPECT_THROW(CurveSheetFile::Write((dir.Path() / "none" / "sheet.png").string(), pump, Duty(50, 50), 1000),
+                 FileError);
 }
 
 }  // namespace
