@@ -143,6 +143,61 @@ struct sPump {
     void ExecuteBrochure() const;
 
     // curve sheet: scales, axes, panels (charts/)
+    // Stores the linear chart scale: flows minQ..maxQ m3/h (mapped from 0) and values minH..maxH over Width x _Height px.
+    static void SetScales(float minQ, float maxQ, float minH, float maxH, std::int32_t Width, std::int32_t _Height);
+    // Plot column of flow q (m3/h), px from the plot's left edge.
+    static float LinearFromQToX(float q);
+    // Flow at plot column x, m3/h.
+    static float LinearFromXToQ(std::int32_t x);
+    // Plot row of vertical value h (panel unit), px from the plot's top.
+    static float LinearFromHToY(float h);
+    // Vertical value at plot row y, panel unit.
+    static float LinearFromYToH(std::int32_t y);
+    // Decade of n: the largest i from 5 down to -5 with 10^i <= n + 0.001, else -6.
+    static std::int32_t GetBaseScalatorToStart(double n);
+    // Major tick step for max spread over about divideNum steps (1, 2 or 5 times a decade).
+    static double GetBigScalator(double max, double divideNum);
+    // Minor tick step of a major step (a quarter of 2 x 10^i, else a fifth).
+    static double GetSmallScalator(double BigScalator);
+    // Axis top: one minor step above the next multiple of the minor step at or above max.
+    static double GetMaxScalator(double max, double divideNum, double SmallScalator);
+    // Axis bottom: one minor step below the multiple of the minor step at or below min.
+    static double GetMinScalator(double min, double divideNum, double SmallScalator);
+    // Frame of a linear panel: grids, labels, unit texts, right scale (ft or hp) and gallon scales; plot Width x Height px.
+    void DrawScalators(class Graphics& g, std::int32_t Width, std::int32_t Height, float maxQ, float minP, float maxP,
+                       float QS, float qs, float HS, float hs, const std::string& unitLeft,
+                       const std::string& unitRight) const;
+    // The flow title "m3/h" below a linear panel of plot Width x Height px.
+    static void DrawFlowTitle(class Graphics& g, std::int32_t Width, std::int32_t Height);
+    // Head panel of the curve sheet for the selector's duty point; plot Width x Height px.
+    void DrawRatedCurves(class Graphics& g, std::int32_t Width, std::int32_t Height, const sPumpSelector& selector,
+                         bool bStandardCurves, bool bInner, bool bRated, bool bWater, bool bEfficiencies,
+                         bool bImpSize, bool bShowQmin, bool bShowQmax) const;
+    // One head quartic a..e (m) from flow q1 to q2 (m3/h) with efficiency marks eff (flow m3/h, efficiency %).
+    static void DrawBinomial(class Graphics& g, const struct Pen& pen, std::int32_t Width, std::int32_t Height, float a, float b,
+                             float c, float d, float e, float q1, float q2, float impSize,
+                             const std::vector<PointF>& eff, bool bShowEff, bool bImpsize);
+    // The duty-point mark at the selector's flow (m3/h) and head (m).
+    static void DrawSpot(class Graphics& g, const struct Pen& pen, std::int32_t Width, std::int32_t Height,
+                         const sPumpSelector& selector);
+    // The area the pump covers with water, on the current linear scale.
+    void DrawWaterCurve(class Graphics& g, const sPumpSelector& selector) const;
+    // NPSH panel of the curve sheet; plot Width x Height px.
+    void DrawNPSH(class Graphics& g, std::int32_t Width, std::int32_t Height, const sPumpSelector& selector,
+                  bool bStandardCurves, bool bInner, bool bRated, bool bImpSize) const;
+    // Power panel of the curve sheet for a liquid of Density kg/m3; plot Width x Height px.
+    void DrawPower(class Graphics& g, std::int32_t Width, std::int32_t Height, const sPumpSelector& selector, float Density,
+                   bool bStandardCurves, bool bRated, bool bInner, bool bImpSize) const;
+    // One stored power curve (kW) along the head quartic Hcoeff (m) from flow q1 to q2 (m3/h).
+    void DrawPowerSingle(class Graphics& g, const struct Pen& pen, std::int32_t Width, std::int32_t Height,
+                         const std::array<float, 5>& Hcoeff, float viscosity, float Density, float q1, float q2,
+                         float ImpSize, bool bImpSize) const;
+    // The duty-point mark at the NPSH required (m) of the duty point.
+    void DrawNPSHSpot(class Graphics& g, const struct Pen& pen, std::int32_t Width, std::int32_t Height,
+                      const sPumpSelector& selector) const;
+    // The duty-point mark at the shaft power (kW) of the duty point.
+    void DrawPowerSpot(class Graphics& g, const struct Pen& pen, std::int32_t Width, const sPumpSelector& selector,
+                       float Density) const;
 
     // coverage and lab charts (charts/)
 
