@@ -39,6 +39,8 @@
 #include "korvane/charts/Graphics.hpp"
 
 // charts: coverage and lab test charts
+#include "korvane/charts/Chart.hpp"
+#include "korvane/charts/sLabTestPoint.hpp"
 
 // units and settings
 #include "korvane/units/Conversion.hpp"
