@@ -30,6 +30,9 @@
 #include "korvane/catalogue/SqlTable.hpp"
 #include "korvane/catalogue/Table.hpp"
 #include "korvane/catalogue/PumpTypes.hpp"
+#include "korvane/catalogue/TranslatePumpName.hpp"
+#include "korvane/catalogue/DataBase.hpp"
+#include "korvane/catalogue/Pumps.hpp"
 
 // catalogue: motor, construction, materials, coupling, base plate, technical, seal tables
 
@@ -45,6 +48,7 @@
 // units and settings
 #include "korvane/units/Conversion.hpp"
 #include "korvane/units/DefaultUnits.hpp"
+#include "korvane/units/Settings.hpp"
 #include "korvane/units/Speeds.hpp"
 #include "korvane/units/UnitType.hpp"
 #include "korvane/units/Units.hpp"
@@ -54,8 +58,11 @@
 #include "korvane/equipment/sMotorSelected.hpp"
 #include "korvane/equipment/sMotorSelector.hpp"
 #include "korvane/equipment/sMotorSpec.hpp"
+#include "korvane/equipment/sPumpDimensionOH.hpp"
+#include "korvane/equipment/sTechnicalOH.hpp"
 
 // import: file path and field splitting
+#include "korvane/import/ReadDataBaseFromExcell.hpp"
 
 // import: readers and pump checks
 

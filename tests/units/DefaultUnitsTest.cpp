@@ -37,15 +37,17 @@ TEST_F(DefaultUnitsFileTest, MissingUnitsFileIsWrittenWithDefaults) {
 }
 
 TEST_F(DefaultUnitsFileTest, UnitsFileLinesFillTheFieldsInOrder) {
-    const std::string three = "\xEF\xBB\xBF" "ft\r\nUSgpm\nhp\r\n";
+    const std::string three =
+        "\xEF\xBB\xBF"
+        "ft\r\nUSgpm\nhp\r\n";
     WriteBytes("units.txt", three);
     DefaultUnits::Reset();
     DefaultUnits::LoadDefaultUnits("units.txt");
     EXPECT_EQ(DefaultUnits::Length, "ft");
     EXPECT_EQ(DefaultUnits::FlowRate, "USgpm");
     EXPECT_EQ(DefaultUnits::Power, "hp");
-    for (const std::string* f : {&DefaultUnits::Temperature, &DefaultUnits::Density, &DefaultUnits::Viscosity,
-                                 &DefaultUnits::Pressure})
+    for (const std::string* f :
+         {&DefaultUnits::Temperature, &DefaultUnits::Density, &DefaultUnits::Viscosity, &DefaultUnits::Pressure})
         EXPECT_EQ(*f, "");
     EXPECT_EQ(ReadBytes("units.txt"), three);  // not rewritten
 

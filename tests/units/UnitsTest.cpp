@@ -23,19 +23,16 @@ struct ConversionCase {
 
 // Values chosen so that 32-bit arithmetic or double-precision factors would give other bits.
 const ConversionCase kConversions[] = {
-    {"ft", 352.0f, 0x1.ad44bp+6f, 0x1.20a3d6p+10f},
-    {"lit/s", 25.6f, 0x1.70a3d6p+6f, 0x1.c71c74p+2f},
-    {"lit/min", 87.3f, 0x1.4f3b64p+2f, 0x1.6bc002p+10f},
-    {"USgpm", 457.8f, 0x1.9faebp+6f, 0x1.f82f5ep+10f},
-    {"F", 62.0f, 0x1.0aaaacp+4f, 0x1.1f3332p+7f},
-    {"hp", 348.0f, 261.0f, 464.0f},
-    {"mm", 391.7f, 0x1.9119cep-2f, 0x1.7e85p+18f},
-    {"barg", 158.8f, 157.8f, 159.8f},
-    {"psia", 215.3f, 0x1.8b9d1ep+11f, 0x1.d4ae28p+3f},
-    {"psig", 63.2f, 0x1.d0051ep+9f, 0x1.17829ep+2f},
+    {"ft", 352.0f, 0x1.ad44bp+6f, 0x1.20a3d6p+10f},      {"lit/s", 25.6f, 0x1.70a3d6p+6f, 0x1.c71c74p+2f},
+    {"lit/min", 87.3f, 0x1.4f3b64p+2f, 0x1.6bc002p+10f}, {"USgpm", 457.8f, 0x1.9faebp+6f, 0x1.f82f5ep+10f},
+    {"F", 62.0f, 0x1.0aaaacp+4f, 0x1.1f3332p+7f},        {"hp", 348.0f, 261.0f, 464.0f},
+    {"mm", 391.7f, 0x1.9119cep-2f, 0x1.7e85p+18f},       {"barg", 158.8f, 157.8f, 159.8f},
+    {"psia", 215.3f, 0x1.8b9d1ep+11f, 0x1.d4ae28p+3f},   {"psig", 63.2f, 0x1.d0051ep+9f, 0x1.17829ep+2f},
 };
 
-std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+std::uint32_t Bits(float f) {
+    return std::bit_cast<std::uint32_t>(f);
+}
 
 }  // namespace
 

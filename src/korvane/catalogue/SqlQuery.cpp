@@ -127,8 +127,8 @@ Connection Connection::OpenWith(const std::string& path, int flags) {
         // A file another program is writing gets a short grace period before "database is locked".
         sqlite3_busy_timeout(db, 500);
         sqlite3_extended_result_codes(db, 1);
-        rc = sqlite3_create_function(db, "korvane_f7", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                     FloatKeyFunction, nullptr, nullptr);
+        rc = sqlite3_create_function(db, "korvane_f7", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FloatKeyFunction,
+                                     nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
         std::string message = EngineMessage(db, rc);

@@ -127,8 +127,20 @@ struct sPump {
     float GetPowerRated(const sPumpSelector& selector, float Density) const;
 
     // catalogue storage (catalogue/)
+    // Values of the 350 curve columns of a pump row, curve 0 first, each curve in column order.
+    std::vector<float> SqlInsertCurves() const;
+    // The same as (column name, value) pairs, each column named with its curve's number.
+    std::vector<std::pair<std::string, float>> SqlUpdateCurves() const;
+    // Fills the five curves from the current row of a catalogue reader.
+    void SqlReadCurves(const class SqlReader& reader);
 
     // pump types and translation (catalogue/)
+    // Old-style name with speed, as OH1-32-160-2900 for a type without translation rows.
+    std::string GetOldName() const;
+    // Opens the catalogue document of the pump's type, without waiting; nothing when type is empty.
+    void ExecuteCatalogue() const;
+    // Opens the brochure of the pump's type, without waiting; nothing when type is empty.
+    void ExecuteBrochure() const;
 
     // curve sheet: scales, axes, panels (charts/)
 
@@ -167,8 +179,27 @@ struct sPump {
     static float LabFindIntersectionPointToHQ(const std::vector<PointF>& points, PointF PG);
 
     // motor sizing (equipment/)
+    // The smallest catalogue motor of the requested class for this pump at the duty point; NotFoundError when
+    // no motor is large enough.
+    struct sMotorSelected SelectMotor(const struct sMotorSelector& selector) const;
+    // The motor of a rating chosen by the user ("15 kw") at a speed (rpm); Error for an unreadable rating,
+    // NotFoundError when no motor is large enough.
+    struct sMotorSelected SelectRecommendedMotor(const std::string& AreaClassification,
+                                                 const std::string& RecommendedPower, std::int32_t speed) const;
+    // Power margin for a shaft power in W: 1.25 below 22 kW, 1.15 below 55 kW, else 1.10.
+    static float GetFS(float PBHP);
+    // Temperature derating for a liquid temperature in degrees C: 1 below 40, then 0.75 % per degree less.
+    static float GetFT(float temperature);
+    // Altitude derating for a site altitude in m: 1 below 1000, then 23 % less per 3000 m.
+    static float GetFA(float altitude);
 
     // construction lookups (equipment/)
+    // Main dimensions of an OH1 or OH2 pump from its dimension row; zeros for other types or no row.
+    struct sPumpDimensionOH GetPumpDimensionOH() const;
+    // Bearing sizes of an OH1 or OH2 pump from its technical row; empty for other types or no row.
+    struct sTechnicalOH GetTechnicalOH() const;
+    // Weight of this VS4 pump for a pump length Hm in m, interpolated along the weight table; 0 when none.
+    float GetWeightVS4(float Hm) const;
 
 private:
     // Points every curve at this pump and numbers it.

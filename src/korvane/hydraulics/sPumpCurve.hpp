@@ -39,6 +39,12 @@ struct sPumpCurve {
     std::int32_t GetNumNPSHPoints() const;
 
     // catalogue storage (catalogue/)
+    // Values of this curve's 70 columns in column order, 0 for the five Efficiency columns.
+    std::vector<float> SqlInsertCurves() const;
+    // The same as (column name, value) pairs, each name prefixed "Curve" + i + "_".
+    std::vector<std::pair<std::string, float>> SqlUpdateCurves(std::int32_t i) const;
+    // Reads curve i's columns of the reader's current row; the Efficiency columns are not read.
+    void SqlReadCurves(const class SqlReader& reader, std::int32_t i);
 
     // Viscosity factors for a best-efficiency point (QBEP m3/h, HBEP m, Beff fraction) at flow Q,
     // speed N (rpm), NPSH at the best-efficiency point NPSH_BEP (m) and NPSH constant A.

@@ -6,7 +6,9 @@
 
 namespace korvane {
 
-std::vector<std::int32_t> Speeds::GetSpeeds() { return {960, 1450, 2900}; }
+std::vector<std::int32_t> Speeds::GetSpeeds() {
+    return {960, 1450, 2900};
+}
 
 void Speeds::FillComboBox(ComboBox& combo) {
     combo.Clear();
