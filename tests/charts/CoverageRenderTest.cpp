@@ -6,22 +6,27 @@
 #include <string>
 #include <vector>
 
+#include "korvane/catalogue/DataBase.hpp"
+#include "korvane/catalogue/Pumps.hpp"
+#include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/charts/Chart.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 #include "render/CairoBitmap.hpp"
 #include "render/CairoGraphics.hpp"
+#include "render/MemoryBitmap.hpp"
+#include "render/RecordingGraphics.hpp"
 #include "support/TempDir.hpp"
 
 namespace korvane {
 namespace {
 
-// The demo catalogue's pumps of one type and speed.
-std::vector<sPump> DemoPumps(const std::string& type, int speed) {
+// The demo catalogue's pumps, all of them when type is empty.
+std::vector<sPump> DemoPumps(const std::string& type = "", int speed = 0) {
     std::ifstream in(KORVANE_DEMO_DIR "/pumps.json");
     const nlohmann::json doc = nlohmann::json::parse(in);
     std::vector<sPump> pumps;
     for (const auto& p : doc.at("pumps")) {
-        if (p.at("type") != type || p.at("speed") != speed) continue;
+        if (!type.empty() && (p.at("type") != type || p.at("speed") != speed)) continue;
         sPump pump;
         pump.type = p.at("type");
         pump.model1 = p.at("model1");
@@ -49,14 +54,29 @@ std::vector<sPump> DemoPumps(const std::string& type, int speed) {
 // The chart's rectangle inside a picture with room for the titles around it.
 constexpr int kX = 70, kY = 30, kW = 720, kH = 460, kPictureW = 820, kPictureH = 540;
 
+// A catalogue file holding every demo pump.
+class DemoCatalogue {
+public:
+    DemoCatalogue() {
+        DataBase::CreateNewDataBase(dir_.File("demo.sdf"));
+        SqlQuery::dataBaseName = dir_.File("demo.sdf");
+        for (const sPump& pump : DemoPumps()) Pumps::Add(pump);
+    }
+    ~DemoCatalogue() { SqlQuery::dataBaseName.clear(); }
+    const test::TempDir& Dir() const { return dir_; }
+
+private:
+    test::TempDir dir_;
+};
+
 void DrawDemoChart(Graphics& g, Bitmap& bmp) {
-    Chart::DrawOverlappingCurves(g, DemoPumps("OH1", 2900), 2900, 1000, 10, 150, kX, kY, kW, kH, 1, 0.5f, Colors::White,
-                                 bmp);
+    const std::int32_t speeds[] = {2900};
+    Chart::DrawOverlappingCurves(g, "OH1", speeds, 1000, 10, 150, kX, kY, kW, kH, 1, 0.5f, Colors::White, bmp);
 }
 
-TEST(CoverageRender, DemoRangeToPngSvgAndPdf) {
-    const std::vector<sPump> pumps = DemoPumps("OH1", 2900);
-    ASSERT_EQ(pumps.size(), 8u);
+TEST(CoverageRender, DemoRangeFromTheCatalogueToPngSvgAndPdf) {
+    const DemoCatalogue catalogue;
+    ASSERT_EQ(Pumps::GetAllDetails("OH1", 2900).size(), 8u);
 
     CairoBitmap bmp(kPictureW, kPictureH, Colors::White);
     {
@@ -84,7 +104,7 @@ TEST(CoverageRender, DemoRangeToPngSvgAndPdf) {
     EXPECT_EQ(back.Width(), kPictureW);
     EXPECT_EQ(back.Height(), kPictureH);
 
-    test::TempDir dir;
+    const test::TempDir& dir = catalogue.Dir();
     for (const char* name : {"coverage.svg", "coverage.pdf"}) {
         const std::string path = dir.File(name);
         CairoBitmap pixels(kPictureW, kPictureH, Colors::White);  // the grid reads and writes these
@@ -99,6 +119,27 @@ TEST(CoverageRender, DemoRangeToPngSvgAndPdf) {
     std::ifstream svg(dir.File("coverage.svg"));
     const std::string text((std::istreambuf_iterator<char>(svg)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("<svg"), std::string::npos);
+}
+
+TEST(CoverageRender, ReadsOneTypeAtTheGivenSpeedsAndColoursByTheFirst) {
+    const DemoCatalogue catalogue;
+    RecordingGraphics g;
+    MemoryBitmap bmp(kPictureW, kPictureH, Colors::White);
+    const std::int32_t speeds[] = {1450, 2900};
+    Chart::DrawOverlappingCurves(g, "OH1", speeds, 1000, 2, 150, kX, kY, kW, kH, 1, 0.5f, Colors::White, bmp);
+    const auto fills = g.CallsOf(GraphicsOp::FillClosedCurve);
+    ASSERT_EQ(fills.size(), 16u);
+    for (std::size_t k = 0; k < fills.size(); ++k) {
+        const Color c = std::get<SolidBrush>(fills[k].brush).color;
+        EXPECT_EQ(c, Color::FromRgb(0, static_cast<std::uint8_t>(64 + 191 * static_cast<int>(k) / 15), 0)) << k;
+    }
+    // The faster pumps are painted first, and their labels are written first.
+    std::vector<std::string> labels;
+    for (const RecordedCall& c : g.CallsOf(GraphicsOp::DrawStringAt))
+        if (c.font.Size == 6.25f) labels.push_back(c.Text);
+    ASSERT_EQ(labels.size(), 16u);
+    EXPECT_EQ(labels.front(), "100-250");
+    EXPECT_EQ(labels.back(), "32-160");
 }
 
 }  // namespace

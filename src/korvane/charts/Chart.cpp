@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "korvane/catalogue/Pumps.hpp"
 #include "korvane/charts/ControlPaint.hpp"
 #include "korvane/charts/CoverageLayout.hpp"
 #include "korvane/hydraulics/Maths.hpp"
@@ -215,6 +216,16 @@ void Chart::DrawLogDiagrams(Graphics& g, Bitmap& bmp, float qMax, float hMin, fl
     g.DrawLine(framePen, {xr, top}, {xr, bottom + 4});
 
     g.SetClip(Region{RectangleF{0, 0, 30000, 30000}});
+}
+
+void Chart::DrawOverlappingCurves(Graphics& g, const std::string& type, std::span<const std::int32_t> speeds,
+                                  float qMax, float hMin, float hMax, std::int32_t x, std::int32_t y,
+                                  std::int32_t Width, std::int32_t Height, float viscosity, float brightness, Color bk,
+                                  Bitmap& bmp) {
+    std::vector<sPump> pumps =
+        Pumps::GetAllDetails(std::vector<std::string>{type}, std::vector<std::int32_t>(speeds.begin(), speeds.end()));
+    DrawOverlappingCurves(g, std::move(pumps), speeds.empty() ? 0 : speeds.front(), qMax, hMin, hMax, x, y, Width,
+                          Height, viscosity, brightness, bk, bmp);
 }
 
 void Chart::DrawOverlappingCurves(Graphics& g, std::vector<sPump> pumps, std::int32_t familySpeed, float qMax,
