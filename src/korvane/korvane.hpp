@@ -48,6 +48,8 @@
 #include "korvane/charts/ScaleWalk.hpp"
 
 // charts: coverage and lab test charts
+#include "korvane/charts/Chart.hpp"
+#include "korvane/charts/sLabTestPoint.hpp"
 
 // units and settings
 #include "korvane/units/Conversion.hpp"

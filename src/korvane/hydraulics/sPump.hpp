@@ -200,6 +200,38 @@ struct sPump {
                        float Density) const;
 
     // coverage and lab charts (charts/)
+    // Paints the pump's coverage area (largest to smallest impeller) on the log chart of the rectangle
+    // x0, y0, Width, Height (px) for flows to maxQ (m3/h), heads minH..maxH (m) and the liquid's viscosity (cSt);
+    // bDrawName adds the full name.
+    void Draw(class Graphics& g, const struct SolidBrush& brush, const struct Pen& pen, float maxQ, float maxH,
+              float minH, std::int32_t Width, std::int32_t Height, std::int32_t x0, std::int32_t y0, bool bDrawName,
+              float viscosity) const;
+    // Writes the model label ("80-400-XL") left of and above the end of the largest impeller's curve.
+    void DrawPumpName(class Graphics& g, float maxQ, float maxH, float minH, std::int32_t Width, std::int32_t Height,
+                      std::int32_t x0, std::int32_t y0, float viscosity) const;
+    // Measured head curve (m against m3/h) with the guaranteed points and their tolerance ellipses, on a plot
+    // Width x Height px; nothing is drawn for fewer than three points.
+    static void DrawLabCurve(class Graphics& g, std::int32_t Width, std::int32_t Height,
+                             const std::vector<PointF>& points, const std::vector<struct sLabTestPoint>& LabTestPoints);
+    // Measured efficiency curve (% against m3/h); nothing is drawn for fewer than three points.
+    static void DrawLabEfficiencyCurve(class Graphics& g, std::int32_t Width, std::int32_t Height,
+                                       const std::vector<PointF>& points,
+                                       const std::vector<struct sLabTestPoint>& LabTestPoints);
+    // Measured power curve (kW against m3/h); nothing is drawn for fewer than three points.
+    static void DrawLabPowerCurve(class Graphics& g, std::int32_t Width, std::int32_t Height,
+                                  const std::vector<PointF>& points,
+                                  const std::vector<struct sLabTestPoint>& LabTestPoints);
+    // Whether the measured head spline (tangent factor c) meets every tolerance box; false for fewer than
+    // three points.
+    static bool IsLabCurveAcceptable(const std::vector<PointF>& points, float c,
+                                     const std::vector<struct sLabTestPoint>& LabTestPoints);
+    // Whether the measured power (kW) where the head curve meets the line through PG (m3/h, m) keeps every
+    // power tolerance; false for fewer than three points or a crossing outside the power points.
+    static bool IsLabPowerCurveAcceptable(const std::vector<PointF>& points, float c,
+                                          const std::vector<struct sLabTestPoint>& LabTestPoints,
+                                          const std::vector<PointF>& hqPoints, PointF PG);
+    // Flow (m3/h) where the measured head curve crosses the line from the origin through PG.
+    static float LabFindIntersectionPointToHQ(const std::vector<PointF>& points, PointF PG);
 
     // motor sizing (equipment/)
     // The smallest catalogue motor of the requested class for this pump at the duty point; NotFoundError when
