@@ -267,6 +267,24 @@ TEST_F(CliTest, PumpFileFaultsNameTheirPathAndChangeNothing) {
     EXPECT_EQ(OkJson({"pumps", "list", "--json", "--catalogue", cat}).size(), json::parse(before)["pumps"].size() + 2);
 }
 
+TEST_F(CliTest, SheetWritesTheChosenPictureType) {
+    REQUIRE_COMMAND("sheet");
+    const std::string cat = Demo();
+    const struct {
+        std::string file;
+        std::string start;  // what a file of that type begins with
+    } cases[] = {{"sheet.png", "\x89PNG\r\n"}, {"sheet.svg", "<?xml"}, {"sheet.pdf", "%PDF-"}};
+    for (const auto& c : cases) {
+        const std::string out = Ok({"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "50", "--viscosity", "40",
+                                    "-o", c.file, "--catalogue", cat});
+        EXPECT_NE(out.find(c.file), std::string::npos) << out;
+        EXPECT_EQ(ReadText(dir.Path() / c.file).substr(0, c.start.size()), c.start) << c.file;
+    }
+    const CliResult r = Run({"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "50", "-o", "sheet.gif", "--catalogue", cat});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_FALSE(fs::exists(dir.Path() / "sheet.gif"));
+}
+
 TEST_F(CliTest, UseRecordsTheCatalogueForLaterCommands) {
     const std::string cat = Demo();
     EXPECT_EQ(Run({"use", "nowhere.db"}).code, 1);
