@@ -1,6 +1,7 @@
 // Pictures: the curve sheet of a pump, the coverage chart of a range, the lab-test charts.
 
 #include "Cli.hpp"
+#include "Progress.hpp"
 
 #include "korvane/korvane.hpp"
 #include "render/render.hpp"
@@ -61,7 +62,10 @@ void RunSheet(Context& ctx, const SheetArgs& a) {
     if (!pump) throw UserError("unknown pump '" + a.name + "' (see 'korvane pumps list')");
     if (!pump->IsInside(s))
         std::cerr << "korvane: note: the duty point lies outside the curves of " << pump->GetPumpName() << '\n';
-    CurveSheetFile::Write(output, *pump, s, density, width);
+    {
+        Progress progress("drawing the curve sheet");
+        CurveSheetFile::Write(output, *pump, s, density, width);
+    }
     Written(output);
 }
 
@@ -95,6 +99,7 @@ void RunCoverage(Context& ctx, const CoverageArgs& a) {
     const Color bk = Colors::White;
     CairoBitmap bitmap(x + w + 20, y + h + 60, bk);
     {
+        Progress progress("drawing the coverage chart");
         CairoGraphics g(bitmap);
         Chart::DrawOverlappingCurves(g, a.type, speeds, qMax, hMin, hMax, x, y, w, h, viscosity, brightness, bk, bitmap);
         g.Finish();

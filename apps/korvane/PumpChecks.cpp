@@ -1,6 +1,7 @@
 // The maker's consistency checks of the pump catalogue against tab-separated pump lists.
 
 #include "Cli.hpp"
+#include "Progress.hpp"
 
 #include "korvane/korvane.hpp"
 
@@ -25,6 +26,7 @@ void RunCheck(Context& ctx, const std::string& file, bool json, const std::funct
         ~Restore() { MessageBox::SetHandler(h); }
     } restore{previous};
     {
+        Progress progress("checking pumps");
         SqlTransaction transaction(catalogue);
         ReadDataBaseFromExcell::ImportFilePath = file;
         check();
