@@ -66,9 +66,9 @@ TEST(FloatText, SevenSignificantDigitsIndependentOfTheLocale) {
 }
 
 TEST_F(SqlQueryTest, TableColumnsAndSeriesAreCreatedInOrder) {
-    EXPECT_TRUE(test::HasColumns(
-        path, "Curves",
-        {{"Name", "nvarchar(128)"}, {"Speed", "int"}, {"H0", "float"}, {"H1", "float"}, {"H2", "float"}}));
+    EXPECT_TRUE(test::HasColumns(path, "Curves",
+                                 {{"Name", "nvarchar(128)"}, {"Speed", "int"}, {"H0", "float"}, {"H1", "float"},
+                                  {"H2", "float"}}));
     SqlTable bad("Data Source='" + path + "'", "Bad");
     bad.AddColumn("x", "int); DROP TABLE Curves; --");
     EXPECT_THROW(bad.Create(), DatabaseError);
