@@ -30,6 +30,9 @@
 #include "korvane/catalogue/SqlTable.hpp"
 #include "korvane/catalogue/Table.hpp"
 #include "korvane/catalogue/PumpTypes.hpp"
+#include "korvane/catalogue/TranslatePumpName.hpp"
+#include "korvane/catalogue/DataBase.hpp"
+#include "korvane/catalogue/Pumps.hpp"
 
 // catalogue: motor, construction, materials, coupling, base plate, technical, seal tables
 #include "korvane/catalogue/BasePlateOH1.hpp"
@@ -62,10 +65,18 @@
 
 // charts: surface, scales, curve sheet
 #include "korvane/charts/Bitmap.hpp"
+#include "korvane/charts/AxisRules.hpp"
+#include "korvane/charts/ChartText.hpp"
 #include "korvane/charts/ControlPaint.hpp"
+#include "korvane/charts/CurveSheetPage.hpp"
 #include "korvane/charts/Graphics.hpp"
+#include "korvane/charts/OffsetGraphics.hpp"
+#include "korvane/charts/PanelLayout.hpp"
+#include "korvane/charts/ScaleWalk.hpp"
 
 // charts: coverage and lab test charts
+#include "korvane/charts/Chart.hpp"
+#include "korvane/charts/sLabTestPoint.hpp"
 
 // units and settings
 #include "korvane/units/Conversion.hpp"
@@ -80,9 +91,27 @@
 #include "korvane/equipment/sMotorSelected.hpp"
 #include "korvane/equipment/sMotorSelector.hpp"
 #include "korvane/equipment/sMotorSpec.hpp"
+#include "korvane/equipment/sPumpDimensionOH.hpp"
+#include "korvane/equipment/sTechnicalOH.hpp"
 
 // import: file path and field splitting
+#include "korvane/import/ReadDataBaseFromExcell.hpp"
 
 // import: readers and pump checks
 
 // project records
+#include "korvane/project/FarsiDate.hpp"
+#include "korvane/project/State.hpp"
+#include "korvane/project/sCustomerInformation.hpp"
+#include "korvane/project/sProject.hpp"
+#include "korvane/project/sProjectInformation.hpp"
+#include "korvane/project/sProjectItem.hpp"
+#include "korvane/project/sProjectMaterials.hpp"
+#include "korvane/project/sProjectMotorData.hpp"
+#include "korvane/project/sProjectProcessData.hpp"
+#include "korvane/project/sProjectPumpType.hpp"
+#include "korvane/project/sProjectScopeOfSupply.hpp"
+#include "korvane/project/sProjectSelector.hpp"
+#include "korvane/project/sProjectShaftSealingSystem.hpp"
+#include "korvane/project/sProjectSiteConditions.hpp"
+#include "korvane/project/sProjectSpareParts.hpp"

@@ -9,6 +9,7 @@
 #include "korvane/Error.hpp"
 #include "korvane/host/ComboBox.hpp"
 #include "korvane/host/DocumentOpener.hpp"
+#include "support/CatalogueFixture.hpp"
 #include "support/SchemaCheck.hpp"
 #include "support/TempDir.hpp"
 
@@ -25,21 +26,17 @@ sPumpType MakeType(std::string name, std::string catalogue = "", std::string bro
     return t;
 }
 
-class PumpTypesTest : public ::testing::Test {
+class PumpTypesTest : public test::CatalogueFixture {
 protected:
     void SetUp() override {
-        test::CreateEmptyDatabase(path);
-        SqlQuery::dataBaseName = path;
-        PumpTypes::CreateTable("Data Source='" + path + "'");
+        CatalogueFixture::SetUp();
         previous = DocumentOpener::SetHandler([this](const std::string& p) { opened.push_back(p); });
     }
     void TearDown() override {
         DocumentOpener::SetHandler(previous);
-        SqlQuery::dataBaseName.clear();
+        CatalogueFixture::TearDown();
     }
 
-    test::TempDir dir;
-    std::string path = dir.File("catalogue.sdf");
     std::vector<std::string> opened;
     DocumentOpener::Handler previous;
 };

@@ -66,9 +66,9 @@ TEST(FloatText, SevenSignificantDigitsIndependentOfTheLocale) {
 }
 
 TEST_F(SqlQueryTest, TableColumnsAndSeriesAreCreatedInOrder) {
-    EXPECT_TRUE(test::HasColumns(path, "Curves",
-                                 {{"Name", "nvarchar(128)"}, {"Speed", "int"}, {"H0", "float"}, {"H1", "float"},
-                                  {"H2", "float"}}));
+    EXPECT_TRUE(test::HasColumns(
+        path, "Curves",
+        {{"Name", "nvarchar(128)"}, {"Speed", "int"}, {"H0", "float"}, {"H1", "float"}, {"H2", "float"}}));
     SqlTable bad("Data Source='" + path + "'", "Bad");
     bad.AddColumn("x", "int); DROP TABLE Curves; --");
     EXPECT_THROW(bad.Create(), DatabaseError);
@@ -96,6 +96,8 @@ TEST_F(SqlQueryTest, ReaderGivesItemsByNameInAnyCaseAndSeries) {
     SqlQuery::ReadSeries(reader, h, "H", 1, 2);
     EXPECT_EQ(h, (std::array<float, 4>{0, 7.5f, 41.2f, 0}));
     EXPECT_THROW(reader.Item("missing"), DatabaseError);
+    std::array<float, 2> small{};
+    EXPECT_THROW(SqlQuery::ReadSeries(reader, small, "H", 0, 2), DatabaseError);
     EXPECT_FALSE(reader.Read());
     reader.Close();
     EXPECT_FALSE(reader.Read());

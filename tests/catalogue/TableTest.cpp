@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "korvane/Error.hpp"
+#include "support/CatalogueFixture.hpp"
 #include "support/SchemaCheck.hpp"
 #include "support/TempDir.hpp"
 
@@ -53,17 +54,12 @@ sGadget MakeGadget(std::string name, float kw, std::int32_t count = 0) {
     return g;
 }
 
-class TableTest : public ::testing::Test {
+class TableTest : public test::CatalogueFixture {
 protected:
     void SetUp() override {
-        test::CreateEmptyDatabase(path);
-        SqlQuery::dataBaseName = path;
-        Gadgets::CreateTable("Data Source='" + path + "'");
+        CatalogueFixture::SetUp();
+        Gadgets::CreateTable(ConString());
     }
-    void TearDown() override { SqlQuery::dataBaseName.clear(); }
-
-    test::TempDir dir;
-    std::string path = dir.File("catalogue.sdf");
 };
 
 TEST_F(TableTest, CreatesColumnsInOrderWithTheirTypes) {
@@ -146,13 +142,14 @@ TEST_F(TableTest, UpdateCanMoveAKeyAndTouchesOnlyMatchingRows) {
 TEST_F(TableTest, KeysHoldingSqlTextAreStoredAndFoundVerbatim) {
     const std::vector<std::string> keys = {"x'; DROP TABLE Gadgets; --", "a\"b", "semi;colon", "it's",
                                            "\xce\xa9 \xe2\x80\x93"};
+    const std::vector<std::string> tables = test::TableNames(path);
     for (const auto& key : keys) Gadgets::Add(MakeGadget(key, 1.0f));
     for (const auto& key : keys) {
         EXPECT_TRUE(Gadgets::IsAvailable(key, 1.0f)) << key;
         EXPECT_EQ(Gadgets::GetDetails(key, 1.0f).Name, key);
     }
     Gadgets::Delete(keys[0], 1.0f);
-    EXPECT_EQ(test::TableNames(path), std::vector<std::string>{"Gadgets"});
+    EXPECT_EQ(test::TableNames(path), tables);
     EXPECT_EQ(test::RowCount(path, "Gadgets"), static_cast<std::int64_t>(keys.size() - 1));
 }
 
@@ -189,7 +186,7 @@ TEST_F(TableTest, FlagsAreTrueOnlyForOneAndNullsFailTheRead) {
 }
 
 TEST_F(TableTest, UnsortedTablesReturnRowsInTheOrderAdded) {
-    Log::CreateTable("Data Source='" + path + "'");
+    Log::CreateTable(ConString());
     for (const char* name : {"c", "a", "b"}) Log::Add(MakeGadget(name, 0));
     std::vector<std::string> names;
     for (const auto& row : Log::GetAllDetails()) names.push_back(row.Name);

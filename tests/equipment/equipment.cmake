@@ -1,2 +1,3 @@
 korvane_add_test(equipment_tests
-  ${CMAKE_CURRENT_LIST_DIR}/AreaClassTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/AreaClassTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DeratingTest.cpp)

@@ -5,6 +5,7 @@
 #include "korvane/Error.hpp"
 #include "korvane/host/ComboBox.hpp"
 #include "korvane/host/DocumentOpener.hpp"
+#include "korvane/hydraulics/sPump.hpp"
 
 namespace korvane {
 
@@ -24,6 +25,16 @@ void sPumpType::ExecuteCatalogue() const {
 
 void sPumpType::ExecuteBrochure() const {
     DocumentOpener::Open(DocumentPath("Brochures", Brochure));
+}
+
+void sPump::ExecuteCatalogue() const {
+    if (type.empty()) return;
+    PumpTypes::GetDetails(type).ExecuteCatalogue();
+}
+
+void sPump::ExecuteBrochure() const {
+    if (type.empty()) return;
+    PumpTypes::GetDetails(type).ExecuteBrochure();
 }
 
 void PumpTypes::FillComboBox(ComboBox& combo) {

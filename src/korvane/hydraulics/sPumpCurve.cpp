@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "korvane/hydraulics/Maths.hpp"
@@ -57,6 +58,16 @@ std::int32_t sPumpCurve::GetNumNPSHPoints() const {
     return 10;
 }
 
+float sPumpCurve::GetSpecificSpeed(float QBEP, float HBEP, float N) {
+    return F(static_cast<double>(N) * std::sqrt(static_cast<double>(QBEP) / 3600.0) /
+             std::pow(static_cast<double>(HBEP), 0.75));
+}
+
+float sPumpCurve::GetViscosityParameter(float viscosity, float QBEP, float HBEP, float N) {
+    return F(16.5 * std::sqrt(static_cast<double>(viscosity)) * std::pow(static_cast<double>(HBEP), 0.0625) /
+             (std::pow(static_cast<double>(QBEP), 0.375) * std::pow(static_cast<double>(N), 0.25)));
+}
+
 sViscosityFactors sPumpCurve::ComputeViscosityFactors(float viscosity, float QBEP, float HBEP, float Beff, float Q,
                                                       float N, float NPSH_BEP, float A) {
     sViscosityFactors f;
@@ -67,11 +78,8 @@ sViscosityFactors sPumpCurve::ComputeViscosityFactors(float viscosity, float QBE
 
     const double n = N;
     const double qb = QBEP;
-    const double hb = HBEP;
-    const float Ns = F(n * std::sqrt(qb / 3600.0) / std::pow(hb, 0.75));
-    if (Ns > 60.0f) f.bNormalCondition = false;
-    const float B = F(16.5 * std::sqrt(static_cast<double>(viscosity)) * std::pow(hb, 0.0625) /
-                      (std::pow(qb, 0.375) * std::pow(n, 0.25)));
+    if (GetSpecificSpeed(QBEP, HBEP, N) > 60.0f) f.bNormalCondition = false;
+    const float B = GetViscosityParameter(viscosity, QBEP, HBEP, N);
     f.bUncertainity = B >= 40.0f || viscosity < 1.0f || viscosity >= 4000.0f;
     if (B > 1.0f && B < 40.0f) {
         f.CQ = F(std::exp(-static_cast<double>(0.165f) * std::pow(std::log10(static_cast<double>(B)), 3.15f)));
@@ -201,12 +209,33 @@ float sPumpCurve::GetMinPower(float viscosity, float /*Density*/) const {
 }
 
 float sPumpCurve::GetRealMaxPower(float viscosity, float Density) const {
-    const float atEnd = GetMaxPower(viscosity, Density);
-    // The stationary point of the power quartic counts only where the curve is measured.
-    const float x = Maths::SolveEquation3(4.0 * CoeffPower[0], 3.0 * CoeffPower[1], 2.0 * CoeffPower[2], CoeffPower[3]);
-    if (!std::isfinite(x) || x < QPower[0] || x > QPower[4]) return atEnd;
-    const float atPeak = PowerWithEfficiencyOverHead(*this, viscosity, x);
-    return atPeak > atEnd ? atPeak : atEnd;
+    float best = GetMaxPower(viscosity, Density);
+    // Stationary points of the power quartic: the single real root of its derivative, or all three
+    // when there are three; only those where the curve is measured count.
+    const double a = 4.0 * CoeffPower[0];
+    const double b = 3.0 * CoeffPower[1];
+    const double c = 2.0 * CoeffPower[2];
+    const double d = CoeffPower[3];
+    std::vector<float> roots;
+    const float single = Maths::SolveEquation3(a, b, c, d);
+    if (std::isfinite(single)) {
+        roots.push_back(single);
+    } else if (a != 0.0) {
+        const double p = (3 * a * c - b * b) / (3 * a * a);
+        const double q = (2 * b * b * b - 9 * a * b * c + 27 * a * a * d) / (27 * a * a * a);
+        if (p < 0) {
+            const double r = 2 * std::sqrt(-p / 3);
+            const double phi = std::acos(std::clamp(3 * q / (p * r), -1.0, 1.0)) / 3;
+            for (int k = 0; k < 3; ++k)
+                roots.push_back(F(r * std::cos(phi - 2 * std::numbers::pi * k / 3) - b / (3 * a)));
+        }
+    }
+    for (float x : roots) {
+        if (!(x >= QPower[0] && x <= QPower[4])) continue;
+        const float atX = PowerWithEfficiencyOverHead(*this, viscosity, x);
+        if (atX > best) best = atX;
+    }
+    return best;
 }
 
 }  // namespace korvane

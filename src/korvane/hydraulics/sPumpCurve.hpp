@@ -39,7 +39,17 @@ struct sPumpCurve {
     std::int32_t GetNumNPSHPoints() const;
 
     // catalogue storage (catalogue/)
+    // Values of this curve's 70 columns in column order, 0 for the five Efficiency columns.
+    std::vector<float> SqlInsertCurves() const;
+    // The same as (column name, value) pairs, each name prefixed "Curve" + i + "_".
+    std::vector<std::pair<std::string, float>> SqlUpdateCurves(std::int32_t i) const;
+    // Reads curve i's columns of the reader's current row; the Efficiency columns are not read.
+    void SqlReadCurves(const class SqlReader& reader, std::int32_t i);
 
+    // Specific speed N * sqrt(QBEP / 3600) / HBEP^0.75 (QBEP m3/h, HBEP m, N rpm).
+    static float GetSpecificSpeed(float QBEP, float HBEP, float N);
+    // Viscosity parameter B of the correction (viscosity cSt, QBEP m3/h, HBEP m, N rpm).
+    static float GetViscosityParameter(float viscosity, float QBEP, float HBEP, float N);
     // Viscosity factors for a best-efficiency point (QBEP m3/h, HBEP m, Beff fraction) at flow Q,
     // speed N (rpm), NPSH at the best-efficiency point NPSH_BEP (m) and NPSH constant A.
     static sViscosityFactors ComputeViscosityFactors(float viscosity, float QBEP, float HBEP, float Beff, float Q,
@@ -76,8 +86,8 @@ struct sPumpCurve {
     float GetMaxPower(float viscosity, float Density) const;
     // Power at the first power point, factor Ceff/CH, W (Density not used).
     float GetMinPower(float viscosity, float Density) const;
-    // Largest power along the power curve: the stationary point inside the power points, if higher
-    // than the power at the last point, W.
+    // Largest power along the measured power curve (stationary points between the first and last power
+    // points, or the last point), on the scale of GetMaxPower, W.
     float GetRealMaxPower(float viscosity, float Density) const;
 };
 

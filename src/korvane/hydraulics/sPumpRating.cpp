@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "korvane/hydraulics/Maths.hpp"
+#include "korvane/hydraulics/PumpModel.hpp"
 #include "korvane/hydraulics/ShaftPower.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 
@@ -13,14 +14,6 @@ using Quartic = std::array<float, 5>;
 
 float F(double v) {
     return static_cast<float>(v);
-}
-
-float Lerp(float a, float b, float t) {
-    return F(static_cast<double>(a) * (1.0 - static_cast<double>(t)) + static_cast<double>(b) * t);
-}
-
-bool InUnit(float t) {
-    return t >= 0.0f && t <= 1.0f;
 }
 
 // A query without the viscosity flag is a water query, whatever its viscosity field still holds.
@@ -59,6 +52,16 @@ struct Defects {
     bool freelance = false;
     bool headReserve = false;
     bool Any() const { return npsh || allowable || prefered || freelance || headReserve; }
+    // Copies the flags and the red mark into a rating record.
+    template <typename Rating>
+    void MarkOn(Rating& r) const {
+        r.DefectNPSH = npsh;
+        r.DefectAllowableRegion = allowable;
+        r.DefectPreferedRegion = prefered;
+        r.DefectFreelanceQH = freelance;
+        r.DefectNotHExcessive5 = headReserve;
+        r.bRed = Any();
+    }
 };
 
 // Region, slope and head-reserve flags; the NPSH flag is the caller's.
@@ -91,48 +94,16 @@ float Value(float Q, float QB, float ty, std::int32_t speed, const Defects& d) {
     return value;
 }
 
-}  // namespace
-
-bool sPump::IsInside(const sPumpSelector& selector) const {
-    const float Q = selector.Q;
-    const float H = selector.H;
-    const Quartic c4 = pumpCurves[4].GetCoeffWithViscosityApplied(selector);
-    const Quartic c0 = pumpCurves[0].GetCoeffWithViscosityApplied(selector);
-    if (!InUnit(Maths::GetT(Q, H, c4, c0))) return false;
-    const float Q0e = pumpCurves[0].ConvertToViscosQ(selector, 4);
-    const float H0e = pumpCurves[0].ConvertToViscosH(selector, 4);
-    const float Q4e = pumpCurves[4].ConvertToViscosQ(selector, 4);
-    const float H4e = pumpCurves[4].ConvertToViscosH(selector, 4);
-    const float k = F((static_cast<double>(H0e) - H4e) / (static_cast<double>(Q0e) - Q4e));
-    const float b = F(H0e - static_cast<double>(k) * Q0e);
-    if (H < F(static_cast<double>(k) * Q + b)) return false;
-    if (Q > Q0e) return false;
-    if (Q < 0.0f) return false;
-    return true;
-}
-
-sPumpSpec sPump::GetPumpSpec(const sPumpSelector& selector) const {
-    std::array<Quartic, 5> c;
-    for (std::size_t i = 0; i < 5; ++i) c[i] = pumpCurves[i].GetCoeffWithViscosityApplied(selector);
-    for (std::int32_t i = 4; i >= 1; --i) {
-        if (Maths::IsZeroArray(c[static_cast<std::size_t>(i)])) continue;
-        std::int32_t j = i - 1;
-        while (j >= 0 && Maths::IsZeroArray(c[static_cast<std::size_t>(j)])) --j;
-        if (j < 0) continue;
-        if (InUnit(Maths::GetT(selector.Q, selector.H, c[static_cast<std::size_t>(i)], c[static_cast<std::size_t>(j)])))
-            return GetPumpSpec(selector, i, j);
-    }
-    return GetPumpSpec(selector, 4, 0);
-}
-
-sPumpSpec sPump::GetPumpSpec(const sPumpSelector& selector, std::int32_t iMin, std::int32_t iMax) const {
+// Rating on the pair (iMin, iMax), with the model of the query's liquid.
+sPumpSpec Rate(const sPump& pump, const PumpModel& model, const sPumpSelector& selector, std::int32_t iMin,
+               std::int32_t iMax) {
     sPumpSpec spec;
     if (iMin < 0 || iMin > 4 || iMax < 0 || iMax > 4) return spec;  // no such curves: nothing to rate
     const float Q = selector.Q;
     const float H = selector.H;
-    const float viscosity = LiquidViscosity(selector);
+    const auto& pumpCurves = pump.pumpCurves;
     std::array<Quartic, 5> c;
-    for (std::size_t i = 0; i < 5; ++i) c[i] = pumpCurves[i].GetCoeffWithViscosityApplied(selector);
+    for (std::size_t i = 0; i < 5; ++i) c[i] = model.Liquid(i);
     const sPumpCurve& lo = pumpCurves[static_cast<std::size_t>(iMin)];
     const sPumpCurve& hi = pumpCurves[static_cast<std::size_t>(iMax)];
 
@@ -149,7 +120,7 @@ sPumpSpec sPump::GetPumpSpec(const sPumpSelector& selector, std::int32_t iMin, s
         for (std::size_t j = i + 1; j < 5; ++j) {
             if (Maths::IsZeroArray(pumpCurves[j].CoeffPower)) continue;
             const float tp = Maths::GetT(Q, H, c[j], c[i]);
-            if (!InUnit(tp)) continue;
+            if (!PumpModel::InBand(tp)) continue;
             const Quartic& Pi = pumpCurves[i].CoeffPower;
             const Quartic& Pj = pumpCurves[j].CoeffPower;
             for (std::size_t k = 0; k < 5; ++k) spec.Pcoeff[k] = F(Pj[k] + (static_cast<double>(Pi[k]) - Pj[k]) * tp);
@@ -158,49 +129,71 @@ sPumpSpec sPump::GetPumpSpec(const sPumpSelector& selector, std::int32_t iMin, s
         }
     }
 
-    spec.Qmin = Lerp(lo.ConvertToViscosQ(selector, 0), hi.ConvertToViscosQ(selector, 0), t);
-    spec.Qmax = Lerp(lo.ConvertToViscosQ(selector, 4), hi.ConvertToViscosQ(selector, 4), t);
-    spec.ShutOffHead = Lerp(lo.ConvertToViscosH(selector, 0), hi.ConvertToViscosH(selector, 0), t);
-    spec.HEnd = Lerp(lo.ConvertToViscosH(selector, 4), hi.ConvertToViscosH(selector, 4), t);
-    spec.ImpSize = Lerp(lo.ImpSize, hi.ImpSize, t);
+    spec.Qmin = PumpModel::Interpolate(lo.ConvertToViscosQ(selector, 0), hi.ConvertToViscosQ(selector, 0), t);
+    spec.Qmax = PumpModel::Interpolate(lo.ConvertToViscosQ(selector, 4), hi.ConvertToViscosQ(selector, 4), t);
+    spec.ShutOffHead = PumpModel::Interpolate(lo.ConvertToViscosH(selector, 0), hi.ConvertToViscosH(selector, 0), t);
+    spec.HEnd = PumpModel::Interpolate(lo.ConvertToViscosH(selector, 4), hi.ConvertToViscosH(selector, 4), t);
+    spec.ImpSize = PumpModel::Interpolate(lo.ImpSize, hi.ImpSize, t);
 
     spec.tx = F((static_cast<double>(Q) - spec.Qmin) / (static_cast<double>(spec.Qmax) - spec.Qmin));
-    spec.ty = GetTY(Q, H, viscosity);
+    spec.ty = model.TY(Q, H);
 
-    spec.QBEP = GetQBEP(Q, H, viscosity);
-    spec.BEP = GetBEP(Q, H, viscosity);
+    spec.QBEP = model.QBEP(Q, H);
+    spec.BEP = model.BEP(Q, H);
     spec.HBEP = Maths::ComputeNominal(spec.Coeff, spec.QBEP);
     spec.HMax = Maths::ComputeNominal(c[0], Q);
 
-    spec.NPSH = GetNPSH(Q, H, viscosity);
-    spec.NPSH_BEP = GetNPSH_BEP(Q, H, viscosity);
-    spec.Power = GetPower(Q, H, viscosity, 1000.0f);
-    spec.Efficiency = GetEfficiency(Q, H, viscosity);
+    spec.NPSH = model.NPSH(Q, H);
+    spec.NPSH_BEP = model.NPSH_BEP(Q, H);
+    spec.Power = model.Power(Q, H, 1000.0f);
+    spec.Efficiency = model.Efficiency(Q, H);
 
     Defects d = RateDuty(Q, H, spec.QBEP, Slope(spec.Coeff, Q), spec.HMax);
-    d.npsh = type != "SEW" && selector.bNPSH && NPSHDefect(spec.NPSH, selector.npsh);
-    spec.DefectNPSH = d.npsh;
-    spec.DefectAllowableRegion = d.allowable;
-    spec.DefectPreferedRegion = d.prefered;
-    spec.DefectFreelanceQH = d.freelance;
-    spec.DefectNotHExcessive5 = d.headReserve;
-    spec.bRed = d.Any();
-    spec.value = Value(Q, spec.QBEP, spec.ty, speed, d);
+    d.npsh = pump.type != "SEW" && selector.bNPSH && NPSHDefect(spec.NPSH, selector.npsh);
+    d.MarkOn(spec);
+    spec.value = Value(Q, spec.QBEP, spec.ty, pump.speed, d);
     return spec;
 }
 
+}  // namespace
+
+bool sPump::IsInside(const sPumpSelector& selector) const {
+    const float Q = selector.Q;
+    const float H = selector.H;
+    const Quartic c4 = pumpCurves[4].GetCoeffWithViscosityApplied(selector);
+    const Quartic c0 = pumpCurves[0].GetCoeffWithViscosityApplied(selector);
+    if (!PumpModel::InBand(Maths::GetT(Q, H, c4, c0))) return false;
+    const float Q0e = pumpCurves[0].ConvertToViscosQ(selector, 4);
+    const float H0e = pumpCurves[0].ConvertToViscosH(selector, 4);
+    const float Q4e = pumpCurves[4].ConvertToViscosQ(selector, 4);
+    const float H4e = pumpCurves[4].ConvertToViscosH(selector, 4);
+    const float k = F((static_cast<double>(H0e) - H4e) / (static_cast<double>(Q0e) - Q4e));
+    const float b = F(H0e - static_cast<double>(k) * Q0e);
+    if (H < F(static_cast<double>(k) * Q + b)) return false;
+    if (Q > Q0e) return false;
+    if (Q < 0.0f) return false;
+    return true;
+}
+
+sPumpSpec sPump::GetPumpSpec(const sPumpSelector& selector) const {
+    // The quartics for the query's liquid are fitted once and shared by the bracket and every rating step.
+    const PumpModel model(*this, LiquidViscosity(selector));
+    const sIndexSelector s = model.BracketQH(selector.Q, selector.H);
+    return Rate(*this, model, selector, s.Imin, s.Imax);
+}
+
+sPumpSpec sPump::GetPumpSpec(const sPumpSelector& selector, std::int32_t iMin, std::int32_t iMax) const {
+    return Rate(*this, PumpModel(*this, LiquidViscosity(selector)), selector, iMin, iMax);
+}
+
 sPumpValue sPump::GetPumpValue(float Q, float H, float viscosity, float npsh) const {
-    const float QB = GetQBEP(Q, H, viscosity);
-    Defects d = RateDuty(Q, H, QB, Slope(GetCoeff(Q, H, viscosity), Q), GetHeadRiseToShutOff(Q, H, viscosity));
-    d.npsh = type != "SEW" && npsh != -1.0f && NPSHDefect(GetNPSH(Q, H, viscosity), npsh);
+    const PumpModel model(*this, viscosity);
+    const float QB = model.QBEP(Q, H);
+    Defects d = RateDuty(Q, H, QB, Slope(model.WaterCoeff(Q, H), Q), Maths::ComputeNominal(model.Liquid(0), Q));
+    d.npsh = type != "SEW" && npsh != -1.0f && NPSHDefect(model.NPSH(Q, H), npsh);
     sPumpValue v;
-    v.DefectNPSH = d.npsh;
-    v.DefectAllowableRegion = d.allowable;
-    v.DefectPreferedRegion = d.prefered;
-    v.DefectFreelanceQH = d.freelance;
-    v.DefectNotHExcessive5 = d.headReserve;
-    v.bRed = d.Any();
-    v.value = Value(Q, QB, GetTY(Q, H, viscosity), speed, d);
+    d.MarkOn(v);
+    v.value = Value(Q, QB, model.TY(Q, H), speed, d);
     return v;
 }
 

@@ -1,0 +1,47 @@
+#pragma once
+
+// Internal to the catalogue: the 70 columns of one curve of a "Pumps" row, in column order.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "korvane/hydraulics/sPumpCurve.hpp"
+
+namespace korvane {
+
+// One field of a curve and the columns it takes: one for a scalar, Count for an array (name + index).
+struct PumpCurveField {
+    std::string_view Name;
+    std::int32_t Count;
+    float sPumpCurve::*Scalar = nullptr;
+    std::array<float, 5> sPumpCurve::*Array5 = nullptr;
+    std::array<float, 10> sPumpCurve::*Array10 = nullptr;
+
+    bool IsScalar() const { return Scalar != nullptr; }
+    float Value(const sPumpCurve& curve, std::int32_t k) const;               // element k as written
+    std::string ColumnName(const std::string& prefix, std::int32_t k) const;  // prefix + name [+ k]
+};
+
+inline constexpr std::array<PumpCurveField, 15> kPumpCurveFields = {{
+    {"ImpSize", 1, &sPumpCurve::ImpSize},
+    {"H", 5, nullptr, &sPumpCurve::H},
+    {"Q", 5, nullptr, &sPumpCurve::Q},
+    {"QNPSH", 10, nullptr, nullptr, &sPumpCurve::QNPSH},
+    {"NPSH", 10, nullptr, nullptr, &sPumpCurve::NPSH},
+    {"ImpSizeNPSH", 1, &sPumpCurve::ImpSizeNPSH},
+    {"NPSHCoeff", 10, nullptr, nullptr, &sPumpCurve::NPSHCoeff},
+    {"Efficiency", 5},  // always 0, never read
+    {"Coeff", 5, nullptr, &sPumpCurve::Coeff},
+    {"QBEP", 1, &sPumpCurve::QBEP},
+    {"HBEP", 1, &sPumpCurve::HBEP},
+    {"BEP", 1, &sPumpCurve::BEP},
+    {"QPower", 5, nullptr, &sPumpCurve::QPower},
+    {"Power", 5, nullptr, &sPumpCurve::Power},
+    {"CoeffPower", 5, nullptr, &sPumpCurve::CoeffPower},
+}};
+
+inline constexpr std::size_t kPumpCurveColumnCount = 70;
+
+}  // namespace korvane

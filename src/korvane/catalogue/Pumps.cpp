@@ -1,0 +1,246 @@
+#include "korvane/catalogue/Pumps.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <exception>
+
+#include "korvane/catalogue/PumpCurveColumns.hpp"
+#include "korvane/catalogue/SqlQuery.hpp"
+#include "korvane/catalogue/SqlTable.hpp"
+#include "korvane/host/ComboBox.hpp"
+#include "korvane/hydraulics/ShaftPower.hpp"
+
+namespace korvane {
+
+namespace {
+
+constexpr std::int32_t CurveColumnCount() {
+    std::int32_t n = 0;
+    for (const auto& field : kPumpCurveFields) n += field.Count;
+    return n;
+}
+static_assert(CurveColumnCount() == kPumpCurveColumnCount);
+
+const char* const kIdentity[] = {"Type", "Model1", "Model2", "Size1", "Size2", "Speed"};
+const std::string kKeyWhere = " WHERE Type = ? AND Speed = ? AND Model1 = ? AND Model2 = ? AND sufix = ?";
+
+SqlParams KeyParams(const std::string& type, std::int32_t speed, std::int32_t model1, std::int32_t model2,
+                    const std::string& suffix) {
+    return {type, speed, model1, model2, suffix};
+}
+
+SqlParams IdentityParams(const sPump& pump) {
+    return {pump.type, pump.model1, pump.model2, pump.size1, pump.size2, pump.speed};
+}
+
+std::string ColumnList() {
+    std::string list;
+    for (const std::string& name : Pumps::ColumnNames()) {
+        if (!list.empty()) list += ", ";
+        list += SqlQuery::QuoteName(name);
+    }
+    return list;
+}
+
+// Columns are read by name, so the table's own column order serves.
+const std::string& SelectSql() {
+    static const std::string sql = "SELECT * FROM Pumps";
+    return sql;
+}
+
+sPump ReadPump(const SqlReader& reader) {
+    sPump pump;
+    pump.type = reader.Item("Type").ToText("Type");
+    pump.model1 = reader.Item("Model1").ToInt32("Model1");
+    pump.model2 = reader.Item("Model2").ToInt32("Model2");
+    pump.size1 = reader.Item("Size1").ToInt32("Size1");
+    pump.size2 = reader.Item("Size2").ToInt32("Size2");
+    pump.speed = reader.Item("Speed").ToInt32("Speed");
+    pump.suffix = reader.Item("sufix").ToText("sufix");
+    pump.SqlReadCurves(reader);
+    return pump;
+}
+
+std::vector<sPump> ReadPumps(const std::string& sql, const SqlParams& params) {
+    std::vector<sPump> pumps;
+    SqlReader reader = SqlQuery::ExecuteReader(sql, params);
+    while (reader.Read()) pumps.push_back(ReadPump(reader));
+    reader.Close();
+    return pumps;
+}
+
+std::optional<std::int32_t> ParseInt(const std::string& text) {
+    std::int32_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// Fills the list with the distinct texts of one model number, in pump order.
+void FillModels(ComboBox& combo, std::string& text, const std::vector<sPump>& pumps, std::int32_t sPump::*model) {
+    const std::string remembered = text;
+    combo.Clear();
+    std::vector<std::string> items;
+    std::int32_t noted = -1;
+    for (const sPump& pump : pumps) {
+        std::string item = std::to_string(pump.*model);
+        if (std::find(items.begin(), items.end(), item) != items.end()) continue;
+        items.push_back(item);
+        combo.AddItem(item);
+        if (item == remembered) noted = static_cast<std::int32_t>(items.size()) - 1;
+    }
+    combo.SetSelectedIndex(noted);
+    if (noted < 0) text.clear();
+    if (remembered.empty() && !items.empty()) {
+        combo.SetSelectedIndex(0);
+        text = items.front();
+    }
+}
+
+}  // namespace
+
+SqlTable Pumps::Definition(const std::string& conString) {
+    SqlTable table(conString, "Pumps");
+    table.AddColumn("Type", "nvarchar(128)");
+    for (const char* name : {"Model1", "Model2", "Size1", "Size2", "Speed"}) table.AddColumn(name, "int");
+    for (std::int32_t i = 0; i < 5; ++i) SqlAddPumpCurve(table, i);
+    table.AddColumn("sufix", "nvarchar(128)");
+    return table;
+}
+
+const std::vector<std::string>& Pumps::ColumnNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> list;
+        const SqlTable table = Definition("");
+        for (const auto& column : table.Columns()) list.push_back(column.first);
+        return list;
+    }();
+    return names;
+}
+
+void Pumps::SqlAddPumpCurve(SqlTable& table, std::int32_t i) {
+    const std::string prefix = "Curve" + std::to_string(i) + "_";
+    for (const PumpCurveField& field : kPumpCurveFields) {
+        if (field.IsScalar())
+            table.AddColumn(prefix + std::string(field.Name), "float");
+        else
+            table.AddSeries(prefix + std::string(field.Name), 0, field.Count - 1, "float");
+    }
+}
+
+void Pumps::CreateTable(const std::string& conString) {
+    Definition(conString).Create();
+}
+
+std::optional<sPump> Pumps::GetDetails(const std::string& type, std::int32_t speed, std::int32_t model1,
+                                       std::int32_t model2, const std::string& suffix) {
+    std::vector<sPump> rows =
+        ReadPumps(SelectSql() + kKeyWhere + " ORDER BY rowid", KeyParams(type, speed, model1, model2, suffix));
+    if (rows.empty()) return std::nullopt;
+    return std::move(rows.back());
+}
+
+std::optional<sPump> Pumps::GetDetails(const std::string& pumpName) {
+    // A name from the host's lists; whatever goes wrong simply means there is no such pump.
+    try {
+        std::vector<std::string> parts;
+        std::size_t start = 0;
+        for (;;) {
+            std::size_t dash = pumpName.find('-', start);
+            parts.push_back(pumpName.substr(start, dash == std::string::npos ? std::string::npos : dash - start));
+            if (dash == std::string::npos) break;
+            start = dash + 1;
+        }
+        if (parts.size() < 4) return std::nullopt;
+        auto model1 = ParseInt(parts[1]);
+        auto model2 = ParseInt(parts[2]);
+        std::string suffix = parts.size() == 5 ? parts[3] : std::string();
+        auto speed = ParseInt(parts.size() == 5 ? parts[4] : parts[3]);
+        if (!model1 || !model2 || !speed) return std::nullopt;
+        return GetDetails(parts[0], *speed, *model1, *model2, suffix);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::vector<sPump> Pumps::GetAllDetails() {
+    return ReadPumps(SelectSql() + " ORDER BY Type, Speed, Model1, Model2, rowid", {});
+}
+
+std::vector<sPump> Pumps::GetAllDetails(const std::vector<std::string>& types,
+                                        const std::vector<std::int32_t>& speeds) {
+    std::vector<sPump> kept;
+    for (sPump& pump : GetAllDetails()) {
+        bool typeWanted = std::find(types.begin(), types.end(), pump.type) != types.end();
+        bool speedWanted = std::find(speeds.begin(), speeds.end(), pump.speed) != speeds.end();
+        if (typeWanted && speedWanted) kept.push_back(std::move(pump));
+    }
+    return kept;
+}
+
+std::vector<sPump> Pumps::GetAllDetails(std::initializer_list<std::string> types,
+                                        std::initializer_list<std::int32_t> speeds) {
+    return GetAllDetails(std::vector<std::string>(types), std::vector<std::int32_t>(speeds));
+}
+
+std::vector<sPump> Pumps::GetAllDetails(const std::string& types, std::int32_t speeds) {
+    return GetAllDetails(std::vector<std::string>{types}, std::vector<std::int32_t>{speeds});
+}
+
+bool Pumps::IsAvailable(const std::string& type, std::int32_t speed, std::int32_t model1, std::int32_t model2,
+                        const std::string& suffix) {
+    return SqlQuery::ExecuteInt("SELECT COUNT(*) FROM Pumps" + kKeyWhere,
+                                KeyParams(type, speed, model1, model2, suffix)) > 0;
+}
+
+void Pumps::Add(const sPump& pump) {
+    static const std::string sql = [] {
+        std::string marks;
+        for (std::size_t i = 0; i < ColumnNames().size(); ++i) marks += i == 0 ? "?" : ", ?";
+        return "INSERT INTO Pumps (" + ColumnList() + ") VALUES (" + marks + ")";
+    }();
+    SqlParams params = IdentityParams(pump);
+    for (float value : pump.SqlInsertCurves()) params.emplace_back(value);
+    params.emplace_back(pump.suffix);
+    SqlQuery::ExecuteNonQuery(sql, params);
+}
+
+void Pumps::Update(const std::string& type, std::int32_t speed, std::int32_t model1, std::int32_t model2,
+                   const std::string& suffix, sPump& pump) {
+    pump.ComputeCoeff();
+    std::string sql = "UPDATE Pumps SET ";
+    for (const char* name : kIdentity) sql += std::string(name) + " = ?, ";
+    sql += "sufix = ?";
+    SqlParams params = IdentityParams(pump);
+    params.emplace_back(pump.suffix);
+    for (const auto& [column, value] : pump.SqlUpdateCurves()) {
+        sql += ", " + SqlQuery::QuoteName(column) + " = ?";
+        params.emplace_back(value);
+    }
+    sql += kKeyWhere;
+    for (SqlValue& key : KeyParams(type, speed, model1, model2, suffix)) params.push_back(std::move(key));
+    SqlQuery::ExecuteNonQuery(sql, params);
+}
+
+void Pumps::Delete(const std::string& type, std::int32_t speed, std::int32_t model1, std::int32_t model2,
+                   const std::string& suffix) {
+    SqlQuery::ExecuteNonQuery("DELETE FROM Pumps" + kKeyWhere, KeyParams(type, speed, model1, model2, suffix));
+}
+
+void Pumps::FillComboBoxModel1(ComboBox& combo, std::string& text, const std::string& type, std::int32_t speed) {
+    FillModels(combo, text, GetAllDetails(type, speed), &sPump::model1);
+}
+
+void Pumps::FillComboBoxModel2(ComboBox& combo, std::string& text, const std::string& type, std::int32_t speed) {
+    if (type.empty()) {
+        combo.Clear();
+        return;
+    }
+    FillModels(combo, text, GetAllDetails(type, speed), &sPump::model2);
+}
+
+float Pumps::GetPBHP(float Q, float H, float Density, float EffPump) {
+    return ShaftPower::GetPBHP(Q, H, Density, EffPump);
+}
+
+}  // namespace korvane

@@ -1,0 +1,24 @@
+# Project records, their defaults, Persian dates and material and spare-part presets.
+target_sources(korvane PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/FarsiDate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sProjectInformation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sProjectMaterials.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sProjectProcessData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sProjectSiteConditions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sProjectSpareParts.cpp)
+target_sources(korvane PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/src FILES
+  ${CMAKE_CURRENT_LIST_DIR}/FarsiDate.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/State.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/sCustomerInformation.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/sProject.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/sProjectInformation.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/sProjectItem.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/sProjectMaterials.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/sProjectMotorData.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/sProjectProcessData.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/sProjectPumpType.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/sProjectScopeOfSupply.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/sProjectSelector.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/sProjectShaftSealingSystem.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/sProjectSiteConditions.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/sProjectSpareParts.hpp)

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace korvane {
+
+// The customer a project is offered to.
+struct sCustomerInformation {
+    std::string Name;           // company name
+    std::string Address;        // postal address
+    std::string Tel;            // telephone number
+    std::string Fax;            // fax number
+    std::string ContactPerson;  // person to address
+    std::string LogoFileName;   // path of the customer's logo picture
+};
+
+}  // namespace korvane

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <vector>
+
+#include "korvane/project/sCustomerInformation.hpp"
+#include "korvane/project/sProjectInformation.hpp"
+#include "korvane/project/sProjectItem.hpp"
+
+namespace korvane {
+
+// A sales project: its heading, its customer and the pump items requested.
+struct sProject {
+    sProjectInformation ProjectInformation;    // heading, dated today
+    sCustomerInformation CustomerInformation;  // customer
+    std::vector<sProjectItem> ProjectItems;    // pump items in the customer's order
+};
+
+}  // namespace korvane

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace korvane {
+
+// The heading of a sales project.
+struct sProjectInformation {
+    std::string ProjectNo;        // project number
+    std::string ProjectName;      // project name
+    std::string Client;           // client name
+    std::string OrderDate;        // Persian date; today when created
+    std::string OrderNo;          // order number
+    std::string ItemNo;           // item number
+    std::string RevNo = "A0";     // revision
+    std::string ArrangementTime;  // Persian date; today when created
+
+    // Dates the record today.
+    sProjectInformation();
+};
+
+}  // namespace korvane

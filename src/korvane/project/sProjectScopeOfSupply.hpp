@@ -1,0 +1,13 @@
+#pragma once
+
+#include <array>
+
+namespace korvane {
+
+// Which items of the scope of supply an offer includes.
+struct sProjectScopeOfSupply {
+    bool SelectAll = false;        // all items chosen at once
+    std::array<bool, 20> items{};  // one flag per scope item, all off when created
+};
+
+}  // namespace korvane

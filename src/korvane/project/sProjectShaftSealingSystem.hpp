@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace korvane {
+
+// The shaft seal of a project item.
+struct sProjectShaftSealingSystem {
+    std::string type;                           // seal type
+    std::string APIPlan;                        // API flushing plan
+    std::string DesignationCode;                // seal designation code
+    std::string SealManufacturer = "Seal Tek";  // seal maker
+};
+
+}  // namespace korvane

@@ -1,0 +1,192 @@
+#include "korvane/hydraulics/sPumpCurve.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+
+#include "korvane/hydraulics/Maths.hpp"
+#include "korvane/hydraulics/sPump.hpp"
+#include "support/ExamplePump.hpp"
+
+namespace korvane {
+namespace {
+
+TEST(PumpCurveTest, ComputeCoeffFitsHeadPowerAndTheNPSHPointsInUse) {
+    sPump pump;
+    sPumpCurve& c = pump.pumpCurves[0];
+    const std::array<float, 5> quartic{-1e-6f, 2e-4f, -0.01f, 0.05f, 40.0f};
+    for (std::size_t i = 0; i < 5; ++i) {
+        c.Q[i] = 10.0f * static_cast<float>(i + 1);
+        c.H[i] = Maths::ComputeNominal(quartic, c.Q[i]);
+        c.QPower[i] = c.Q[i];
+        c.Power[i] = 2.0f + 0.1f * c.Q[i];
+    }
+    const float npsh[6] = {1.2f, 1.4f, 1.9f, 2.5f, 3.4f, 4.6f};
+    for (std::size_t i = 0; i < 6; ++i) {
+        c.QNPSH[i] = 12.0f * static_cast<float>(i + 1);
+        c.NPSH[i] = npsh[i];
+    }
+    c.ComputeCoeff();
+
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_NEAR(c.Coeff[i], quartic[i], 1e-3 * (1 + std::fabs(quartic[i])));
+    EXPECT_NEAR(Maths::ComputeNominal(c.CoeffPower, 25.0f), 4.5f, 1e-4);
+    EXPECT_EQ(c.GetNumNPSHPoints(), 6);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(c.NPSHCoeff[i], 0.0f);
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_NEAR(c.GetNPSH(c.QNPSH[i]), npsh[i], 1e-3);
+    EXPECT_EQ(pump.pumpCurves[1].GetNumNPSHPoints(), 0);
+
+    pump.pumpCurves[1].ComputeCoeff();  // an empty slot keeps the absent-curve mark everywhere
+    EXPECT_TRUE(Maths::IsZeroArray(pump.pumpCurves[1].Coeff));
+    EXPECT_TRUE(Maths::IsZeroArray(pump.pumpCurves[1].CoeffPower));
+    EXPECT_TRUE(Maths::IsZeroArray(pump.pumpCurves[1].NPSHCoeff));
+}
+
+TEST(PumpCurveTest, SubmersiblePumpsNeedOneMetreOfNPSHEverywhere) {
+    sPump pump = test::ExamplePump();
+    pump.type = "SEW";
+    for (float q : {0.0f, 30.0f, 90.0f})
+        for (float v : {1.0f, 100.0f}) {
+            EXPECT_EQ(pump.pumpCurves[2].GetNPSH(q, v), 1.0f);
+            EXPECT_EQ(pump.pumpCurves[2].GetNPSH(q), 1.0f);
+        }
+}
+
+TEST(PumpCurveTest, ViscosityFactorsOfTheWorkedCases) {
+    struct Case {
+        float viscosity, QBEP, HBEP, Beff, Q, N, NPSH_BEP;
+        float Ns, B, CQ, CH, Ceff, CNPSH;
+        bool uncertain;
+    };
+    const Case cases[] = {
+        {100, 100, 50, 0.75f, 100, 2900, 3, 25.705f, 5.1059f, 0.9459f, 0.9459f, 0.7598f, 1.0054f, false},
+        {100, 100, 50, 0.75f, 50, 2900, 3, 25.705f, 5.1059f, 0.9459f, 0.9678f, 0.7598f, 1.0031f, false},
+        {2, 100, 50, 0.8f, 100, 2900, 3, 25.705f, 0.722f, 1, 1, 0.98757f, 1, false},
+        {1000, 20, 80, 0.5f, 20, 1450, 2, 4.040f, 36.158f, 0.5132f, 0.5132f, 0.0970f, 1.4401f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.viscosity);
+        EXPECT_NEAR(sPumpCurve::GetSpecificSpeed(c.QBEP, c.HBEP, c.N), c.Ns, 2e-3 * c.Ns);
+        EXPECT_NEAR(sPumpCurve::GetViscosityParameter(c.viscosity, c.QBEP, c.HBEP, c.N), c.B, 1e-3);
+        const sViscosityFactors f =
+            sPumpCurve::ComputeViscosityFactors(c.viscosity, c.QBEP, c.HBEP, c.Beff, c.Q, c.N, c.NPSH_BEP, 0.1f);
+        EXPECT_NEAR(f.CQ, c.CQ, 1e-4);
+        EXPECT_NEAR(f.CH, c.CH, 1e-4);
+        EXPECT_NEAR(f.Ceff, c.Ceff, 1e-4);
+        EXPECT_NEAR(f.CNPSH, c.CNPSH, 1e-4);
+        EXPECT_EQ(f.bUncertainity, c.uncertain);
+        EXPECT_TRUE(f.bNormalCondition);
+    }
+}
+
+TEST(PumpCurveTest, WaterNeedsNoCorrectionWhateverTheInputs) {
+    const sViscosityFactors f = sPumpCurve::ComputeViscosityFactors(1.0f, 0, 0, 0, 50, 2900, 3, 0.1f);
+    EXPECT_FALSE(f.bUncertainity);
+    EXPECT_TRUE(f.bNormalCondition);
+    EXPECT_EQ(f.CQ, 1.0f);
+    EXPECT_EQ(f.CH, 1.0f);
+    EXPECT_EQ(f.Ceff, 1.0f);
+    EXPECT_EQ(f.CNPSH, 1.0f);
+}
+
+TEST(PumpCurveTest, RangeLimitsOfTheCorrection) {
+    // The viscosity at which B reaches 40 exactly in single precision.
+    float v = 40.0f / sPumpCurve::GetViscosityParameter(1, 20, 80, 1450);
+    v *= v;
+    for (int step = 0; step < 64 && sPumpCurve::GetViscosityParameter(v, 20, 80, 1450) != 40.0f; ++step) {
+        const float b = sPumpCurve::GetViscosityParameter(v, 20, 80, 1450);
+        v = std::nextafter(v, b < 40.0f ? FLT_MAX : 0.0f);
+    }
+    ASSERT_EQ(sPumpCurve::GetViscosityParameter(v, 20, 80, 1450), 40.0f);
+    sViscosityFactors f = sPumpCurve::ComputeViscosityFactors(v, 20, 80, 0.5f, 20, 1450, 2, 0.1f);
+    EXPECT_TRUE(f.bUncertainity);
+    EXPECT_EQ(f.CQ, 1.0f);
+    EXPECT_EQ(f.CH, 1.0f);
+
+    // A large pump keeps B small, so only the viscosity limit decides.
+    EXPECT_TRUE(sPumpCurve::ComputeViscosityFactors(4000, 5000, 100, 0.8f, 5000, 2900, 3, 0.1f).bUncertainity);
+    EXPECT_FALSE(sPumpCurve::ComputeViscosityFactors(3999, 5000, 100, 0.8f, 5000, 2900, 3, 0.1f).bUncertainity);
+    EXPECT_TRUE(sPumpCurve::ComputeViscosityFactors(0.5f, 100, 50, 0.8f, 100, 2900, 3, 0.1f).bUncertainity);
+
+    f = sPumpCurve::ComputeViscosityFactors(100, 500, 20, 0.8f, 500, 2900, 3, 0.1f);  // Ns far above 60
+    EXPECT_FALSE(f.bNormalCondition);
+    EXPECT_LT(f.Ceff, 1.0f);  // still computed
+}
+
+TEST(PumpCurveTest, PointConversionsKeepWaterValuesWhenUncertainOrSwitchedOff) {
+    const sPump pump = test::ExamplePump();
+    const sPumpCurve& c = pump.pumpCurves[0];
+    const PointF p{c.Q[3], c.H[3]};
+    EXPECT_EQ(c.ConvertToViscos(p, 5000), p);  // beyond the method's range
+    const PointF v = c.ConvertToViscos(p, 100);
+    const sViscosityFactors f = c.ComputeViscosityFactors(100, p.X);
+    EXPECT_FLOAT_EQ(v.X, p.X * f.CQ);
+    EXPECT_FLOAT_EQ(v.Y, p.Y * f.CH);
+
+    sPumpSelector query;
+    query.viscosity = 100;
+    EXPECT_EQ(c.ConvertToViscosQ(query, 3), c.Q[3]);  // bViscosity false
+    EXPECT_EQ(c.ConvertToViscosH(query, 3), c.H[3]);
+    EXPECT_EQ(c.ConvertToViscosEff(query), c.BEP);
+    EXPECT_EQ(c.GetCoeffWithViscosityApplied(query), c.Coeff);
+    query.bViscosity = true;
+    EXPECT_FLOAT_EQ(c.ConvertToViscosQ(query, 3), v.X);
+    EXPECT_FLOAT_EQ(c.ConvertToViscosH(query, 3), v.Y);
+    EXPECT_FLOAT_EQ(c.ConvertToViscosEff(query), c.BEP * c.ComputeViscosityFactors(100, c.QBEP).Ceff);
+    EXPECT_FLOAT_EQ(c.ConvertToViscosEff(query, 3), c.GetEfficiency(c.Q[3], 1) * f.Ceff);
+    EXPECT_EQ(c.ConvertToViscosQ(query, 7), 0.0f);  // no such point
+}
+
+TEST(PumpCurveTest, ViscousHeadCurveIsRefittedThroughTheConvertedPoints) {
+    const sPump pump = test::ExamplePump();
+    const sPumpCurve& c = pump.pumpCurves[1];
+    EXPECT_EQ(c.GetCoeff(1), c.Coeff);
+    const std::array<float, 5> viscous = c.GetCoeffWithViscosityApplied(200);
+    for (std::size_t i = 1; i < 5; ++i) {
+        const PointF p = c.ConvertToViscos({c.Q[i], c.H[i]}, 200);
+        EXPECT_NEAR(Maths::ComputeNominal(viscous, p.X), p.Y, 1e-3);
+        EXPECT_LT(p.Y, c.H[i]);
+    }
+    EXPECT_FLOAT_EQ(c.GetH(30, 200), Maths::ComputeNominal(viscous, 30));
+    EXPECT_TRUE(Maths::IsZeroArray(pump.pumpCurves[0].GetCoeffWithViscosityApplied(1)) == false);
+    EXPECT_TRUE(Maths::IsZeroArray(sPump().pumpCurves[3].GetCoeffWithViscosityApplied(200)));
+}
+
+TEST(PumpCurveTest, WaterPowerAndEfficiencyComeFromTheHeadAndPowerQuartics) {
+    const sPump pump = test::ExamplePump();
+    const sPumpCurve& c = pump.pumpCurves[2];
+    for (float q : {10.0f, 35.0f, 60.0f}) {
+        const float p = Maths::ComputeNominal(c.CoeffPower, q);
+        EXPECT_FLOAT_EQ(c.GetPower(q, 1, 1000), 1000 * p);
+        EXPECT_FLOAT_EQ(c.GetPower(q, 1, 850), 850 * p);
+        EXPECT_NEAR(c.GetEfficiency(q, 1), 9.81 * (q / 3600.0) * Maths::ComputeNominal(c.Coeff, q) / p * 100, 1e-3);
+    }
+    // Viscous power: water power at the water-equivalent flow, scaled by CQ*CH/Ceff.
+    const sViscosityFactors f = c.ComputeViscosityFactors(100, 40);
+    const float pw = Maths::ComputeNominal(c.CoeffPower, 40 / f.CQ);
+    EXPECT_NEAR(c.GetPower(40, 100, 1000), pw * f.CQ * f.CH / f.Ceff * 1000, 0.5);
+    EXPECT_GT(c.GetPower(40, 100, 1000), c.GetPower(40, 1, 1000));
+
+    EXPECT_EQ(sPump().pumpCurves[0].GetEfficiency(30, 1), 0.0f);  // no power curve
+    EXPECT_EQ(c.GetMaxPower(100, 1000), c.GetMaxPower(100, 700));
+    EXPECT_NEAR(c.GetMaxPower(1, 1000), 1000 * c.Power[4], 0.5);
+    EXPECT_NEAR(c.GetMinPower(1, 1000), 1000 * c.Power[0], 0.5);
+}
+
+TEST(PumpCurveTest, RealMaxPowerFindsAPowerPeakInsideTheCurve) {
+    sPump pump = test::ExamplePump();
+    sPumpCurve& c = pump.pumpCurves[0];
+    EXPECT_EQ(c.GetRealMaxPower(1, 1000), c.GetMaxPower(1, 1000));  // rising power: the end is the maximum
+
+    const float hump[5] = {4.0f, 9.0f, 11.0f, 10.0f, 8.0f};  // non-overloading curve with a peak
+    for (std::size_t i = 0; i < 5; ++i) c.Power[i] = hump[i];
+    c.ComputeCoeff();
+    const float peak = c.GetRealMaxPower(1, 1000);
+    EXPECT_GT(peak, 11000.0f);
+    EXPECT_LT(peak, 11500.0f);
+    EXPECT_GT(peak, c.GetMaxPower(1, 1000));
+    EXPECT_GT(c.GetRealMaxPower(100, 1000), c.GetMaxPower(100, 1000));
+}
+
+}  // namespace
+}  // namespace korvane

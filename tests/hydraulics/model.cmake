@@ -1,0 +1,6 @@
+korvane_add_test(hydraulics_model_tests
+  ${CMAKE_CURRENT_LIST_DIR}/MathsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PumpCurveTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PumpTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PerformanceTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RatingTest.cpp)

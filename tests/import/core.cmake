@@ -1,0 +1,1 @@
+korvane_add_test(import_core_tests ${CMAKE_CURRENT_LIST_DIR}/ReadDataBaseFromExcellTest.cpp)

@@ -1,0 +1,4 @@
+korvane_add_test(project_tests
+  ${CMAKE_CURRENT_LIST_DIR}/FarsiDateTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sProjectItemTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PresetsTest.cpp)
