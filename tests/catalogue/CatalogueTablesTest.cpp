@@ -14,6 +14,7 @@
 #include "korvane/catalogue/BasePlateOH2.hpp"
 #include "korvane/catalogue/CorrosionResistance.hpp"
 #include "korvane/catalogue/Couplings.hpp"
+#include "korvane/catalogue/DataBase.hpp"
 #include "korvane/catalogue/MaterialClass.hpp"
 #include "korvane/catalogue/MaterialClassSEW.hpp"
 #include "korvane/catalogue/Materials.hpp"
@@ -165,6 +166,46 @@ TEST_F(CatalogueSchemaTest, EveryTableHasItsColumnsInOrderAndStartsEmpty) {
         EXPECT_EQ(test::RowCount(path, c.table), 0);
     }
     EXPECT_EQ(test::TableNames(path).size(), cases.size());
+}
+
+TEST(NewCatalogueTest, HoldsAllTwentyNineTablesInOrderWithTheirColumns) {
+    test::TempDir dir;
+    const std::string path = dir.File("new.sdf");
+    DataBase::CreateNewDataBase(path);
+    const std::vector<std::string> order = {"PumpTypes",
+                                            "Pumps",
+                                            "Motors",
+                                            "MotorDimensions",
+                                            "MotorSafeArea",
+                                            "MotorSafeAreaDimensions",
+                                            "MotorDrivers",
+                                            "Couplings",
+                                            "CorrosionResistance",
+                                            "Materials",
+                                            "MaterialClass",
+                                            "MaterialClassSEW",
+                                            "PumpDimensionOH1",
+                                            "PumpDimensionOH2",
+                                            "PumpDimensionVS4",
+                                            "PumpDimensionSEW",
+                                            "SkidSize",
+                                            "PumpWeightVS4",
+                                            "PumpNozzleLoadVS4",
+                                            "PumpNozzleLoadOH1",
+                                            "PumpNozzleLoadOH2",
+                                            "TechnicalOH1",
+                                            "TechnicalOH2",
+                                            "TechnicalVS4",
+                                            "TechnicalSEW",
+                                            "SealArrangement",
+                                            "TranslatePumpName",
+                                            "BasePlateOH1",
+                                            "BasePlateOH2"};
+    EXPECT_EQ(test::TableNames(path), order);
+    for (const auto& c : SchemaCases()) {
+        EXPECT_TRUE(test::HasColumns(path, c.table, c.columns));
+        EXPECT_EQ(test::RowCount(path, c.table), 0) << c.table;
+    }
 }
 
 // ---- the common operations, on rows with a distinct value in every column
