@@ -91,11 +91,13 @@ void RunCoverage(Context& ctx, const CoverageArgs& a) {
     ctx.OpenCatalogue();
     const sOverlappingMinMax range = PumpSelector::GetOverlappingCurvesMinMax({a.type}, speeds, viscosity);
     if (!(range.qMax > 0)) throw UserError("the catalogue holds no " + a.type + " pumps at " + a.speeds + " rpm");
-    // Some room around the areas, so that no pump touches the frame.
-    const float qMax = static_cast<float>(range.qMax * 1.3), hMax = static_cast<float>(range.hMax * 1.25);
-    const float hMin = static_cast<float>(std::max(range.hMin * 0.75, 0.5));
-    // The chart is laid out for 720 x 460 at (x, y); its axis titles reach 50 px left of x and a gallon scale 7 px above y.
-    constexpr std::int32_t x = 70, y = 24, w = 1080, h = 690;
+    // The log axes put qMax and hMax at the chart's outer edges, beyond the frame; these ranges leave the
+    // largest areas inside the frame with some room.
+    const float hMin = static_cast<float>(std::max(range.hMin * 0.8, 0.5));
+    const float qMax = static_cast<float>(std::pow(std::max(range.qMax, 2.0f), 1 / 0.85));
+    const float hMax = static_cast<float>(hMin * std::pow(std::max(range.hMax / hMin, 1.5f), 1 / 0.85));
+    // Laid out for 720 x 460 at (x, y): the axis titles reach 50/720 of the width left of x.
+    constexpr std::int32_t x = 90, y = 24, w = 1080, h = 690;
     const Color bk = Colors::White;
     CairoBitmap bitmap(x + w + 20, y + h + 60, bk);
     {
