@@ -43,8 +43,9 @@ struct Layout {
     // room below a plot for the flow labels and title, px
     float Below(std::int32_t h) const { return static_cast<float>(18.0 * h / 283.0 + 12.0 * plotW / 532.0 * 1.3 + 10 * s); }
     float Block(std::int32_t h) const { return bandH + Above(h) + static_cast<float>(h) + Below(h); }
+    float LegendH() const { return static_cast<float>(std::round(26 * s)); }
     float Height() const {
-        return static_cast<float>(2 * margin + titleH + 10 * s + Block(headH) + 2 * Block(smallH));
+        return static_cast<float>(2 * margin + titleH + 10 * s + Block(headH) + 2 * Block(smallH) + LegendH());
     }
 };
 
@@ -132,6 +133,45 @@ float DrawBand(Graphics& g, const Layout& lay, std::int32_t width, float top, co
     return top + lay.bandH;
 }
 
+// A key to the line styles across the foot of the page.
+void DrawLegend(Graphics& g, const Layout& lay, std::int32_t width, float top, bool viscous) {
+    const double s = lay.s;
+    const float x0 = lay.margin;
+    const float w = static_cast<float>(width) - 2 * lay.margin;
+    g.DrawLine(Pen{kRule, static_cast<float>(std::max(1.0, s))}, PointF{x0, top}, PointF{x0 + w, top});
+    const Font font = Arial(12 * s, FontStyle::Regular);
+    const float mid = top + lay.LegendH() / 2 + static_cast<float>(2 * s);
+    const float textTop = static_cast<float>(mid - 12 * s * 0.6);
+    const float sample = static_cast<float>(28 * s);
+    float x = x0 + static_cast<float>(12 * s);
+    auto item = [&](const std::string& text, auto&& drawSample) {
+        drawSample(x, mid);
+        x += sample + static_cast<float>(6 * s);
+        g.DrawString(text, font, SolidBrush{kLabelGrey}, x, textTop);
+        x += static_cast<float>(g.MeasureText(text, font) + 24 * s);
+    };
+    const float lineW = static_cast<float>(2.0 * lay.plotW / 532.0);
+    item("Catalogue impellers", [&](float lx, float ly) {
+        g.DrawLine(Pen{Colors::Black, lineW}, PointF{lx, ly}, PointF{lx + sample, ly});
+    });
+    item("Rated impeller", [&](float lx, float ly) {
+        g.DrawLine(Pen{Color::FromRgb(100, 0, 0), lineW}, PointF{lx, ly}, PointF{lx + sample, ly});
+    });
+    item("Duty point", [&](float lx, float ly) {
+        const float d = static_cast<float>(8.0 * lay.plotW / 532.0);
+        g.FillEllipse(SolidBrush{Color::FromRgb(0, 100, 0)}, lx + sample / 2 - d / 2, ly - d / 2, d, d);
+    });
+    item("Minimum and maximum flow", [&](float lx, float ly) {
+        g.DrawLine(Pen{Colors::Black, lineW}, PointF{lx + sample * 0.3f, ly + 6 * static_cast<float>(s)},
+                   PointF{lx + sample * 0.7f, ly - 6 * static_cast<float>(s)});
+    });
+    if (viscous)
+        item("Range with water", [&](float lx, float ly) {
+            const float h = static_cast<float>(10 * s);
+            g.FillRectangle(SolidBrush{Color{96, 0, 0, 128}}, lx, ly - h / 2, sample, h);
+        });
+}
+
 }  // namespace
 
 std::int32_t CurveSheetPage::PageHeight(std::int32_t Width) {
@@ -172,6 +212,8 @@ void CurveSheetPage::Draw(Graphics& g, const sPump& pump, const sPumpSelector& s
         pump.DrawPower(panel, lay.plotW, lay.smallH, selector, Density, options.bStandardCurves, options.bRated,
                        options.bInner, options.bImpSize);
     }
+    top += lay.Above(lay.smallH) + static_cast<float>(lay.smallH) + lay.Below(lay.smallH);
+    DrawLegend(g, lay, Width, top, options.bWater && selector.bViscosity && selector.viscosity > 1);
 }
 
 }  // namespace korvane
