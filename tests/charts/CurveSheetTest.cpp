@@ -44,7 +44,8 @@ int CountText(const RecordingGraphics& g, const std::string& text) {
 int CountSuffix(const RecordingGraphics& g, const std::string& suffix) {
     int n = 0;
     for (const auto& c : g.CallsOf(GraphicsOp::DrawStringInBox))
-        n += c.Text.size() >= suffix.size() && c.Text.compare(c.Text.size() - suffix.size(), suffix.size(), suffix) == 0;
+        n +=
+            c.Text.size() >= suffix.size() && c.Text.compare(c.Text.size() - suffix.size(), suffix.size(), suffix) == 0;
     return n;
 }
 
@@ -73,7 +74,8 @@ TEST(DrawSpot, SquareAndEdgesBelowLeftDotCentred) {
         EXPECT_EQ(g.Calls()[1].pen, pen);
         const auto& dot = g.Calls()[3];
         EXPECT_EQ(dot.Op, GraphicsOp::FillEllipse);
-        EXPECT_EQ(dot.Rect, (RectangleF{X - c.dot / 2, static_cast<float>(static_cast<int>(Y - c.dot / 2)), c.dot, c.dot}));
+        EXPECT_EQ(dot.Rect,
+                  (RectangleF{X - c.dot / 2, static_cast<float>(static_cast<int>(Y - c.dot / 2)), c.dot, c.dot}));
     }
 }
 
@@ -232,7 +234,8 @@ TEST(Panels, SwitchOrdersDifferBetweenNPSHAndPower) {
         std::size_t stored, rated;
     };
     // NPSH: standard, inner, rated. Power: standard, rated, inner.
-    for (const Case c : {Case{true, false, false, 2, 0}, Case{true, true, false, 5, 0}, Case{false, false, true, 0, 1}}) {
+    for (const Case c :
+         {Case{true, false, false, 2, 0}, Case{true, true, false, 5, 0}, Case{false, false, true, 0, 1}}) {
         RecordingGraphics npsh;
         pump.DrawNPSH(npsh, W, H, duty, c.a, c.b, c.c, false);
         EXPECT_EQ(CurvesIn(npsh, Colors::Black).size(), c.stored);

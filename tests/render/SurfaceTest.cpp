@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <filesystem>
-#include <numbers>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -16,7 +16,9 @@
 namespace korvane {
 namespace {
 
-bool IsInk(Color c) { return c.R < 128 && c.G < 128 && c.B < 128; }
+bool IsInk(Color c) {
+    return c.R < 128 && c.G < 128 && c.B < 128;
+}
 
 int InkIn(const Bitmap& bmp, int x0, int y0, int x1, int y1) {
     int n = 0;
@@ -227,7 +229,8 @@ TEST(CairoGraphics, WritesPngSvgAndPdfThatReopen) {
     test::TempDir dir;
     auto draw = [](Graphics& g) {
         g.DrawCurve(Pen{Colors::Black, 2}, {{10, 50}, {50, 10}, {90, 50}});
-        g.DrawString("Ø 250", Font{"Arial", 12, FontStyle::Bold, GraphicsUnit::Pixel}, SolidBrush{Colors::Black}, 10, 60);
+        g.DrawString("Ø 250", Font{"Arial", 12, FontStyle::Bold, GraphicsUnit::Pixel}, SolidBrush{Colors::Black}, 10,
+                     60);
     };
     const auto png = dir.Path() / "a.png";
     {

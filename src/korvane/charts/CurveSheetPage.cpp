@@ -19,13 +19,13 @@ const Color kLabelGrey = Color::FromRgb(90, 90, 90);
 
 // Everything a page places, from its width.
 struct Layout {
-    double s = 1;            // page width / 900
-    float margin = 0;        // page margin, px
-    std::int32_t plotW = 0;  // plot width shared by the three panels, px
-    std::int32_t headH = 0;  // plot height of the head panel, px
-    std::int32_t smallH = 0; // plot height of the NPSH and power panels, px
-    float titleH = 0;        // title block height, px
-    float bandH = 0;         // caption band above each panel, px
+    double s = 1;             // page width / 900
+    float margin = 0;         // page margin, px
+    std::int32_t plotW = 0;   // plot width shared by the three panels, px
+    std::int32_t headH = 0;   // plot height of the head panel, px
+    std::int32_t smallH = 0;  // plot height of the NPSH and power panels, px
+    float titleH = 0;         // title block height, px
+    float bandH = 0;          // caption band above each panel, px
 
     explicit Layout(std::int32_t width) {
         s = width / 900.0;
@@ -41,7 +41,9 @@ struct Layout {
     // room above a plot for the gallon scales, px
     float Above(std::int32_t h) const { return static_cast<float>(40.0 * h / 283.0 + 8 * s); }
     // room below a plot for the flow labels and title, px
-    float Below(std::int32_t h) const { return static_cast<float>(18.0 * h / 283.0 + 12.0 * plotW / 532.0 * 1.3 + 10 * s); }
+    float Below(std::int32_t h) const {
+        return static_cast<float>(18.0 * h / 283.0 + 12.0 * plotW / 532.0 * 1.3 + 10 * s);
+    }
     float Block(std::int32_t h) const { return bandH + Above(h) + static_cast<float>(h) + Below(h); }
     float LegendH() const { return static_cast<float>(std::round(26 * s)); }
     float Height() const {
@@ -49,9 +51,13 @@ struct Layout {
     }
 };
 
-Font Arial(double px, FontStyle style) { return Font{"Arial", static_cast<float>(px), style, GraphicsUnit::Pixel}; }
+Font Arial(double px, FontStyle style) {
+    return Font{"Arial", static_cast<float>(px), style, GraphicsUnit::Pixel};
+}
 
-std::string Number(float v, std::int32_t decimals) { return Maths::FormatedString(v, decimals); }
+std::string Number(float v, std::int32_t decimals) {
+    return Maths::FormatedString(v, decimals);
+}
 
 void DrawTitleBlock(Graphics& g, const Layout& lay, std::int32_t width, const sPump& pump,
                     const sPumpSelector& selector, float Density, const std::string& heading) {
@@ -64,7 +70,8 @@ void DrawTitleBlock(Graphics& g, const Layout& lay, std::int32_t width, const sP
     g.FillRectangle(SolidBrush{kNavy}, x, y, w, headerH);
     const Font big = Arial(18 * s, FontStyle::Bold);
     const float textTop = static_cast<float>(y + (headerH - 18 * s * 1.15) / 2);
-    g.DrawString(heading, big, SolidBrush{Colors::White}, RectangleF{x + static_cast<float>(12 * s), textTop, w / 2, headerH});
+    g.DrawString(heading, big, SolidBrush{Colors::White},
+                 RectangleF{x + static_cast<float>(12 * s), textTop, w / 2, headerH});
     const std::string model = pump.GetModel().empty() ? pump.GetPumpName() : pump.GetModel();
     g.DrawString(model, big, SolidBrush{Colors::White},
                  RectangleF{x + w / 2, textTop, w / 2 - static_cast<float>(12 * s), headerH},
@@ -81,10 +88,8 @@ void DrawTitleBlock(Graphics& g, const Layout& lay, std::int32_t width, const sP
         {"Density", Number(Density, 1) + " kg/m3"},
     };
     const std::vector<std::pair<std::string, std::string>> right = {
-        {"Duty flow", Number(selector.Q, 2) + " m3/h"},
-        {"Duty head", Number(selector.H, 2) + " m"},
-        {"Efficiency", Number(spec.Efficiency, 1) + " %"},
-        {"Shaft power", Number(power, 2) + " kW"},
+        {"Duty flow", Number(selector.Q, 2) + " m3/h"},    {"Duty head", Number(selector.H, 2) + " m"},
+        {"Efficiency", Number(spec.Efficiency, 1) + " %"}, {"Shaft power", Number(power, 2) + " kW"},
         {"NPSH required", Number(spec.NPSH, 2) + " m"},
     };
 
@@ -193,16 +198,16 @@ void CurveSheetPage::Draw(Graphics& g, const sPump& pump, const sPumpSelector& s
     {
         OffsetGraphics panel(g, lay.margin, top + lay.Above(lay.headH));
         pump.DrawRatedCurves(panel, lay.plotW, lay.headH, selector, options.bStandardCurves, options.bInner,
-                             options.bRated, options.bWater, options.bEfficiencies, options.bImpSize,
-                             options.bShowQmin, options.bShowQmax);
+                             options.bRated, options.bWater, options.bEfficiencies, options.bImpSize, options.bShowQmin,
+                             options.bShowQmax);
     }
     top += lay.Above(lay.headH) + static_cast<float>(lay.headH) + lay.Below(lay.headH);
 
     top = DrawBand(g, lay, Width, top, "NPSH required", "");
     {
         OffsetGraphics panel(g, lay.margin, top + lay.Above(lay.smallH));
-        pump.DrawNPSH(panel, lay.plotW, lay.smallH, selector, options.bStandardCurves, options.bInner,
-                      options.bRated, options.bImpSize);
+        pump.DrawNPSH(panel, lay.plotW, lay.smallH, selector, options.bStandardCurves, options.bInner, options.bRated,
+                      options.bImpSize);
     }
     top += lay.Above(lay.smallH) + static_cast<float>(lay.smallH) + lay.Below(lay.smallH);
 
