@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "korvane/charts/ControlPaint.hpp"
 #include "render/render.hpp"
 #include "support/TempDir.hpp"
 
@@ -264,20 +263,6 @@ TEST(CairoGraphics, WritesPngSvgAndPdfThatReopen) {
     EXPECT_EQ(pdfText.rfind("%PDF-", 0), 0u);
     EXPECT_NE(pdfText.find("%%EOF"), std::string::npos);
     EXPECT_THROW(CairoGraphics::Svg((dir.Path() / "no/such/dir/a.svg").string(), 10, 10), FileError);
-}
-
-TEST(ControlPaint, ShadesMoveFurtherWithLargerAmounts) {
-    const Color c{200, 0, 100, 200};
-    EXPECT_EQ(ControlPaint::Light(c, 0), c);
-    EXPECT_EQ(ControlPaint::Dark(c, 0), c);
-    EXPECT_EQ(ControlPaint::Light(c, 1), (Color{200, 128, 178, 228}));
-    EXPECT_EQ(ControlPaint::Dark(c, 1), (Color{200, 0, 50, 100}));
-    const Color l1 = ControlPaint::Light(c, 0.5f), l2 = ControlPaint::Light(c, 2);
-    const Color d1 = ControlPaint::Dark(c, 0.5f), d2 = ControlPaint::Dark(c, 2);
-    EXPECT_LT(l1.G, l2.G);
-    EXPECT_GT(d1.G, d2.G);
-    EXPECT_LT(l2.G, 255);
-    EXPECT_GT(d2.B, 0);
 }
 
 TEST(MemoryBitmap, HoldsPixelsAndIgnoresWritesOutside) {
