@@ -1,5 +1,6 @@
 korvane_add_test(charts_sheet_tests
   ${CMAKE_CURRENT_LIST_DIR}/ControlPaintTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OffsetGraphicsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScalesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CurveSheetTest.cpp
   LIBS korvane::render)
