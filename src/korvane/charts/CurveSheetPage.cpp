@@ -186,7 +186,8 @@ std::int32_t CurveSheetPage::PageHeight(std::int32_t Width) {
 void CurveSheetPage::Draw(Graphics& g, const sPump& pump, const sPumpSelector& selector, float Density,
                           std::int32_t Width, const sCurveSheetOptions& options) {
     const Layout lay(Width);
-    g.FillRectangle(SolidBrush{Colors::White}, 0, 0, static_cast<float>(Width), lay.Height());
+    const float pageH = static_cast<float>(PageHeight(Width));
+    g.FillRectangle(SolidBrush{Colors::White}, 0, 0, static_cast<float>(Width), pageH);
     DrawTitleBlock(g, lay, Width, pump, selector, Density, options.Heading);
 
     const std::string liquid = selector.bViscosity && selector.viscosity != 1.0f
@@ -194,7 +195,15 @@ void CurveSheetPage::Draw(Graphics& g, const sPump& pump, const sPumpSelector& s
                                    : "water";
     float top = lay.margin + lay.titleH + static_cast<float>(10 * lay.s);
 
-    top = DrawBand(g, lay, Width, top, "Head", liquid);
+    const std::string headNote = pump.IsInside(selector) ? liquid : liquid + "; duty point outside the curves";
+    // Each panel is clipped to its own block, so that curves extrapolated far
+    // beyond the pump's range do not run across the rest of the page.
+    auto clipTo = [&](float blockTop, std::int32_t h) {
+        g.SetClip(Region{RectangleF{0, blockTop, static_cast<float>(Width), lay.Block(h) - lay.bandH}});
+    };
+
+    top = DrawBand(g, lay, Width, top, "Head", headNote);
+    clipTo(top, lay.headH);
     {
         OffsetGraphics panel(g, lay.margin, top + lay.Above(lay.headH));
         pump.DrawRatedCurves(panel, lay.plotW, lay.headH, selector, options.bStandardCurves, options.bInner,
@@ -203,7 +212,9 @@ void CurveSheetPage::Draw(Graphics& g, const sPump& pump, const sPumpSelector& s
     }
     top += lay.Above(lay.headH) + static_cast<float>(lay.headH) + lay.Below(lay.headH);
 
+    g.SetClip(Region{RectangleF{0, 0, static_cast<float>(Width), pageH}});
     top = DrawBand(g, lay, Width, top, "NPSH required", "");
+    clipTo(top, lay.smallH);
     {
         OffsetGraphics panel(g, lay.margin, top + lay.Above(lay.smallH));
         pump.DrawNPSH(panel, lay.plotW, lay.smallH, selector, options.bStandardCurves, options.bInner, options.bRated,
@@ -211,12 +222,23 @@ void CurveSheetPage::Draw(Graphics& g, const sPump& pump, const sPumpSelector& s
     }
     top += lay.Above(lay.smallH) + static_cast<float>(lay.smallH) + lay.Below(lay.smallH);
 
+    g.SetClip(Region{RectangleF{0, 0, static_cast<float>(Width), pageH}});
     top = DrawBand(g, lay, Width, top, "Shaft power", "density " + Number(Density, 1) + " kg/m3");
+    clipTo(top, lay.smallH);
     {
         OffsetGraphics panel(g, lay.margin, top + lay.Above(lay.smallH));
         pump.DrawPower(panel, lay.plotW, lay.smallH, selector, Density, options.bStandardCurves, options.bRated,
                        options.bInner, options.bImpSize);
+        // The power panel stays empty without a rating or power data; say why.
+        if (pump.GetPumpSpec(selector).BEP == 0 || pump.GetMaxPowerRated(selector.viscosity, Density) == 0) {
+            const Font font = Arial(14 * lay.s, FontStyle::Regular);
+            const std::string note = "No shaft power for this duty point";
+            panel.DrawString(note, font, SolidBrush{kLabelGrey},
+                             static_cast<float>((lay.plotW * (1 + 35.0 / 532.0) - panel.MeasureText(note, font)) / 2),
+                             static_cast<float>(lay.smallH / 2));
+        }
     }
+    g.SetClip(Region{RectangleF{0, 0, static_cast<float>(Width), pageH}});
     top += lay.Above(lay.smallH) + static_cast<float>(lay.smallH) + lay.Below(lay.smallH);
     DrawLegend(g, lay, Width, top, options.bWater && selector.bViscosity && selector.viscosity > 1);
 }
