@@ -83,7 +83,7 @@ TEST(RecordingGraphics, RecordsCallsWithArgumentsAndMeasuresByRule) {
     EXPECT_EQ(line.Op, GraphicsOp::DrawLine);
     EXPECT_EQ(line.pen, (Pen{Colors::Red, 2}));
     EXPECT_EQ(line.Points, (std::vector<PointF>{{1, 2}, {3, 4}}));
-    const auto& text = g.CallsOf(GraphicsOp::DrawStringInBox).at(0);
+    const RecordedCall text = g.CallsOf(GraphicsOp::DrawStringInBox).at(0);
     EXPECT_EQ(text.Text, "ab");
     EXPECT_EQ(text.Rect, (RectangleF{1, 2, 30, 16}));
     EXPECT_EQ(text.Format.Alignment, StringAlignment::Far);
