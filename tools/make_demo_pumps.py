@@ -118,13 +118,25 @@ def make_pump(model, speed):
     }
 
 
+def dump(value, indent=0):
+    """JSON laid out for reading: one field per line, arrays of plain values on one line."""
+    pad, inner = " " * indent, " " * (indent + 2)
+    if isinstance(value, dict):
+        items = [inner + json.dumps(k) + ": " + dump(v, indent + 2) for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    if isinstance(value, list):
+        if not any(isinstance(v, (dict, list)) for v in value):
+            return "[" + ", ".join(json.dumps(v) for v in value) + "]"
+        return "[\n" + ",\n".join(inner + dump(v, indent + 2) for v in value) + "\n" + pad + "]"
+    return json.dumps(value)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "data", "demo", "pumps.json")
     pumps = [make_pump(m, s) for m in MODELS for s in m[-1]]
     with open(out, "w", encoding="utf-8", newline="\n") as f:
-        json.dump({"pumps": pumps}, f, indent=1)
-        f.write("\n")
+        f.write(dump({"pumps": pumps}) + "\n")
     print(f"{len(pumps)} pumps written to {os.path.normpath(out)}")
 
 

@@ -37,16 +37,22 @@ void RunCreate(const std::string& file, bool force) {
 void RunInfo(Context& ctx, bool json) {
     const std::string file = ctx.OpenCatalogue();
     std::vector<std::pair<std::string, std::optional<std::int32_t>>> counts;
+    std::optional<DatabaseError> failure;
+    bool any = false;
     for (const auto& t : kTables) {
         // Table names are the tool's own constants, never user text.
         std::optional<std::int32_t> n;
         try {
-            n = SqlQuery::ExecuteInt("SELECT COUNT(*) FROM \"" + t + "\"");
-        } catch (const DatabaseError&) {
+            n = SqlQuery::ExecuteInt("SELECT COUNT(*) FROM " + SqlQuery::QuoteName(t));
+            any = true;
+        } catch (const DatabaseError& e) {
             // An older file may lack a table; it is reported as missing.
+            if (!failure) failure = e;
         }
         counts.emplace_back(t, n);
     }
+    // No table at all: not a catalogue, or not a database file.
+    if (!any && failure) throw *failure;
     if (json) {
         Json tables = Json::object();
         for (const auto& [t, n] : counts) tables[t] = n ? Json(*n) : Json(nullptr);
@@ -70,7 +76,7 @@ void RunUse(const std::string& file) {
 
 void AddCatalogueCommands(CLI::App& app, Context& ctx) {
     auto* cat = app.add_subcommand("catalogue", "create a catalogue file or show what it holds");
-    cat->require_subcommand(1);
+    cat->require_subcommand(0, 1);
     {
         auto* cmd = cat->add_subcommand("create", "create a new, empty catalogue file");
         auto file = std::make_shared<std::string>();

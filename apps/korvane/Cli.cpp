@@ -75,11 +75,25 @@ void ApplyLocale(const std::string& name) {
     std::cout.imbue(loc);
 }
 
+// "korvane pumps import": the command words given so far, for pointing at the right help.
+std::string CommandPath(const CLI::App& app) {
+    std::string path = app.get_name();
+    const CLI::App* at = &app;
+    while (true) {
+        const auto subs = at->get_subcommands();
+        if (subs.empty()) break;
+        at = subs.front();
+        path += " " + at->get_name();
+    }
+    return path;
+}
+
 }  // namespace
 
 int Run(int argc, char** argv) {
     CLI::App app{"korvane - centrifugal pump selection, curve sheets and motor sizing", "korvane"};
-    app.require_subcommand(1);
+    // Commands are checked after parsing, so that an unknown command word is named in the error.
+    app.require_subcommand(0, 1);
     app.fallthrough();
     Context ctx;
     app.add_option("--catalogue", ctx.catalogue,
@@ -87,9 +101,24 @@ int Run(int argc, char** argv) {
     app.add_option("--locale", ctx.locale, "number format of typed and printed numbers, e.g. C or de_DE.UTF-8");
     app.footer("Run 'korvane COMMAND --help' for the options of a command.");
 
+#if KORVANE_CLI_CATALOGUE
     AddCatalogueCommands(app, ctx);
+#endif
+#if KORVANE_CLI_IMPORT
+    AddImportCommand(app, ctx);
+#endif
+#if KORVANE_CLI_PUMPS
     AddPumpCommands(app, ctx);
+#endif
+#if KORVANE_CLI_SELECT
     AddSelectCommands(app, ctx);
+#endif
+#if KORVANE_CLI_CHARTS
+    AddChartCommands(app, ctx);
+#endif
+#if KORVANE_CLI_EQUIPMENT
+    AddEquipmentCommands(app, ctx);
+#endif
     AddCalculatorCommands(app, ctx);
 
     try {
@@ -99,7 +128,7 @@ int Run(int argc, char** argv) {
     } catch (const CLI::CallForAllHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::cerr << "korvane: " << e.what() << " (see 'korvane --help')\n";
+        std::cerr << "korvane: " << e.what() << " (see '" << CommandPath(app) << " --help')\n";
         return 1;
     } catch (const std::exception& e) {
         std::cerr << "korvane: internal error: " << e.what() << '\n';
@@ -107,8 +136,9 @@ int Run(int argc, char** argv) {
     }
 
     try {
+        if (!ctx.action) throw UserError("a command is required (see '" + CommandPath(app) + " --help')");
         ApplyLocale(ctx.locale);
-        if (ctx.action) ctx.action();
+        ctx.action();
         std::cout.flush();
         return 0;
     } catch (const UserError& e) {

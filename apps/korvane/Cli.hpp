@@ -47,7 +47,11 @@ void OnRun(CLI::App& cmd, Context& ctx, std::function<void()> run);
 
 // The commands, one group per source file.
 void AddCatalogueCommands(CLI::App& app, Context& ctx);
+void AddImportCommand(CLI::App& app, Context& ctx);
+void AddChartCommands(CLI::App& app, Context& ctx);
+void AddEquipmentCommands(CLI::App& app, Context& ctx);
 void AddPumpCommands(CLI::App& app, Context& ctx);
+void AddPumpCheckCommands(CLI::App& pumps, Context& ctx);
 void AddSelectCommands(CLI::App& app, Context& ctx);
 void AddCalculatorCommands(CLI::App& app, Context& ctx);
 

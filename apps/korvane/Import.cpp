@@ -58,6 +58,7 @@ const Reader kReaders[] = {
     {"technical-vs4", "TechnicalVS4", nullptr, false, false, false, false, [](const ImportArgs&, std::int32_t) { R::ReadTechnicalVS4(); }},
     {"technical-sew", "TechnicalSEW", nullptr, false, false, false, false, [](const ImportArgs&, std::int32_t) { R::ReadTechnicalSEW(); }},
     {"seal-arrangements", "SealArrangement", nullptr, false, false, false, false, [](const ImportArgs&, std::int32_t) { R::ReadSealArrangements(); }},
+    {"pump-types", "PumpTypes", nullptr, false, false, false, false, [](const ImportArgs&, std::int32_t) { R::ReadPumpTypes(); }},
     {"translation", "TranslatePumpName", "type", false, false, false, false, [](const ImportArgs& a, std::int32_t) { TranslatePumpName::LoadValues(a.type); }},
 };
 

@@ -1,5 +1,6 @@
 # Builds the demo catalogue with the tool's own commands:
-#   cmake -DKORVANE=<korvane binary> -DDATA=<data/demo> -DOUT=<catalogue file> -P MakeDemoCatalogue.cmake
+#   cmake -DKORVANE=<korvane binary> -DDATA=<data/demo> -DMANIFEST=<tools/demo-imports.tsv> -DOUT=<catalogue file>
+#         -P MakeDemoCatalogue.cmake
 # It is made under a temporary name and renamed at the end, so a failed run leaves no half-filled catalogue.
 
 set(tmp "${OUT}.part")
@@ -17,9 +18,15 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "korvane catalogue create failed: ${err}")
 endif()
 
-include("${CMAKE_CURRENT_LIST_DIR}/DemoImports.cmake")
-foreach(line IN LISTS KORVANE_DEMO_IMPORTS)
-  string(REPLACE "|" ";" args "${line}")
+set(lines "")
+if(TABLES)
+  file(STRINGS "${MANIFEST}" lines)
+endif()
+foreach(line IN LISTS lines)
+  if(line MATCHES "^#" OR line STREQUAL "")
+    continue()
+  endif()
+  string(REPLACE "\t" ";" args "${line}")
   list(POP_FRONT args table file)
   if(EXISTS "${DATA}/${file}")
     korvane(import ${table} "${DATA}/${file}" ${args})

@@ -62,7 +62,8 @@ public:
     float Number(const json& v, const std::string& path, double min, bool strict = false) const {
         if (!v.is_number()) Fail(path, "expected a number");
         const double d = v.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) Fail(path, "not a finite number");
+        if (!std::isfinite(d)) Fail(path, "not a finite number");
+        if (std::fabs(d) > FLT_MAX) Fail(path, "too large for a 32-bit number");
         if (d < min || (strict && d == min))
             Fail(path, std::string("must be ") + (strict ? "above " : "at least ") + FormatNumber(min, 0));
         return static_cast<float>(d);
@@ -130,7 +131,7 @@ std::vector<sPump> ParsePumpFile(const std::string& text, const std::string& sou
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         std::string what = e.what();
         if (const auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
         r.Fail("", "not valid JSON: " + what);

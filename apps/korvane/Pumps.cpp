@@ -60,7 +60,7 @@ void RunImport(Context& ctx, const std::string& file) {
 void RunExport(Context& ctx, const Filter& filter, const std::string& output) {
     ctx.OpenCatalogue();
     const auto pumps = filter.Pumps();
-    const std::string text = PumpFileJson(pumps).dump(1) + "\n";
+    const std::string text = DumpReadable(PumpFileJson(pumps)) + "\n";
     if (output.empty() || output == "-") {
         std::cout << text;
         return;
@@ -135,34 +135,11 @@ void RunShow(Context& ctx, const std::string& name, bool json) {
     }
 }
 
-// Runs one of the maker's checks on a pump list file, printing its messages in order. The
-// catalogue changes it makes are kept only when it runs to its end.
-void RunCheck(Context& ctx, const std::string& file, bool json, const std::function<void()>& check) {
-    const std::string catalogue = ctx.OpenCatalogue();
-    std::vector<std::string> messages;
-    const auto previous = MessageBox::SetHandler(
-        [&messages, json](const std::string& text, const std::optional<std::string>&) {
-            messages.push_back(text);
-            if (!json) std::cout << text << '\n' << std::flush;
-        });
-    struct Restore {
-        MessageBox::Handler h;
-        ~Restore() { MessageBox::SetHandler(h); }
-    } restore{previous};
-    {
-        SqlTransaction transaction(catalogue);
-        ReadDataBaseFromExcell::ImportFilePath = file;
-        check();
-        transaction.Commit();
-    }
-    if (json) std::cout << Json(messages).dump(2) << '\n';
-}
-
 }  // namespace
 
 void AddPumpCommands(CLI::App& app, Context& ctx) {
     auto* pumps = app.add_subcommand("pumps", "the pump catalogue: curve files, listings, checks");
-    pumps->require_subcommand(1);
+    pumps->require_subcommand(0, 1);
     {
         auto* cmd = pumps->add_subcommand("import", "store the pumps of a pump curve file (replacing pumps of the same name)");
         auto file = std::make_shared<std::string>();
@@ -193,41 +170,9 @@ void AddPumpCommands(CLI::App& app, Context& ctx) {
         AddJson(*cmd, *json);
         OnRun(*cmd, ctx, [name, json, &ctx] { RunShow(ctx, *name, *json); });
     }
-    {
-        auto* cmd = pumps->add_subcommand("convert", "build the pumps of TYPE from OH1 pumps by a conversion list");
-        auto type = std::make_shared<std::string>();
-        auto file = std::make_shared<std::string>();
-        auto json = std::make_shared<bool>(false);
-        cmd->add_option("TYPE", *type, "the pump type to build, e.g. OH2")->required();
-        cmd->add_option("FILE", *file, "conversion list (tab-separated)")->required();
-        AddJson(*cmd, *json);
-        OnRun(*cmd, ctx, [=, &ctx] {
-            if (*type == "OH1") throw UserError("TYPE: the OH1 pumps are the source of the conversion; choose another type");
-            RunCheck(ctx, *file, *json, [type] { ReadDataBaseFromExcell::ConvertPumpName(*type); });
-        });
-    }
-    {
-        auto* cmd = pumps->add_subcommand("check", "check the pumps of TYPE against a pump list and store their sizes");
-        auto type = std::make_shared<std::string>();
-        auto file = std::make_shared<std::string>();
-        auto json = std::make_shared<bool>(false);
-        cmd->add_option("TYPE", *type, "pump type, e.g. OH1")->required();
-        cmd->add_option("FILE", *file, "pump list (tab-separated)")->required();
-        AddJson(*cmd, *json);
-        OnRun(*cmd, ctx, [=, &ctx] { RunCheck(ctx, *file, *json, [type] { ReadDataBaseFromExcell::CheckPumps(*type); }); });
-    }
-    {
-        auto* cmd = pumps->add_subcommand("redundant", "report duplicated pumps of TYPE and pumps a pump list no longer names");
-        auto type = std::make_shared<std::string>();
-        auto file = std::make_shared<std::string>();
-        auto json = std::make_shared<bool>(false);
-        cmd->add_option("TYPE", *type, "pump type, e.g. OH1")->required();
-        cmd->add_option("FILE", *file, "pump list (tab-separated)")->required();
-        AddJson(*cmd, *json);
-        OnRun(*cmd, ctx, [=, &ctx] {
-            RunCheck(ctx, *file, *json, [type] { ReadDataBaseFromExcell::DeleteRedundantPumps(*type); });
-        });
-    }
+#if KORVANE_CLI_CHECKS
+    AddPumpCheckCommands(*pumps, ctx);
+#endif
 }
 
 }  // namespace korvane::cli

@@ -122,6 +122,31 @@ Json JsonFloat(float value) {
     return d;
 }
 
-std::string Red(const std::string& text, bool on) { return on ? "\x1b[31m" + text + "\x1b[0m" : text; }
+std::string DumpReadable(const Json& value, int indent) {
+    const std::string pad(static_cast<std::size_t>(indent), ' '), inner(static_cast<std::size_t>(indent) + 2, ' ');
+    if (value.is_object()) {
+        if (value.empty()) return "{}";
+        std::string out = "{\n";
+        bool first = true;
+        for (const auto& [key, v] : value.items()) {
+            out += (first ? "" : ",\n") + inner + Json(key).dump() + ": " + DumpReadable(v, indent + 2);
+            first = false;
+        }
+        return out + "\n" + pad + "}";
+    }
+    if (value.is_array()) {
+        const bool plain = std::none_of(value.begin(), value.end(), [](const Json& v) { return v.is_structured(); });
+        if (plain) {
+            std::string out = "[";
+            for (std::size_t i = 0; i < value.size(); ++i) out += (i ? ", " : "") + value[i].dump();
+            return out + "]";
+        }
+        std::string out = "[\n";
+        for (std::size_t i = 0; i < value.size(); ++i)
+            out += (i ? ",\n" : "") + inner + DumpReadable(value[i], indent + 2);
+        return out + "\n" + pad + "]";
+    }
+    return value.dump();
+}
 
 }  // namespace korvane::cli

@@ -55,7 +55,7 @@ std::string FormatFloat(float value);
 // A 32-bit value as the JSON number that prints as its shortest decimal form; null when not finite.
 Json JsonFloat(float value);
 
-// Wraps text in ANSI red when `on`.
-std::string Red(const std::string& text, bool on);
+// JSON text laid out for reading: one field per line, arrays of plain values on one line.
+std::string DumpReadable(const Json& value, int indent = 0);
 
 }  // namespace korvane::cli

@@ -36,7 +36,15 @@ protected:
     }
 
     json OkJson(const std::vector<std::string>& args) { return json::parse(Ok(args)); }
+
+    // Whether the tool was built with this command.
+    bool Has(const std::string& command) {
+        return Run({command, "--help"}).out.find("Usage: korvane " + command) != std::string::npos;
+    }
 };
+
+#define REQUIRE_COMMAND(c) \
+    if (!Has(c)) GTEST_SKIP() << "korvane built without " << (c)
 
 std::vector<std::string> Names(const json& candidates) {
     std::vector<std::string> out;
@@ -64,6 +72,7 @@ TEST_F(CliTest, UserErrorsExitWithOneClearLine) {
         {{"catalogue", "create", cat}, "already exists"},
     };
     for (const auto& c : cases) {
+        if (!Has(c.args.front())) continue;
         const CliResult r = Run(c.args);
         SCOPED_TRACE(c.args.front() + " ... " + c.message);
         EXPECT_EQ(r.code, 1);
@@ -74,8 +83,8 @@ TEST_F(CliTest, UserErrorsExitWithOneClearLine) {
 }
 
 TEST_F(CliTest, HelpIsEverywhere) {
-    for (const std::vector<std::string> args :
-         {std::vector<std::string>{"--help"}, {"select", "--help"}, {"pumps", "import", "--help"}}) {
+    REQUIRE_COMMAND("select");
+    for (const auto& args : {std::vector<std::string>{"--help"}, {"select", "--help"}, {"pumps", "import", "--help"}}) {
         const CliResult r = Run(args);
         EXPECT_EQ(r.code, 0);
         EXPECT_NE(r.out.find("--help"), std::string::npos) << r.out;
@@ -117,6 +126,7 @@ TEST_F(CliTest, ViscosityCalculatorGivesTheHydraulicInstituteFactors) {
 }
 
 TEST_F(CliTest, SelectRanksTheDemoCandidatesInTextAndJson) {
+    REQUIRE_COMMAND("select");
     const std::string cat = Demo();
     const json all = OkJson({"select", "--flow", "100", "--head", "50", "--json", "--catalogue", cat});
     ASSERT_GE(all.size(), 3u);
@@ -153,6 +163,7 @@ TEST_F(CliTest, SelectRanksTheDemoCandidatesInTextAndJson) {
 }
 
 TEST_F(CliTest, SelectTakesUnitsAndFilters) {
+    REQUIRE_COMMAND("select");
     const std::string cat = Demo();
     const auto base = Names(OkJson({"select", "--flow", "100", "--head", "50", "--json", "--catalogue", cat}));
     // 100 m3/h is 440.5286 USgpm and 50 m is 164 ft with the library's factors.
@@ -169,6 +180,7 @@ TEST_F(CliTest, SelectTakesUnitsAndFilters) {
 }
 
 TEST_F(CliTest, RateGivesTheSpecOfOnePump) {
+    REQUIRE_COMMAND("select");
     const std::string cat = Demo();
     const json top = OkJson({"select", "--flow", "100", "--head", "50", "--json", "--catalogue", cat})[0];
     const json rated =
@@ -233,6 +245,8 @@ TEST_F(CliTest, PumpFileFaultsNameTheirPathAndChangeNothing) {
         {TwoPumps(with("[0, 20, 40, 60, 80]", "[0, 20, 40, 60]")), "pumps[1].curves[0].Q: expected 5 numbers, found 4"},
         {TwoPumps(with("[0, 20, 40, 60, 80]", "[0, 20, 20, 60, 80]")), "pumps[1].curves[0].Q[2]: flows must rise"},
         {TwoPumps(with("58", "\"58\"")), "pumps[1].curves[0].H[1]: expected a number"},
+        {TwoPumps(with("58", "1e39")), "pumps[1].curves[0].H[1]: too large for a 32-bit number"},
+        {TwoPumps(with("58", "1e999")), "not valid JSON: number overflow"},
         {TwoPumps(with("\"BEP\": 70", "\"BEP\": 170")), "pumps[1].curves[0].BEP: an efficiency above 100 %"},
         {TwoPumps(with("\"QBEP\"", "\"Qbep\"")), "pumps[1].curves[0]: unknown field \"Qbep\""},
         {TwoPumps(curve + "," + with("200", "210")), "pumps[1].curves[1].ImpSize: curves must come largest impeller first"},

@@ -1,0 +1,370 @@
+// Pictures: the curve sheet of a pump, the coverage chart of a range, the lab-test charts.
+
+#include "Cli.hpp"
+
+#include "korvane/korvane.hpp"
+#include "render/render.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace korvane::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Format { Png, Svg, Pdf };
+
+Format FormatOf(const std::string& path, bool pngOnly) {
+    std::string ext = fs::path(path).extension().string();
+    for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == ".png") return Format::Png;
+    if (!pngOnly && ext == ".svg") return Format::Svg;
+    if (!pngOnly && ext == ".pdf") return Format::Pdf;
+    throw UserError("-o: '" + path + "' must end in " + (pngOnly ? ".png" : ".png, .svg or .pdf"));
+}
+
+// Draws a page of width x height on a PNG, SVG or PDF file, chosen by the file name.
+void WritePicture(const std::string& path, std::int32_t width, std::int32_t height,
+                  const std::function<void(Graphics&)>& draw) {
+    const Format format = FormatOf(path, false);
+    if (format == Format::Png) {
+        CairoBitmap bitmap(width, height, Colors::White);
+        {
+            CairoGraphics g(bitmap);
+            draw(g);
+            g.Finish();
+        }
+        bitmap.SavePng(path);
+        return;
+    }
+    CairoGraphics g = format == Format::Svg ? CairoGraphics::Svg(path, width, height)
+                                            : CairoGraphics::Pdf(path, width, height);
+    draw(g);
+    g.Finish();
+}
+
+void Written(const std::string& path) { std::cout << "written " << fs::absolute(path).lexically_normal().string() << '\n'; }
+
+struct SheetArgs {
+    std::string name, viscosity, output, width = "900";
+    std::shared_ptr<QuantityOption> flow, head, density;
+    CLI::Option* viscosityOption = nullptr;
+};
+
+void RunSheet(Context& ctx, const SheetArgs& a) {
+    sPumpSelector s;
+    s.Q = static_cast<float>(a.flow->Value());
+    s.H = static_cast<float>(a.head->Value());
+    if (!(s.Q > 0) || !(s.H > 0)) throw UserError("--flow and --head: the duty point must be above 0");
+    if (a.viscosityOption->count() > 0) {
+        s.viscosity = static_cast<float>(ParseNumber(a.viscosity, "--viscosity"));
+        if (!(s.viscosity > 0)) throw UserError("--viscosity: the viscosity must be above 0 cSt");
+        s.bViscosity = s.viscosity != 1.0f;
+    }
+    s.ImpellerType = "All";
+    const float density = a.density->Given() ? static_cast<float>(a.density->Value()) : 1000.0f;
+    if (!(density > 0)) throw UserError("--density: the density must be above 0");
+    const std::int32_t width = ParseInt(a.width, "--width");
+    if (width < 300 || width > 10000) throw UserError("--width: expected 300 to 10000 pixels");
+    const std::string output = a.output.empty() ? a.name + ".png" : a.output;
+    FormatOf(output, false);
+
+    ctx.OpenCatalogue();
+    const std::optional<sPump> pump = Pumps::GetDetails(a.name);
+    if (!pump) throw UserError("unknown pump '" + a.name + "' (see 'korvane pumps list')");
+    if (!pump->IsInside(s))
+        std::cerr << "korvane: note: the duty point lies outside the curves of " << pump->GetPumpName() << '\n';
+    WritePicture(output, width, CurveSheetPage::PageHeight(width),
+                 [&](Graphics& g) { CurveSheetPage::Draw(g, *pump, s, density, width); });
+    Written(output);
+}
+
+struct CoverageArgs {
+    std::string type, speeds, viscosity = "1", brightness = "0.5", output;
+};
+
+void RunCoverage(Context& ctx, const CoverageArgs& a) {
+    std::vector<std::int32_t> speeds;
+    for (const auto& t : SplitList(a.speeds)) {
+        speeds.push_back(ParseInt(t, "--speeds"));
+        if (speeds.back() <= 0) throw UserError("--speeds: a speed must be above 0");
+    }
+    if (speeds.empty()) throw UserError("--speeds: give at least one speed");
+    const auto viscosity = static_cast<float>(ParseNumber(a.viscosity, "--viscosity"));
+    if (!(viscosity > 0)) throw UserError("--viscosity: the viscosity must be above 0 cSt");
+    const auto brightness = static_cast<float>(ParseNumber(a.brightness, "--brightness"));
+    if (!(brightness >= 0 && brightness <= 1)) throw UserError("--brightness: expected 0 to 1 (0.5 neutral)");
+    const std::string output = a.output.empty() ? "coverage-" + a.type + ".png" : a.output;
+    FormatOf(output, true);
+
+    ctx.OpenCatalogue();
+    const sOverlappingMinMax range = PumpSelector::GetOverlappingCurvesMinMax({a.type}, speeds, viscosity);
+    if (!(range.qMax > 0)) throw UserError("the catalogue holds no " + a.type + " pumps at " + a.speeds + " rpm");
+    // Some room around the areas, so that no pump touches the frame.
+    const float qMax = static_cast<float>(range.qMax * 1.3), hMax = static_cast<float>(range.hMax * 1.25);
+    const float hMin = static_cast<float>(std::max(range.hMin * 0.75, 0.5));
+    // The chart is laid out for 720 x 460 at (x, y); its axis titles reach 50 px left of x and a gallon scale 7 px above y.
+    constexpr std::int32_t x = 70, y = 24, w = 1080, h = 690;
+    const Color bk = Colors::White;
+    CairoBitmap bitmap(x + w + 20, y + h + 60, bk);
+    {
+        CairoGraphics g(bitmap);
+        Chart::DrawOverlappingCurves(g, a.type, speeds, qMax, hMin, hMax, x, y, w, h, viscosity, brightness, bk, bitmap);
+        g.Finish();
+    }
+    bitmap.SavePng(output);
+    Written(output);
+}
+
+// ---- lab tests ----
+
+struct LabFile {
+    std::vector<PointF> head, efficiency, power;
+    std::vector<sLabTestPoint> headPoints, powerPoints;
+    PointF rated{0, 0};
+    bool hasRated = false;
+    float tangent = 0.5f;
+};
+
+class LabReader {
+public:
+    explicit LabReader(std::string source) : source_(std::move(source)) {}
+
+    [[noreturn]] void Fail(const std::string& path, const std::string& problem) const {
+        throw UserError(source_ + ": " + (path.empty() ? "" : path + ": ") + problem);
+    }
+
+    void Keys(const nlohmann::json& j, const std::string& path, std::initializer_list<const char*> keys) const {
+        if (!j.is_object()) Fail(path, "expected an object");
+        for (const auto& [k, v] : j.items())
+            if (std::find_if(keys.begin(), keys.end(), [&k](const char* n) { return k == n; }) == keys.end())
+                Fail(path, "unknown field \"" + k + "\"");
+    }
+
+    float Number(const nlohmann::json& j, const std::string& path, bool nonNegative = true) const {
+        if (!j.is_number()) Fail(path, "expected a number");
+        const double d = j.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > 3e38) Fail(path, "not a finite number");
+        if (nonNegative && d < 0) Fail(path, "must be at least 0");
+        return static_cast<float>(d);
+    }
+
+    float Optional(const nlohmann::json& j, const char* key, const std::string& path, float fallback) const {
+        return j.contains(key) ? Number(j[key], path + "." + key) : fallback;
+    }
+
+    std::vector<PointF> Points(const nlohmann::json& j, const std::string& path) const {
+        if (!j.is_array()) Fail(path, "expected an array of [flow, value] points");
+        if (j.size() < 3) Fail(path, "at least three measured points are needed");
+        std::vector<PointF> out;
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            const std::string p = path + "[" + std::to_string(i) + "]";
+            if (!j[i].is_array() || j[i].size() != 2) Fail(p, "expected [flow, value]");
+            out.push_back(PointF{Number(j[i][0], p + "[0]"), Number(j[i][1], p + "[1]")});
+            if (i > 0 && !(out[i].X > out[i - 1].X)) Fail(p, "flows must rise from point to point");
+        }
+        return out;
+    }
+
+    std::vector<sLabTestPoint> Guaranteed(const nlohmann::json& j, const std::string& path, bool power) const {
+        if (!j.is_array()) Fail(path, "expected an array of guaranteed points");
+        std::vector<sLabTestPoint> out;
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            const std::string p = path + "[" + std::to_string(i) + "]";
+            const nlohmann::json& g = j[i];
+            sLabTestPoint t;
+            if (power) {
+                Keys(g, p, {"Q", "P", "PTolMin", "PTolMax"});
+                if (!g.contains("Q") || !g.contains("P")) Fail(p, "needs \"Q\" and \"P\"");
+                t.PG = PointF{Number(g["Q"], p + ".Q"), Number(g["P"], p + ".P")};
+                t.HTolMin = Optional(g, "PTolMin", p, 0);
+                t.HTolMax = Optional(g, "PTolMax", p, 0);
+            } else {
+                Keys(g, p, {"Q", "H", "QTolMin", "QTolMax", "HTolMin", "HTolMax"});
+                if (!g.contains("Q") || !g.contains("H")) Fail(p, "needs \"Q\" and \"H\"");
+                t.PG = PointF{Number(g["Q"], p + ".Q"), Number(g["H"], p + ".H")};
+                t.QTolMin = Optional(g, "QTolMin", p, 0);
+                t.QTolMax = Optional(g, "QTolMax", p, 0);
+                t.HTolMin = Optional(g, "HTolMin", p, 0);
+                t.HTolMax = Optional(g, "HTolMax", p, 0);
+            }
+            if (!(t.PG.X > 0) || !(t.PG.Y > 0)) Fail(p, "the guaranteed point must lie above 0");
+            out.push_back(t);
+        }
+        return out;
+    }
+
+    LabFile Read(const std::string& text) const {
+        nlohmann::json doc;
+        try {
+            doc = nlohmann::json::parse(text);
+        } catch (const nlohmann::json::exception& e) {
+            std::string what = e.what();
+            if (const auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
+            Fail("", "not valid JSON: " + what);
+        }
+        Keys(doc, "", {"rated", "tangent", "measured", "guaranteed"});
+        LabFile f;
+        if (!doc.contains("measured")) Fail("", "missing \"measured\"");
+        const auto& m = doc["measured"];
+        Keys(m, "measured", {"head", "efficiency", "power"});
+        if (!m.contains("head")) Fail("measured", "missing \"head\"");
+        f.head = Points(m["head"], "measured.head");
+        if (m.contains("efficiency")) f.efficiency = Points(m["efficiency"], "measured.efficiency");
+        if (m.contains("power")) f.power = Points(m["power"], "measured.power");
+        if (doc.contains("guaranteed")) {
+            const auto& g = doc["guaranteed"];
+            Keys(g, "guaranteed", {"head", "power"});
+            if (g.contains("head")) f.headPoints = Guaranteed(g["head"], "guaranteed.head", false);
+            if (g.contains("power")) f.powerPoints = Guaranteed(g["power"], "guaranteed.power", true);
+        }
+        if (doc.contains("rated")) {
+            const auto& r = doc["rated"];
+            Keys(r, "rated", {"Q", "H"});
+            if (!r.contains("Q") || !r.contains("H")) Fail("rated", "needs \"Q\" and \"H\"");
+            f.rated = PointF{Number(r["Q"], "rated.Q"), Number(r["H"], "rated.H")};
+            if (!(f.rated.X > 0) || !(f.rated.Y > 0)) Fail("rated", "the rated point must lie above 0");
+            f.hasRated = true;
+        } else if (!f.headPoints.empty()) {
+            f.rated = f.headPoints.front().PG;
+            f.hasRated = true;
+        }
+        if (doc.contains("tangent")) f.tangent = Number(doc["tangent"], "tangent");
+        if (!f.powerPoints.empty()) {
+            if (f.power.empty()) Fail("measured", "guaranteed power points need \"power\" points");
+            if (!f.hasRated) Fail("", "guaranteed power points need the \"rated\" point");
+        }
+        return f;
+    }
+
+private:
+    std::string source_;
+};
+
+// The three lab charts one above the other, each with a caption band, on one page.
+struct LabPage {
+    std::int32_t width = 900;
+    float margin = 24, band = 22;
+    std::int32_t plotW, plotH;
+    LabPage() {
+        // A linear panel needs 35/532 of its plot width left of the plot and about 75/532 right of it.
+        plotW = static_cast<std::int32_t>((width - 2 * margin) / (1 + 110.0 / 532.0));
+        plotH = static_cast<std::int32_t>(std::lround(plotW * 0.6 * 283.0 / 532.0));
+    }
+    float Above() const { return static_cast<float>(40.0 * plotH / 283.0 + 8); }
+    float Below() const { return static_cast<float>(18.0 * plotH / 283.0 + 12.0 * plotW / 532.0 * 1.3 + 10); }
+    float Block() const { return band + Above() + static_cast<float>(plotH) + Below(); }
+    std::int32_t Height(int charts) const { return static_cast<std::int32_t>(std::ceil(2 * margin + charts * Block())); }
+};
+
+void RunLabTest(const std::string& file, const std::string& outputOption, bool json) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw UserError(file + ": cannot open the file");
+    std::ostringstream text;
+    text << in.rdbuf();
+    const LabFile lab = LabReader(file).Read(text.str());
+    std::string output = outputOption;
+    if (output.empty()) output = fs::path(file).filename().replace_extension(".png").string();
+    FormatOf(output, false);
+
+    const bool headOk = sPump::IsLabCurveAcceptable(lab.head, lab.tangent, lab.headPoints);
+    std::optional<bool> powerOk;
+    std::optional<float> crossing;
+    if (!lab.power.empty() && lab.hasRated) {
+        crossing = sPump::LabFindIntersectionPointToHQ(lab.head, lab.rated);
+        powerOk = sPump::IsLabPowerCurveAcceptable(lab.power, lab.tangent, lab.powerPoints, lab.head, lab.rated);
+    }
+
+    const LabPage page;
+    struct Chart {
+        std::string caption;
+        std::function<void(Graphics&)> draw;
+    };
+    std::vector<Chart> charts;
+    charts.push_back({"Head", [&](Graphics& g) { sPump::DrawLabCurve(g, page.plotW, page.plotH, lab.head, lab.headPoints); }});
+    if (!lab.efficiency.empty())
+        charts.push_back({"Efficiency", [&](Graphics& g) {
+                              sPump::DrawLabEfficiencyCurve(g, page.plotW, page.plotH, lab.efficiency, lab.headPoints);
+                          }});
+    if (!lab.power.empty())
+        charts.push_back({"Shaft power", [&](Graphics& g) {
+                              sPump::DrawLabPowerCurve(g, page.plotW, page.plotH, lab.power, lab.powerPoints);
+                          }});
+    WritePicture(output, page.width, page.Height(static_cast<int>(charts.size())), [&](Graphics& g) {
+        const Font caption{"Arial", 15, FontStyle::Bold, GraphicsUnit::Pixel};
+        float top = page.margin;
+        for (const auto& c : charts) {
+            g.FillRectangle(SolidBrush{Color::FromRgb(232, 236, 242)}, page.margin, top,
+                            static_cast<float>(page.width) - 2 * page.margin, page.band);
+            g.DrawString(c.caption, caption, SolidBrush{Color::FromRgb(0, 51, 102)}, page.margin + 8, top + 2);
+            OffsetGraphics panel(g, page.margin, top + page.band + page.Above());
+            c.draw(panel);
+            top += page.Block();
+        }
+    });
+
+    if (json) {
+        std::cout << Json{{"headAcceptable", headOk},
+                          {"powerAcceptable", powerOk ? Json(*powerOk) : Json(nullptr)},
+                          {"crossingFlow", crossing ? JsonFloat(*crossing) : Json(nullptr)},
+                          {"chart", fs::absolute(output).lexically_normal().string()}}
+                         .dump(2)
+                  << '\n';
+        return;
+    }
+    std::cout << "Head test (measured curve through every tolerance box of " << lab.headPoints.size()
+              << " guaranteed point" << (lab.headPoints.size() == 1 ? "" : "s") << "): " << (headOk ? "passed" : "FAILED")
+              << '\n';
+    if (powerOk)
+        std::cout << "Power test (power where the head curve meets the line through the rated point, at "
+                  << FormatNumber(*crossing, 1) << " m3/h): " << (*powerOk ? "passed" : "FAILED") << '\n';
+    else
+        std::cout << "Power test: not made (no measured power points)\n";
+    Written(output);
+}
+
+}  // namespace
+
+void AddChartCommands(CLI::App& app, Context& ctx) {
+    {
+        auto* cmd = app.add_subcommand("sheet", "draw the curve sheet of a pump at a duty point");
+        auto a = std::make_shared<SheetArgs>();
+        cmd->add_option("NAME", a->name, "pump name, e.g. OH1-65-200-2900")->required();
+        a->flow = AddQuantity(*cmd, "flow", Quantity::Flow, "duty flow", true);
+        a->head = AddQuantity(*cmd, "head", Quantity::Head, "duty head", true);
+        a->viscosityOption = cmd->add_option("--viscosity", a->viscosity, "kinematic viscosity, cSt (default 1, water)");
+        a->density = AddQuantity(*cmd, "density", Quantity::Density, "liquid density (default 1000)", false);
+        cmd->add_option("-o,--output", a->output, "picture file: .png, .svg or .pdf (default NAME.png)");
+        cmd->add_option("--width", a->width, "page width in pixels")->capture_default_str();
+        OnRun(*cmd, ctx, [a, &ctx] { RunSheet(ctx, *a); });
+    }
+    {
+        auto* cmd = app.add_subcommand("coverage", "draw the coverage chart of a pump range");
+        auto a = std::make_shared<CoverageArgs>();
+        cmd->add_option("--type", a->type, "pump type, e.g. OH1")->required();
+        cmd->add_option("--speeds", a->speeds, "speeds, rpm, e.g. 2900 or 1450,2900 (the first sets the colours)")->required();
+        cmd->add_option("--viscosity", a->viscosity, "kinematic viscosity the areas are corrected for, cSt")->capture_default_str();
+        cmd->add_option("--brightness", a->brightness, "shade of the areas, 0 to 1")->capture_default_str();
+        cmd->add_option("-o,--output", a->output, "PNG file (default coverage-TYPE.png)");
+        OnRun(*cmd, ctx, [a, &ctx] { RunCoverage(ctx, *a); });
+    }
+    {
+        auto* cmd = app.add_subcommand("labtest", "acceptance tests and charts of a pump's lab test");
+        auto file = std::make_shared<std::string>();
+        auto output = std::make_shared<std::string>();
+        auto json = std::make_shared<bool>(false);
+        cmd->add_option("FILE", *file, "lab test file (JSON)")->required();
+        cmd->add_option("-o,--output", *output, "picture file: .png, .svg or .pdf (default: FILE with .png)");
+        AddJson(*cmd, *json);
+        OnRun(*cmd, ctx, [=] { RunLabTest(*file, *output, *json); });
+    }
+}
+
+}  // namespace korvane::cli

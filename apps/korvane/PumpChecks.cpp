@@ -1,0 +1,76 @@
+// The maker's consistency checks of the pump catalogue against tab-separated pump lists.
+
+#include "Cli.hpp"
+
+#include "korvane/korvane.hpp"
+
+#include <iostream>
+
+namespace korvane::cli {
+
+namespace {
+
+// Runs one of the maker's checks on a pump list file, printing its messages in order. The
+// catalogue changes it makes are kept only when it runs to its end.
+void RunCheck(Context& ctx, const std::string& file, bool json, const std::function<void()>& check) {
+    const std::string catalogue = ctx.OpenCatalogue();
+    std::vector<std::string> messages;
+    const auto previous = MessageBox::SetHandler(
+        [&messages, json](const std::string& text, const std::optional<std::string>&) {
+            messages.push_back(text);
+            if (!json) std::cout << text << '\n' << std::flush;
+        });
+    struct Restore {
+        MessageBox::Handler h;
+        ~Restore() { MessageBox::SetHandler(h); }
+    } restore{previous};
+    {
+        SqlTransaction transaction(catalogue);
+        ReadDataBaseFromExcell::ImportFilePath = file;
+        check();
+        transaction.Commit();
+    }
+    if (json) std::cout << Json(messages).dump(2) << '\n';
+}
+
+}  // namespace
+
+void AddPumpCheckCommands(CLI::App& pumps, Context& ctx) {
+    {
+        auto* cmd = pumps.add_subcommand("convert", "build the pumps of TYPE from OH1 pumps by a conversion list");
+        auto type = std::make_shared<std::string>();
+        auto file = std::make_shared<std::string>();
+        auto json = std::make_shared<bool>(false);
+        cmd->add_option("TYPE", *type, "the pump type to build, e.g. OH2")->required();
+        cmd->add_option("FILE", *file, "conversion list (tab-separated)")->required();
+        AddJson(*cmd, *json);
+        OnRun(*cmd, ctx, [=, &ctx] {
+            if (*type == "OH1") throw UserError("TYPE: the OH1 pumps are the source of the conversion; choose another type");
+            RunCheck(ctx, *file, *json, [type] { ReadDataBaseFromExcell::ConvertPumpName(*type); });
+        });
+    }
+    {
+        auto* cmd = pumps.add_subcommand("check", "check the pumps of TYPE against a pump list and store their sizes");
+        auto type = std::make_shared<std::string>();
+        auto file = std::make_shared<std::string>();
+        auto json = std::make_shared<bool>(false);
+        cmd->add_option("TYPE", *type, "pump type, e.g. OH1")->required();
+        cmd->add_option("FILE", *file, "pump list (tab-separated)")->required();
+        AddJson(*cmd, *json);
+        OnRun(*cmd, ctx, [=, &ctx] { RunCheck(ctx, *file, *json, [type] { ReadDataBaseFromExcell::CheckPumps(*type); }); });
+    }
+    {
+        auto* cmd = pumps.add_subcommand("redundant", "report duplicated pumps of TYPE and pumps a pump list no longer names");
+        auto type = std::make_shared<std::string>();
+        auto file = std::make_shared<std::string>();
+        auto json = std::make_shared<bool>(false);
+        cmd->add_option("TYPE", *type, "pump type, e.g. OH1")->required();
+        cmd->add_option("FILE", *file, "pump list (tab-separated)")->required();
+        AddJson(*cmd, *json);
+        OnRun(*cmd, ctx, [=, &ctx] {
+            RunCheck(ctx, *file, *json, [type] { ReadDataBaseFromExcell::DeleteRedundantPumps(*type); });
+        });
+    }
+}
+
+}  // namespace korvane::cli

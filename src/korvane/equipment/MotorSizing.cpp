@@ -1,0 +1,105 @@
+// Motor sizing of a chosen pump: power margin, deratings, overrides and the choice of motor.
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "korvane/Error.hpp"
+#include "korvane/catalogue/Motor.hpp"
+#include "korvane/catalogue/MotorSafeArea.hpp"
+#include "korvane/equipment/AreaClass.hpp"
+#include "korvane/equipment/Transmission.hpp"
+#include "korvane/equipment/NumberText.hpp"
+#include "korvane/equipment/sMotorSelected.hpp"
+#include "korvane/equipment/sMotorSelector.hpp"
+#include "korvane/hydraulics/Maths.hpp"
+#include "korvane/hydraulics/sPump.hpp"
+#include "korvane/units/Conversion.hpp"
+
+namespace korvane {
+
+namespace {
+
+// A rating text "15 kw": the number in the named unit, converted to kW; nothing when it does not read in full.
+std::optional<float> ReadRating(const std::string& text) {
+    const auto pieces = NumberText::SplitAtSpaces(text);
+    if (pieces.size() < 2) return std::nullopt;
+    const auto number = NumberText::ReadNumber(pieces[0]);
+    if (!number) return std::nullopt;
+    return Conversion::Convert(*number, pieces[1]);
+}
+
+template <typename M>
+void CopyMotor(const M& motor, sMotorSelected& selected) {
+    selected.KW = motor.KW;
+    selected.rpm = motor.rpm;
+    selected.Speed = motor.Speed;
+    selected.Frame = motor.Frame;
+    selected.IN = motor.IN;
+    selected.IS_IN = motor.IS_IN;
+    selected.Weight = motor.Mass;
+    const auto dimensions = motor.GetMotorDimensions();
+    selected.PhiD = dimensions.PhiD;
+    selected.k = dimensions.k;
+}
+
+// Fills the motor fields from the smallest motor of the class and speed rated at least PNmin (W).
+void ChooseMotor(const std::string& areaClassification, std::int32_t speed, float PNmin, sMotorSelected& selected) {
+    if (areaClassification == AreaClass::SafeArea) {
+        if (const auto motor = MotorSafeArea::SelectMotor(speed, PNmin)) {
+            CopyMotor(*motor, selected);
+            return;
+        }
+    } else if (const auto motor = Motor::SelectMotor(areaClassification, speed, PNmin)) {
+        CopyMotor(*motor, selected);
+        return;
+    }
+    const float need = static_cast<float>(static_cast<double>(PNmin) / 1000.0);
+    throw NotFoundError("No " + areaClassification + " motor for " + std::to_string(speed) +
+                        " rpm is rated at " + Maths::FormatedString(need, 2) + " kW or more.");
+}
+
+}  // namespace
+
+sMotorSelected sPump::SelectMotor(const sMotorSelector& selector) const {
+    float power = GetPower(selector.Q, selector.H, selector.viscosity, selector.Density);
+    if (selector.bOpenValved || selector.bMotorSizingBasedOnEndCurve) {
+        const float qEnd = GetQEnd(selector.Q, selector.H, selector.viscosity);
+        const float hEnd = GetHEnd(selector.Q, selector.H, selector.viscosity);
+        power = GetPower(qEnd, hEnd, selector.viscosity, selector.Density);
+    }
+    float FS = GetFS(power);
+    const float FT = GetFT(selector.Temperature);
+    const float FA = GetFA(selector.Altitude);
+    if (!selector.bMotorSizingBasedOnEndCurve) {
+        if (const auto margin = NumberText::ReadNumber(selector.DeratingFactor)) FS = *margin;
+    }
+    float PNmin = static_cast<float>(static_cast<double>(power) / kTransmission * FS /
+                                     (static_cast<double>(FA) * FT));
+    if (!selector.RecommendedPower.empty() && !selector.bMotorSizingBasedOnEndCurve) {
+        // The chosen rating is taken as shown to the user, with two decimals at most.
+        if (const auto rating = ReadRating(selector.RecommendedPower)) {
+            if (const auto shown = NumberText::ReadNumber(Maths::FormatedString(*rating, 2))) {
+                PNmin = static_cast<float>(static_cast<double>(*shown) * 1000.0);
+            }
+        }
+    }
+    sMotorSelected selected;
+    ChooseMotor(selector.AreaClassification, speed, PNmin, selected);
+    selected.PNmin = PNmin;
+    return selected;
+}
+
+sMotorSelected sPump::SelectRecommendedMotor(const std::string& AreaClassification,
+                                             const std::string& RecommendedPower, std::int32_t speed) const {
+    const auto rating = ReadRating(RecommendedPower);
+    if (!rating) {
+        throw Error("'" + RecommendedPower + "' is not a motor rating: expected a number, a space and a unit, "
+                    "such as '15 kw'.");
+    }
+    sMotorSelected selected;
+    ChooseMotor(AreaClassification, speed, static_cast<float>(static_cast<double>(*rating) * 1000.0), selected);
+    return selected;
+}
+
+}  // namespace korvane
