@@ -38,10 +38,18 @@
 
 // charts: surface, scales, curve sheet
 #include "korvane/charts/Bitmap.hpp"
+#include "korvane/charts/AxisRules.hpp"
+#include "korvane/charts/ChartText.hpp"
 #include "korvane/charts/ControlPaint.hpp"
+#include "korvane/charts/CurveSheetPage.hpp"
 #include "korvane/charts/Graphics.hpp"
+#include "korvane/charts/OffsetGraphics.hpp"
+#include "korvane/charts/PanelLayout.hpp"
+#include "korvane/charts/ScaleWalk.hpp"
 
 // charts: coverage and lab test charts
+#include "korvane/charts/Chart.hpp"
+#include "korvane/charts/sLabTestPoint.hpp"
 
 // units and settings
 #include "korvane/units/Conversion.hpp"

@@ -4,5 +4,6 @@
 
 #include "render/CairoBitmap.hpp"
 #include "render/CairoGraphics.hpp"
+#include "render/CurveSheetFile.hpp"
 #include "render/MemoryBitmap.hpp"
 #include "render/RecordingGraphics.hpp"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -10,7 +11,9 @@
 #include <vector>
 
 #include "korvane/Error.hpp"
+#include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/host/MessageBox.hpp"
+#include "korvane/units/Settings.hpp"
 #include "support/SchemaCheck.hpp"
 #include "support/TempDir.hpp"
 
@@ -97,17 +100,30 @@ TEST_F(DataBaseTest, ExistingFileIsRefusedAndLeftAsItWas) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("no-such-folder/new.sdf")));
 }
 
-TEST_F(DataBaseTest, LoadDataBaseWarnsOnceAboutAMissingFile) {
+TEST_F(DataBaseTest, LoadDataBaseWarnsOnceAboutAMissingFileAndRemembersItsName) {
+    test::ScopedCurrentDir cwd(dir.Path());
     const std::string path = dir.File("there.sdf");
     DataBase::CreateNewDataBase(path);
+    SqlQuery::dataBaseName = "working.sdf";
     EXPECT_TRUE(DataBase::LoadDataBase(path));
     EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(std::filesystem::exists("setting.cfg"));
+    EXPECT_EQ(SqlQuery::dataBaseName, "working.sdf");
 
-    EXPECT_FALSE(DataBase::LoadDataBase(dir.File("gone.sdf")));
+    const std::string gone = dir.File("gone.sdf");
+    EXPECT_FALSE(DataBase::LoadDataBase(gone));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].first,
               "Warning: Database which is used properly last time was not found. Please load or create a database");
     EXPECT_FALSE(messages[0].second.has_value());
+    std::ifstream settings("setting.cfg");
+    std::string line;
+    std::getline(settings, line);
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // the settings file's own line end
+    EXPECT_EQ(line, gone);
+    EXPECT_EQ(SqlQuery::dataBaseName, gone);
+    SqlQuery::dataBaseName.clear();
+    Settings::DataBaseName.clear();
 }
 
 TEST_F(DataBaseTest, ConnectionTextNamesNoFileAfterInit) {

@@ -96,6 +96,8 @@ TEST_F(SqlQueryTest, ReaderGivesItemsByNameInAnyCaseAndSeries) {
     SqlQuery::ReadSeries(reader, h, "H", 1, 2);
     EXPECT_EQ(h, (std::array<float, 4>{0, 7.5f, 41.2f, 0}));
     EXPECT_THROW(reader.Item("missing"), DatabaseError);
+    std::array<float, 2> small{};
+    EXPECT_THROW(SqlQuery::ReadSeries(reader, small, "H", 0, 2), DatabaseError);
     EXPECT_FALSE(reader.Read());
     reader.Close();
     EXPECT_FALSE(reader.Read());

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,22 @@ TEST(CairoGraphics, DrawsOnItsBitmapAndPixelsReadBack) {
     EXPECT_EQ(bmp.GetPixel(40, 0), Colors::Transparent);
     EXPECT_EQ(bmp.GetPixel(-1, 0), Colors::Transparent);
     bmp.SetPixel(100, 100, Colors::Black);
+}
+
+TEST(CairoGraphics, NonFiniteCoordinatesAreSkippedWithoutSpoilingTheSurface) {
+    CairoBitmap bmp(40, 30, Colors::White);
+    CairoGraphics g(bmp);
+    const float nan = std::nanf("");
+    const float inf = std::numeric_limits<float>::infinity();
+    g.DrawLine(Pen{Colors::Black, 2}, {nan, 0}, {10, 10});
+    g.DrawCurve(Pen{Colors::Black, 2}, {{0, 0}, {inf, 5}, {10, 10}});
+    g.FillRectangle(SolidBrush{Colors::Black}, 0, 0, inf, 10);
+    g.FillEllipse(SolidBrush{Colors::Black}, 0, 0, 0, 10);
+    g.DrawString("x", Font{"Arial", nan}, SolidBrush{Colors::Black}, 0, 0);
+    EXPECT_EQ(bmp.GetPixel(5, 5), Colors::White);
+    g.DrawLine(Pen{Colors::Black, 2}, {0, 20}, {40, 20});
+    EXPECT_TRUE(IsInk(bmp.GetPixel(20, 20)));
+    EXPECT_NO_THROW(g.Finish());
 }
 
 TEST(CairoGraphics, HatchOnTransparentGroundLeavesGroundVisible) {

@@ -9,6 +9,7 @@
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/catalogue/TranslatePumpName.hpp"
 #include "korvane/host/MessageBox.hpp"
+#include "korvane/units/Settings.hpp"
 
 namespace korvane {
 
@@ -27,6 +28,7 @@ bool DataBase::LoadDataBase(const std::string& name) {
     if (std::filesystem::is_regular_file(name, ec)) return true;
     MessageBox::Show(
         "Warning: Database which is used properly last time was not found. Please load or create a database");
+    Settings::SetDataBaseName(name);
     return false;
 }
 

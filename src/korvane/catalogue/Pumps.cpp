@@ -42,8 +42,9 @@ std::string ColumnList() {
     return list;
 }
 
+// Columns are read by name, so the table's own column order serves.
 const std::string& SelectSql() {
-    static const std::string sql = "SELECT " + ColumnList() + " FROM Pumps";
+    static const std::string sql = "SELECT * FROM Pumps";
     return sql;
 }
 

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "korvane/Error.hpp"
 #include "korvane/catalogue/SqlConnection.hpp"
@@ -144,7 +145,7 @@ Connection Connection::Open(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) throw DatabaseError(path, "the catalogue file does not exist");
     if (std::filesystem::is_directory(path, ec)) throw DatabaseError(path, "this is a folder, not a catalogue file");
-    return OpenWith(path, SQLITE_OPEN_READWRITE);
+    return OpenWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
 }
 
 Connection Connection::CreateNew(const std::string& path) {
@@ -152,7 +153,7 @@ Connection Connection::CreateNew(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::exists(path, ec))
         throw DatabaseError(path, "the file already exists; choose a new name for the new catalogue");
-    return OpenWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    return OpenWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
 }
 
 Connection::Connection(Connection&& other) noexcept
@@ -234,12 +235,28 @@ void Connection::Execute(const std::string& sql, const SqlParams& params) const 
 
 namespace {
 
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
+
+// Column names match without regard to case; lookups by string_view allocate nothing.
+struct NoCaseHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+        std::size_t h = 1469598103934665603ull;
+        for (char c : text) h = (h ^ static_cast<unsigned char>(LowerAscii(c))) * 1099511628211ull;
+        return h;
+    }
+};
+struct NoCaseEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+        return true;
+    }
+};
 
 SqlValue ColumnValue(sqlite3_stmt* stmt, int index) {
     switch (sqlite3_column_type(stmt, index)) {
@@ -264,7 +281,9 @@ struct SqlReader::Impl {
     sqlite3_stmt* stmt = nullptr;
     bool onRow = false;
     bool done = false;
-    std::unordered_map<std::string, int> ordinals;  // lower-case column name -> position
+    std::unordered_map<std::string, int, NoCaseHash, NoCaseEqual> ordinals;  // column name -> position
+    std::vector<std::string> names;                                          // column names by position
+    int last = -1;  // position found last; columns are mostly read in order
 
     explicit Impl(sqlite::Connection c) : connection(std::move(c)) {}
     ~Impl() { Close(); }
@@ -322,14 +341,21 @@ std::int32_t SqlReader::FieldCount() const {
 
 std::int32_t SqlReader::Ordinal(std::string_view column) const {
     if (!impl_ || impl_->stmt == nullptr) throw DatabaseError(SqlQuery::dataBaseName, "the reader is closed");
-    if (impl_->ordinals.empty()) {
-        int count = sqlite3_column_count(impl_->stmt);
-        for (int i = 0; i < count; ++i) impl_->ordinals.emplace(Lower(impl_->ColumnName(i)), i);
+    Impl& impl = *impl_;
+    if (impl.names.empty()) {
+        int count = sqlite3_column_count(impl.stmt);
+        for (int i = 0; i < count; ++i) {
+            impl.names.push_back(impl.ColumnName(i));
+            impl.ordinals.emplace(impl.names.back(), i);
+        }
     }
-    auto it = impl_->ordinals.find(Lower(column));
-    if (it == impl_->ordinals.end())
-        throw DatabaseError(impl_->connection.Path(), "no column named " + std::string(column) + " in the result");
-    return it->second;
+    int next = impl.last + 1;
+    if (next < static_cast<int>(impl.names.size()) && NoCaseEqual{}(impl.names[static_cast<std::size_t>(next)], column))
+        return impl.last = next;
+    auto it = impl.ordinals.find(column);
+    if (it == impl.ordinals.end())
+        throw DatabaseError(impl.connection.Path(), "no column named " + std::string(column) + " in the result");
+    return impl.last = it->second;
 }
 
 SqlValue SqlReader::Item(std::string_view column) const {
@@ -398,6 +424,9 @@ void SqlQuery::Close() {
 
 void SqlQuery::ReadSeries(const SqlReader& reader, std::span<float> values, std::string_view name, std::int32_t first,
                           std::int32_t last) {
+    if (first < 0 || (last >= first && static_cast<std::size_t>(last) >= values.size()))
+        throw DatabaseError(dataBaseName, "series " + std::string(name) + " does not fit its " +
+                                              std::to_string(values.size()) + " values");
     std::string column(name);
     for (std::int32_t i = first; i <= last; ++i) {
         column.resize(name.size());

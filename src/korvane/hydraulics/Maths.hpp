@@ -59,6 +59,8 @@ public:
     static float FromYToH(std::int32_t Y);
 
     // chart text (charts/)
+    // Width of s in font as the surface g measures it, px.
+    static float GetWidthText(class Graphics& g, const std::string& s, const struct Font& font);
 
     // Logarithmic chart scale, written together by SetScaling.
     static std::int32_t x0;          // pixel column of the plot's left edge

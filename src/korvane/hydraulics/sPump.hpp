@@ -145,8 +145,95 @@ struct sPump {
     void ExecuteBrochure() const;
 
     // curve sheet: scales, axes, panels (charts/)
+    // Stores the linear chart scale: flows minQ..maxQ m3/h (mapped from 0) and values minH..maxH over Width x _Height px.
+    static void SetScales(float minQ, float maxQ, float minH, float maxH, std::int32_t Width, std::int32_t _Height);
+    // Plot column of flow q (m3/h), px from the plot's left edge.
+    static float LinearFromQToX(float q);
+    // Flow at plot column x, m3/h.
+    static float LinearFromXToQ(std::int32_t x);
+    // Plot row of vertical value h (panel unit), px from the plot's top.
+    static float LinearFromHToY(float h);
+    // Vertical value at plot row y, panel unit.
+    static float LinearFromYToH(std::int32_t y);
+    // Decade of n: the largest i from 5 down to -5 with 10^i <= n + 0.001, else -6.
+    static std::int32_t GetBaseScalatorToStart(double n);
+    // Major tick step for max spread over about divideNum steps (1, 2 or 5 times a decade).
+    static double GetBigScalator(double max, double divideNum);
+    // Minor tick step of a major step (a quarter of 2 x 10^i, else a fifth).
+    static double GetSmallScalator(double BigScalator);
+    // Axis top: one minor step above the next multiple of the minor step at or above max.
+    static double GetMaxScalator(double max, double divideNum, double SmallScalator);
+    // Axis bottom: one minor step below the multiple of the minor step at or below min.
+    static double GetMinScalator(double min, double divideNum, double SmallScalator);
+    // Frame of a linear panel: grids, labels, unit texts, right scale (ft or hp) and gallon scales; plot Width x Height px.
+    void DrawScalators(class Graphics& g, std::int32_t Width, std::int32_t Height, float maxQ, float minP, float maxP,
+                       float QS, float qs, float HS, float hs, const std::string& unitLeft,
+                       const std::string& unitRight) const;
+    // The flow title "m3/h" below a linear panel of plot Width x Height px.
+    static void DrawFlowTitle(class Graphics& g, std::int32_t Width, std::int32_t Height);
+    // Head panel of the curve sheet for the selector's duty point; plot Width x Height px.
+    void DrawRatedCurves(class Graphics& g, std::int32_t Width, std::int32_t Height, const sPumpSelector& selector,
+                         bool bStandardCurves, bool bInner, bool bRated, bool bWater, bool bEfficiencies,
+                         bool bImpSize, bool bShowQmin, bool bShowQmax) const;
+    // One head quartic a..e (m) from flow q1 to q2 (m3/h) with efficiency marks eff (flow m3/h, efficiency %).
+    static void DrawBinomial(class Graphics& g, const struct Pen& pen, std::int32_t Width, std::int32_t Height, float a, float b,
+                             float c, float d, float e, float q1, float q2, float impSize,
+                             const std::vector<PointF>& eff, bool bShowEff, bool bImpsize);
+    // The duty-point mark at the selector's flow (m3/h) and head (m).
+    static void DrawSpot(class Graphics& g, const struct Pen& pen, std::int32_t Width, std::int32_t Height,
+                         const sPumpSelector& selector);
+    // The area the pump covers with water, on the current linear scale.
+    void DrawWaterCurve(class Graphics& g, const sPumpSelector& selector) const;
+    // NPSH panel of the curve sheet; plot Width x Height px.
+    void DrawNPSH(class Graphics& g, std::int32_t Width, std::int32_t Height, const sPumpSelector& selector,
+                  bool bStandardCurves, bool bInner, bool bRated, bool bImpSize) const;
+    // Power panel of the curve sheet for a liquid of Density kg/m3; plot Width x Height px.
+    void DrawPower(class Graphics& g, std::int32_t Width, std::int32_t Height, const sPumpSelector& selector, float Density,
+                   bool bStandardCurves, bool bRated, bool bInner, bool bImpSize) const;
+    // One stored power curve (kW) along the head quartic Hcoeff (m) from flow q1 to q2 (m3/h).
+    void DrawPowerSingle(class Graphics& g, const struct Pen& pen, std::int32_t Width, std::int32_t Height,
+                         const std::array<float, 5>& Hcoeff, float viscosity, float Density, float q1, float q2,
+                         float ImpSize, bool bImpSize) const;
+    // The duty-point mark at the NPSH required (m) of the duty point.
+    void DrawNPSHSpot(class Graphics& g, const struct Pen& pen, std::int32_t Width, std::int32_t Height,
+                      const sPumpSelector& selector) const;
+    // The duty-point mark at the shaft power (kW) of the duty point.
+    void DrawPowerSpot(class Graphics& g, const struct Pen& pen, std::int32_t Width, const sPumpSelector& selector,
+                       float Density) const;
 
     // coverage and lab charts (charts/)
+    // Paints the pump's coverage area (largest to smallest impeller) on the log chart of the rectangle
+    // x0, y0, Width, Height (px) for flows to maxQ (m3/h), heads minH..maxH (m) and the liquid's viscosity (cSt);
+    // bDrawName adds the full name.
+    void Draw(class Graphics& g, const struct SolidBrush& brush, const struct Pen& pen, float maxQ, float maxH,
+              float minH, std::int32_t Width, std::int32_t Height, std::int32_t x0, std::int32_t y0, bool bDrawName,
+              float viscosity) const;
+    // Writes the model label ("80-400-XL") left of and above the end of the largest impeller's curve.
+    void DrawPumpName(class Graphics& g, float maxQ, float maxH, float minH, std::int32_t Width, std::int32_t Height,
+                      std::int32_t x0, std::int32_t y0, float viscosity) const;
+    // Measured head curve (m against m3/h) with the guaranteed points and their tolerance ellipses, on a plot
+    // Width x Height px; nothing is drawn for fewer than three points.
+    static void DrawLabCurve(class Graphics& g, std::int32_t Width, std::int32_t Height,
+                             const std::vector<PointF>& points, const std::vector<struct sLabTestPoint>& LabTestPoints);
+    // Measured efficiency curve (% against m3/h); nothing is drawn for fewer than three points.
+    static void DrawLabEfficiencyCurve(class Graphics& g, std::int32_t Width, std::int32_t Height,
+                                       const std::vector<PointF>& points,
+                                       const std::vector<struct sLabTestPoint>& LabTestPoints);
+    // Measured power curve (kW against m3/h); nothing is drawn for fewer than three points.
+    static void DrawLabPowerCurve(class Graphics& g, std::int32_t Width, std::int32_t Height,
+                                  const std::vector<PointF>& points,
+                                  const std::vector<struct sLabTestPoint>& LabTestPoints);
+    // Whether the measured head spline (tangent factor c) meets every tolerance box; false for fewer than
+    // three points.
+    static bool IsLabCurveAcceptable(const std::vector<PointF>& points, float c,
+                                     const std::vector<struct sLabTestPoint>& LabTestPoints);
+    // Whether the measured power (kW) where the head curve meets the line through PG (m3/h, m) keeps every
+    // power tolerance; false for fewer than three points or a crossing outside the power points.
+    static bool IsLabPowerCurveAcceptable(const std::vector<PointF>& points, float c,
+                                          const std::vector<struct sLabTestPoint>& LabTestPoints,
+                                          const std::vector<PointF>& hqPoints, PointF PG);
+    // Flow (m3/h) where the measured head curve crosses the line from the origin through PG.
+    static float LabFindIntersectionPointToHQ(const std::vector<PointF>& points, PointF PG);
 
     // motor sizing (equipment/)
     // The smallest catalogue motor of the requested class for this pump at the duty point; NotFoundError when

@@ -1,0 +1,83 @@
+#include <string>
+#include <vector>
+
+#include "korvane/charts/Chart.hpp"
+#include "korvane/charts/CoverageLayout.hpp"
+#include "korvane/charts/Graphics.hpp"
+#include "korvane/hydraulics/Maths.hpp"
+#include "korvane/hydraulics/sPump.hpp"
+
+namespace korvane {
+
+namespace {
+
+// One point of the outline per pixel column from column `from` to column `to`
+// (either direction), on the head curve c.
+void AddCurveColumns(std::vector<PointF>& points, std::span<const float> c, std::int32_t from, std::int32_t to) {
+    const std::int32_t step = from <= to ? 1 : -1;
+    for (std::int32_t column = from;; column += step) {
+        const float head = Maths::ComputeNominal(c, Maths::FromXToQ(column));
+        points.push_back(PointF{static_cast<float>(column), Maths::FromHToY(head)});
+        if (column == to) break;
+    }
+}
+
+void AddSegment(std::vector<PointF>& points, PointF from, PointF to) {
+    const std::size_t n = points.size();
+    points.resize(n + 200);
+    Maths::Add200Points(from.Y, from.X, to.Y, to.X, points, static_cast<std::int32_t>(n));
+}
+
+}  // namespace
+
+void sPump::Draw(Graphics& g, const SolidBrush& brush, const Pen& pen, float maxQ, float maxH, float minH,
+                 std::int32_t Width, std::int32_t Height, std::int32_t x0, std::int32_t y0, bool bDrawName,
+                 float viscosity) const {
+    Chart::SetCoverageScaling(maxQ, minH, maxH, x0, y0, Width, Height);
+    const sPumpCurve& largest = pumpCurves[0];
+    const sPumpCurve& smallest = pumpCurves[4];
+    const PointF A = largest.ConvertToViscos(PointF{largest.Q[0], largest.H[0]}, viscosity);
+    const PointF B = largest.ConvertToViscos(PointF{largest.Q[4], largest.H[4]}, viscosity);
+    const PointF C = smallest.ConvertToViscos(PointF{smallest.Q[0], smallest.H[0]}, viscosity);
+    const PointF D = smallest.ConvertToViscos(PointF{smallest.Q[4], smallest.H[4]}, viscosity);
+    auto column = [](PointF p) { return CoverageLayout::Cut(Maths::FromQToX(p.X)); };
+
+    std::vector<PointF> outline;
+    AddCurveColumns(outline, largest.GetCoeffWithViscosityApplied(viscosity), column(A), column(B));
+    AddSegment(outline, B, D);
+    AddCurveColumns(outline, smallest.GetCoeffWithViscosityApplied(viscosity), column(D), column(C));
+    AddSegment(outline, C, A);
+
+    // A degenerate area is simply not painted; the pump keeps its label.
+    try {
+        g.FillClosedCurve(brush, outline);
+        g.DrawClosedCurve(pen, outline);
+    } catch (const GraphicsError&) {
+    }
+
+    if (bDrawName) {
+        const Font font{"Microsoft Sans Serif", 7.25f * static_cast<float>(Width) / 720.0f, FontStyle::Regular,
+                        GraphicsUnit::Point};
+        const std::string name = GetPumpName();
+        const float right = static_cast<float>(column(B)) - 10;
+        g.DrawString(name, font, SolidBrush{Color::FromRgb(192, 192, 192)},
+                     right - static_cast<float>(g.MeasureText(name, font)),
+                     Maths::FromHToY(B.Y) - 10.0f / 460.0f * static_cast<float>(Height));
+    }
+}
+
+void sPump::DrawPumpName(Graphics& g, float maxQ, float maxH, float minH, std::int32_t Width, std::int32_t Height,
+                         std::int32_t x0, std::int32_t y0, float viscosity) const {
+    Chart::SetCoverageScaling(maxQ, minH, maxH, x0, y0, Width, Height);
+    const CoverageLayout l(x0, y0, Width, Height);
+    const sPumpCurve& largest = pumpCurves[0];
+    const PointF end = largest.ConvertToViscos(PointF{largest.Q[4], largest.H[4]}, viscosity);
+    std::string text = std::to_string(model1) + "-" + std::to_string(model2);
+    if (!suffix.empty()) text += "-" + suffix;
+    const Font font{"Microsoft Sans Serif", 6.25f * l.a, FontStyle::Regular, GraphicsUnit::Point};
+    const float right = static_cast<float>(CoverageLayout::Cut(Maths::FromQToX(end.X))) - 5 * l.a;
+    g.DrawString(text, font, SolidBrush{Color::FromRgb(30, 30, 30)},
+                 right - static_cast<float>(g.MeasureText(text, font)), Maths::FromHToY(end.Y) - 10 * l.b);
+}
+
+}  // namespace korvane

@@ -1,0 +1,177 @@
+#include "korvane/charts/CurveSheetPage.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "korvane/charts/OffsetGraphics.hpp"
+#include "korvane/hydraulics/Maths.hpp"
+#include "korvane/hydraulics/sPump.hpp"
+
+namespace korvane {
+
+namespace {
+
+const Color kNavy = Color::FromRgb(0, 51, 102);
+const Color kRule = Color::FromRgb(190, 190, 190);
+const Color kBand = Color::FromRgb(232, 236, 242);
+const Color kLabelGrey = Color::FromRgb(90, 90, 90);
+
+// Everything a page places, from its width.
+struct Layout {
+    double s = 1;            // page width / 900
+    float margin = 0;        // page margin, px
+    std::int32_t plotW = 0;  // plot width shared by the three panels, px
+    std::int32_t headH = 0;  // plot height of the head panel, px
+    std::int32_t smallH = 0; // plot height of the NPSH and power panels, px
+    float titleH = 0;        // title block height, px
+    float bandH = 0;         // caption band above each panel, px
+
+    explicit Layout(std::int32_t width) {
+        s = width / 900.0;
+        margin = static_cast<float>(std::round(24 * s));
+        // A panel needs 35/532 of its plot width left of the plot and about 75/532 right of it.
+        plotW = static_cast<std::int32_t>((width - 2 * margin) / (1 + 110.0 / 532.0));
+        headH = static_cast<std::int32_t>(std::lround(plotW * 283.0 / 532.0));
+        // The smaller panels keep their text at 0.7 of the head panel's size.
+        smallH = static_cast<std::int32_t>(std::ceil(plotW * 0.7 * 283.0 / 532.0)) + 1;
+        titleH = static_cast<float>(std::round(150 * s));
+        bandH = static_cast<float>(std::round(22 * s));
+    }
+    // room above a plot for the gallon scales, px
+    float Above(std::int32_t h) const { return static_cast<float>(40.0 * h / 283.0 + 8 * s); }
+    // room below a plot for the flow labels and title, px
+    float Below(std::int32_t h) const { return static_cast<float>(18.0 * h / 283.0 + 12.0 * plotW / 532.0 * 1.3 + 10 * s); }
+    float Block(std::int32_t h) const { return bandH + Above(h) + static_cast<float>(h) + Below(h); }
+    float Height() const {
+        return static_cast<float>(2 * margin + titleH + 10 * s + Block(headH) + 2 * Block(smallH));
+    }
+};
+
+Font Arial(double px, FontStyle style) { return Font{"Arial", static_cast<float>(px), style, GraphicsUnit::Pixel}; }
+
+std::string Number(float v, std::int32_t decimals) { return Maths::FormatedString(v, decimals); }
+
+void DrawTitleBlock(Graphics& g, const Layout& lay, std::int32_t width, const sPump& pump,
+                    const sPumpSelector& selector, float Density, const std::string& heading) {
+    const float x = lay.margin;
+    const float y = lay.margin;
+    const float w = static_cast<float>(width) - 2 * lay.margin;
+    const float headerH = static_cast<float>(std::round(34 * lay.s));
+    const double s = lay.s;
+
+    g.FillRectangle(SolidBrush{kNavy}, x, y, w, headerH);
+    const Font big = Arial(18 * s, FontStyle::Bold);
+    const float textTop = static_cast<float>(y + (headerH - 18 * s * 1.15) / 2);
+    g.DrawString(heading, big, SolidBrush{Colors::White}, RectangleF{x + static_cast<float>(12 * s), textTop, w / 2, headerH});
+    const std::string model = pump.GetModel().empty() ? pump.GetPumpName() : pump.GetModel();
+    g.DrawString(model, big, SolidBrush{Colors::White},
+                 RectangleF{x + w / 2, textTop, w / 2 - static_cast<float>(12 * s), headerH},
+                 StringFormat{StringAlignment::Far});
+
+    const sPumpSpec spec = pump.GetPumpSpec(selector);
+    const float viscosity = selector.bViscosity ? selector.viscosity : 1.0f;
+    const float power = static_cast<float>(pump.GetPower(selector.Q, selector.H, selector.viscosity, Density) / 1000.0);
+    const std::vector<std::pair<std::string, std::string>> left = {
+        {"Pump", pump.GetPumpName()},
+        {"Speed", std::to_string(pump.speed) + " rpm"},
+        {"Rated impeller", "Ø " + Number(spec.ImpSize, 1) + " mm"},
+        {"Viscosity", Number(viscosity, 2) + (viscosity == 1.0f ? " cSt (water)" : " cSt")},
+        {"Density", Number(Density, 1) + " kg/m3"},
+    };
+    const std::vector<std::pair<std::string, std::string>> right = {
+        {"Duty flow", Number(selector.Q, 2) + " m3/h"},
+        {"Duty head", Number(selector.H, 2) + " m"},
+        {"Efficiency", Number(spec.Efficiency, 1) + " %"},
+        {"Shaft power", Number(power, 2) + " kW"},
+        {"NPSH required", Number(spec.NPSH, 2) + " m"},
+    };
+
+    const float bodyTop = y + headerH;
+    const float rowH = (lay.titleH - headerH) / 5;
+    const Pen rule{kRule, static_cast<float>(std::max(1.0, s))};
+    const Font label = Arial(12 * s, FontStyle::Regular);
+    const Font value = Arial(13 * s, FontStyle::Bold);
+    const float colW = w / 2;
+    for (std::size_t column = 0; column < 2; ++column) {
+        const auto& rows = column == 0 ? left : right;
+        const float cx = x + colW * static_cast<float>(column);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const float ry = bodyTop + rowH * static_cast<float>(r);
+            if (r % 2 == 1) g.FillRectangle(SolidBrush{Color::FromRgb(246, 247, 250)}, cx, ry, colW, rowH);
+            const float ty = static_cast<float>(ry + (rowH - 13 * s * 1.15) / 2);
+            g.DrawString(rows[r].first, label, SolidBrush{kLabelGrey},
+                         RectangleF{cx + static_cast<float>(12 * s), ty, colW * 0.45f, rowH});
+            g.DrawString(rows[r].second, value, SolidBrush{Colors::Black},
+                         RectangleF{cx + colW * 0.42f, ty, colW * 0.55f, rowH});
+            if (r > 0) g.DrawLine(rule, PointF{cx, ry}, PointF{cx + colW, ry});
+        }
+    }
+    const Pen frame{kNavy, static_cast<float>(std::max(1.0, 1.5 * s))};
+    g.DrawLine(rule, PointF{x + colW, bodyTop}, PointF{x + colW, y + lay.titleH});
+    g.DrawLine(frame, PointF{x, y}, PointF{x, y + lay.titleH});
+    g.DrawLine(frame, PointF{x + w, y}, PointF{x + w, y + lay.titleH});
+    g.DrawLine(frame, PointF{x, y + lay.titleH}, PointF{x + w, y + lay.titleH});
+}
+
+// A caption band across the page above a panel; returns the band's bottom.
+float DrawBand(Graphics& g, const Layout& lay, std::int32_t width, float top, const std::string& caption,
+               const std::string& note) {
+    const float x = lay.margin;
+    const float w = static_cast<float>(width) - 2 * lay.margin;
+    g.FillRectangle(SolidBrush{kBand}, x, top, w, lay.bandH);
+    g.FillRectangle(SolidBrush{kNavy}, x, top, static_cast<float>(4 * lay.s), lay.bandH);
+    const double px = 13 * lay.s;
+    const float ty = static_cast<float>(top + (lay.bandH - px * 1.15) / 2);
+    g.DrawString(caption, Arial(px, FontStyle::Bold), SolidBrush{kNavy},
+                 RectangleF{x + static_cast<float>(12 * lay.s), ty, w / 2, lay.bandH});
+    if (!note.empty())
+        g.DrawString(note, Arial(12 * lay.s, FontStyle::Regular), SolidBrush{kLabelGrey},
+                     RectangleF{x + w / 2, ty, w / 2 - static_cast<float>(10 * lay.s), lay.bandH},
+                     StringFormat{StringAlignment::Far});
+    return top + lay.bandH;
+}
+
+}  // namespace
+
+std::int32_t CurveSheetPage::PageHeight(std::int32_t Width) {
+    return static_cast<std::int32_t>(std::ceil(Layout(Width).Height()));
+}
+
+void CurveSheetPage::Draw(Graphics& g, const sPump& pump, const sPumpSelector& selector, float Density,
+                          std::int32_t Width, const sCurveSheetOptions& options) {
+    const Layout lay(Width);
+    g.FillRectangle(SolidBrush{Colors::White}, 0, 0, static_cast<float>(Width), lay.Height());
+    DrawTitleBlock(g, lay, Width, pump, selector, Density, options.Heading);
+
+    const std::string liquid = selector.bViscosity && selector.viscosity != 1.0f
+                                   ? "corrected for " + Number(selector.viscosity, 2) + " cSt"
+                                   : "water";
+    float top = lay.margin + lay.titleH + static_cast<float>(10 * lay.s);
+
+    top = DrawBand(g, lay, Width, top, "Head", liquid);
+    {
+        OffsetGraphics panel(g, lay.margin, top + lay.Above(lay.headH));
+        pump.DrawRatedCurves(panel, lay.plotW, lay.headH, selector, options.bStandardCurves, options.bInner,
+                             options.bRated, options.bWater, options.bEfficiencies, options.bImpSize,
+                             options.bShowQmin, options.bShowQmax);
+    }
+    top += lay.Above(lay.headH) + static_cast<float>(lay.headH) + lay.Below(lay.headH);
+
+    top = DrawBand(g, lay, Width, top, "NPSH required", "");
+    {
+        OffsetGraphics panel(g, lay.margin, top + lay.Above(lay.smallH));
+        pump.DrawNPSH(panel, lay.plotW, lay.smallH, selector, options.bStandardCurves, options.bInner,
+                      options.bRated, options.bImpSize);
+    }
+    top += lay.Above(lay.smallH) + static_cast<float>(lay.smallH) + lay.Below(lay.smallH);
+
+    top = DrawBand(g, lay, Width, top, "Shaft power", "density " + Number(Density, 1) + " kg/m3");
+    {
+        OffsetGraphics panel(g, lay.margin, top + lay.Above(lay.smallH));
+        pump.DrawPower(panel, lay.plotW, lay.smallH, selector, Density, options.bStandardCurves, options.bRated,
+                       options.bInner, options.bImpSize);
+    }
+}
+
+}  // namespace korvane

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "korvane/charts/Graphics.hpp"
+
+namespace korvane {
+
+struct sPump;
+struct sPumpSelector;
+
+// What a curve-sheet page shows; every switch is on by default.
+struct sCurveSheetOptions {
+    bool bStandardCurves = true;  // the stored impeller curves
+    bool bInner = true;           // also the inner impeller curves 1 to 3
+    bool bRated = true;           // the rated curve and the duty-point mark
+    bool bWater = true;           // the water envelope of a viscous liquid
+    bool bEfficiencies = true;    // efficiency labels on the head curves
+    bool bImpSize = true;         // impeller diameters at the curve ends
+    bool bShowQmin = true;        // the minimum-flow line
+    bool bShowQmax = true;        // the maximum-flow line
+    std::string Heading = "Performance curve";  // text of the page's header band
+};
+
+// A complete curve sheet as a host lays it out on one page: a title block with
+// the pump and its duty point above the head, NPSH and power panels, which
+// share one flow axis.
+class CurveSheetPage {
+public:
+    // page width used when none is given, px
+    static constexpr std::int32_t DefaultWidth = 900;
+
+    // height of a page Width px wide, px
+    static std::int32_t PageHeight(std::int32_t Width = DefaultWidth);
+    // draws the page with its top-left corner at (0, 0) of g; Density in kg/m3
+    static void Draw(Graphics& g, const sPump& pump, const sPumpSelector& selector, float Density,
+                     std::int32_t Width = DefaultWidth, const sCurveSheetOptions& options = {});
+};
+
+}  // namespace korvane

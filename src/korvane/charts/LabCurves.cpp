@@ -1,0 +1,135 @@
+#include <cmath>
+#include <vector>
+
+#include "korvane/charts/sLabTestPoint.hpp"
+#include "korvane/hydraulics/Maths.hpp"
+#include "korvane/hydraulics/sPump.hpp"
+
+namespace korvane {
+
+namespace {
+
+// The spline's end tangents need three points.
+constexpr std::size_t kMinPoints = 3;
+constexpr std::int32_t kSamplesPerSegment = 500;
+
+float F(double v) {
+    return static_cast<float>(v);
+}
+
+// Measured value at parameter t (0..1) of segment i, cubic Hermite with the segment's tangents.
+float SegmentValue(const std::vector<PointF>& p, const std::vector<SplineCoeff>& m, std::size_t i, double t) {
+    const double t2 = t * t;
+    const double t3 = t2 * t;
+    return F((2 * t3 - 3 * t2 + 1) * p[i].Y + (-2 * t3 + 3 * t2) * p[i + 1].Y + (t3 - 2 * t2 + t) * m[i].m0 +
+             (t3 - t2) * m[i].m1);
+}
+
+float SegmentFlow(const std::vector<PointF>& p, std::size_t i, double t) {
+    return F(p[i].X + (static_cast<double>(p[i + 1].X) - p[i].X) * t);
+}
+
+double SampleT(std::int32_t j) {
+    return static_cast<double>(F(static_cast<double>(j) / (kSamplesPerSegment - 1)));
+}
+
+// Bounds of a tolerance box, single precision.
+struct Box {
+    float QLow, QHigh, HLow, HHigh;
+};
+
+Box ToleranceBox(const sLabTestPoint& t) {
+    const double q = t.PG.X;
+    const double h = t.PG.Y;
+    return Box{F(q - F(t.QTolMin * q / 100)), F(q + F(t.QTolMax * q / 100)), F(h - F(t.HTolMin * h / 100)),
+               F(h + F(t.HTolMax * h / 100))};
+}
+
+// Every sample of the measured spline, segment by segment; empty for fewer than three points.
+std::vector<PointF> LabSplineSamples(const std::vector<PointF>& points, float c) {
+    std::vector<PointF> samples;
+    if (points.size() < kMinPoints) return samples;
+    const std::vector<SplineCoeff> m = Maths::GetSplineCoeff(points, c);
+    samples.reserve((points.size() - 1) * kSamplesPerSegment);
+    for (std::size_t i = 0; i + 1 < points.size(); ++i)
+        for (std::int32_t j = 0; j < kSamplesPerSegment; ++j) {
+            const double t = SampleT(j);
+            samples.push_back(PointF{SegmentFlow(points, i, t), SegmentValue(points, m, i, t)});
+        }
+    return samples;
+}
+
+}  // namespace
+
+bool sPump::IsLabCurveAcceptable(const std::vector<PointF>& points, float c,
+                                 const std::vector<sLabTestPoint>& LabTestPoints) {
+    if (points.size() < kMinPoints) return false;
+    const std::vector<PointF> samples = LabSplineSamples(points, c);
+    for (const sLabTestPoint& test : LabTestPoints) {
+        const Box box = ToleranceBox(test);
+        bool met = false;
+        for (const PointF& s : samples)
+            if (s.X >= box.QLow && s.X <= box.QHigh && s.Y >= box.HLow && s.Y <= box.HHigh) {
+                met = true;
+                break;
+            }
+        if (!met) return false;
+    }
+    return true;
+}
+
+float sPump::LabFindIntersectionPointToHQ(const std::vector<PointF>& points, PointF PG) {
+    const std::vector<float> coeff = Maths::SolveEquation(points);
+    auto H = [&](float q) { return Maths::ComputeNominal(coeff, q); };
+    auto line = [&](float k, float q) { return F(static_cast<double>(k) * q); };
+    const float k = F(static_cast<double>(PG.Y) / PG.X);
+    const float h = H(PG.X);
+    if (h == PG.Y) return PG.X;
+
+    // Above the guaranteed point the falling curve meets the rising line at a larger flow, below it at a
+    // smaller one; either way the crossing lies within about |h - PG.Y| / k of the guaranteed flow.
+    const float direction = h > PG.Y ? 1.0f : -1.0f;
+    const float step = F(std::fabs(static_cast<double>(h) - PG.Y) / (2000.0 * k));
+    float q0 = PG.X;
+    for (std::int32_t count = 0;;) {
+        const float q1 = F(q0 + static_cast<double>(direction) * step);
+        const float h1 = H(q1);
+        if (line(k, q1) == h1) return q1;
+        const float h0 = H(q0);
+        const bool belowAt0 = line(k, q0) < h0;
+        const bool aboveAt0 = line(k, q0) > h0;
+        const bool belowAt1 = line(k, q1) < h1;
+        const bool aboveAt1 = line(k, q1) > h1;
+        if ((belowAt0 && aboveAt1) || (aboveAt0 && belowAt1)) return F((static_cast<double>(q0) + q1) / 2);
+        q0 = q1;
+        if (++count > 2000) return PG.X;
+    }
+}
+
+bool sPump::IsLabPowerCurveAcceptable(const std::vector<PointF>& points, float c,
+                                      const std::vector<sLabTestPoint>& LabTestPoints,
+                                      const std::vector<PointF>& hqPoints, PointF PG) {
+    if (points.size() < kMinPoints || hqPoints.size() < kMinPoints) return false;
+    const float qx = LabFindIntersectionPointToHQ(hqPoints, PG);
+    const std::vector<SplineCoeff> m = Maths::GetSplineCoeff(points, c);
+    bool found = false;
+    float P = 0;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i)
+        if (points[i].X <= qx && qx <= points[i + 1].X) {
+            const double t =
+                F((static_cast<double>(qx) - points[i].X) / (static_cast<double>(points[i + 1].X) - points[i].X));
+            P = SegmentValue(points, m, i, t);
+            found = true;
+            break;
+        }
+    // Outside the measured power points the power is unknown: nothing is accepted on a guess.
+    if (!found || !std::isfinite(P)) return false;
+    for (const sLabTestPoint& test : LabTestPoints) {
+        const double g = test.PG.Y;
+        if (test.HTolMax != 0 && P > F(g + F(test.HTolMax * g / 100))) return false;
+        if (test.HTolMin != 0 && P < F(g - F(test.HTolMin * g / 100))) return false;
+    }
+    return true;
+}
+
+}  // namespace korvane

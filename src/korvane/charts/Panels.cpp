@@ -1,0 +1,244 @@
+// The NPSH and power panels of a pump's curve sheet.
+
+#include <algorithm>
+#include <vector>
+
+#include "korvane/charts/AxisRules.hpp"
+#include "korvane/charts/ChartText.hpp"
+#include "korvane/charts/Graphics.hpp"
+#include "korvane/charts/PanelLayout.hpp"
+#include "korvane/hydraulics/Maths.hpp"
+#include "korvane/hydraulics/sPump.hpp"
+
+namespace korvane {
+
+namespace {
+
+const Color kLabelRed = Color::FromRgb(40, 0, 0);
+const Color kMaroon = Color::FromRgb(128, 0, 0);
+const Color kDarkGreen = Color::FromRgb(0, 100, 0);
+
+sAxis FlowAxisOf(const sPump& pump, const sPumpSelector& selector) {
+    return AxisRules::Flow(std::max(pump.pumpCurves[0].ConvertToViscosQ(selector, 4),
+                                    pump.pumpCurves[4].ConvertToViscosQ(selector, 4)));
+}
+
+bool Drawn(std::int32_t i, bool bInner) { return i == 0 || i == 4 || bInner; }
+
+// Shaft power (kW) along the head quartic coeff at columns first..last; the
+// first column repeats the next, so power is never evaluated at zero flow.
+std::vector<PointF> PowerPoints(const sPump& pump, const std::array<float, 5>& coeff, float viscosity, float Density,
+                                std::int32_t first, std::int32_t last, float L) {
+    std::vector<PointF> points;
+    ChartText::Columns(first + 1, last, [&](std::int32_t x) {
+        const float q = sPump::LinearFromXToQ(x);
+        const float h = Maths::ComputeNominal(coeff, q);
+        const float p = static_cast<float>(pump.GetPower(q, h, viscosity, Density) / 1000.0);
+        points.push_back(PointF{L + static_cast<float>(x), sPump::LinearFromHToY(p)});
+    });
+    if (!points.empty()) points.insert(points.begin(), PointF{L + static_cast<float>(first), points.front().Y});
+    return points;
+}
+
+// NPSH of curve i at flow q made viscous with the factors of the pump's water
+// best-efficiency point through (q, water head of the curve the points were measured on).
+float NPSHAxisValue(const sPump& pump, std::int32_t i, float q, float viscosity) {
+    const sPumpCurve& c = pump.pumpCurves[static_cast<std::size_t>(i)];
+    float h = 0;
+    for (const sPumpCurve& other : pump.pumpCurves)
+        if (other.ImpSize == c.ImpSizeNPSH) {
+            h = other.GetH(q, 1);
+            break;
+        }
+    const float qbep = pump.GetQBEP(q, h, 1);
+    const float hbep = pump.GetHBEP(q, h, 1);
+    const float bep = pump.GetBEP(q, h, 1);
+    const float npshBep = pump.GetNPSH_BEP(q, h, 1);
+    const auto factors = sPumpCurve::ComputeViscosityFactors(viscosity, qbep, hbep, static_cast<float>(bep / 100.0), q,
+                                                             static_cast<float>(pump.speed), npshBep, sPump::GetA());
+    return c.GetNPSH(static_cast<float>(static_cast<double>(q) * factors.CQ), viscosity);
+}
+
+// Flow q of curve i made viscous by the factors at that flow.
+float NPSHViscousFlow(const sPump& pump, std::int32_t i, float q, float viscosity) {
+    const sPumpCurve& c = pump.pumpCurves[static_cast<std::size_t>(i)];
+    const auto factors = sPumpCurve::ComputeViscosityFactors(viscosity, c.QBEP, c.HBEP, static_cast<float>(c.BEP / 100.0),
+                                                             q, static_cast<float>(pump.speed), c.GetNPSH(q), sPump::GetA());
+    return static_cast<float>(static_cast<double>(q) * factors.CQ);
+}
+
+}  // namespace
+
+void sPump::DrawNPSH(Graphics& g, std::int32_t W, std::int32_t H, const sPumpSelector& selector, bool bStandardCurves,
+                     bool bInner, bool bRated, bool bImpSize) const {
+    const float viscosity = selector.viscosity;
+    const sAxis flow = FlowAxisOf(*this, selector);
+
+    // NPSH range from both ends of every measured NPSH curve.
+    float top = -1000;
+    float bottom = 1000;
+    for (std::int32_t i = 0; i < 5; ++i) {
+        const sPumpCurve& c = pumpCurves[static_cast<std::size_t>(i)];
+        if (Maths::IsZeroArray(c.NPSHCoeff)) continue;
+        const float qHi = *std::max_element(c.QNPSH.begin(), c.QNPSH.end());
+        top = std::max(top, NPSHAxisValue(*this, i, qHi, viscosity));
+        float qLo = 1000;
+        for (std::size_t k = 0; k < c.QNPSH.size(); ++k)
+            if (!(c.QNPSH[k] == 0 && c.NPSH[k] == 0)) qLo = std::min(qLo, c.QNPSH[k]);
+        bottom = std::min(bottom, NPSHAxisValue(*this, i, qLo, viscosity));
+    }
+    const sAxis npsh = AxisRules::Value(top, bottom, 1);
+    SetScales(0, static_cast<float>(flow.Max), static_cast<float>(npsh.Min), static_cast<float>(npsh.Max), W, H);
+    DrawScalators(g, W, H, static_cast<float>(flow.Max), static_cast<float>(npsh.Min), static_cast<float>(npsh.Max),
+                  static_cast<float>(flow.Major), static_cast<float>(flow.Minor), static_cast<float>(npsh.Major),
+                  static_cast<float>(npsh.Minor), "m", "ft");
+
+    const float L = PanelLayout::Margin(W);
+    const Font labelFont = PanelLayout::Bold(W, 12);
+    const float labelHeight = PanelLayout::X(W, 15);
+
+    // Start column of curve i's NPSH points, made viscous.
+    auto startColumn = [&](std::int32_t i) {
+        return ChartText::Cut(LinearFromQToX(NPSHViscousFlow(*this, i, pumpCurves[static_cast<std::size_t>(i)].QNPSH[0], viscosity)));
+    };
+
+    if (bStandardCurves) {
+        const Pen black = PanelLayout::PenOf(Colors::Black, W, 2);
+        for (std::int32_t i = 0; i < 5; ++i) {
+            if (!Drawn(i, bInner)) continue;
+            const sPumpCurve& c = pumpCurves[static_cast<std::size_t>(i)];
+            if (c.NPSH[0] == 0) continue;
+            std::size_t last = 9;
+            for (std::size_t k = 0; k < c.NPSH.size(); ++k)
+                if (c.NPSH[k] == 0) {
+                    last = k - 1;
+                    break;
+                }
+            float end = NPSHViscousFlow(*this, i, c.QNPSH[last], viscosity);
+            const float headEnd = NPSHViscousFlow(*this, i, c.Q[4], viscosity);
+            // The NPSH curve never runs past the end of the head curve.
+            if (end > headEnd) end = headEnd;
+            if (Maths::IsZeroArray(c.NPSHCoeff)) continue;
+            const std::int32_t x2 = ChartText::Cut(LinearFromQToX(end));
+            std::vector<PointF> points;
+            ChartText::Columns(startColumn(i), x2, [&](std::int32_t x) {
+                points.push_back(PointF{L + static_cast<float>(x), LinearFromHToY(c.GetNPSH(LinearFromXToQ(x), viscosity))});
+            });
+            g.DrawCurve(black, points);
+            if (bImpSize) {
+                const std::string text = c.ImpSize == 0 ? std::string() : "Ø " + Maths::FormatedString(c.ImpSize, 1);
+                ChartText::Boxed(g, text, labelFont, kLabelRed, static_cast<float>(x2) + PanelLayout::X(W, 37),
+                                 points.back().Y - PanelLayout::Y(H, 20), labelHeight, true);
+            }
+        }
+    }
+
+    if (bRated) {
+        const float Q = selector.Q;
+        const float Hd = selector.H;
+        const float D = GetImpellerSize(Q, Hd, viscosity);
+        const sIndexSelector index = GetIndexSelectorNPSH(Q, Hd, viscosity);
+        const double t = index.t;
+        const std::int32_t x1 = ChartText::Cut(startColumn(index.Imin) * (1 - t) + startColumn(index.Imax) * t);
+        const std::int32_t x2 = ChartText::Cut(LinearFromQToX(GetQEnd(Q, Hd, viscosity)));
+        std::vector<PointF> points;
+        ChartText::Columns(x1, x2, [&](std::int32_t x) {
+            const float q = LinearFromXToQ(x);
+            const float h2 = GetH2(Q, Hd, viscosity, q);
+            points.push_back(PointF{L + static_cast<float>(x), LinearFromHToY(GetNPSH(q, h2, viscosity))});
+        });
+        g.DrawCurve(PanelLayout::PenOf(kMaroon, W, 2), points);
+        DrawNPSHSpot(g, PanelLayout::PenOf(kDarkGreen, W, 2), W, H, selector);
+        if (bImpSize) {
+            const std::string text = D == 0 ? std::string() : "Ø " + Maths::FormatedString(D, 1);
+            ChartText::Boxed(g, text, labelFont, kLabelRed, static_cast<float>(x2) + PanelLayout::X(W, 35),
+                             points.back().Y - PanelLayout::Y(H, 20), labelHeight, true);
+        }
+    }
+
+    DrawFlowTitle(g, W, H);
+}
+
+void sPump::DrawPower(Graphics& g, std::int32_t W, std::int32_t H, const sPumpSelector& selector, float Density,
+                      bool bStandardCurves, bool bRated, bool bInner, bool bImpSize) const {
+    const sPumpSpec spec = GetPumpSpec(selector);
+    if (spec.BEP == 0) return;
+    const float viscosity = selector.viscosity;
+    const sAxis flow = FlowAxisOf(*this, selector);
+    float top = static_cast<float>(GetMaxPowerRated(viscosity, Density) / 1000.0);
+    const float bottom = static_cast<float>(GetMinPowerRated(viscosity, Density) / 1000.0);
+    if (type == "SEW") top = static_cast<float>(static_cast<double>(top) * 1.2f);
+    if (top == 0) return;
+    const sAxis power = AxisRules::Value(top, bottom, 2);
+    SetScales(0, static_cast<float>(flow.Max), static_cast<float>(power.Min), static_cast<float>(power.Max), W, H);
+    DrawScalators(g, W, H, static_cast<float>(flow.Max), static_cast<float>(power.Min), static_cast<float>(power.Max),
+                  static_cast<float>(flow.Major), static_cast<float>(flow.Minor), static_cast<float>(power.Major),
+                  static_cast<float>(power.Minor), "kw", "hp");
+
+    if (bStandardCurves) {
+        const Pen black = PanelLayout::PenOf(Colors::Black, W, 2);
+        for (std::int32_t i = 0; i < 5; ++i) {
+            if (!Drawn(i, bInner)) continue;
+            const sPumpCurve& c = pumpCurves[static_cast<std::size_t>(i)];
+            if (Maths::IsZeroArray(c.CoeffPower) || Maths::IsZeroArray(c.Coeff)) continue;
+            DrawPowerSingle(g, black, W, H, c.GetCoeffWithViscosityApplied(viscosity), viscosity, Density,
+                            c.ConvertToViscosQ(selector, 0), c.ConvertToViscosQ(selector, 4), c.ImpSize, bImpSize);
+        }
+    }
+
+    if (bRated) {
+        const float L = PanelLayout::Margin(W);
+        const float Q = selector.Q;
+        const float Hd = selector.H;
+        const float qe = GetQEnd(Q, Hd, viscosity);
+        const auto coeff = GetCoeff(Q, Hd, viscosity);
+        const std::int32_t x0 = ChartText::Cut(LinearFromQToX(0));
+        const std::int32_t x2 = ChartText::Cut(LinearFromQToX(qe));
+        const std::vector<PointF> points = PowerPoints(*this, coeff, viscosity, Density, x0, x2, L);
+        g.DrawCurve(PanelLayout::PenOf(kMaroon, W, 2), points);
+        DrawPowerSpot(g, PanelLayout::PenOf(kDarkGreen, W, 2), W, selector, Density);
+        if (bImpSize) {
+            ChartText::Boxed(g, "Ø " + Maths::FormatedString(GetImpellerSize(Q, Hd, viscosity), 1),
+                             PanelLayout::Bold(W, 12), kLabelRed, L + LinearFromQToX(qe) + 3, points.back().Y - 10,
+                             PanelLayout::X(W, 15), true);
+        }
+    }
+
+    DrawFlowTitle(g, W, H);
+}
+
+void sPump::DrawPowerSingle(Graphics& g, const Pen& pen, std::int32_t W, std::int32_t H,
+                            const std::array<float, 5>& Hcoeff, float viscosity, float Density, float q1, float q2,
+                            float ImpSize, bool bImpSize) const {
+    if (q1 == q2) return;
+    const float L = PanelLayout::Margin(W);
+    const std::int32_t x1 = ChartText::Cut(LinearFromQToX(q1));
+    const std::int32_t x2 = ChartText::Cut(LinearFromQToX(q2));
+    const std::vector<PointF> points = PowerPoints(*this, Hcoeff, viscosity, Density, x1, x2, L);
+    g.DrawCurve(pen, points);
+    if (bImpSize) {
+        const Font font = PanelLayout::Bold(W, 12);
+        const std::string text = "Ø " + ChartText::DefaultNumber(ImpSize);
+        const float w = static_cast<float>(g.MeasureText(text, font));
+        const float left = L + LinearFromQToX(q2) + PanelLayout::X(W, 3);
+        const float top = points.back().Y - PanelLayout::Y(H, 10);
+        const float height = static_cast<float>(15 * W / 532);
+        g.FillRectangle(SolidBrush{Colors::White}, left, top, w, height);
+        g.DrawString(text, font, SolidBrush{kLabelRed}, RectangleF{left, top, w, height});
+    }
+}
+
+void sPump::DrawNPSHSpot(Graphics& g, const Pen& pen, std::int32_t W, std::int32_t /*H*/,
+                         const sPumpSelector& selector) const {
+    const float value = GetNPSH(selector.Q, selector.H, selector.viscosity);
+    ChartText::DutyMark(g, pen, W, PanelLayout::Margin(W) + LinearFromQToX(selector.Q), LinearFromHToY(value) - 1, false);
+}
+
+void sPump::DrawPowerSpot(Graphics& g, const Pen& pen, std::int32_t W, const sPumpSelector& selector,
+                          float Density) const {
+    const float value =
+        static_cast<float>(GetPower(selector.Q, selector.H, selector.viscosity, Density) / 1000.0);
+    ChartText::DutyMark(g, pen, W, PanelLayout::Margin(W) + LinearFromQToX(selector.Q), LinearFromHToY(value) - 1, true);
+}
+
+}  // namespace korvane

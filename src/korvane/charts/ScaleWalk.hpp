@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cmath>
+
+namespace korvane {
+
+// Walking an axis by repeated addition of a step, in double precision.
+class ScaleWalk {
+public:
+    // Calls f(v) for v = from, from + step, ... while v is not above to (an
+    // accumulated rounding error of the additions does not lose the end);
+    // stops early when f returns false. A step that is not positive, or that
+    // would need more than 100000 values, walks nothing.
+    template <class F>
+    static void Walk(double from, double to, double step, F f) {
+        if (!(step > 0) || !std::isfinite(from) || !std::isfinite(to) || (to - from) / step > 100000) return;
+        const double slack = step * 1e-6;
+        for (double v = from; v <= to + slack; v += step)
+            if (!f(v)) return;
+    }
+    // v / step lies within 0.001 of a whole number
+    static bool IsMultiple(double v, double step) {
+        const double q = v / step;
+        return std::fabs(q - std::round(q)) <= 0.001;
+    }
+    // v and w are the same axis value, up to rounding of the additions
+    static bool Same(double v, double w, double step) { return std::fabs(v - w) <= std::fabs(step) * 1e-6; }
+};
+
+}  // namespace korvane

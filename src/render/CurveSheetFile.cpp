@@ -1,0 +1,33 @@
+#include "render/CurveSheetFile.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "korvane/Error.hpp"
+#include "render/CairoGraphics.hpp"
+
+namespace korvane {
+
+void CurveSheetFile::Write(const std::string& path, const sPump& pump, const sPumpSelector& selector, float Density,
+                           std::int32_t Width, const sCurveSheetOptions& options) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (ext != ".png" && ext != ".svg" && ext != ".pdf")
+        throw FileError(path, "the curve sheet is written as .png, .svg or .pdf, not '" + ext + "'");
+    if (Width < 200 || Width > 10000) throw FileError(path, "page width must be 200 to 10000 pixels");
+    const std::int32_t height = CurveSheetPage::PageHeight(Width);
+    if (ext == ".png") {
+        CairoBitmap bmp(Width, height);
+        CairoGraphics g(bmp);
+        CurveSheetPage::Draw(g, pump, selector, Density, Width, options);
+        g.Finish();
+        bmp.SavePng(path);
+        return;
+    }
+    CairoGraphics g = ext == ".svg" ? CairoGraphics::Svg(path, Width, height) : CairoGraphics::Pdf(path, Width, height);
+    CurveSheetPage::Draw(g, pump, selector, Density, Width, options);
+    g.Finish();
+}
+
+}  // namespace korvane

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "korvane/charts/CurveSheetPage.hpp"
+
+namespace korvane {
+
+// Writes a complete curve-sheet page to a file whose extension chooses the
+// format: ".png" (raster), ".svg" or ".pdf" (vector).
+class CurveSheetFile {
+public:
+    // page Width px wide (PDF at 96 px per inch), Density kg/m3; an unknown
+    // extension or a file that cannot be written throws FileError
+    static void Write(const std::string& path, const sPump& pump, const sPumpSelector& selector, float Density,
+                      std::int32_t Width = CurveSheetPage::DefaultWidth, const sCurveSheetOptions& options = {});
+};
+
+}  // namespace korvane
