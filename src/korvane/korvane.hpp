@@ -35,6 +35,33 @@
 #include "korvane/catalogue/Pumps.hpp"
 
 // catalogue: motor, construction, materials, coupling, base plate, technical, seal tables
+#include "korvane/catalogue/BasePlateOH1.hpp"
+#include "korvane/catalogue/BasePlateOH2.hpp"
+#include "korvane/catalogue/CorrosionResistance.hpp"
+#include "korvane/catalogue/Couplings.hpp"
+#include "korvane/catalogue/MaterialClass.hpp"
+#include "korvane/catalogue/MaterialClassSEW.hpp"
+#include "korvane/catalogue/Materials.hpp"
+#include "korvane/catalogue/Motor.hpp"
+#include "korvane/catalogue/MotorDimensions.hpp"
+#include "korvane/catalogue/MotorDrivers.hpp"
+#include "korvane/catalogue/MotorSafeArea.hpp"
+#include "korvane/catalogue/MotorSafeAreaDimensions.hpp"
+#include "korvane/catalogue/PumpDimensionOH1.hpp"
+#include "korvane/catalogue/PumpDimensionOH2.hpp"
+#include "korvane/catalogue/PumpDimensionSEW.hpp"
+#include "korvane/catalogue/PumpDimensionVS4.hpp"
+#include "korvane/catalogue/PumpNozzleLoadOH1.hpp"
+#include "korvane/catalogue/PumpNozzleLoadOH2.hpp"
+#include "korvane/catalogue/PumpNozzleLoadVS4.hpp"
+#include "korvane/catalogue/PumpWeightVS4.hpp"
+#include "korvane/catalogue/SealArrangement.hpp"
+#include "korvane/catalogue/SkidSize.hpp"
+#include "korvane/catalogue/TechnicalOH1.hpp"
+#include "korvane/catalogue/TechnicalOH2.hpp"
+#include "korvane/catalogue/TechnicalSEW.hpp"
+#include "korvane/catalogue/TechnicalVS4.hpp"
+#include "korvane/catalogue/sPumpNozzleLoadOH.hpp"
 
 // charts: surface, scales, curve sheet
 #include "korvane/charts/Bitmap.hpp"
@@ -49,6 +76,7 @@
 
 // charts: coverage and lab test charts
 #include "korvane/charts/Chart.hpp"
+#include "korvane/charts/Picture.hpp"
 #include "korvane/charts/sLabTestPoint.hpp"
 
 // units and settings

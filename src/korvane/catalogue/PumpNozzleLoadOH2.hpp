@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "korvane/catalogue/Table.hpp"
+#include "korvane/catalogue/sPumpNozzleLoadOH.hpp"
+
+namespace korvane {
+
+struct PumpNozzleLoadOH2Table {
+    using Record = sPumpNozzleLoadOH;
+    static constexpr std::string_view Name = "PumpNozzleLoadOH2";
+    static constexpr auto Columns = PumpNozzleLoadOHColumns;
+    static constexpr auto Key = std::to_array<std::string_view>({"Model"});
+};
+
+// Allowed nozzle loads of the OH2 pumps: key Model; unsorted.
+class PumpNozzleLoadOH2 : private Table<PumpNozzleLoadOH2Table> {
+    using Base = Table<PumpNozzleLoadOH2Table>;
+
+public:
+    using Base::Add;
+    using Base::CreateTable;
+    using Base::Delete;
+    using Base::DeleteAll;
+    using Base::GetAllDetails;
+    using Base::GetDetails;
+    using Base::IsAvailable;
+    using Base::Update;
+
+    // Adds a row with Model "#Model" for the host to edit.
+    static void NewNozzle();
+};
+
+}  // namespace korvane

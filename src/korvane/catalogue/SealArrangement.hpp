@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "korvane/catalogue/Table.hpp"
+
+namespace korvane {
+
+// One shaft-seal arrangement.
+struct sSealArrangement {
+    // seal picture (charts/)
+
+    std::string DesignationCode;  // designation code
+    std::string Description;      // description
+    std::string APIPlan;          // API flushing plan
+    std::string Explanation;      // explanation
+    std::string SealImage;        // file name of the picture in folder "SealImages"
+};
+
+struct SealArrangementTable {
+    using Record = sSealArrangement;
+    static constexpr std::string_view Name = "SealArrangement";
+    static constexpr auto Columns = std::to_array<Column<sSealArrangement>>({
+        NVarChar1024("DesignationCode", &sSealArrangement::DesignationCode),
+        NVarChar1024("Description", &sSealArrangement::Description),
+        NVarChar1024("APIPlan", &sSealArrangement::APIPlan),
+        NVarChar1024("Explanation", &sSealArrangement::Explanation),
+        NVarChar1024("img", &sSealArrangement::SealImage),
+    });
+};
+
+// The shaft-seal arrangements, without key, in the order added.
+class SealArrangement : private Table<SealArrangementTable> {
+    using Base = Table<SealArrangementTable>;
+
+public:
+    using Base::Add;
+    using Base::CreateTable;
+    using Base::DeleteAll;
+    using Base::GetAllDetails;
+
+    // Adds a row with DesignationCode "#DesignationCode" for the host to edit.
+    static void NewSealArrangement();
+};
+
+}  // namespace korvane

@@ -1,0 +1,9 @@
+#include "korvane/catalogue/SkidSize.hpp"
+
+namespace korvane {
+
+void SkidSize::NewSkidSize() {
+    AddPlaceholder([](sSkidSize&) {});
+}
+
+}  // namespace korvane
