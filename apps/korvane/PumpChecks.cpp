@@ -65,6 +65,11 @@ void AddPumpCheckCommands(CLI::App& pumps, Context& ctx) {
             if (conversion && *type == "OH1")
                 throw UserError("TYPE: the OH1 pumps are the source of the conversion; choose another type");
             RunCheck(ctx, *file, *json, [&] { run(*type); });
+            if (conversion && !*json) {
+                std::size_t n = 0;
+                for (const auto& p : Pumps::GetAllDetails()) n += p.type == *type ? 1 : 0;
+                std::cout << n << ' ' << *type << " pumps built from the OH1 curves\n";
+            }
         });
     }
 }

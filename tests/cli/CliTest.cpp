@@ -285,6 +285,25 @@ TEST_F(CliTest, SheetWritesTheChosenPictureType) {
     EXPECT_FALSE(fs::exists(dir.Path() / "sheet.gif"));
 }
 
+TEST_F(CliTest, PumpChecksPrintTheirMessagesInOrderAndFailWhole) {
+    REQUIRE_COMMAND("pumps");
+    const std::string cat = Demo();
+    // A header line, a listed pump that exists at 2900 rpm, and one that does not.
+    WriteText(dir.Path() / "list.txt", "NAN\tname\n"
+                                       "x\tx\t65\t200\t\tx\tx\t0\t0\t1\tx\t80\t65\n"
+                                       "x\tx\t77\t88\t\tx\tx\t0\t1\t1\tx\t1\t1\n");
+    EXPECT_EQ(Ok({"pumps", "check", "OH1", "list.txt", "--catalogue", cat}),
+              "OH1-77-88--1450 is not available\nOH1-77-88--2900 is not available\nOperation done\n");
+    EXPECT_EQ(OkJson({"pumps", "check", "OH1", "list.txt", "--json", "--catalogue", cat}).back(), "Operation done");
+
+    // A conversion whose second line names a missing source pump builds nothing at all.
+    WriteText(dir.Path() / "conv.txt", "65\t200\t65\t201\t\tx\tx\t0\t1\t1\n99\t99\t1\t2\t\tx\tx\t0\t1\t1\n");
+    const CliResult r = Run({"pumps", "convert", "OH3", "conv.txt", "--catalogue", cat});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("conv.txt line 2"), std::string::npos) << r.err;
+    EXPECT_TRUE(OkJson({"pumps", "list", "--type", "OH3", "--json", "--catalogue", cat}).empty());
+}
+
 TEST_F(CliTest, CoverageChartIsAPngOfTheRange) {
     REQUIRE_COMMAND("coverage");
     const std::string cat = Demo();
