@@ -100,6 +100,8 @@ int Run(int argc, char** argv) {
                    "catalogue file (else $KORVANE_CATALOGUE, else the one recorded in ./setting.cfg)");
     app.add_option("--locale", ctx.locale, "number format of typed and printed numbers, e.g. C or de_DE.UTF-8");
     app.footer("Run 'korvane COMMAND --help' for the options of a command.");
+    // Every value is read as text and checked by the command; "TEXT" would say nothing.
+    app.get_formatter()->label("TEXT", "VALUE");
 
 #if KORVANE_CLI_CATALOGUE
     AddCatalogueCommands(app, ctx);
