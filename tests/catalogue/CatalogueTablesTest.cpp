@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -421,6 +422,19 @@ auto KeyOf(const typename Spec::Record& record) {
     return KeyOf<Spec>(record, std::make_index_sequence<Spec::Key.size()>());
 }
 
+// Row `record` changed in key column K only.
+template <class Spec, std::size_t K>
+typename Spec::Record OtherIn(typename Spec::Record record) {
+    auto& field = KeyField<Spec, K>(record);
+    if constexpr (std::is_same_v<std::decay_t<decltype(field)>, std::string>)
+        field += "x";
+    else if constexpr (std::is_same_v<std::decay_t<decltype(field)>, bool>)
+        field = !field;
+    else
+        field += 1;
+    return record;
+}
+
 // The key columns of `from` in `to`.
 template <class Spec, std::size_t... K>
 void CopyKey(const typename Spec::Record& from, typename Spec::Record& to, std::index_sequence<K...>) {
@@ -580,6 +594,26 @@ TYPED_TEST(CommonOperationsTest, AddReadBackAndOrder) {
     this->ExpectAvailable(Sample<Spec>(6), false);
 }
 
+TYPED_TEST(CommonOperationsTest, EveryKeyColumnTellsRowsApart) {
+    using Spec = typename TestFixture::Spec;
+    using Class = typename TestFixture::Class;
+    const auto row = Sample<Spec>(1);
+    [&]<std::size_t... K>(std::index_sequence<K...>) {
+        (
+            [&] {
+                SCOPED_TRACE(Spec::Key[K]);
+                Class::DeleteAll();
+                Class::Add(OtherIn<Spec, K>(row));
+                EXPECT_EQ(Row<Spec>(this->Get(row)), Row<Spec>({}));
+                this->ExpectAvailable(row, false);
+                this->Delete(row);
+                EXPECT_EQ(Class::GetAllDetails().size(), 1u);
+            }(),
+            ...);
+    }
+    (std::make_index_sequence<Spec::Key.size()>());
+}
+
 TYPED_TEST(CommonOperationsTest, DuplicateKeysAreKeptAndDeletedTogether) {
     using Spec = typename TestFixture::Spec;
     using Class = typename TestFixture::Class;
@@ -636,6 +670,39 @@ TYPED_TEST(CommonOperationsTest, PlaceholderRowHoldsItsMarkerAndDefaultsElsewher
                             return any;
                         }()),
               (std::vector<std::vector<std::string>>{{"0"}}));
+}
+
+using ConstructionTablesTest = test::CatalogueFile;
+
+TEST_F(ConstructionTablesTest, SewDimensionsPerModelAndSpeed) {
+    PumpDimensionSEW::CreateTable(conString);
+    for (std::int32_t rpm : {1450, 2900}) {
+        sPumpDimensionSEW d;
+        d.Model = "80-250";
+        d.rpm = rpm;
+        d.KW = rpm == 1450 ? 7.5f : 30.0f;
+        PumpDimensionSEW::Add(d);
+    }
+    EXPECT_EQ(PumpDimensionSEW::GetDetails("80-250", 1450).KW, 7.5f);
+    EXPECT_EQ(PumpDimensionSEW::GetDetails("80-250", 2900).KW, 30.0f);
+    PumpDimensionSEW::Delete("80-250", 1450);
+    EXPECT_FALSE(PumpDimensionSEW::IsAvailable("80-250", 1450));
+    EXPECT_TRUE(PumpDimensionSEW::IsAvailable("80-250", 2900));
+}
+
+TEST_F(ConstructionTablesTest, SkidSizePlaceholdersShareSizeZero) {
+    SkidSize::CreateTable(conString);
+    SkidSize::NewSkidSize();
+    SkidSize::NewSkidSize();
+    EXPECT_TRUE(SkidSize::IsAvailable(0));
+    sSkidSize moved = SkidSize::GetDetails(0);
+    moved.SkidSize = 4;
+    moved.NoHoles = 8;
+    SkidSize::Update(0, moved);  // moves both rows
+    EXPECT_FALSE(SkidSize::IsAvailable(0));
+    EXPECT_EQ(SkidSize::GetDetails(4).NoHoles, 8);
+    SkidSize::Delete(4);
+    EXPECT_TRUE(SkidSize::GetAllDetails().empty());
 }
 
 }  // namespace
