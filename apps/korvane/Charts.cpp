@@ -1,6 +1,7 @@
 // Pictures: the curve sheet of a pump, the coverage chart of a range, the lab-test charts.
 
 #include "Cli.hpp"
+#include "Progress.hpp"
 
 #include "korvane/korvane.hpp"
 #include "render/render.hpp"
@@ -28,26 +29,6 @@ Format FormatOf(const std::string& path, bool pngOnly) {
     if (!pngOnly && ext == ".svg") return Format::Svg;
     if (!pngOnly && ext == ".pdf") return Format::Pdf;
     throw UserError("-o: '" + path + "' must end in " + (pngOnly ? ".png" : ".png, .svg or .pdf"));
-}
-
-// Draws a page of width x height on a PNG, SVG or PDF file, chosen by the file name.
-void WritePicture(const std::string& path, std::int32_t width, std::int32_t height,
-                  const std::function<void(Graphics&)>& draw) {
-    const Format format = FormatOf(path, false);
-    if (format == Format::Png) {
-        CairoBitmap bitmap(width, height, Colors::White);
-        {
-            CairoGraphics g(bitmap);
-            draw(g);
-            g.Finish();
-        }
-        bitmap.SavePng(path);
-        return;
-    }
-    CairoGraphics g = format == Format::Svg ? CairoGraphics::Svg(path, width, height)
-                                            : CairoGraphics::Pdf(path, width, height);
-    draw(g);
-    g.Finish();
 }
 
 void Written(const std::string& path) { std::cout << "written " << fs::absolute(path).lexically_normal().string() << '\n'; }
@@ -81,11 +62,14 @@ void RunSheet(Context& ctx, const SheetArgs& a) {
     if (!pump) throw UserError("unknown pump '" + a.name + "' (see 'korvane pumps list')");
     if (!pump->IsInside(s))
         std::cerr << "korvane: note: the duty point lies outside the curves of " << pump->GetPumpName() << '\n';
-    WritePicture(output, width, CurveSheetPage::PageHeight(width),
-                 [&](Graphics& g) { CurveSheetPage::Draw(g, *pump, s, density, width); });
+    {
+        Progress progress("drawing the curve sheet");
+        CurveSheetFile::Write(output, *pump, s, density, width);
+    }
     Written(output);
 }
 
+#if KORVANE_CLI_COVERAGE
 struct CoverageArgs {
     std::string type, speeds, viscosity = "1", brightness = "0.5", output;
 };
@@ -115,6 +99,7 @@ void RunCoverage(Context& ctx, const CoverageArgs& a) {
     const Color bk = Colors::White;
     CairoBitmap bitmap(x + w + 20, y + h + 60, bk);
     {
+        Progress progress("drawing the coverage chart");
         CairoGraphics g(bitmap);
         Chart::DrawOverlappingCurves(g, a.type, speeds, qMax, hMin, hMax, x, y, w, h, viscosity, brightness, bk, bitmap);
         g.Finish();
@@ -123,7 +108,31 @@ void RunCoverage(Context& ctx, const CoverageArgs& a) {
     Written(output);
 }
 
+#endif
+
+#if KORVANE_CLI_LABTEST
 // ---- lab tests ----
+
+// Draws a page of width x height on a PNG, SVG or PDF file, chosen by the file name.
+void WritePicture(const std::string& path, std::int32_t width, std::int32_t height,
+                  const std::function<void(Graphics&)>& draw) {
+    const Format format = FormatOf(path, false);
+    if (format == Format::Png) {
+        CairoBitmap bitmap(width, height, Colors::White);
+        {
+            CairoGraphics g(bitmap);
+            draw(g);
+            g.Finish();
+        }
+        bitmap.SavePng(path);
+        return;
+    }
+    CairoGraphics g = format == Format::Svg ? CairoGraphics::Svg(path, width, height)
+                                            : CairoGraphics::Pdf(path, width, height);
+    draw(g);
+    g.Finish();
+}
+
 
 struct LabFile {
     std::vector<PointF> head, efficiency, power;
@@ -330,6 +339,8 @@ void RunLabTest(const std::string& file, const std::string& outputOption, bool j
     Written(output);
 }
 
+#endif
+
 }  // namespace
 
 void AddChartCommands(CLI::App& app, Context& ctx) {
@@ -345,6 +356,7 @@ void AddChartCommands(CLI::App& app, Context& ctx) {
         cmd->add_option("--width", a->width, "page width in pixels")->capture_default_str();
         OnRun(*cmd, ctx, [a, &ctx] { RunSheet(ctx, *a); });
     }
+#if KORVANE_CLI_COVERAGE
     {
         auto* cmd = app.add_subcommand("coverage", "draw the coverage chart of a pump range");
         auto a = std::make_shared<CoverageArgs>();
@@ -355,6 +367,8 @@ void AddChartCommands(CLI::App& app, Context& ctx) {
         cmd->add_option("-o,--output", a->output, "PNG file (default coverage-TYPE.png)");
         OnRun(*cmd, ctx, [a, &ctx] { RunCoverage(ctx, *a); });
     }
+#endif
+#if KORVANE_CLI_LABTEST
     {
         auto* cmd = app.add_subcommand("labtest", "acceptance tests and charts of a pump's lab test");
         auto file = std::make_shared<std::string>();
@@ -365,6 +379,7 @@ void AddChartCommands(CLI::App& app, Context& ctx) {
         AddJson(*cmd, *json);
         OnRun(*cmd, ctx, [=] { RunLabTest(*file, *output, *json); });
     }
+#endif
 }
 
 }  // namespace korvane::cli

@@ -1,6 +1,7 @@
 // The maker's consistency checks of the pump catalogue against tab-separated pump lists.
 
 #include "Cli.hpp"
+#include "Progress.hpp"
 
 #include "korvane/korvane.hpp"
 
@@ -25,6 +26,7 @@ void RunCheck(Context& ctx, const std::string& file, bool json, const std::funct
         ~Restore() { MessageBox::SetHandler(h); }
     } restore{previous};
     {
+        Progress progress("checking pumps");
         SqlTransaction transaction(catalogue);
         ReadDataBaseFromExcell::ImportFilePath = file;
         check();
@@ -36,39 +38,33 @@ void RunCheck(Context& ctx, const std::string& file, bool json, const std::funct
 }  // namespace
 
 void AddPumpCheckCommands(CLI::App& pumps, Context& ctx) {
-    {
-        auto* cmd = pumps.add_subcommand("convert", "build the pumps of TYPE from OH1 pumps by a conversion list");
+    const struct {
+        const char* name;
+        const char* description;
+        const char* typeHelp;
+        const char* fileHelp;
+        void (*run)(const std::string& type);
+    } checks[] = {
+        {"convert", "build the pumps of TYPE from OH1 pumps by a conversion list", "the pump type to build, e.g. OH2",
+         "conversion list (tab-separated)", [](const std::string& t) { ReadDataBaseFromExcell::ConvertPumpName(t); }},
+        {"check", "check the pumps of TYPE against a pump list and store their sizes", "pump type, e.g. OH1",
+         "pump list (tab-separated)", [](const std::string& t) { ReadDataBaseFromExcell::CheckPumps(t); }},
+        {"redundant", "report duplicated pumps of TYPE and pumps a pump list no longer names", "pump type, e.g. OH1",
+         "pump list (tab-separated)", [](const std::string& t) { ReadDataBaseFromExcell::DeleteRedundantPumps(t); }},
+    };
+    for (const auto& c : checks) {
+        auto* cmd = pumps.add_subcommand(c.name, c.description);
         auto type = std::make_shared<std::string>();
         auto file = std::make_shared<std::string>();
         auto json = std::make_shared<bool>(false);
-        cmd->add_option("TYPE", *type, "the pump type to build, e.g. OH2")->required();
-        cmd->add_option("FILE", *file, "conversion list (tab-separated)")->required();
+        cmd->add_option("TYPE", *type, c.typeHelp)->required();
+        cmd->add_option("FILE", *file, c.fileHelp)->required();
         AddJson(*cmd, *json);
-        OnRun(*cmd, ctx, [=, &ctx] {
-            if (*type == "OH1") throw UserError("TYPE: the OH1 pumps are the source of the conversion; choose another type");
-            RunCheck(ctx, *file, *json, [type] { ReadDataBaseFromExcell::ConvertPumpName(*type); });
-        });
-    }
-    {
-        auto* cmd = pumps.add_subcommand("check", "check the pumps of TYPE against a pump list and store their sizes");
-        auto type = std::make_shared<std::string>();
-        auto file = std::make_shared<std::string>();
-        auto json = std::make_shared<bool>(false);
-        cmd->add_option("TYPE", *type, "pump type, e.g. OH1")->required();
-        cmd->add_option("FILE", *file, "pump list (tab-separated)")->required();
-        AddJson(*cmd, *json);
-        OnRun(*cmd, ctx, [=, &ctx] { RunCheck(ctx, *file, *json, [type] { ReadDataBaseFromExcell::CheckPumps(*type); }); });
-    }
-    {
-        auto* cmd = pumps.add_subcommand("redundant", "report duplicated pumps of TYPE and pumps a pump list no longer names");
-        auto type = std::make_shared<std::string>();
-        auto file = std::make_shared<std::string>();
-        auto json = std::make_shared<bool>(false);
-        cmd->add_option("TYPE", *type, "pump type, e.g. OH1")->required();
-        cmd->add_option("FILE", *file, "pump list (tab-separated)")->required();
-        AddJson(*cmd, *json);
-        OnRun(*cmd, ctx, [=, &ctx] {
-            RunCheck(ctx, *file, *json, [type] { ReadDataBaseFromExcell::DeleteRedundantPumps(*type); });
+        const bool conversion = std::string(c.name) == "convert";
+        OnRun(*cmd, ctx, [=, run = c.run, &ctx] {
+            if (conversion && *type == "OH1")
+                throw UserError("TYPE: the OH1 pumps are the source of the conversion; choose another type");
+            RunCheck(ctx, *file, *json, [&] { run(*type); });
         });
     }
 }

@@ -59,7 +59,11 @@ void RunImport(Context& ctx, const std::string& file) {
 
 void RunExport(Context& ctx, const Filter& filter, const std::string& output) {
     ctx.OpenCatalogue();
-    const auto pumps = filter.Pumps();
+    std::vector<sPump> pumps;
+    {
+        Progress progress("reading pumps");
+        pumps = filter.Pumps();
+    }
     const std::string text = DumpReadable(PumpFileJson(pumps)) + "\n";
     if (output.empty() || output == "-") {
         std::cout << text;

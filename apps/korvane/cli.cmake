@@ -58,8 +58,10 @@ korvane_cli_group(CHECKS PumpChecks.cpp NEEDS catalogue/Pumps.hpp
 korvane_cli_group(SELECT Select.cpp NEEDS catalogue/Pumps.hpp:GetDetails hydraulics/PumpSelector.hpp:SelectPumps)
 korvane_cli_group(IMPORT Import.cpp NEEDS import/ReadDataBaseFromExcell.hpp:ReadSealArrangements:ReadMotors:ReadPumpTypes
   catalogue/TranslatePumpName.hpp:LoadValues)
-korvane_cli_group(CHARTS Charts.cpp NEEDS charts/CurveSheetPage.hpp charts/Chart.hpp:DrawOverlappingCurves
-  hydraulics/sPump.hpp:DrawLabCurve:IsLabPowerCurveAcceptable hydraulics/PumpSelector.hpp:GetOverlappingCurvesMinMax)
+korvane_cli_group(CHARTS Charts.cpp NEEDS ../render/CurveSheetFile.hpp charts/OffsetGraphics.hpp catalogue/Pumps.hpp)
+korvane_cli_group(LABTEST NEEDS charts/LabCurves.cpp:DrawLabCurve:DrawLabEfficiencyCurve:DrawLabPowerCurve:IsLabPowerCurveAcceptable)
+korvane_cli_group(COVERAGE NEEDS charts/Chart.hpp:DrawOverlappingCurves
+  hydraulics/PumpSelector.hpp:GetOverlappingCurvesMinMax)
 korvane_cli_group(EQUIPMENT Equipment.cpp NEEDS hydraulics/sPump.hpp:SelectMotor:GetWeightVS4
   catalogue/Couplings.hpp:SelectCoupling catalogue/BasePlateOH1.hpp:SelectBasePlate catalogue/Motor.hpp:SetPowerOptions)
 

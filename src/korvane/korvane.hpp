@@ -76,6 +76,7 @@
 
 // charts: coverage and lab test charts
 #include "korvane/charts/Chart.hpp"
+#include "korvane/charts/Picture.hpp"
 #include "korvane/charts/sLabTestPoint.hpp"
 
 // units and settings

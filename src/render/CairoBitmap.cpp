@@ -15,7 +15,9 @@ std::uint8_t Unpremultiply(std::uint32_t c, std::uint32_t a) {
     return static_cast<std::uint8_t>(a == 0 ? 0 : std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
 }
 
-std::uint32_t Premultiply(std::uint8_t c, std::uint8_t a) { return (static_cast<std::uint32_t>(c) * a + 127) / 255; }
+std::uint32_t Premultiply(std::uint8_t c, std::uint8_t a) {
+    return (static_cast<std::uint32_t>(c) * a + 127) / 255;
+}
 
 }  // namespace
 
@@ -51,7 +53,8 @@ CairoBitmap::~CairoBitmap() {
     if (surface_) cairo_surface_destroy(surface_);
 }
 
-CairoBitmap::CairoBitmap(CairoBitmap&& other) noexcept : Bitmap(other), surface_(std::exchange(other.surface_, nullptr)) {}
+CairoBitmap::CairoBitmap(CairoBitmap&& other) noexcept
+    : Bitmap(other), surface_(std::exchange(other.surface_, nullptr)) {}
 
 CairoBitmap& CairoBitmap::operator=(CairoBitmap&& other) noexcept {
     if (this != &other) {
@@ -61,9 +64,13 @@ CairoBitmap& CairoBitmap::operator=(CairoBitmap&& other) noexcept {
     return *this;
 }
 
-std::int32_t CairoBitmap::Width() const { return surface_ ? cairo_image_surface_get_width(surface_) : 0; }
+std::int32_t CairoBitmap::Width() const {
+    return surface_ ? cairo_image_surface_get_width(surface_) : 0;
+}
 
-std::int32_t CairoBitmap::Height() const { return surface_ ? cairo_image_surface_get_height(surface_) : 0; }
+std::int32_t CairoBitmap::Height() const {
+    return surface_ ? cairo_image_surface_get_height(surface_) : 0;
+}
 
 Color CairoBitmap::GetPixel(std::int32_t x, std::int32_t y) const {
     if (x < 0 || y < 0 || x >= Width() || y >= Height()) return Colors::Transparent;
@@ -72,8 +79,8 @@ Color CairoBitmap::GetPixel(std::int32_t x, std::int32_t y) const {
     const int stride = cairo_image_surface_get_stride(surface_);
     const std::uint32_t px = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
     const std::uint32_t a = px >> 24;
-    return Color{static_cast<std::uint8_t>(a), Unpremultiply((px >> 16) & 0xFF, a),
-                 Unpremultiply((px >> 8) & 0xFF, a), Unpremultiply(px & 0xFF, a)};
+    return Color{static_cast<std::uint8_t>(a), Unpremultiply((px >> 16) & 0xFF, a), Unpremultiply((px >> 8) & 0xFF, a),
+                 Unpremultiply(px & 0xFF, a)};
 }
 
 void CairoBitmap::SetPixel(std::int32_t x, std::int32_t y, Color color) {

@@ -20,22 +20,26 @@ namespace {
 // the charts pass non-finite values on rather than report them.
 constexpr double kMaxCoordinate = 1.0e6;
 
-bool Usable(double v) { return std::isfinite(v) && std::fabs(v) <= kMaxCoordinate; }
-bool Usable(PointF p) { return Usable(p.X) && Usable(p.Y); }
+bool Usable(double v) {
+    return std::isfinite(v) && std::fabs(v) <= kMaxCoordinate;
+}
+bool Usable(PointF p) {
+    return Usable(p.X) && Usable(p.Y);
+}
 bool Usable(std::span<const PointF> points) {
     for (auto p : points)
         if (!Usable(p)) return false;
     return true;
 }
-bool Usable(const RectangleF& r) { return Usable(r.X) && Usable(r.Y) && Usable(r.Width) && Usable(r.Height); }
+bool Usable(const RectangleF& r) {
+    return Usable(r.X) && Usable(r.Y) && Usable(r.Width) && Usable(r.Height);
+}
 
 // Metric-compatible substitutes for the Windows families the charts ask for.
 const char* Substitute(const std::string& family) {
     static const std::map<std::string, const char*> table = {
-        {"Arial", "Liberation Sans"},
-        {"Microsoft Sans Serif", "Liberation Sans"},
-        {"Tahoma", "DejaVu Sans"},
-        {"Times New Roman", "Liberation Serif"},
+        {"Arial", "Liberation Sans"},       {"Microsoft Sans Serif", "Liberation Sans"},
+        {"Tahoma", "DejaVu Sans"},          {"Times New Roman", "Liberation Serif"},
         {"Courier New", "Liberation Mono"},
     };
     const auto it = table.find(family);
@@ -44,7 +48,9 @@ const char* Substitute(const std::string& family) {
 
 FcPattern* MatchFont(const Font& font) {
     FcPattern* pattern = FcPatternCreate();
-    auto add = [&](const char* name) { FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name)); };
+    auto add = [&](const char* name) {
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name));
+    };
     add(font.Family.c_str());
     if (const char* s = Substitute(font.Family)) add(s);
     add("Liberation Sans");
@@ -60,7 +66,9 @@ FcPattern* MatchFont(const Font& font) {
     return match;
 }
 
-void SetColor(cairo_t* cr, Color c) { cairo_set_source_rgba(cr, c.R / 255.0, c.G / 255.0, c.B / 255.0, c.A / 255.0); }
+void SetColor(cairo_t* cr, Color c) {
+    cairo_set_source_rgba(cr, c.R / 255.0, c.G / 255.0, c.B / 255.0, c.A / 255.0);
+}
 
 // An 8 x 8 tile like the host toolkit's forward-diagonal hatch: one line from
 // top-left to bottom-right on the back colour.
@@ -257,7 +265,8 @@ void CairoGraphics::Finish() {
     const cairo_status_t surfaceStatus = cairo_surface_status(impl_->surface);
     const cairo_status_t status = drawStatus != CAIRO_STATUS_SUCCESS ? drawStatus : surfaceStatus;
     if (status != CAIRO_STATUS_SUCCESS)
-        throw FileError(impl_->path.empty() ? std::string("image surface") : impl_->path, cairo_status_to_string(status));
+        throw FileError(impl_->path.empty() ? std::string("image surface") : impl_->path,
+                        cairo_status_to_string(status));
 }
 
 std::string CairoGraphics::ResolveFontFile(const Font& font) {
@@ -265,7 +274,8 @@ std::string CairoGraphics::ResolveFontFile(const Font& font) {
     if (!match) return {};
     FcChar8* file = nullptr;
     std::string out;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) out = reinterpret_cast<const char*>(file);
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+        out = reinterpret_cast<const char*>(file);
     FcPatternDestroy(match);
     return out;
 }
@@ -338,7 +348,8 @@ void CairoGraphics::DoDrawString(const std::string& text, const Font& font, cons
         std::size_t pos = 0;
         while (pos <= paragraph.size()) {
             std::size_t blank = paragraph.find(' ', pos);
-            const std::string word = paragraph.substr(pos, blank == std::string::npos ? std::string::npos : blank - pos);
+            const std::string word =
+                paragraph.substr(pos, blank == std::string::npos ? std::string::npos : blank - pos);
             const std::string candidate = line.empty() ? word : line + " " + word;
             if (!line.empty() && impl_->Advance(candidate) > box.Width + 0.01) {
                 lines.push_back(line);

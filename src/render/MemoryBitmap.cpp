@@ -5,7 +5,8 @@
 namespace korvane {
 
 MemoryBitmap::MemoryBitmap(std::int32_t width, std::int32_t height, Color background)
-    : width_(std::max<std::int32_t>(width, 0)), height_(std::max<std::int32_t>(height, 0)),
+    : width_(std::max<std::int32_t>(width, 0)),
+      height_(std::max<std::int32_t>(height, 0)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), background) {}
 
 Color MemoryBitmap::GetPixel(std::int32_t x, std::int32_t y) const {

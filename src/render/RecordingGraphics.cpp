@@ -6,17 +6,28 @@ namespace korvane {
 
 const char* ToString(GraphicsOp op) {
     switch (op) {
-        case GraphicsOp::DrawLine: return "DrawLine";
-        case GraphicsOp::DrawCurve: return "DrawCurve";
-        case GraphicsOp::DrawClosedCurve: return "DrawClosedCurve";
-        case GraphicsOp::FillClosedCurve: return "FillClosedCurve";
-        case GraphicsOp::DrawStringAt: return "DrawStringAt";
-        case GraphicsOp::DrawStringInBox: return "DrawStringInBox";
-        case GraphicsOp::FillRectangle: return "FillRectangle";
-        case GraphicsOp::FillEllipse: return "FillEllipse";
-        case GraphicsOp::DrawEllipse: return "DrawEllipse";
-        case GraphicsOp::SetClip: return "SetClip";
-        case GraphicsOp::MeasureText: return "MeasureText";
+        case GraphicsOp::DrawLine:
+            return "DrawLine";
+        case GraphicsOp::DrawCurve:
+            return "DrawCurve";
+        case GraphicsOp::DrawClosedCurve:
+            return "DrawClosedCurve";
+        case GraphicsOp::FillClosedCurve:
+            return "FillClosedCurve";
+        case GraphicsOp::DrawStringAt:
+            return "DrawStringAt";
+        case GraphicsOp::DrawStringInBox:
+            return "DrawStringInBox";
+        case GraphicsOp::FillRectangle:
+            return "FillRectangle";
+        case GraphicsOp::FillEllipse:
+            return "FillEllipse";
+        case GraphicsOp::DrawEllipse:
+            return "DrawEllipse";
+        case GraphicsOp::SetClip:
+            return "SetClip";
+        case GraphicsOp::MeasureText:
+            return "MeasureText";
     }
     return "?";
 }
@@ -58,8 +69,7 @@ void RecordingGraphics::DoFillClosedCurve(const Brush& brush, std::span<const Po
     c.Points.assign(points.begin(), points.end());
 }
 
-void RecordingGraphics::DoDrawString(const std::string& text, const Font& font, const Brush& brush, float x,
-                                     float y) {
+void RecordingGraphics::DoDrawString(const std::string& text, const Font& font, const Brush& brush, float x, float y) {
     auto& c = Add(GraphicsOp::DrawStringAt);
     c.Text = text;
     c.font = font;

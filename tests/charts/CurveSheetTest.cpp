@@ -44,7 +44,8 @@ int CountText(const RecordingGraphics& g, const std::string& text) {
 int CountSuffix(const RecordingGraphics& g, const std::string& suffix) {
     int n = 0;
     for (const auto& c : g.CallsOf(GraphicsOp::DrawStringInBox))
-        n += c.Text.size() >= suffix.size() && c.Text.compare(c.Text.size() - suffix.size(), suffix.size(), suffix) == 0;
+        n +=
+            c.Text.size() >= suffix.size() && c.Text.compare(c.Text.size() - suffix.size(), suffix.size(), suffix) == 0;
     return n;
 }
 
@@ -73,7 +74,8 @@ TEST(DrawSpot, SquareAndEdgesBelowLeftDotCentred) {
         EXPECT_EQ(g.Calls()[1].pen, pen);
         const auto& dot = g.Calls()[3];
         EXPECT_EQ(dot.Op, GraphicsOp::FillEllipse);
-        EXPECT_EQ(dot.Rect, (RectangleF{X - c.dot / 2, static_cast<float>(static_cast<int>(Y - c.dot / 2)), c.dot, c.dot}));
+        EXPECT_EQ(dot.Rect,
+                  (RectangleF{X - c.dot / 2, static_cast<float>(static_cast<int>(Y - c.dot / 2)), c.dot, c.dot}));
     }
 }
 
@@ -199,6 +201,25 @@ TEST(DrawRatedCurves, WaterEnvelopeOnlyForAViscousLiquid) {
     }
 }
 
+TEST(DrawWaterCurve, ClosesTheOutlineWhenTheSmallestImpellerEndsHigher) {
+    sPump pump = test::ExamplePump();
+    pump.pumpCurves[4].H[4] = pump.pumpCurves[0].H[4] + 8;  // its end row lies above curve 0's
+    sPump::SetScales(0, 100, 0, 80, W, H);
+    RecordingGraphics g;
+    pump.DrawWaterCurve(g, Duty(40, 40, 120, true));
+    const auto fill = g.CallsOf(GraphicsOp::FillClosedCurve).at(0);
+    const float yb = static_cast<float>(static_cast<int>(sPump::LinearFromHToY(pump.pumpCurves[0].H[4])));
+    const float yd = static_cast<float>(static_cast<int>(sPump::LinearFromHToY(pump.pumpCurves[4].H[4])));
+    ASSERT_LT(yd, yb);
+    // The joining line walks up from curve 0's end row to curve 4's end row.
+    std::size_t rows = 0;
+    for (std::size_t i = 1; i < fill.Points.size(); ++i)
+        rows += fill.Points[i].Y == fill.Points[i - 1].Y - 1 && fill.Points[i].Y <= yb && fill.Points[i].Y >= yd &&
+                fill.Points[i].X > L + 100;  // not the vertical at shut-off
+    EXPECT_GE(rows, static_cast<std::size_t>(yb - yd));
+    EXPECT_EQ(g.CallsOf(GraphicsOp::DrawClosedCurve).size(), 1u);
+}
+
 TEST(DrawNPSH, StoredCurvesStopAtTheirLastPointAndTheHeadCurveEnd) {
     sPump pump = test::ExamplePump();
     pump.pumpCurves[4].NPSH[0] = 0;  // not drawn at all
@@ -232,7 +253,8 @@ TEST(Panels, SwitchOrdersDifferBetweenNPSHAndPower) {
         std::size_t stored, rated;
     };
     // NPSH: standard, inner, rated. Power: standard, rated, inner.
-    for (const Case c : {Case{true, false, false, 2, 0}, Case{true, true, false, 5, 0}, Case{false, false, true, 0, 1}}) {
+    for (const Case c :
+         {Case{true, false, false, 2, 0}, Case{true, true, false, 5, 0}, Case{false, false, true, 0, 1}}) {
         RecordingGraphics npsh;
         pump.DrawNPSH(npsh, W, H, duty, c.a, c.b, c.c, false);
         EXPECT_EQ(CurvesIn(npsh, Colors::Black).size(), c.stored);

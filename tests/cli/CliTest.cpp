@@ -267,6 +267,159 @@ TEST_F(CliTest, PumpFileFaultsNameTheirPathAndChangeNothing) {
     EXPECT_EQ(OkJson({"pumps", "list", "--json", "--catalogue", cat}).size(), json::parse(before)["pumps"].size() + 2);
 }
 
+TEST_F(CliTest, SheetWritesTheChosenPictureType) {
+    REQUIRE_COMMAND("sheet");
+    const std::string cat = Demo();
+    const struct {
+        std::string file;
+        std::string start;  // what a file of that type begins with
+    } cases[] = {{"sheet.png", "\x89PNG\r\n"}, {"sheet.svg", "<?xml"}, {"sheet.pdf", "%PDF-"}};
+    for (const auto& c : cases) {
+        const std::string out = Ok({"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "50", "--viscosity", "40",
+                                    "-o", c.file, "--catalogue", cat});
+        EXPECT_NE(out.find(c.file), std::string::npos) << out;
+        EXPECT_EQ(ReadText(dir.Path() / c.file).substr(0, c.start.size()), c.start) << c.file;
+    }
+    const CliResult r = Run({"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "50", "-o", "sheet.gif", "--catalogue", cat});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_FALSE(fs::exists(dir.Path() / "sheet.gif"));
+}
+
+TEST_F(CliTest, CoverageChartIsAPngOfTheRange) {
+    REQUIRE_COMMAND("coverage");
+    const std::string cat = Demo();
+    Ok({"coverage", "--type", "OH1", "--speeds", "2900", "-o", "oh1.png", "--catalogue", cat});
+    EXPECT_EQ(ReadText(dir.Path() / "oh1.png").substr(0, 6), "\x89PNG\r\n");
+    const CliResult none = Run({"coverage", "--type", "OH3", "--speeds", "2900", "--catalogue", cat});
+    EXPECT_EQ(none.code, 1);
+    EXPECT_NE(none.err.find("no OH3 pumps"), std::string::npos) << none.err;
+}
+
+TEST_F(CliTest, TableImportReportsRowsAndAFailedImportKeepsTheTable) {
+    REQUIRE_COMMAND("import");
+    Ok({"catalogue", "create", "c.db"});
+    const std::string good = std::string(KORVANE_DEMO_DIR) + "/couplings.txt";
+    const std::string lines = ReadText(good);
+    const auto rows = std::count(lines.begin(), lines.end(), '\n');
+    EXPECT_NE(Ok({"import", "couplings", good, "--catalogue", "c.db"}).find(std::to_string(rows) + " rows stored in Couplings"),
+              std::string::npos);
+    const auto count = [this] { return OkJson({"catalogue", "info", "--json", "--catalogue", "c.db"})["tables"]["Couplings"]; };
+    EXPECT_EQ(count(), rows);
+
+    // The second line of the file is broken: nothing of the file is kept, the old rows stay.
+    WriteText(dir.Path() / "bad.txt", lines.substr(0, lines.find('\n') + 1) + "x\t60\t28\t24\t100\t100\t2.1\n");
+    const CliResult r = Run({"import", "couplings", "bad.txt", "--catalogue", "c.db"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(count(), rows);
+
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } misuse[] = {
+        {{"import", "coupling", good}, "unknown table 'coupling'"},
+        {{"import", "motors", good, "--rpm", "2900"}, "import motors: --type is required"},
+        {{"import", "couplings", good, "--rpm", "2900"}, "import couplings: --rpm does not apply"},
+    };
+    for (const auto& c : misuse) {
+        auto args = c.args;
+        args.insert(args.end(), {"--catalogue", "c.db"});
+        const CliResult m = Run(args);
+        EXPECT_EQ(m.code, 1);
+        EXPECT_NE(m.err.find(c.message), std::string::npos) << m.err;
+    }
+}
+
+TEST_F(CliTest, MotorSizingPicksACatalogueMotorAndListsTheRatings) {
+    REQUIRE_COMMAND("motor");
+    const std::string cat = Demo();
+    const std::vector<std::string> duty = {"motor", "OH1-65-200-2900", "--flow", "100", "--head", "50", "--catalogue", cat, "--json"};
+    const auto with = [&duty](std::initializer_list<std::string> more) {
+        auto args = duty;
+        args.insert(args.end(), more);
+        return args;
+    };
+    const json m = OkJson(with({"--area", "Safe Area"}));
+    EXPECT_GE(m["KW"].get<double>() * 1000, m["PNmin"].get<double>());
+    EXPECT_GE(m["PNmin"].get<double>(), m["ShaftPower"].get<double>());
+    ASSERT_FALSE(m["PowerOptions"].empty());
+    for (const auto& item : m["PowerOptions"]) EXPECT_TRUE(item.get<std::string>().ends_with(" kw")) << item;
+
+    // A chosen rating replaces the computed need; ratings can be offered in hp.
+    EXPECT_EQ(OkJson(with({"--area", "Safe Area", "--recommended", "37 kw"}))["PNmin"].get<double>(), 37000);
+    for (const auto& item : OkJson(with({"--area", "Safe Area", "--power-unit", "hp"}))["PowerOptions"])
+        EXPECT_TRUE(item.get<std::string>().ends_with(" hp")) << item;
+
+    const struct {
+        std::initializer_list<std::string> more;
+        std::string message;
+    } errors[] = {
+        {{"--area", "Safe Area", "--recommended", "100000 kw"}, "motor"},
+        {{"--area", "Safe Area", "--recommended", "15"}, "--recommended: expected a rating and a unit"},
+        {{"--area", "Safe Area", "--derating", "1,1"}, "--derating: '1,1' is not a number"},
+    };
+    for (const auto& e : errors) {
+        const CliResult r = Run(with(e.more));
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find(e.message), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(CliTest, EquipmentGivesThePartsOfAPumpSet) {
+    REQUIRE_COMMAND("equipment");
+    const std::string cat = Demo();
+    const json oh1 = OkJson({"equipment", "OH1-65-200-2900", "--shafts", "42,32", "--baseplate", "900,350", "--json",
+                             "--catalogue", cat});
+    EXPECT_GT(oh1["dimensions"]["PhiOutlet"].get<int>(), 0);
+    EXPECT_FALSE(oh1["bearings"]["BearingSizeMotorSide"].get<std::string>().empty());
+    EXPECT_GE(oh1["coupling"]["MotorSideBoreDia"].get<int>(), 42);
+    EXPECT_GE(oh1["coupling"]["PumpSideBoreDia"].get<int>(), 32);
+    EXPECT_GE(oh1["baseplate"]["l1"].get<double>(), 900);
+    EXPECT_GT(OkJson({"equipment", "VS4-100-300-1450", "--length", "3.5", "--json", "--catalogue", cat})["weightVS4"].get<double>(), 0);
+    const CliResult r = Run({"equipment", "OH1-65-200-2900", "--length", "3", "--catalogue", cat});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("VS4 pumps only"), std::string::npos) << r.err;
+}
+
+// Measured points of a test bed run and the guaranteed points; each case changes one guarantee.
+std::string LabFile(const std::string& headGuarantee, const std::string& powerGuarantee) {
+    return R"({"rated": {"Q": 100, "H": 50},
+      "measured": {
+        "head": [[0, 66.1], [40, 63.5], [80, 56.7], [100, 52.3], [120, 46.9], [140, 40.2]],
+        "efficiency": [[20, 31.0], [40, 52.5], [80, 73.2], [100, 77.8], [120, 78.6], [140, 75.1]],
+        "power": [[0, 9.8], [40, 13.4], [80, 17.1], [100, 18.4], [120, 19.6], [140, 20.5]]},
+      "guaranteed": {"head": [)" + headGuarantee + R"(], "power": [)" + powerGuarantee + "]}}";
+}
+
+TEST_F(CliTest, LabTestPrintsBothAcceptanceResultsAndDrawsTheCharts) {
+    REQUIRE_COMMAND("labtest");
+    const std::string headOk = R"({"Q": 100, "H": 52.3, "HTolMin": 2, "HTolMax": 2})";
+    const std::string headFar = R"({"Q": 100, "H": 50, "HTolMin": 1, "HTolMax": 1})";
+    const std::string powerOk = R"({"Q": 100, "P": 18.5, "PTolMax": 4})";
+    const std::string powerLow = R"({"Q": 100, "P": 15, "PTolMax": 4})";
+    const struct {
+        std::string head, power;
+        bool headPasses, powerPasses;
+    } cases[] = {{headOk, powerOk, true, true}, {headFar, powerOk, false, true}, {headOk, powerLow, true, false}};
+    for (const auto& c : cases) {
+        WriteText(dir.Path() / "lab.json", LabFile(c.head, c.power));
+        const json r = OkJson({"labtest", "lab.json", "-o", "lab.png", "--json"});
+        EXPECT_EQ(r["headAcceptable"].get<bool>(), c.headPasses) << c.head;
+        EXPECT_EQ(r["powerAcceptable"].get<bool>(), c.powerPasses) << c.power;
+        EXPECT_GT(r["crossingFlow"].get<double>(), 100);  // the measured head lies above the rated point
+    }
+    EXPECT_EQ(ReadText(dir.Path() / "lab.png").substr(0, 6), "\x89PNG\r\n");
+    const std::string text = Ok({"labtest", "lab.json", "-o", "lab.pdf"});
+    EXPECT_NE(text.find("Head test"), std::string::npos);
+    EXPECT_NE(text.find("FAILED"), std::string::npos);
+
+    WriteText(dir.Path() / "bad.json", R"({"measured": {"head": [[0, 60], [10, 59]]}})");
+    const CliResult bad = Run({"labtest", "bad.json"});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_NE(bad.err.find("bad.json: measured.head: at least three measured points"), std::string::npos) << bad.err;
+}
+
 TEST_F(CliTest, UseRecordsTheCatalogueForLaterCommands) {
     const std::string cat = Demo();
     EXPECT_EQ(Run({"use", "nowhere.db"}).code, 1);

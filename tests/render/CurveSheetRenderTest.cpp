@@ -50,8 +50,8 @@ TEST(CurveSheetRender, PngPagesForWaterAndAViscousLiquid) {
         sPumpSelector duty;
         float density;
     };
-    for (const Case& c : {Case{"curve-sheet-water.png", Duty(50, 50), 1000},
-                          Case{"curve-sheet-viscous.png", Duty(45, 45, 120), 900}}) {
+    for (const Case& c :
+         {Case{"curve-sheet-water.png", Duty(50, 50), 1000}, Case{"curve-sheet-viscous.png", Duty(45, 45, 120), 900}}) {
         const std::int32_t w = CurveSheetPage::DefaultWidth;
         const std::int32_t h = CurveSheetPage::PageHeight(w);
         CairoBitmap bmp(w, h);

@@ -2,21 +2,22 @@
 
 #include <cmath>
 #include <filesystem>
-#include <numbers>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <vector>
 
-#include "korvane/charts/ControlPaint.hpp"
 #include "render/render.hpp"
 #include "support/TempDir.hpp"
 
 namespace korvane {
 namespace {
 
-bool IsInk(Color c) { return c.R < 128 && c.G < 128 && c.B < 128; }
+bool IsInk(Color c) {
+    return c.R < 128 && c.G < 128 && c.B < 128;
+}
 
 int InkIn(const Bitmap& bmp, int x0, int y0, int x1, int y1) {
     int n = 0;
@@ -82,7 +83,7 @@ TEST(RecordingGraphics, RecordsCallsWithArgumentsAndMeasuresByRule) {
     EXPECT_EQ(line.Op, GraphicsOp::DrawLine);
     EXPECT_EQ(line.pen, (Pen{Colors::Red, 2}));
     EXPECT_EQ(line.Points, (std::vector<PointF>{{1, 2}, {3, 4}}));
-    const auto& text = g.CallsOf(GraphicsOp::DrawStringInBox).at(0);
+    const RecordedCall text = g.CallsOf(GraphicsOp::DrawStringInBox).at(0);
     EXPECT_EQ(text.Text, "ab");
     EXPECT_EQ(text.Rect, (RectangleF{1, 2, 30, 16}));
     EXPECT_EQ(text.Format.Alignment, StringAlignment::Far);
@@ -227,7 +228,8 @@ TEST(CairoGraphics, WritesPngSvgAndPdfThatReopen) {
     test::TempDir dir;
     auto draw = [](Graphics& g) {
         g.DrawCurve(Pen{Colors::Black, 2}, {{10, 50}, {50, 10}, {90, 50}});
-        g.DrawString("Ø 250", Font{"Arial", 12, FontStyle::Bold, GraphicsUnit::Pixel}, SolidBrush{Colors::Black}, 10, 60);
+        g.DrawString("Ø 250", Font{"Arial", 12, FontStyle::Bold, GraphicsUnit::Pixel}, SolidBrush{Colors::Black}, 10,
+                     60);
     };
     const auto png = dir.Path() / "a.png";
     {
@@ -261,20 +263,6 @@ TEST(CairoGraphics, WritesPngSvgAndPdfThatReopen) {
     EXPECT_EQ(pdfText.rfind("%PDF-", 0), 0u);
     EXPECT_NE(pdfText.find("%%EOF"), std::string::npos);
     EXPECT_THROW(CairoGraphics::Svg((dir.Path() / "no/such/dir/a.svg").string(), 10, 10), FileError);
-}
-
-TEST(ControlPaint, ShadesMoveFurtherWithLargerAmounts) {
-    const Color c{200, 0, 100, 200};
-    EXPECT_EQ(ControlPaint::Light(c, 0), c);
-    EXPECT_EQ(ControlPaint::Dark(c, 0), c);
-    EXPECT_EQ(ControlPaint::Light(c, 1), (Color{200, 128, 178, 228}));
-    EXPECT_EQ(ControlPaint::Dark(c, 1), (Color{200, 0, 50, 100}));
-    const Color l1 = ControlPaint::Light(c, 0.5f), l2 = ControlPaint::Light(c, 2);
-    const Color d1 = ControlPaint::Dark(c, 0.5f), d2 = ControlPaint::Dark(c, 2);
-    EXPECT_LT(l1.G, l2.G);
-    EXPECT_GT(d1.G, d2.G);
-    EXPECT_LT(l2.G, 255);
-    EXPECT_GT(d2.B, 0);
 }
 
 TEST(MemoryBitmap, HoldsPixelsAndIgnoresWritesOutside) {

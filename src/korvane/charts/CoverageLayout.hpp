@@ -1,7 +1,8 @@
 #pragma once
 
-#include <cmath>
 #include <cstdint>
+
+#include "korvane/charts/ChartText.hpp"
 
 namespace korvane {
 
@@ -33,14 +34,8 @@ struct CoverageLayout {
     // height of the logarithmic scale, whole px
     std::int32_t PlotHeight() const { return Cut(static_cast<float>(Height) - 25 * b); }
 
-    // v cut toward zero to a whole pixel; values that are not finite or far off
-    // any surface are held at +-1000000 (NaN gives 0) so pixel loops stay bounded
-    static std::int32_t Cut(double v) {
-        if (std::isnan(v)) return 0;
-        if (v > 1.0e6) return 1000000;
-        if (v < -1.0e6) return -1000000;
-        return static_cast<std::int32_t>(v);
-    }
+    // v cut toward zero to a whole pixel, bounded so that pixel loops stay finite
+    static std::int32_t Cut(double v) { return ChartText::Cut(v); }
 };
 
 }  // namespace korvane

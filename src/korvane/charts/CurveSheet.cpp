@@ -142,8 +142,8 @@ void sPump::DrawBinomial(Graphics& g, const Pen& pen, std::int32_t W, std::int32
 
     if (bImpsize) {
         ChartText::Boxed(g, "Ø " + Maths::FormatedString(impSize, 2), PanelLayout::Bold(W, 12), kLabelRed,
-                         L + LinearFromQToX(q2) + PanelLayout::X(W, 3),
-                         LinearFromHToY(head(q2)) + PanelLayout::Y(H, 5), PanelLayout::Y(H, 15), true);
+                         L + LinearFromQToX(q2) + PanelLayout::X(W, 3), LinearFromHToY(head(q2)) + PanelLayout::Y(H, 5),
+                         PanelLayout::Y(H, 15), true);
     }
     if (bShowEff) {
         const Font font = PanelLayout::Bold(W, 11);
@@ -162,7 +162,8 @@ void sPump::DrawBinomial(Graphics& g, const Pen& pen, std::int32_t W, std::int32
 }
 
 void sPump::DrawSpot(Graphics& g, const Pen& pen, std::int32_t W, std::int32_t /*H*/, const sPumpSelector& selector) {
-    ChartText::DutyMark(g, pen, W, PanelLayout::Margin(W) + LinearFromQToX(selector.Q), LinearFromHToY(selector.H) - 1, true);
+    ChartText::DutyMark(g, pen, W, PanelLayout::Margin(W) + LinearFromQToX(selector.Q), LinearFromHToY(selector.H) - 1,
+                        true);
 }
 
 void sPump::DrawWaterCurve(Graphics& g, const sPumpSelector& selector) const {
@@ -185,7 +186,8 @@ void sPump::DrawWaterCurve(Graphics& g, const sPumpSelector& selector) const {
         if (std::abs(static_cast<std::int64_t>(to) - from) > 100000) return;
         const std::int32_t step = to >= from ? 1 : -1;
         for (std::int32_t x = from;; x += step) {
-            outline.push_back(PointF{L + static_cast<float>(x), LinearFromHToY(Maths::ComputeNominal(coeff, LinearFromXToQ(x)))});
+            outline.push_back(
+                PointF{L + static_cast<float>(x), LinearFromHToY(Maths::ComputeNominal(coeff, LinearFromXToQ(x)))});
             if (x == to) break;
         }
     };

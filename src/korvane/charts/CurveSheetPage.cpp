@@ -19,13 +19,13 @@ const Color kLabelGrey = Color::FromRgb(90, 90, 90);
 
 // Everything a page places, from its width.
 struct Layout {
-    double s = 1;            // page width / 900
-    float margin = 0;        // page margin, px
-    std::int32_t plotW = 0;  // plot width shared by the three panels, px
-    std::int32_t headH = 0;  // plot height of the head panel, px
-    std::int32_t smallH = 0; // plot height of the NPSH and power panels, px
-    float titleH = 0;        // title block height, px
-    float bandH = 0;         // caption band above each panel, px
+    double s = 1;             // page width / 900
+    float margin = 0;         // page margin, px
+    std::int32_t plotW = 0;   // plot width shared by the three panels, px
+    std::int32_t headH = 0;   // plot height of the head panel, px
+    std::int32_t smallH = 0;  // plot height of the NPSH and power panels, px
+    float titleH = 0;         // title block height, px
+    float bandH = 0;          // caption band above each panel, px
 
     explicit Layout(std::int32_t width) {
         s = width / 900.0;
@@ -41,16 +41,23 @@ struct Layout {
     // room above a plot for the gallon scales, px
     float Above(std::int32_t h) const { return static_cast<float>(40.0 * h / 283.0 + 8 * s); }
     // room below a plot for the flow labels and title, px
-    float Below(std::int32_t h) const { return static_cast<float>(18.0 * h / 283.0 + 12.0 * plotW / 532.0 * 1.3 + 10 * s); }
+    float Below(std::int32_t h) const {
+        return static_cast<float>(18.0 * h / 283.0 + 12.0 * plotW / 532.0 * 1.3 + 10 * s);
+    }
     float Block(std::int32_t h) const { return bandH + Above(h) + static_cast<float>(h) + Below(h); }
+    float LegendH() const { return static_cast<float>(std::round(26 * s)); }
     float Height() const {
-        return static_cast<float>(2 * margin + titleH + 10 * s + Block(headH) + 2 * Block(smallH));
+        return static_cast<float>(2 * margin + titleH + 10 * s + Block(headH) + 2 * Block(smallH) + LegendH());
     }
 };
 
-Font Arial(double px, FontStyle style) { return Font{"Arial", static_cast<float>(px), style, GraphicsUnit::Pixel}; }
+Font Arial(double px, FontStyle style) {
+    return Font{"Arial", static_cast<float>(px), style, GraphicsUnit::Pixel};
+}
 
-std::string Number(float v, std::int32_t decimals) { return Maths::FormatedString(v, decimals); }
+std::string Number(float v, std::int32_t decimals) {
+    return Maths::FormatedString(v, decimals);
+}
 
 void DrawTitleBlock(Graphics& g, const Layout& lay, std::int32_t width, const sPump& pump,
                     const sPumpSelector& selector, float Density, const std::string& heading) {
@@ -63,7 +70,8 @@ void DrawTitleBlock(Graphics& g, const Layout& lay, std::int32_t width, const sP
     g.FillRectangle(SolidBrush{kNavy}, x, y, w, headerH);
     const Font big = Arial(18 * s, FontStyle::Bold);
     const float textTop = static_cast<float>(y + (headerH - 18 * s * 1.15) / 2);
-    g.DrawString(heading, big, SolidBrush{Colors::White}, RectangleF{x + static_cast<float>(12 * s), textTop, w / 2, headerH});
+    g.DrawString(heading, big, SolidBrush{Colors::White},
+                 RectangleF{x + static_cast<float>(12 * s), textTop, w / 2, headerH});
     const std::string model = pump.GetModel().empty() ? pump.GetPumpName() : pump.GetModel();
     g.DrawString(model, big, SolidBrush{Colors::White},
                  RectangleF{x + w / 2, textTop, w / 2 - static_cast<float>(12 * s), headerH},
@@ -80,10 +88,8 @@ void DrawTitleBlock(Graphics& g, const Layout& lay, std::int32_t width, const sP
         {"Density", Number(Density, 1) + " kg/m3"},
     };
     const std::vector<std::pair<std::string, std::string>> right = {
-        {"Duty flow", Number(selector.Q, 2) + " m3/h"},
-        {"Duty head", Number(selector.H, 2) + " m"},
-        {"Efficiency", Number(spec.Efficiency, 1) + " %"},
-        {"Shaft power", Number(power, 2) + " kW"},
+        {"Duty flow", Number(selector.Q, 2) + " m3/h"},    {"Duty head", Number(selector.H, 2) + " m"},
+        {"Efficiency", Number(spec.Efficiency, 1) + " %"}, {"Shaft power", Number(power, 2) + " kW"},
         {"NPSH required", Number(spec.NPSH, 2) + " m"},
     };
 
@@ -132,6 +138,45 @@ float DrawBand(Graphics& g, const Layout& lay, std::int32_t width, float top, co
     return top + lay.bandH;
 }
 
+// A key to the line styles across the foot of the page.
+void DrawLegend(Graphics& g, const Layout& lay, std::int32_t width, float top, bool viscous) {
+    const double s = lay.s;
+    const float x0 = lay.margin;
+    const float w = static_cast<float>(width) - 2 * lay.margin;
+    g.DrawLine(Pen{kRule, static_cast<float>(std::max(1.0, s))}, PointF{x0, top}, PointF{x0 + w, top});
+    const Font font = Arial(12 * s, FontStyle::Regular);
+    const float mid = top + lay.LegendH() / 2 + static_cast<float>(2 * s);
+    const float textTop = static_cast<float>(mid - 12 * s * 0.6);
+    const float sample = static_cast<float>(28 * s);
+    float x = x0 + static_cast<float>(12 * s);
+    auto item = [&](const std::string& text, auto&& drawSample) {
+        drawSample(x, mid);
+        x += sample + static_cast<float>(6 * s);
+        g.DrawString(text, font, SolidBrush{kLabelGrey}, x, textTop);
+        x += static_cast<float>(g.MeasureText(text, font) + 24 * s);
+    };
+    const float lineW = static_cast<float>(2.0 * lay.plotW / 532.0);
+    item("Catalogue impellers", [&](float lx, float ly) {
+        g.DrawLine(Pen{Colors::Black, lineW}, PointF{lx, ly}, PointF{lx + sample, ly});
+    });
+    item("Rated impeller", [&](float lx, float ly) {
+        g.DrawLine(Pen{Color::FromRgb(100, 0, 0), lineW}, PointF{lx, ly}, PointF{lx + sample, ly});
+    });
+    item("Duty point", [&](float lx, float ly) {
+        const float d = static_cast<float>(8.0 * lay.plotW / 532.0);
+        g.FillEllipse(SolidBrush{Color::FromRgb(0, 100, 0)}, lx + sample / 2 - d / 2, ly - d / 2, d, d);
+    });
+    item("Minimum and maximum flow", [&](float lx, float ly) {
+        g.DrawLine(Pen{Colors::Black, lineW}, PointF{lx + sample * 0.3f, ly + 6 * static_cast<float>(s)},
+                   PointF{lx + sample * 0.7f, ly - 6 * static_cast<float>(s)});
+    });
+    if (viscous)
+        item("Range with water", [&](float lx, float ly) {
+            const float h = static_cast<float>(10 * s);
+            g.FillRectangle(SolidBrush{Color{96, 0, 0, 128}}, lx, ly - h / 2, sample, h);
+        });
+}
+
 }  // namespace
 
 std::int32_t CurveSheetPage::PageHeight(std::int32_t Width) {
@@ -141,7 +186,8 @@ std::int32_t CurveSheetPage::PageHeight(std::int32_t Width) {
 void CurveSheetPage::Draw(Graphics& g, const sPump& pump, const sPumpSelector& selector, float Density,
                           std::int32_t Width, const sCurveSheetOptions& options) {
     const Layout lay(Width);
-    g.FillRectangle(SolidBrush{Colors::White}, 0, 0, static_cast<float>(Width), lay.Height());
+    const float pageH = static_cast<float>(PageHeight(Width));
+    g.FillRectangle(SolidBrush{Colors::White}, 0, 0, static_cast<float>(Width), pageH);
     DrawTitleBlock(g, lay, Width, pump, selector, Density, options.Heading);
 
     const std::string liquid = selector.bViscosity && selector.viscosity != 1.0f
@@ -149,29 +195,52 @@ void CurveSheetPage::Draw(Graphics& g, const sPump& pump, const sPumpSelector& s
                                    : "water";
     float top = lay.margin + lay.titleH + static_cast<float>(10 * lay.s);
 
-    top = DrawBand(g, lay, Width, top, "Head", liquid);
+    const std::string headNote = pump.IsInside(selector) ? liquid : liquid + "; duty point outside the curves";
+    // Each panel is clipped to its own block, so that curves extrapolated far
+    // beyond the pump's range do not run across the rest of the page.
+    auto clipTo = [&](float blockTop, std::int32_t h) {
+        g.SetClip(Region{RectangleF{0, blockTop, static_cast<float>(Width), lay.Block(h) - lay.bandH}});
+    };
+
+    top = DrawBand(g, lay, Width, top, "Head", headNote);
+    clipTo(top, lay.headH);
     {
         OffsetGraphics panel(g, lay.margin, top + lay.Above(lay.headH));
         pump.DrawRatedCurves(panel, lay.plotW, lay.headH, selector, options.bStandardCurves, options.bInner,
-                             options.bRated, options.bWater, options.bEfficiencies, options.bImpSize,
-                             options.bShowQmin, options.bShowQmax);
+                             options.bRated, options.bWater, options.bEfficiencies, options.bImpSize, options.bShowQmin,
+                             options.bShowQmax);
     }
     top += lay.Above(lay.headH) + static_cast<float>(lay.headH) + lay.Below(lay.headH);
 
+    g.SetClip(Region{RectangleF{0, 0, static_cast<float>(Width), pageH}});
     top = DrawBand(g, lay, Width, top, "NPSH required", "");
+    clipTo(top, lay.smallH);
     {
         OffsetGraphics panel(g, lay.margin, top + lay.Above(lay.smallH));
-        pump.DrawNPSH(panel, lay.plotW, lay.smallH, selector, options.bStandardCurves, options.bInner,
-                      options.bRated, options.bImpSize);
+        pump.DrawNPSH(panel, lay.plotW, lay.smallH, selector, options.bStandardCurves, options.bInner, options.bRated,
+                      options.bImpSize);
     }
     top += lay.Above(lay.smallH) + static_cast<float>(lay.smallH) + lay.Below(lay.smallH);
 
+    g.SetClip(Region{RectangleF{0, 0, static_cast<float>(Width), pageH}});
     top = DrawBand(g, lay, Width, top, "Shaft power", "density " + Number(Density, 1) + " kg/m3");
+    clipTo(top, lay.smallH);
     {
         OffsetGraphics panel(g, lay.margin, top + lay.Above(lay.smallH));
         pump.DrawPower(panel, lay.plotW, lay.smallH, selector, Density, options.bStandardCurves, options.bRated,
                        options.bInner, options.bImpSize);
+        // The power panel stays empty without a rating or power data; say why.
+        if (pump.GetPumpSpec(selector).BEP == 0 || pump.GetMaxPowerRated(selector.viscosity, Density) == 0) {
+            const Font font = Arial(14 * lay.s, FontStyle::Regular);
+            const std::string note = "No shaft power for this duty point";
+            panel.DrawString(note, font, SolidBrush{kLabelGrey},
+                             static_cast<float>((lay.plotW * (1 + 35.0 / 532.0) - panel.MeasureText(note, font)) / 2),
+                             static_cast<float>(lay.smallH / 2));
+        }
     }
+    g.SetClip(Region{RectangleF{0, 0, static_cast<float>(Width), pageH}});
+    top += lay.Above(lay.smallH) + static_cast<float>(lay.smallH) + lay.Below(lay.smallH);
+    DrawLegend(g, lay, Width, top, options.bWater && selector.bViscosity && selector.viscosity > 1);
 }
 
 }  // namespace korvane

@@ -8,8 +8,8 @@ namespace {
 
 void RequireTwoPoints(std::span<const PointF> points, const char* operation) {
     if (points.size() < 2)
-        throw GraphicsError(std::string(operation) + " needs at least two points, got " +
-                            std::to_string(points.size()) + ".");
+        throw GraphicsError(std::string(operation) + ": a curve needs at least two points, got " +
+                            std::to_string(points.size()) + " (the flow range may be empty).");
 }
 
 }  // namespace

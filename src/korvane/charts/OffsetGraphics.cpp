@@ -9,7 +9,9 @@ std::vector<PointF> OffsetGraphics::Move(std::span<const PointF> points) const {
     return out;
 }
 
-void OffsetGraphics::DoDrawLine(const Pen& pen, PointF p1, PointF p2) { inner_.DrawLine(pen, Move(p1), Move(p2)); }
+void OffsetGraphics::DoDrawLine(const Pen& pen, PointF p1, PointF p2) {
+    inner_.DrawLine(pen, Move(p1), Move(p2));
+}
 
 void OffsetGraphics::DoDrawCurve(const Pen& pen, std::span<const PointF> points) {
     inner_.DrawCurve(pen, Move(points));
@@ -27,8 +29,8 @@ void OffsetGraphics::DoDrawString(const std::string& text, const Font& font, con
     inner_.DrawString(text, font, brush, x + dx_, y + dy_);
 }
 
-void OffsetGraphics::DoDrawString(const std::string& text, const Font& font, const Brush& brush,
-                                  const RectangleF& box, const StringFormat& format) {
+void OffsetGraphics::DoDrawString(const std::string& text, const Font& font, const Brush& brush, const RectangleF& box,
+                                  const StringFormat& format) {
     inner_.DrawString(text, font, brush, Move(box), format);
 }
 
@@ -47,7 +49,9 @@ void OffsetGraphics::DoDrawEllipse(const Pen& pen, const RectangleF& r) {
     inner_.DrawEllipse(pen, m.X, m.Y, m.Width, m.Height);
 }
 
-void OffsetGraphics::DoSetClip(const Region& region) { inner_.SetClip(Region{Move(region.Rect)}); }
+void OffsetGraphics::DoSetClip(const Region& region) {
+    inner_.SetClip(Region{Move(region.Rect)});
+}
 
 std::int32_t OffsetGraphics::DoMeasureText(const std::string& text, const Font& font) {
     return inner_.MeasureText(text, font);

@@ -19,11 +19,13 @@ const Color kMaroon = Color::FromRgb(128, 0, 0);
 const Color kDarkGreen = Color::FromRgb(0, 100, 0);
 
 sAxis FlowAxisOf(const sPump& pump, const sPumpSelector& selector) {
-    return AxisRules::Flow(std::max(pump.pumpCurves[0].ConvertToViscosQ(selector, 4),
-                                    pump.pumpCurves[4].ConvertToViscosQ(selector, 4)));
+    return AxisRules::Flow(
+        std::max(pump.pumpCurves[0].ConvertToViscosQ(selector, 4), pump.pumpCurves[4].ConvertToViscosQ(selector, 4)));
 }
 
-bool Drawn(std::int32_t i, bool bInner) { return i == 0 || i == 4 || bInner; }
+bool Drawn(std::int32_t i, bool bInner) {
+    return i == 0 || i == 4 || bInner;
+}
 
 // Shaft power (kW) along the head quartic coeff at columns first..last; the
 // first column repeats the next, so power is never evaluated at zero flow.
@@ -62,8 +64,9 @@ float NPSHAxisValue(const sPump& pump, std::int32_t i, float q, float viscosity)
 // Flow q of curve i made viscous by the factors at that flow.
 float NPSHViscousFlow(const sPump& pump, std::int32_t i, float q, float viscosity) {
     const sPumpCurve& c = pump.pumpCurves[static_cast<std::size_t>(i)];
-    const auto factors = sPumpCurve::ComputeViscosityFactors(viscosity, c.QBEP, c.HBEP, static_cast<float>(c.BEP / 100.0),
-                                                             q, static_cast<float>(pump.speed), c.GetNPSH(q), sPump::GetA());
+    const auto factors =
+        sPumpCurve::ComputeViscosityFactors(viscosity, c.QBEP, c.HBEP, static_cast<float>(c.BEP / 100.0), q,
+                                            static_cast<float>(pump.speed), c.GetNPSH(q), sPump::GetA());
     return static_cast<float>(static_cast<double>(q) * factors.CQ);
 }
 
@@ -99,7 +102,8 @@ void sPump::DrawNPSH(Graphics& g, std::int32_t W, std::int32_t H, const sPumpSel
 
     // Start column of curve i's NPSH points, made viscous.
     auto startColumn = [&](std::int32_t i) {
-        return ChartText::Cut(LinearFromQToX(NPSHViscousFlow(*this, i, pumpCurves[static_cast<std::size_t>(i)].QNPSH[0], viscosity)));
+        return ChartText::Cut(
+            LinearFromQToX(NPSHViscousFlow(*this, i, pumpCurves[static_cast<std::size_t>(i)].QNPSH[0], viscosity)));
     };
 
     if (bStandardCurves) {
@@ -122,7 +126,8 @@ void sPump::DrawNPSH(Graphics& g, std::int32_t W, std::int32_t H, const sPumpSel
             const std::int32_t x2 = ChartText::Cut(LinearFromQToX(end));
             std::vector<PointF> points;
             ChartText::Columns(startColumn(i), x2, [&](std::int32_t x) {
-                points.push_back(PointF{L + static_cast<float>(x), LinearFromHToY(c.GetNPSH(LinearFromXToQ(x), viscosity))});
+                points.push_back(
+                    PointF{L + static_cast<float>(x), LinearFromHToY(c.GetNPSH(LinearFromXToQ(x), viscosity))});
             });
             g.DrawCurve(black, points);
             if (bImpSize) {
@@ -231,14 +236,15 @@ void sPump::DrawPowerSingle(Graphics& g, const Pen& pen, std::int32_t W, std::in
 void sPump::DrawNPSHSpot(Graphics& g, const Pen& pen, std::int32_t W, std::int32_t /*H*/,
                          const sPumpSelector& selector) const {
     const float value = GetNPSH(selector.Q, selector.H, selector.viscosity);
-    ChartText::DutyMark(g, pen, W, PanelLayout::Margin(W) + LinearFromQToX(selector.Q), LinearFromHToY(value) - 1, false);
+    ChartText::DutyMark(g, pen, W, PanelLayout::Margin(W) + LinearFromQToX(selector.Q), LinearFromHToY(value) - 1,
+                        false);
 }
 
 void sPump::DrawPowerSpot(Graphics& g, const Pen& pen, std::int32_t W, const sPumpSelector& selector,
                           float Density) const {
-    const float value =
-        static_cast<float>(GetPower(selector.Q, selector.H, selector.viscosity, Density) / 1000.0);
-    ChartText::DutyMark(g, pen, W, PanelLayout::Margin(W) + LinearFromQToX(selector.Q), LinearFromHToY(value) - 1, true);
+    const float value = static_cast<float>(GetPower(selector.Q, selector.H, selector.viscosity, Density) / 1000.0);
+    ChartText::DutyMark(g, pen, W, PanelLayout::Margin(W) + LinearFromQToX(selector.Q), LinearFromHToY(value) - 1,
+                        true);
 }
 
 }  // namespace korvane

@@ -20,9 +20,13 @@ void sPump::SetScales(float minQ_, float maxQ_, float minH_, float maxH_, std::i
     Height = Height_;
 }
 
-float sPump::LinearFromQToX(float q) { return static_cast<float>(static_cast<double>(q) * Width / maxQ); }
+float sPump::LinearFromQToX(float q) {
+    return static_cast<float>(static_cast<double>(q) * Width / maxQ);
+}
 
-float sPump::LinearFromXToQ(std::int32_t x) { return static_cast<float>(static_cast<double>(x) * maxQ / Width); }
+float sPump::LinearFromXToQ(std::int32_t x) {
+    return static_cast<float>(static_cast<double>(x) * maxQ / Width);
+}
 
 float sPump::LinearFromHToY(float h) {
     return static_cast<float>(Height - (static_cast<double>(h) - minH) / (static_cast<double>(maxH) - minH) * Height);
@@ -65,7 +69,9 @@ const Color kMajorGrey = Color::FromRgb(96, 96, 96);
 const Color kMinorGrey = Color::FromRgb(192, 192, 192);
 const Color kFrameGrey = Color::FromRgb(128, 128, 128);
 
-float Whole(double v) { return static_cast<float>(static_cast<std::int32_t>(v)); }
+float Whole(double v) {
+    return static_cast<float>(static_cast<std::int32_t>(v));
+}
 
 // Text centred on x with its top at y.
 void DrawCentred(Graphics& g, const std::string& text, const Font& font, const Brush& brush, float x, float y) {
@@ -74,8 +80,8 @@ void DrawCentred(Graphics& g, const std::string& text, const Font& font, const B
 }
 
 struct GallonScale {
-    double factor;    // m3/h per unit of the scale
-    double tickTop;   // reference rows of the ticks
+    double factor;   // m3/h per unit of the scale
+    double tickTop;  // reference rows of the ticks
     double tickBottom;
     double labelTop;  // reference row of the labels
     const char* title;

@@ -26,21 +26,22 @@ public:
     // Head quartic of curve i for the liquid.
     const Quartic& Liquid(std::size_t i) const { return liquid_[i]; }
 
-    sIndexSelector BracketQH(float Q, float H) const;
-    sIndexSelector BracketPower(float Q, float H) const;
-    sIndexSelector BracketNPSH(float Q, float H) const;
-    float TY(float Q, float H) const;
-    float ImpellerSize(float Q, float H) const;
-    Quartic WaterCoeff(float Q, float H) const;
-    Quartic WaterCoeffPower(float Q, float H) const;
-    float QBEP(float Q, float H) const;
-    float HBEP(float Q, float H) const;
-    float BEP(float Q, float H) const;
-    PointF End(float Q, float H) const;
-    float NPSH(float Q, float H) const;
-    float NPSH_BEP(float Q, float H) const;
-    float Power(float Q, float H, float Density) const;
-    float Efficiency(float Q, float H) const;
+    // The operations of the same names of sPump, for this model's liquid.
+    sIndexSelector BracketQH(float Q, float H) const;     // GetIndexSelectorQH
+    sIndexSelector BracketPower(float Q, float H) const;  // GetIndexSelectorPower
+    sIndexSelector BracketNPSH(float Q, float H) const;   // GetIndexSelectorNPSH
+    float TY(float Q, float H) const;                     // GetTY
+    float ImpellerSize(float Q, float H) const;           // GetImpellerSize
+    Quartic WaterCoeff(float Q, float H) const;           // GetCoeff, m
+    Quartic WaterCoeffPower(float Q, float H) const;      // GetCoeffPower (bracket on this liquid), kW
+    float QBEP(float Q, float H) const;                   // GetQBEP, m3/h
+    float HBEP(float Q, float H) const;                   // GetHBEP, m
+    float BEP(float Q, float H) const;                    // GetBEP, %
+    PointF End(float Q, float H) const;                   // GetQEnd (X, m3/h) and GetHEnd (Y, m)
+    float NPSH(float Q, float H) const;                   // GetNPSH, m
+    float NPSH_BEP(float Q, float H) const;               // GetNPSH_BEP, m
+    float Power(float Q, float H, float Density) const;   // GetPower, W
+    float Efficiency(float Q, float H) const;             // GetEfficiency, %
 
 private:
     struct Best {

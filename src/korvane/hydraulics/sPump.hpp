@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "korvane/hydraulics/sIndexSelector.hpp"
 #include "korvane/hydraulics/sPumpCurve.hpp"

@@ -20,6 +20,7 @@ public:
     static std::vector<std::string> ReadImportLines();
 
     // table readers
+
 };
 
 }  // namespace korvane

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "korvane/charts/CurveSheetPage.hpp"
+#include "korvane/hydraulics/Maths.hpp"
+#include "korvane/hydraulics/sPump.hpp"
+#include "render/RecordingGraphics.hpp"
+#include "support/ExamplePump.hpp"
+
+namespace korvane {
+namespace {
+
+sPumpSelector Duty(float Q, float H) {
+    sPumpSelector s;
+    s.Q = Q;
+    s.H = H;
+    return s;
+}
+
+bool HasText(const RecordingGraphics& g, const std::string& text) {
+    for (const auto& c : g.Calls())
+        if ((c.Op == GraphicsOp::DrawStringAt || c.Op == GraphicsOp::DrawStringInBox) && c.Text == text) return true;
+    return false;
+}
+
+TEST(CurveSheetPage, TitleBlockAndThreePanelsFitThePage) {
+    const sPump pump = test::ExamplePump();
+    const sPumpSelector duty = Duty(50, 50);
+    for (const std::int32_t width : {600, 900, 1400}) {
+        RecordingGraphics g;
+        CurveSheetPage::Draw(g, pump, duty, 1000, width);
+        const float height = static_cast<float>(CurveSheetPage::PageHeight(width));
+        EXPECT_GT(height, width);
+
+        EXPECT_TRUE(HasText(g, pump.GetPumpName()));
+        EXPECT_TRUE(HasText(g, "2900 rpm"));
+        EXPECT_TRUE(HasText(g, "50 m3/h"));
+        EXPECT_TRUE(HasText(g, Maths::FormatedString(pump.GetPumpSpec(duty).Efficiency, 1) + " %"));
+        EXPECT_TRUE(HasText(g, "water"));
+        int flowTitles = 0;
+        for (const auto& c : g.CallsOf(GraphicsOp::DrawStringAt)) {
+            flowTitles += c.Text == "m3/h";
+            // Every text starts on the page.
+            EXPECT_GE(c.Points[0].X, 0) << c.Text << " at width " << width;
+            EXPECT_LE(c.Points[0].X, static_cast<float>(width)) << c.Text;
+            EXPECT_GE(c.Points[0].Y, 0) << c.Text;
+            EXPECT_LE(c.Points[0].Y, height) << c.Text;
+        }
+        EXPECT_EQ(flowTitles, 3);
+        for (const auto& c : g.CallsOf(GraphicsOp::DrawStringInBox))
+            EXPECT_LE(c.Rect.X + c.Rect.Width, static_cast<float>(width) + 1) << c.Text << " at width " << width;
+        // Panels are clipped one by one and the clip is lifted at the end.
+        const auto clips = g.CallsOf(GraphicsOp::SetClip);
+        ASSERT_EQ(clips.size(), 6u);
+        EXPECT_EQ(clips.back().Rect, (RectangleF{0, 0, static_cast<float>(width), height}));
+    }
+}
+
+TEST(CurveSheetPage, SaysWhenTheDutyPointLiesOutsideThePump) {
+    RecordingGraphics g;
+    CurveSheetPage::Draw(g, test::ExamplePump(), Duty(200, 200), 1000);
+    EXPECT_TRUE(HasText(g, "water; duty point outside the curves"));
+}
+
+}  // namespace
+}  // namespace korvane
