@@ -14,7 +14,7 @@ namespace korvane {
 // One coupling; figures in the catalogue's units.
 struct sCoupling {
     std::int32_t size = 0;                // coupling size number
-    std::int32_t TkN = 0;                 // rated torque TkN
+    std::int32_t TkN = 0;                 // nominal torque TkN
     std::int32_t MotorSideBoreDia = 0;    // largest bore on the motor side
     std::int32_t PumpSideBoreDia = 0;     // largest bore on the pump side
     std::int32_t SpacerLZ = 0;            // spacer length LZ
