@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -69,13 +68,9 @@ TEST_F(DataBaseTest, NewCatalogueHoldsItsTablesInOrderAllEmpty) {
     const std::string path = dir.File("new.sdf");
     DataBase::CreateNewDataBase(path);
     std::vector<std::string> names = test::TableNames(path);
-    // The tables appear in the fixed order; every one of them is created.
-    std::vector<std::string> expected;
-    std::copy_if(kTables.begin(), kTables.end(), std::back_inserter(expected),
-                 [&](const std::string& t) { return std::find(names.begin(), names.end(), t) != names.end(); });
-    EXPECT_EQ(names, expected);
-    for (const char* mine : {"PumpTypes", "TranslatePumpName"})
-        EXPECT_NE(std::find(names.begin(), names.end(), mine), names.end()) << mine;
+    // The 27 tables in their fixed order, then the two base plate tables, so that base plate import and
+    // selection work on every new catalogue.
+    EXPECT_EQ(names, kTables);
     for (const auto& table : names) EXPECT_EQ(test::RowCount(path, table), 0) << table;
 }
 

@@ -1,6 +1,7 @@
 #include "korvane/catalogue/SqlQuery.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -181,18 +182,42 @@ TEST_F(SqlQueryTest, ReadOnlyFileRefusesWritesAndStaysUnchanged) {
     EXPECT_EQ(test::RowCount(path, "Curves"), 1);
 }
 
-TEST_F(SqlQueryTest, DatabaseLockedByAnotherConnectionIsAnError) {
+TEST_F(SqlQueryTest, DatabaseLockedByAnotherProcessIsAnErrorAndChangesNothing) {
     AddRow("kept", 1, 0, 0, 0);
-    test::RawDb other(path);
-    other.Exec("BEGIN EXCLUSIVE; DELETE FROM Curves;");
-    try {
-        SqlQuery::ExecuteNonQuery("INSERT INTO Curves VALUES (?, ?, ?, ?, ?)", {"x", 1, 1.0f, 1.0f, 1.0f});
-        ADD_FAILURE() << "no error while the file is locked";
-    } catch (const DatabaseError& e) {
-        EXPECT_EQ(e.File(), path);
-        EXPECT_NE(std::string(e.what()).find("locked"), std::string::npos) << e.what();
+    int locked[2];
+    int release[2];
+    ASSERT_EQ(pipe(locked), 0);
+    ASSERT_EQ(pipe(release), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Holds an exclusive lock with a change pending until the parent lets go.
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        int rc = sqlite3_exec(db, "BEGIN EXCLUSIVE; DELETE FROM Curves;", nullptr, nullptr, nullptr);
+        char signal = rc == SQLITE_OK ? 'L' : 'E';
+        (void)!write(locked[1], &signal, 1);
+        (void)!read(release[0], &signal, 1);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db);
+        _exit(0);
     }
-    other.Exec("ROLLBACK");
+    char signal = 0;
+    ASSERT_EQ(read(locked[0], &signal, 1), 1);
+    ASSERT_EQ(signal, 'L');
+    for (const char* sql : {"SELECT COUNT(*) FROM Curves", "DELETE FROM Curves"}) {
+        try {
+            SqlQuery::ExecuteNonQuery(sql);
+            ADD_FAILURE() << "no error while the file is locked: " << sql;
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.File(), path);
+            EXPECT_NE(std::string(e.what()).find("locked"), std::string::npos) << e.what();
+        }
+    }
+    (void)!write(release[1], &signal, 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    for (int fd : {locked[0], locked[1], release[0], release[1]}) close(fd);
     EXPECT_EQ(SqlQuery::ExecuteInt("SELECT COUNT(*) FROM Curves"), 1);
 }
 

@@ -167,6 +167,15 @@ TEST_F(ScalatorsTest, LeftScaleLabelsEndsAndMultiplesAndFramesTheEnds) {
     EXPECT_EQ(unit->font.Family, "Arial");
 }
 
+TEST_F(ScalatorsTest, RoundingOfRepeatedAdditionDoesNotLoseTheTopOfTheAxis) {
+    // 0.2f added fourteen times to 0.2f lands a few 1e-9 above 3.
+    Draw("m", "ft", 0.2f, 3, 1, 0.2f);
+    std::vector<std::string> left;
+    for (const auto& c : g.CallsOf(GraphicsOp::DrawStringInBox))
+        if (c.Rect.X == 0) left.push_back(c.Text);
+    EXPECT_EQ(left, (std::vector<std::string>{"0.2", "1", "2", "3"}));
+}
+
 TEST_F(ScalatorsTest, FlowLabelsAreCentredBelowTheMajorLines) {
     Draw("m", "ft");
     std::vector<std::string> flow;

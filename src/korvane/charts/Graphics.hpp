@@ -169,10 +169,10 @@ protected:
 
 // One cubic Bézier segment: start, two control points, end.
 struct BezierSegment {
-    PointF P0;
-    PointF C1;
-    PointF C2;
-    PointF P3;
+    PointF P0;  // start, px
+    PointF C1;  // control point leaving the start, px
+    PointF C2;  // control point reaching the end, px
+    PointF P3;  // end, px
 };
 
 // The Bézier segments of a cardinal spline of the given tension through the
