@@ -1,8 +1,6 @@
 // Motor sizing of a chosen pump: power margin, deratings, overrides and the choice of motor.
-#include <cmath>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "korvane/Error.hpp"
 #include "korvane/catalogue/Motor.hpp"
@@ -55,8 +53,8 @@ void ChooseMotor(const std::string& areaClassification, std::int32_t speed, floa
         return;
     }
     const float need = static_cast<float>(static_cast<double>(PNmin) / 1000.0);
-    throw NotFoundError("No " + areaClassification + " motor for " + std::to_string(speed) + " rpm is rated at " +
-                        Maths::FormatedString(need, 2) + " kW or more.");
+    throw NotFoundError("No motor of area class '" + areaClassification + "' for " + std::to_string(speed) +
+                        " rpm is rated at " + Maths::FormatedString(need, 2) + " kW or more.");
 }
 
 }  // namespace
