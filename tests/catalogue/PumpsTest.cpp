@@ -244,20 +244,19 @@ TEST_F(PumpsTest, ModelListsHoldDistinctNumbersAndKeepTheChosenOne) {
     const std::vector<Case> cases = {{"50", 2, "50"}, {"", 0, "32"}, {"99", -1, ""}};
     for (const auto& c : cases) {
         MemoryComboBox combo;
-        std::string text = c.before;
-        Pumps::FillComboBoxModel1(combo, text, "OH1", 2900);
+        combo.SetText(c.before);
+        Pumps::FillComboBoxModel1(combo, "OH1", 2900);
         EXPECT_EQ(combo.Items, (std::vector<std::string>{"32", "40", "50"}));
         EXPECT_EQ(combo.SelectedIndex, c.selected) << c.before;
-        EXPECT_EQ(text, c.after) << c.before;
+        EXPECT_EQ(combo.Text(), c.after) << c.before;
     }
     MemoryComboBox combo2;
-    std::string text2 = "160";
-    Pumps::FillComboBoxModel2(combo2, text2, "OH1", 2900);
+    combo2.SetText("160");
+    Pumps::FillComboBoxModel2(combo2, "OH1", 2900);
     EXPECT_EQ(combo2.Items, (std::vector<std::string>{"125", "160", "200"}));
     EXPECT_EQ(combo2.SelectedIndex, 1);
 
-    std::string none = "160";
-    Pumps::FillComboBoxModel2(combo2, none, "", 2900);
+    Pumps::FillComboBoxModel2(combo2, "", 2900);
     EXPECT_TRUE(combo2.Items.empty());
 }
 

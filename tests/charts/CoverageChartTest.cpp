@@ -245,6 +245,22 @@ TEST(CoverageArea, OutlineFollowsBothImpellersAndTheStraightEnds) {
     EXPECT_EQ(std::get<SolidBrush>(texts[0].brush).color, Color::FromRgb(192, 192, 192));
 }
 
+TEST(CoverageArea, ModelLabelSitsLeftOfAndAboveTheEndOfTheLargestImpeller) {
+    const sPump pump = CoveragePump("OH1", 80, 400, "XL", 1450, 300, 60);
+    RecordingGraphics g;
+    const int W = 1440, H = 920;  // twice the reference size: a = b = 2
+    pump.DrawPumpName(g, 1000, 200, 5, W, H, 10, 20, 1);
+    const auto texts = g.CallsOf(GraphicsOp::DrawStringAt);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].Text, "80-400-XL");
+    EXPECT_EQ(texts[0].font, (Font{"Microsoft Sans Serif", 12.5f, FontStyle::Regular, GraphicsUnit::Point}));
+    EXPECT_EQ(std::get<SolidBrush>(texts[0].brush).color, Color::FromRgb(30, 30, 30));
+    const sPumpCurve& c0 = pump.pumpCurves[0];
+    const float right = texts[0].Points[0].X + static_cast<float>(g.MeasureText(texts[0].Text, texts[0].font));
+    EXPECT_FLOAT_EQ(right, static_cast<float>(static_cast<int>(Maths::FromQToX(c0.Q[4]))) - 10);
+    EXPECT_FLOAT_EQ(texts[0].Points[0].Y, Maths::FromHToY(c0.H[4]) - 20);
+}
+
 TEST(CoverageArea, ViscousLiquidMovesTheCorners) {
     const sPump pump = CoveragePump("OH1", 50, 200, "", 2900, 100, 60);
     const float viscosity = 300;

@@ -2,6 +2,7 @@ korvane_add_test(coverage_tests
   ${CMAKE_CURRENT_LIST_DIR}/CoverageChartTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LabCurvesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LabChartsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SealImageTest.cpp
   LIBS korvane::render)
 
 # Renders a real chart with cairo; the PNG stays in the build tree for a look.

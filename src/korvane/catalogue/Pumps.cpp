@@ -77,8 +77,8 @@ std::optional<std::int32_t> ParseInt(const std::string& text) {
 }
 
 // Fills the list with the distinct texts of one model number, in pump order.
-void FillModels(ComboBox& combo, std::string& text, const std::vector<sPump>& pumps, std::int32_t sPump::*model) {
-    const std::string remembered = text;
+void FillModels(ComboBox& combo, const std::vector<sPump>& pumps, std::int32_t sPump::*model) {
+    const std::string remembered = combo.Text();
     combo.Clear();
     std::vector<std::string> items;
     std::int32_t noted = -1;
@@ -90,11 +90,8 @@ void FillModels(ComboBox& combo, std::string& text, const std::vector<sPump>& pu
         if (item == remembered) noted = static_cast<std::int32_t>(items.size()) - 1;
     }
     combo.SetSelectedIndex(noted);
-    if (noted < 0) text.clear();
-    if (remembered.empty() && !items.empty()) {
-        combo.SetSelectedIndex(0);
-        text = items.front();
-    }
+    if (noted < 0) combo.SetText("");
+    if (remembered.empty() && !items.empty()) combo.SetSelectedIndex(0);
 }
 
 }  // namespace
@@ -227,16 +224,16 @@ void Pumps::Delete(const std::string& type, std::int32_t speed, std::int32_t mod
     SqlQuery::ExecuteNonQuery("DELETE FROM Pumps" + kKeyWhere, KeyParams(type, speed, model1, model2, suffix));
 }
 
-void Pumps::FillComboBoxModel1(ComboBox& combo, std::string& text, const std::string& type, std::int32_t speed) {
-    FillModels(combo, text, GetAllDetails(type, speed), &sPump::model1);
+void Pumps::FillComboBoxModel1(ComboBox& combo, const std::string& type, std::int32_t speed) {
+    FillModels(combo, GetAllDetails(type, speed), &sPump::model1);
 }
 
-void Pumps::FillComboBoxModel2(ComboBox& combo, std::string& text, const std::string& type, std::int32_t speed) {
+void Pumps::FillComboBoxModel2(ComboBox& combo, const std::string& type, std::int32_t speed) {
     if (type.empty()) {
         combo.Clear();
         return;
     }
-    FillModels(combo, text, GetAllDetails(type, speed), &sPump::model2);
+    FillModels(combo, GetAllDetails(type, speed), &sPump::model2);
 }
 
 float Pumps::GetPBHP(float Q, float H, float Density, float EffPump) {

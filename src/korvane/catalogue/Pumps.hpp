@@ -52,9 +52,9 @@ public:
     // Fills a host list with the distinct first model numbers of a type and speed (rpm), in pump order.
     // `text` is the list's current text: the item equal to it is selected again; when it is gone nothing is
     // selected and the text is cleared; when it was empty the first item is selected.
-    static void FillComboBoxModel1(ComboBox& combo, std::string& text, const std::string& type, std::int32_t speed);
+    static void FillComboBoxModel1(ComboBox& combo, const std::string& type, std::int32_t speed);
     // The same with the second model numbers; an empty type only clears the items.
-    static void FillComboBoxModel2(ComboBox& combo, std::string& text, const std::string& type, std::int32_t speed);
+    static void FillComboBoxModel2(ComboBox& combo, const std::string& type, std::int32_t speed);
 
     // Shaft power from Q (m3/h), H (m), Density (kg/m3) and EffPump (fraction), W.
     static float GetPBHP(float Q, float H, float Density, float EffPump);

@@ -13,6 +13,9 @@ namespace korvane {
 // One shaft-seal arrangement.
 struct sSealArrangement {
     // seal picture (charts/)
+    // The picture of the arrangement from the SealImages folder of the working directory; no picture when
+    // SealImage is empty. A missing or unreadable file, or a name leading out of that folder, is a FileError.
+    std::optional<class Picture> GetSealImage() const;
 
     std::string DesignationCode;  // designation code
     std::string Description;      // description

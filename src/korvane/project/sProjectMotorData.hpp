@@ -18,12 +18,12 @@ struct sProjectMotorData {
     std::string Mounting;                      // mounting arrangement
     std::string DriverSuppliedBy = "Dorvik";   // who supplies the driver
     bool AntiCondensateHeater = false;         // anti-condensation heater fitted
-    bool PTC3 = false;                         // three PTC thermistors fitted
+    bool PTC3 = false;                         // PTC thermistors fitted
     bool bCheckValve = false;                  // check valve
     bool bSensors = false;                     // sensors fitted
     bool bTemperatureWinding = false;          // winding temperature monitoring
     bool bHumidity = false;                    // humidity monitoring
-    bool bWater = false;                       // water-in-oil monitoring
+    bool bWater = false;                       // water leakage monitoring
     bool bUpperBearingTemp = false;            // upper bearing temperature monitoring
     bool bLowerBearingTemp = false;            // lower bearing temperature monitoring
     std::string DeratingFactor;                // a number replacing the power margin; empty for none

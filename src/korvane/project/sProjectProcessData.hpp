@@ -21,7 +21,7 @@ struct sProjectProcessData {
     std::string FluidName;                    // liquid pumped
     std::string FluidTemp;                    // liquid temperature, in UnitFluidTemp
     std::string UnitFluidTemp;                // unit of FluidTemp; the default temperature unit
-    std::string PumpLength;                   // length of a vertical pump, in UnitPumpLength
+    std::string PumpLength;                   // pump length, in UnitPumpLength
     std::string UnitPumpLength;               // unit of PumpLength; "mm" when the default length unit is "m"
     std::string Continuity = "Intermittent";  // duty: continuous or intermittent
     std::string SuctionPressureMax;           // maximum suction pressure, in UnitSuctionPressureMax

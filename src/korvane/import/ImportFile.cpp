@@ -1,0 +1,323 @@
+#include "korvane/import/ImportFile.hpp"
+
+#include <unicode/ucnv.h>
+#include <unicode/utypes.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <locale>
+#include <sstream>
+#include <type_traits>
+#include <variant>
+
+#include "korvane/Error.hpp"
+#include "korvane/catalogue/SqlConnection.hpp"
+#include "korvane/import/ReadDataBaseFromExcell.hpp"
+
+namespace korvane {
+
+namespace {
+
+bool HasByteOrderMark(const std::string& bytes) {
+    return bytes.rfind("\xEF\xBB\xBF", 0) == 0 || bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0;
+}
+
+std::string ReadBytes(const std::string& path) {
+    if (path.empty()) throw FileError(path, "no import file is chosen");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw FileError(path, std::string("the import file cannot be opened: ") + std::strerror(errno));
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw FileError(path, "the import file cannot be read");
+    return bytes;
+}
+
+// Text in a Windows code page as UTF-8.
+std::string FromCodePage(const std::string& bytes, const std::string& codePage, const std::string& path) {
+    if (bytes.empty()) return {};
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length =
+        ucnv_convert("UTF-8", codePage.c_str(), nullptr, 0, bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status))
+        throw FileError(path, "the code page '" + codePage + "' is not known (" + u_errorName(status) + ")");
+    std::string text(static_cast<std::size_t>(length), '\0');
+    status = U_ZERO_ERROR;
+    ucnv_convert("UTF-8", codePage.c_str(), text.data(), length, bytes.data(), static_cast<int32_t>(bytes.size()),
+                 &status);
+    if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING)
+        throw FileError(path, std::string("the import file cannot be decoded: ") + u_errorName(status));
+    return text;
+}
+
+// Lines ending at CR LF, LF or CR; a last line end adds no line.
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+    }
+    return lines;
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The part of text between leading and trailing white space.
+std::string_view Inner(const std::string& text) {
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && IsBlank(text[first])) ++first;
+    while (last > first && IsBlank(text[last - 1])) --last;
+    return std::string_view(text).substr(first, last - first);
+}
+
+// Bytes that are not UTF-8 shown as '?', so a message stays readable.
+std::string Printable(const std::string& text) {
+    if (importtext::IsUtf8(text)) return text;
+    std::string out;
+    for (char c : text) out += static_cast<unsigned char>(c) < 0x80 ? c : '?';
+    return out;
+}
+
+std::string FieldCount(std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " field" : " fields");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the file
+
+ImportFile::ImportFile(Encoding encoding) : path_(ReadDataBaseFromExcell::ImportFilePath), encoding_(encoding) {
+    if (encoding == Encoding::Utf8) {
+        lines_ = ReadDataBaseFromExcell::ReadImportLines();
+        return;
+    }
+    std::string bytes = ReadBytes(path_);
+    if (HasByteOrderMark(bytes)) {
+        // The mark names the encoding, whatever the reader expects.
+        encoding_ = Encoding::Utf8;
+        lines_ = ReadDataBaseFromExcell::ReadImportLines();
+        return;
+    }
+    lines_ = SplitLines(FromCodePage(bytes, ReadDataBaseFromExcell::AnsiCodePage, path_));
+}
+
+// ---------------------------------------------------------------- number texts
+
+namespace importtext {
+
+bool ParseInteger(const std::string& text, std::int32_t& value) {
+    std::string_view s = Inner(text);
+    bool negative = false;
+    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    if (s.empty() || s.front() < '0' || s.front() > '9') return false;
+    std::int64_t magnitude = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), magnitude);
+    if (ec != std::errc() || end != s.data() + s.size()) return false;
+    std::int64_t v = negative ? -magnitude : magnitude;
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) return false;
+    value = static_cast<std::int32_t>(v);
+    return true;
+}
+
+bool ParseNumber(const std::string& text, double& value) {
+    std::locale global;
+    if (global == std::locale::classic()) {
+        // The "C" format needs no stream: same syntax, much faster on large files.
+        std::string_view s = Inner(text);
+        bool negative = false;
+        if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+            negative = s.front() == '-';
+            s.remove_prefix(1);
+        }
+        if (s.empty() || !((s.front() >= '0' && s.front() <= '9') || s.front() == '.')) return false;
+        double v = 0;
+        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (ec != std::errc() || end != s.data() + s.size()) return false;
+        value = negative ? -v : v;
+        return true;
+    }
+    thread_local std::istringstream stream;
+    thread_local std::locale imbued = std::locale::classic();
+    if (imbued != global) {
+        stream.imbue(global);
+        imbued = global;
+    }
+    stream.clear();
+    stream.str(text);
+    double v = 0;
+    stream >> v;
+    if (stream.fail()) return false;
+    stream >> std::ws;
+    if (!stream.eof()) return false;
+    value = v;
+    return true;
+}
+
+bool IsUtf8(const std::string& text) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t extra;
+        char32_t code;
+        if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            code = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            code = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= n) return false;
+        for (std::size_t k = 1; k <= extra; ++k) {
+            auto cc = static_cast<unsigned char>(text[i + k]);
+            if ((cc & 0xC0) != 0x80) return false;
+            code = (code << 6) | (cc & 0x3F);
+        }
+        static constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
+        if (code < least[extra] || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+}  // namespace importtext
+
+// ---------------------------------------------------------------- fields
+
+FieldReader::FieldReader(const ImportFile& file, std::size_t lineIndex)
+    : file_(file), line_(lineIndex), fields_(ReadDataBaseFromExcell::GetSeperatedItems(file.Lines()[lineIndex])) {}
+
+void FieldReader::Fail(std::size_t index, std::string_view column, const std::string& text,
+                       const std::string& expected) const {
+    throw ImportError(file_.Path(), LineNumber(), static_cast<std::int32_t>(index) + 1, std::string(column),
+                      Printable(text), expected);
+}
+
+const std::string& FieldReader::Next(std::string_view column) {
+    if (next_ >= fields_.size()) Fail(next_, column, "", "given: the line has only " + FieldCount(fields_.size()));
+    return fields_[next_++];
+}
+
+std::string FieldReader::Text(std::string_view column) {
+    const std::string& text = Next(column);
+    if (file_.TextEncoding() == ImportFile::Encoding::Utf8 && !importtext::IsUtf8(text))
+        Fail(next_ - 1, column, text, "UTF-8 text (save the sheet as UTF-8 or Unicode text)");
+    return text;
+}
+
+std::int32_t FieldReader::Integer(std::string_view column) {
+    const std::string& text = Next(column);
+    std::int32_t value = 0;
+    if (!importtext::ParseInteger(text, value)) Fail(next_ - 1, column, text, "an integer");
+    return value;
+}
+
+float FieldReader::Number(std::string_view column) {
+    const std::string& text = Next(column);
+    double value = 0;
+    if (!importtext::ParseNumber(text, value)) Fail(next_ - 1, column, text, "a number");
+    auto single = static_cast<float>(value);
+    if (!std::isfinite(single)) Fail(next_ - 1, column, text, "a number within the single-precision range");
+    return single;
+}
+
+std::int32_t FieldReader::Truncated(std::string_view column) {
+    const std::string& text = Next(column);
+    double value = 0;
+    if (!importtext::ParseNumber(text, value)) Fail(next_ - 1, column, text, "a number");
+    double whole = std::trunc(value);
+    if (!(whole >= std::numeric_limits<std::int32_t>::min() && whole <= std::numeric_limits<std::int32_t>::max()))
+        Fail(next_ - 1, column, text, "a number within the 32-bit integer range");
+    return static_cast<std::int32_t>(whole);
+}
+
+bool FieldReader::Flag(std::string_view column) {
+    return Next(column) == "1";
+}
+
+float FieldReader::FirstWord(std::string_view column) {
+    const std::string& text = Next(column);
+    double value = 0;
+    if (!importtext::ParseNumber(ReadDataBaseFromExcell::GetFirst(text), value))
+        Fail(next_ - 1, column, text, "a number followed by an optional remark");
+    auto single = static_cast<float>(value);
+    if (!std::isfinite(single)) Fail(next_ - 1, column, text, "a number within the single-precision range");
+    return single;
+}
+
+// ---------------------------------------------------------------- prepared insert
+
+struct PreparedInsert::Impl {
+    sqlite::Connection connection;
+    sqlite3_stmt* stmt = nullptr;
+    explicit Impl(sqlite::Connection c) : connection(std::move(c)) {}
+};
+
+PreparedInsert::PreparedInsert(std::string_view table, const std::vector<std::string_view>& columns)
+    : impl_(std::make_unique<Impl>(sqlite::Connection::Open(SqlQuery::dataBaseName))) {
+    std::string names;
+    std::string marks;
+    for (std::string_view column : columns) {
+        if (!names.empty()) {
+            names += ", ";
+            marks += ", ";
+        }
+        names += SqlQuery::QuoteName(column);
+        marks += "?";
+    }
+    std::string sql = "INSERT INTO " + SqlQuery::QuoteName(table) + " (" + names + ") VALUES (" + marks + ")";
+    impl_->stmt = impl_->connection.Prepare(sql, SqlParams(columns.size()));
+}
+
+PreparedInsert::~PreparedInsert() {
+    sqlite3_finalize(impl_->stmt);
+}
+
+void PreparedInsert::Run(const SqlParams& values) {
+    sqlite3_stmt* stmt = impl_->stmt;
+    sqlite3_reset(stmt);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        int index = static_cast<int>(i) + 1;
+        int rc = std::visit(
+            [&](const auto& v) -> int {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::monostate>)
+                    return sqlite3_bind_null(stmt, index);
+                else if constexpr (std::is_same_v<T, std::int64_t>)
+                    return sqlite3_bind_int64(stmt, index, v);
+                else if constexpr (std::is_same_v<T, double>)
+                    return sqlite3_bind_double(stmt, index, v);
+                else
+                    return sqlite3_bind_text(stmt, index, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+            },
+            values[i].Raw());
+        if (rc != SQLITE_OK) impl_->connection.Fail();
+    }
+    if (sqlite3_step(stmt) != SQLITE_DONE) impl_->connection.Fail();
+}
+
+}  // namespace korvane
