@@ -53,6 +53,9 @@ public:
     using Base::Update;
 
     // equipment selection (equipment/)
+    // The coupling whose bores exceed the motor and pump shaft diameters least (bore unit); the smallest size
+    // when none fits; nothing for an empty table.
+    static std::optional<sCoupling> SelectCoupling(std::int32_t motorSide, std::int32_t pumpSide);
 
     // Adds a coupling one size above the largest stored (size 0 in an empty table) for the host to edit.
     static void NewCoupling();
