@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "korvane/hydraulics/PumpSelector.hpp"
 #include "support/SampleCatalogue.hpp"
@@ -19,8 +19,8 @@ public:
         for (int i = 0; i < 320; ++i) {
             const float qEnd = 30.0f + 2.5f * static_cast<float>(i % 80);
             const float shutOff = 25.0f + 0.5f * static_cast<float>(i % 64);
-            korvane::Pumps::Add(korvane::test::MakePump(types[i % 4], 25 + i, 100 + 5 * (i % 40), i % 8 < 6 ? 2900 : 1450,
-                                                        qEnd, shutOff));
+            korvane::Pumps::Add(korvane::test::MakePump(types[i % 4], 25 + i, 100 + 5 * (i % 40),
+                                                        i % 8 < 6 ? 2900 : 1450, qEnd, shutOff));
         }
         korvane::test::AddTechnicalSEW();
     }
@@ -52,8 +52,12 @@ void SelectPumps(benchmark::State& state, bool viscous) {
     state.counters["candidates"] = static_cast<double>(candidates);
 }
 
-void BM_SelectPumpsWater(benchmark::State& state) { SelectPumps(state, false); }
-void BM_SelectPumpsViscous(benchmark::State& state) { SelectPumps(state, true); }
+void BM_SelectPumpsWater(benchmark::State& state) {
+    SelectPumps(state, false);
+}
+void BM_SelectPumpsViscous(benchmark::State& state) {
+    SelectPumps(state, true);
+}
 
 }  // namespace
 

@@ -24,6 +24,9 @@
 #include "korvane/hydraulics/sViscosityFactors.hpp"
 
 // hydraulics: selection
+#include "korvane/hydraulics/PumpSelector.hpp"
+#include "korvane/hydraulics/sOverlappingMinMax.hpp"
+#include "korvane/hydraulics/sSelectedPump.hpp"
 
 // catalogue: access layer, database file, pumps, pump types
 #include "korvane/catalogue/SqlQuery.hpp"

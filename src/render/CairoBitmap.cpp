@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "korvane/Error.hpp"
 
@@ -47,6 +48,15 @@ CairoBitmap CairoBitmap::FromPng(const std::string& path) {
     cairo_destroy(cr);
     cairo_surface_destroy(png);
     return CairoBitmap(argb);
+}
+
+Picture CairoBitmap::LoadPicture(const std::string& path) {
+    const CairoBitmap bitmap = FromPng(path);
+    std::vector<Color> pixels;
+    pixels.reserve(static_cast<std::size_t>(bitmap.Width()) * static_cast<std::size_t>(bitmap.Height()));
+    for (std::int32_t y = 0; y < bitmap.Height(); ++y)
+        for (std::int32_t x = 0; x < bitmap.Width(); ++x) pixels.push_back(bitmap.GetPixel(x, y));
+    return Picture(bitmap.Width(), bitmap.Height(), std::move(pixels));
 }
 
 CairoBitmap::~CairoBitmap() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "korvane/charts/Bitmap.hpp"
+#include "korvane/charts/Picture.hpp"
 
 struct _cairo_surface;
 
@@ -17,6 +18,8 @@ public:
     CairoBitmap(std::int32_t width, std::int32_t height, Color background = Colors::White);
     // reads a PNG file; a missing or unreadable file throws FileError
     static CairoBitmap FromPng(const std::string& path);
+    // reads a PNG file into a Picture; the loader to install with Picture::SetLoader
+    static Picture LoadPicture(const std::string& path);
     ~CairoBitmap() override;
     CairoBitmap(CairoBitmap&& other) noexcept;
     CairoBitmap& operator=(CairoBitmap&& other) noexcept;

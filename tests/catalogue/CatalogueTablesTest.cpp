@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -208,6 +209,130 @@ TEST(NewCatalogueTest, HoldsAllTwentyNineTablesInOrderWithTheirColumns) {
     }
 }
 
+// Fields whose names differ from their columns, or that sit beside a look-alike, each land in their own column.
+TEST_F(CatalogueSchemaTest, FieldsLandInTheirNamedColumns) {
+    struct Case {
+        std::string table;
+        std::string column;
+        std::function<void()> add;
+        std::string stored;
+    };
+    const std::vector<Case> cases = {
+        {"Motors", "_IN",
+         [] {
+             sMotor m;
+             m.IN = 21.5f, m.KW = 11, m.hp = 15;
+             Motor::Add(m);
+         },
+         "21.5"},
+        {"Motors", "hp",
+         [] {
+             sMotor m;
+             m.IN = 21.5f, m.KW = 11, m.hp = 15;
+             Motor::Add(m);
+         },
+         "15.0"},
+        {"MotorSafeArea", "Ett",
+         [] {
+             sMotorSafeArea m;
+             m.Ett = 0.9f, m.Etta = 0.8f, m.NoiseData = 72;
+             MotorSafeArea::Add(m);
+         },
+         "0.9"},
+        {"MotorSafeArea", "NoiseData",
+         [] {
+             sMotorSafeArea m;
+             m.Ett = 0.9f, m.Etta = 0.8f, m.NoiseData = 72;
+             MotorSafeArea::Add(m);
+         },
+         "72.0"},
+        {"MotorDrivers", "Opsion",
+         [] {
+             MotorDrivers::Add({"Electric", "E1", "EExe II T3"});
+         },
+         "EExe II T3"},
+        {"Couplings", "Size",
+         [] {
+             sCoupling c;
+             c.size = 4, c.TkN = 9;
+             Couplings::Add(c);
+         },
+         "4"},
+        {"Materials", "MateralName",
+         [] {
+             sMaterial m;
+             m.MaterialName = "1.4408";
+             Materials::Add(m);
+         },
+         "1.4408"},
+        {"Materials", "MolibdenPercentage",
+         [] {
+             sMaterial m;
+             m.MolbidenPercentage = "2.5";
+             Materials::Add(m);
+         },
+         "2.5"},
+        {"SkidSize", "Skid_Size",
+         [] {
+             sSkidSize k;
+             k.SkidSize = 3, k.w = 400, k.NoHoles = 6;
+             SkidSize::Add(k);
+         },
+         "3"},
+        {"SkidSize", "W",
+         [] {
+             sSkidSize k;
+             k.SkidSize = 3, k.w = 400, k.NoHoles = 6;
+             SkidSize::Add(k);
+         },
+         "400"},
+        {"SkidSize", "NoHoles",
+         [] {
+             sSkidSize k;
+             k.SkidSize = 3, k.w = 400, k.NoHoles = 6;
+             SkidSize::Add(k);
+         },
+         "6"},
+        {"TechnicalOH2", "CasingWearRing",
+         [] {
+             sTechnicalOH2 t;
+             t.CasingWearing = "CW-2", t.ImpellerWearRing = "IW-1";
+             TechnicalOH2::Add(t);
+         },
+         "CW-2"},
+        {"TechnicalSEW", "InsallationType",
+         [] {
+             sTechnicalSEW t;
+             t.InstallationType = "wet well";
+             TechnicalSEW::Add(t);
+         },
+         "wet well"},
+        {"SealArrangement", "img",
+         [] {
+             sSealArrangement a;
+             a.SealImage = "plan 11.png";
+             SealArrangement::Add(a);
+         },
+         "plan 11.png"},
+        {"PumpNozzleLoadOH1", "DischargeMr",
+         [] {
+             sPumpNozzleLoadOH n;
+             n.DischargeMr = 950, n.SuctionMr = 1;
+             PumpNozzleLoadOH1::Add(n);
+         },
+         "950"},
+    };
+    for (const auto& c : SchemaCases()) c.create(conString);
+    test::RawDb raw(path);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table + "." + c.column);
+        raw.Exec("DELETE FROM \"" + c.table + "\"");
+        c.add();
+        EXPECT_EQ(raw.Rows("SELECT \"" + c.column + "\" FROM \"" + c.table + "\""),
+                  (std::vector<std::vector<std::string>>{{c.stored}}));
+    }
+}
+
 // ---- the common operations, on rows with a distinct value in every column
 
 // Row `seed` holds a value of its own in every column; key texts carry quotes and SQL text, which must be stored
@@ -273,11 +398,12 @@ SqlParams Row(const typename Spec::Record& record) {
     return Table<Spec>::Values(record);
 }
 
-template <class Spec, std::size_t K>
-auto KeyValue(const typename Spec::Record& record) {
+// The field of key column K; const for a const record.
+template <class Spec, std::size_t K, class R>
+auto& KeyField(R& record) {
     constexpr const auto& column = Spec::Columns[table_detail::ColumnIndex<Spec>(Spec::Key[K])];
     if constexpr (column.Kind == ColumnKind::Text)
-        return std::string(record.*column.TextMember);
+        return record.*column.TextMember;
     else if constexpr (column.Kind == ColumnKind::Int)
         return record.*column.IntMember;
     else if constexpr (column.Kind == ColumnKind::Float)
@@ -288,7 +414,7 @@ auto KeyValue(const typename Spec::Record& record) {
 
 template <class Spec, std::size_t... K>
 auto KeyOf(const typename Spec::Record& record, std::index_sequence<K...>) {
-    return std::make_tuple(KeyValue<Spec, K>(record)...);
+    return std::make_tuple(KeyField<Spec, K>(record)...);
 }
 
 template <class Spec>
@@ -296,23 +422,23 @@ auto KeyOf(const typename Spec::Record& record) {
     return KeyOf<Spec>(record, std::make_index_sequence<Spec::Key.size()>());
 }
 
-// The key columns of `from` in `to`.
+// Row `record` changed in key column K only.
 template <class Spec, std::size_t K>
-void CopyKeyColumn(const typename Spec::Record& from, typename Spec::Record& to) {
-    constexpr const auto& column = Spec::Columns[table_detail::ColumnIndex<Spec>(Spec::Key[K])];
-    if constexpr (column.Kind == ColumnKind::Text)
-        to.*column.TextMember = from.*column.TextMember;
-    else if constexpr (column.Kind == ColumnKind::Int)
-        to.*column.IntMember = from.*column.IntMember;
-    else if constexpr (column.Kind == ColumnKind::Float)
-        to.*column.FloatMember = from.*column.FloatMember;
+typename Spec::Record OtherIn(typename Spec::Record record) {
+    auto& field = KeyField<Spec, K>(record);
+    if constexpr (std::is_same_v<std::decay_t<decltype(field)>, std::string>)
+        field += "x";
+    else if constexpr (std::is_same_v<std::decay_t<decltype(field)>, bool>)
+        field = !field;
     else
-        to.*column.FlagMember = from.*column.FlagMember;
+        field += 1;
+    return record;
 }
 
+// The key columns of `from` in `to`.
 template <class Spec, std::size_t... K>
 void CopyKey(const typename Spec::Record& from, typename Spec::Record& to, std::index_sequence<K...>) {
-    (CopyKeyColumn<Spec, K>(from, to), ...);
+    ((KeyField<Spec, K>(to) = KeyField<Spec, K>(from)), ...);
 }
 
 template <class Spec>
@@ -468,6 +594,26 @@ TYPED_TEST(CommonOperationsTest, AddReadBackAndOrder) {
     this->ExpectAvailable(Sample<Spec>(6), false);
 }
 
+TYPED_TEST(CommonOperationsTest, EveryKeyColumnTellsRowsApart) {
+    using Spec = typename TestFixture::Spec;
+    using Class = typename TestFixture::Class;
+    const auto row = Sample<Spec>(1);
+    [&]<std::size_t... K>(std::index_sequence<K...>) {
+        (
+            [&] {
+                SCOPED_TRACE(Spec::Key[K]);
+                Class::DeleteAll();
+                Class::Add(OtherIn<Spec, K>(row));
+                EXPECT_EQ(Row<Spec>(this->Get(row)), Row<Spec>({}));
+                this->ExpectAvailable(row, false);
+                this->Delete(row);
+                EXPECT_EQ(Class::GetAllDetails().size(), 1u);
+            }(),
+            ...);
+    }
+    (std::make_index_sequence<Spec::Key.size()>());
+}
+
 TYPED_TEST(CommonOperationsTest, DuplicateKeysAreKeptAndDeletedTogether) {
     using Spec = typename TestFixture::Spec;
     using Class = typename TestFixture::Class;
@@ -524,6 +670,39 @@ TYPED_TEST(CommonOperationsTest, PlaceholderRowHoldsItsMarkerAndDefaultsElsewher
                             return any;
                         }()),
               (std::vector<std::vector<std::string>>{{"0"}}));
+}
+
+using ConstructionTablesTest = test::CatalogueFile;
+
+TEST_F(ConstructionTablesTest, SewDimensionsPerModelAndSpeed) {
+    PumpDimensionSEW::CreateTable(conString);
+    for (std::int32_t rpm : {1450, 2900}) {
+        sPumpDimensionSEW d;
+        d.Model = "80-250";
+        d.rpm = rpm;
+        d.KW = rpm == 1450 ? 7.5f : 30.0f;
+        PumpDimensionSEW::Add(d);
+    }
+    EXPECT_EQ(PumpDimensionSEW::GetDetails("80-250", 1450).KW, 7.5f);
+    EXPECT_EQ(PumpDimensionSEW::GetDetails("80-250", 2900).KW, 30.0f);
+    PumpDimensionSEW::Delete("80-250", 1450);
+    EXPECT_FALSE(PumpDimensionSEW::IsAvailable("80-250", 1450));
+    EXPECT_TRUE(PumpDimensionSEW::IsAvailable("80-250", 2900));
+}
+
+TEST_F(ConstructionTablesTest, SkidSizePlaceholdersShareSizeZero) {
+    SkidSize::CreateTable(conString);
+    SkidSize::NewSkidSize();
+    SkidSize::NewSkidSize();
+    EXPECT_TRUE(SkidSize::IsAvailable(0));
+    sSkidSize moved = SkidSize::GetDetails(0);
+    moved.SkidSize = 4;
+    moved.NoHoles = 8;
+    SkidSize::Update(0, moved);  // moves both rows
+    EXPECT_FALSE(SkidSize::IsAvailable(0));
+    EXPECT_EQ(SkidSize::GetDetails(4).NoHoles, 8);
+    SkidSize::Delete(4);
+    EXPECT_TRUE(SkidSize::GetAllDetails().empty());
 }
 
 }  // namespace

@@ -50,11 +50,10 @@ TEST_F(LookupsTest, CouplingWithTheLeastSlack) {
         std::int32_t pumpSide;
         std::int32_t size;
     } cases[] = {
-        {25, 24, 2},  // slack 7; size 1 is too small on the motor side
-        {24, 24, 1},  // exact fit
-        {25, 25, 2},  // sizes 2, 4 and 5 all leave 6: the smallest size wins
-        {29, 20, 4},
-        {40, 20, 1},  // nothing fits: the smallest size
+        {25, 24, 2},               // slack 7; size 1 is too small on the motor side
+        {24, 24, 1},               // exact fit
+        {25, 25, 2},               // sizes 2, 4 and 5 all leave 6: the smallest size wins
+        {29, 20, 4}, {40, 20, 1},  // nothing fits: the smallest size
         {30, 38, 3},
     };
     for (const auto& c : cases) {
@@ -108,7 +107,7 @@ TEST_F(LookupsTest, OverhungDimensionsAndBearings) {
     EXPECT_EQ(oh2.PhiInlet, 65);
     EXPECT_EQ(oh2.PhiOutlet, 40);
     EXPECT_EQ(oh2.Weight, 310);
-    EXPECT_EQ(oh2.d, 42);   // d1
+    EXPECT_EQ(oh2.d, 42);    // d1
     EXPECT_EQ(oh2.L5, 110);  // c
     EXPECT_EQ(oh2.a, 100);
     EXPECT_EQ(oh2.f, 470);
@@ -137,11 +136,18 @@ TEST_F(LookupsTest, VerticalPumpWeightAlongItsLength) {
         float weight;
     } cases[] = {
         // weights 100, 150, 190, 240, 280, 330 at 1000 to 6000 mm
-        {50, 3.5f, 215}, {50, 3, 190}, {50, 6, 330}, {50, 7, 380}, {50, 0.5f, 50}, {50, 0, 0},
+        {50, 3.5f, 215},
+        {50, 3, 190},
+        {50, 6, 330},
+        {50, 7, 380},
+        {50, 0.5f, 50},
+        {50, 0, 0},
         // only 330 at 6000 mm (the other texts are empty or not numbers)
-        {65, 3, 165}, {65, 7, 385},
+        {65, 3, 165},
+        {65, 7, 385},
         // nothing tabulated, and a model without a row
-        {80, 3, 0}, {100, 3, 0},
+        {80, 3, 0},
+        {100, 3, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Pump("VS4", c.model1, 315).GetWeightVS4(c.Hm), c.weight) << c.model1 << " at " << c.Hm;

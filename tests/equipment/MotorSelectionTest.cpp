@@ -38,14 +38,13 @@ protected:
         DefaultUnits::Reset();
         SampleCatalogueFixture::TearDown();
     }
-
 };
 
 TEST_F(MotorSelectionTest, SmallestRatingAtLeastTheNeed) {
     const struct {
         const char* areaClassification;
         std::int32_t speed;
-        float PNmin;  // W
+        float PNmin;        // W
         const char* frame;  // empty: no motor
     } cases[] = {
         {"Safe Area", 2900, 0, "160M"},
@@ -77,7 +76,7 @@ TEST_F(MotorSelectionTest, DimensionRowsFollowTheSpeedClass) {
     safe.rpm = 1450;
     EXPECT_EQ(safe.GetMotorDimensions().PhiD, 48);  // four-pole row
     safe.rpm = 2900;
-    EXPECT_EQ(safe.GetMotorDimensions().k, 645);   // two-pole row
+    EXPECT_EQ(safe.GetMotorDimensions().k, 645);  // two-pole row
     safe.Frame = "160M";
     EXPECT_EQ(safe.GetMotorDimensions().PhiD, 0);  // no row
 

@@ -106,9 +106,10 @@ TEST_F(MotorSizingTest, NoMotorLargeEnoughIsAnErrorNamingClassSpeedAndPower) {
         float altitude;
         const char* message;
     } cases[] = {
-        {"Safe Area", 60, 4000, "No Safe Area motor for 2900 rpm is rated at 19.69 kW or more."},
-        {"EExe II T3", 20, 0, "No EExe II T3 motor for 2900 rpm is rated at 12.89 kW or more."},
-        {"EExia IIC T6", 20, 0, "No EExia IIC T6 motor for 2900 rpm is rated at 12.89 kW or more."},
+        {"Safe Area", 60, 4000, "No motor of area class 'Safe Area' for 2900 rpm is rated at 19.69 kW or more."},
+        {"EExe II T3", 20, 0, "No motor of area class 'EExe II T3' for 2900 rpm is rated at 12.89 kW or more."},
+        {"EExia IIC T6", 20, 0, "No motor of area class 'EExia IIC T6' for 2900 rpm is rated at 12.89 kW or more."},
+        {"", 20, 0, "No motor of area class '' for 2900 rpm is rated at 12.89 kW or more."},
     };
     for (const auto& c : cases) {
         sMotorSelector request = Request();

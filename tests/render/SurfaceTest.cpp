@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "korvane/catalogue/SealArrangement.hpp"
 #include "render/render.hpp"
 #include "support/TempDir.hpp"
 
@@ -275,4 +276,29 @@ TEST(MemoryBitmap, HoldsPixelsAndIgnoresWritesOutside) {
 }
 
 }  // namespace
+}  // namespace korvane
+
+namespace korvane {
+TEST(CairoBitmap, LoadsSealPicturesAsTheInstalledPictureLoader) {
+    test::TempDir dir;
+    std::filesystem::create_directory(dir.Path() / "SealImages");
+    CairoBitmap png(3, 2, Colors::White);
+    png.SetPixel(2, 1, Colors::Red);
+    png.SavePng((dir.Path() / "SealImages" / "plan 11.png").string());
+
+    test::ScopedCurrentDir cwd(dir.Path());
+    auto previous = Picture::SetLoader(CairoBitmap::LoadPicture);
+    sSealArrangement seal;
+    seal.SealImage = "plan 11.png";
+    std::optional<Picture> picture = seal.GetSealImage();
+    seal.SealImage = "missing.png";
+    EXPECT_THROW(seal.GetSealImage(), FileError);
+    Picture::SetLoader(previous);
+
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->Width(), 3);
+    EXPECT_EQ(picture->Height(), 2);
+    EXPECT_EQ(picture->GetPixel(2, 1), Colors::Red);
+    EXPECT_EQ(picture->GetPixel(0, 0), Colors::White);
+}
 }  // namespace korvane

@@ -8,6 +8,7 @@
 
 #include "korvane/catalogue/DataBase.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
+#include "support/SampleCatalogue.hpp"
 #include "support/TempDir.hpp"
 
 namespace korvane::test {
@@ -24,6 +25,16 @@ protected:
 
     TempDir dir;
     std::string path = dir.File("catalogue.sdf");  // the working catalogue
+};
+
+// The same, filled with the sample catalogue: pumps, motors, construction data, couplings and base plates.
+class SampleCatalogueFixture : public CatalogueFixture {
+protected:
+    void SetUp() override {
+        CatalogueFixture::SetUp();
+        CreateBasePlateTables(path);
+        FillSampleCatalogue();
+    }
 };
 
 }  // namespace korvane::test

@@ -32,8 +32,8 @@ namespace korvane::test {
 // A pump whose five impellers follow the affinity laws from the largest one: flows scale with the diameter ratio
 // r, heads with r^2, powers with r^3. The largest impeller runs from zero flow to qEnd (m3/h) and from
 // shutOff (m) down to 65 % of it; its best efficiency (78 %) lies at 70 % of qEnd.
-inline sPump MakePump(const std::string& type, std::int32_t model1, std::int32_t model2, std::int32_t speed,
-                      float qEnd, float shutOff, const std::string& suffix = "") {
+inline sPump MakePump(const std::string& type, std::int32_t model1, std::int32_t model2, std::int32_t speed, float qEnd,
+                      float shutOff, const std::string& suffix = "") {
     sPump pump;
     pump.type = type;
     pump.model1 = model1;
@@ -67,11 +67,15 @@ inline sPump MakePump(const std::string& type, std::int32_t model1, std::int32_t
     return pump;
 }
 
-// The two base-plate tables are not part of a new catalogue file.
+// The base-plate tables, unless the new catalogue file already has them.
 inline void CreateBasePlateTables(const std::string& path) {
     const std::string conString = "Data Source='" + path + "'";
-    BasePlateOH1::CreateTable(conString);
-    BasePlateOH2::CreateTable(conString);
+    const auto has = [](const char* table) {
+        return SqlQuery::ExecuteInt("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?", {table}) >
+               0;
+    };
+    if (!has("BasePlateOH1")) BasePlateOH1::CreateTable(conString);
+    if (!has("BasePlateOH2")) BasePlateOH2::CreateTable(conString);
 }
 
 // The pump for motor sizing: every impeller absorbs 6 kW plus 0.08 kW per m3/h up to its end at 100 m3/h, so it
@@ -111,14 +115,14 @@ inline void CreateCatalogue(const std::string& path) {
 }
 
 inline void AddPumps() {
-    Pumps::Add(MakePump("OH1", 32, 160, 2900, 100, 50));   // holds the duty point
-    Pumps::Add(MakePump("OH1", 32, 200, 2900, 40, 50));    // ends before the duty flow
-    Pumps::Add(MakePump("OH2", 40, 250, 2900, 200, 48));   // holds it far below its best flow: a defect
-    Pumps::Add(MakePump("VS4", 50, 315, 2900, 110, 52));   // holds the duty point
-    Pumps::Add(MakePump("OH1", 40, 160, 1450, 100, 50));   // another speed
-    Pumps::Add(MakePump("SEW", 50, 160, 2900, 100, 50));   // technical rows by power
-    Pumps::Add(MakePump("SEW", 65, 200, 2900, 105, 51));   // no technical row
-    Pumps::Add(MakePump("SEW", 80, 250, 2900, 110, 52));   // an unreadable technical row
+    Pumps::Add(MakePump("OH1", 32, 160, 2900, 100, 50));  // holds the duty point
+    Pumps::Add(MakePump("OH1", 32, 200, 2900, 40, 50));   // ends before the duty flow
+    Pumps::Add(MakePump("OH2", 40, 250, 2900, 200, 48));  // holds it far below its best flow: a defect
+    Pumps::Add(MakePump("VS4", 50, 315, 2900, 110, 52));  // holds the duty point
+    Pumps::Add(MakePump("OH1", 40, 160, 1450, 100, 50));  // another speed
+    Pumps::Add(MakePump("SEW", 50, 160, 2900, 100, 50));  // technical rows by power
+    Pumps::Add(MakePump("SEW", 65, 200, 2900, 105, 51));  // no technical row
+    Pumps::Add(MakePump("SEW", 80, 250, 2900, 110, 52));  // an unreadable technical row
     Pumps::Add(MakeMotorTestPump());
 }
 
@@ -215,6 +219,16 @@ inline void AddMotors() {
     dims("D160LX", false, 48, 720);
 }
 
+// A base plate of number `number` with lengths l1 and l2 into the plate table T (records R).
+template <class T, class R>
+void AddPlate(float number, float l1, float l2) {
+    R row;
+    row.BasePlateNumber = number;
+    row.l1 = l1;
+    row.l2 = l2;
+    T::Add(row);
+}
+
 inline void AddConstruction() {
     sPumpDimensionOH1 oh1;
     oh1.Model = "OH1 32 – 160";
@@ -286,25 +300,11 @@ inline void AddConstruction() {
     coupling(2, 28, 28);
     coupling(1, 24, 24);
 
-    auto plate1 = [](float number, float l1, float l2) {
-        sBasePlateOH1 p;
-        p.BasePlateNumber = number;
-        p.l1 = l1;
-        p.l2 = l2;
-        BasePlateOH1::Add(p);
-    };
-    plate1(1.1f, 1000.8f, 500);
-    plate1(1.2f, 1000.3f, 500);
-    plate1(2.1f, 2000, 900);
-    auto plate2 = [](float number, float l1, float l2) {
-        sBasePlateOH2 p;
-        p.BasePlateNumber = number;
-        p.l1 = l1;
-        p.l2 = l2;
-        BasePlateOH2::Add(p);
-    };
-    plate2(3.1f, 100, 100);
-    plate2(3.2f, 3e9f, 3e9f);  // so large that its slack leaves the counted range
+    AddPlate<BasePlateOH1, sBasePlateOH1>(1.1f, 1000.8f, 500);
+    AddPlate<BasePlateOH1, sBasePlateOH1>(1.2f, 1000.3f, 500);
+    AddPlate<BasePlateOH1, sBasePlateOH1>(2.1f, 2000, 900);
+    AddPlate<BasePlateOH2, sBasePlateOH2>(3.1f, 100, 100);
+    AddPlate<BasePlateOH2, sBasePlateOH2>(3.2f, 3e9f, 3e9f);  // so large that its slack leaves the counted range
 }
 
 // The rows of the sample catalogue, into the working catalogue made by CreateCatalogue.

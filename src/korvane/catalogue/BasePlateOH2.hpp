@@ -47,6 +47,9 @@ public:
     using Base::Update;
 
     // equipment selection (equipment/)
+    // The plate whose l1 and l2 exceed the required lengths least, in whole units; the first stored plate
+    // when none fits; nothing for an empty table.
+    static std::optional<sBasePlateOH2> SelectBasePlate(float L1, float L2);
 
     // Adds a base plate numbered 1.0 for the host to edit, whether or not one exists.
     static void NewBasePlate();

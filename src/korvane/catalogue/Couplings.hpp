@@ -14,7 +14,7 @@ namespace korvane {
 // One coupling; figures in the catalogue's units.
 struct sCoupling {
     std::int32_t size = 0;                // coupling size number
-    std::int32_t TkN = 0;                 // rated torque TkN
+    std::int32_t TkN = 0;                 // nominal torque TkN
     std::int32_t MotorSideBoreDia = 0;    // largest bore on the motor side
     std::int32_t PumpSideBoreDia = 0;     // largest bore on the pump side
     std::int32_t SpacerLZ = 0;            // spacer length LZ
@@ -53,6 +53,9 @@ public:
     using Base::Update;
 
     // equipment selection (equipment/)
+    // The coupling whose bores exceed the motor and pump shaft diameters least (bore unit); the smallest size
+    // when none fits; nothing for an empty table.
+    static std::optional<sCoupling> SelectCoupling(std::int32_t motorSide, std::int32_t pumpSide);
 
     // Adds a coupling one size above the largest stored (size 0 in an empty table) for the host to edit.
     static void NewCoupling();

@@ -67,6 +67,9 @@ public:
     using Base::Update;
 
     // motor selection (equipment/)
+    // The smallest motor of the speed class (rpm) rated at least PNmin (W); of several rows with that rating the
+    // one added last; nothing when none is large enough.
+    static std::optional<sMotorSafeArea> SelectMotor(std::int32_t speed, float PNmin);
 
     // Adds a row under speed class `rpm` (rpm) with Frame "#Frame" for the host to edit.
     static void NewMotorSafeArea(std::int32_t rpm);

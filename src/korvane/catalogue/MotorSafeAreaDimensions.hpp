@@ -24,7 +24,7 @@ struct sMotorSafeAreaDimensions {
     float f = 0;             // dimension f
     float k = 0;             // dimension k
     float p = 0;             // dimension p
-    float PhiD = 0;          // dimension PhiD, the shaft diameter
+    float PhiD = 0;          // dimension PhiD
 };
 
 struct MotorSafeAreaDimensionsTable {

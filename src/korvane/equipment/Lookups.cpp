@@ -58,8 +58,8 @@ std::optional<sCoupling> Couplings::SelectCoupling(std::int32_t motorSide, std::
     for (const auto& coupling : couplings) {
         if (coupling.MotorSideBoreDia < motorSide || coupling.PumpSideBoreDia < pumpSide) continue;
         // 64-bit so that extreme bores cannot overflow into a small slack.
-        const std::int64_t slack = (std::int64_t{coupling.MotorSideBoreDia} - motorSide) +
-                                   (std::int64_t{coupling.PumpSideBoreDia} - pumpSide);
+        const std::int64_t slack =
+            (std::int64_t{coupling.MotorSideBoreDia} - motorSide) + (std::int64_t{coupling.PumpSideBoreDia} - pumpSide);
         if (slack < bestSlack) {
             bestSlack = slack;
             best = &coupling;

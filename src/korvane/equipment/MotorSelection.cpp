@@ -19,7 +19,9 @@ namespace korvane {
 
 namespace {
 
-float KiloWatts(float watts) { return static_cast<float>(static_cast<double>(watts) / 1000.0); }
+float KiloWatts(float watts) {
+    return static_cast<float>(static_cast<double>(watts) / 1000.0);
+}
 
 // The smallest rating of at least `need` kW among rows listed by rating; of several rows with that rating the
 // one added last wins.
@@ -53,8 +55,7 @@ std::optional<sMotorSafeArea> MotorSafeArea::SelectMotor(std::int32_t speed, flo
     return Smallest(SelectWhere({{"rpm", speed}}), KiloWatts(PNmin));
 }
 
-void Motor::SetPowerOptions(ComboBox& comboBox, const std::string& AreaClassification, std::int32_t Speed,
-                            float PBHP) {
+void Motor::SetPowerOptions(ComboBox& comboBox, const std::string& AreaClassification, std::int32_t Speed, float PBHP) {
     comboBox.Clear();
     const std::vector<float> ratings =
         AreaClassification == AreaClass::SafeArea
@@ -67,10 +68,10 @@ void Motor::SetPowerOptions(ComboBox& comboBox, const std::string& AreaClassific
         comboBox.AddItem(Maths::FormatedString(Conversion::BackConvert(rating, DefaultUnits::Power), 2) + " " +
                          DefaultUnits::Power);
     }
+    comboBox.SetSelectedIndex(-1);  // the user picks a rating; none is preset
 }
 
-sMotorSpec Motor::GetMotorSpec(float Q, float H, float V, float density, float EffPump, float EffMotor,
-                               float cos_phi) {
+sMotorSpec Motor::GetMotorSpec(float Q, float H, float V, float density, float EffPump, float EffMotor, float cos_phi) {
     sMotorSpec spec;
     spec.PH = static_cast<float>(static_cast<double>(density) * 9.81 * Q * H / 3600.0);
     spec.PBHP = static_cast<float>(static_cast<double>(spec.PH) / EffPump);

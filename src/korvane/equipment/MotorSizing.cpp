@@ -1,15 +1,13 @@
 // Motor sizing of a chosen pump: power margin, deratings, overrides and the choice of motor.
-#include <cmath>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "korvane/Error.hpp"
 #include "korvane/catalogue/Motor.hpp"
 #include "korvane/catalogue/MotorSafeArea.hpp"
 #include "korvane/equipment/AreaClass.hpp"
-#include "korvane/equipment/Transmission.hpp"
 #include "korvane/equipment/NumberText.hpp"
+#include "korvane/equipment/Transmission.hpp"
 #include "korvane/equipment/sMotorSelected.hpp"
 #include "korvane/equipment/sMotorSelector.hpp"
 #include "korvane/hydraulics/Maths.hpp"
@@ -55,7 +53,7 @@ void ChooseMotor(const std::string& areaClassification, std::int32_t speed, floa
         return;
     }
     const float need = static_cast<float>(static_cast<double>(PNmin) / 1000.0);
-    throw NotFoundError("No " + areaClassification + " motor for " + std::to_string(speed) +
+    throw NotFoundError("No motor of area class '" + areaClassification + "' for " + std::to_string(speed) +
                         " rpm is rated at " + Maths::FormatedString(need, 2) + " kW or more.");
 }
 
@@ -74,8 +72,7 @@ sMotorSelected sPump::SelectMotor(const sMotorSelector& selector) const {
     if (!selector.bMotorSizingBasedOnEndCurve) {
         if (const auto margin = NumberText::ReadNumber(selector.DeratingFactor)) FS = *margin;
     }
-    float PNmin = static_cast<float>(static_cast<double>(power) / kTransmission * FS /
-                                     (static_cast<double>(FA) * FT));
+    float PNmin = static_cast<float>(static_cast<double>(power) / kTransmission * FS / (static_cast<double>(FA) * FT));
     if (!selector.RecommendedPower.empty() && !selector.bMotorSizingBasedOnEndCurve) {
         // The chosen rating is taken as shown to the user, with two decimals at most.
         if (const auto rating = ReadRating(selector.RecommendedPower)) {
@@ -90,11 +87,12 @@ sMotorSelected sPump::SelectMotor(const sMotorSelector& selector) const {
     return selected;
 }
 
-sMotorSelected sPump::SelectRecommendedMotor(const std::string& AreaClassification,
-                                             const std::string& RecommendedPower, std::int32_t speed) const {
+sMotorSelected sPump::SelectRecommendedMotor(const std::string& AreaClassification, const std::string& RecommendedPower,
+                                             std::int32_t speed) const {
     const auto rating = ReadRating(RecommendedPower);
     if (!rating) {
-        throw Error("'" + RecommendedPower + "' is not a motor rating: expected a number, a space and a unit, "
+        throw Error("'" + RecommendedPower +
+                    "' is not a motor rating: expected a number, a space and a unit, "
                     "such as '15 kw'.");
     }
     sMotorSelected selected;

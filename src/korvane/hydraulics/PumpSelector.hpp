@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "korvane/hydraulics/sOverlappingMinMax.hpp"
+#include "korvane/hydraulics/sPumpSelector.hpp"
+#include "korvane/hydraulics/sSelectedPump.hpp"
+
+namespace korvane {
+
+class ListView;
+
+// Selection and ranking of catalogue pumps for a duty point.
+class PumpSelector {
+public:
+    // Every catalogue pump of the query's types and speeds whose envelope holds the duty point, rated and
+    // ranked best first; Density (kg/m3) serves the power of the submersible impeller-type filter only.
+    static std::vector<sSelectedPump> SelectPumps(const sPumpSelector& selector, float Density);
+
+    // Shows the selection in a host list: one item per candidate, named by pump, dark red when a defect is set.
+    static void FillListBox(ListView& listView, const sPumpSelector& selector, float Density);
+
+    // Flow (m3/h) and head (m) ranges of the catalogue pumps of these types and speeds (rpm); the lowest head
+    // also takes the end of the smallest impeller converted for the viscosity (cSt).
+    static sOverlappingMinMax GetOverlappingCurvesMinMax(const std::vector<std::string>& types,
+                                                         const std::vector<std::int32_t>& speeds, float viscosity);
+
+    // Orders candidates by value, highest first, by pairwise exchange: equal values keep no guaranteed order.
+    static void Rank(std::vector<sSelectedPump>& candidates);
+};
+
+}  // namespace korvane

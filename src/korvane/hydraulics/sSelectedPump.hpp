@@ -1,0 +1,16 @@
+#pragma once
+
+#include "korvane/hydraulics/sPump.hpp"
+#include "korvane/hydraulics/sPumpSpec.hpp"
+
+namespace korvane {
+
+// One ranked candidate of a catalogue selection.
+struct sSelectedPump {
+    sPump pump;         // the catalogue pump
+    bool bRed = false;  // a defect is set (copy of spec.bRed)
+    float value = 0;    // ranking value, higher is better (copy of spec.value)
+    sPumpSpec spec;     // rating at the duty point
+};
+
+}  // namespace korvane

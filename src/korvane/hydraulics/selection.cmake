@@ -1,0 +1,7 @@
+# Catalogue selection and ranking for a duty point.
+target_sources(korvane PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/PumpSelector.cpp)
+target_sources(korvane PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/src FILES
+  ${CMAKE_CURRENT_LIST_DIR}/PumpSelector.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/sOverlappingMinMax.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/sSelectedPump.hpp)

@@ -1,0 +1,2 @@
+korvane_add_test(selection_tests
+  ${CMAKE_CURRENT_LIST_DIR}/PumpSelectorTest.cpp)
