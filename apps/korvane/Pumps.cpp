@@ -174,9 +174,7 @@ void AddPumpCommands(CLI::App& app, Context& ctx) {
         AddJson(*cmd, *json);
         OnRun(*cmd, ctx, [name, json, &ctx] { RunShow(ctx, *name, *json); });
     }
-#if KORVANE_CLI_CHECKS
     AddPumpCheckCommands(*pumps, ctx);
-#endif
 }
 
 }  // namespace korvane::cli
