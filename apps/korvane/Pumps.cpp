@@ -76,7 +76,7 @@ void RunExport(Context& ctx, const Filter& filter, const std::string& output) {
     out << text;
     out.close();
     if (!out) throw UserError(output + ": cannot write the file");
-    std::cerr << pumps.size() << " pumps written to " << output << '\n';
+    std::cout << pumps.size() << " pumps written to " << output << '\n';
 }
 
 std::string Impellers(const sPump& p) {
