@@ -304,6 +304,18 @@ TEST(DrawPower, AxisFromTheRatedPowerRangeAndTwentyPercentMoreForSubmersibles) {
     }
 }
 
+TEST(Panels, RatedDiameterZeroIsWrittenOnThePowerPanelOnly) {
+    sPump pump = test::ExamplePump();
+    for (sPumpCurve& c : pump.pumpCurves) c.ImpSize = 0;
+    const sPumpSelector duty = Duty(50, 50);
+    ASSERT_EQ(pump.GetImpellerSize(50, 50, 1), 0);
+    RecordingGraphics npsh, power;
+    pump.DrawNPSH(npsh, W, H, duty, false, false, true, true);
+    pump.DrawPower(power, W, H, duty, 1000, false, true, false, true);
+    EXPECT_EQ(CountText(npsh, ""), 1);  // an empty box
+    EXPECT_EQ(CountText(power, "Ø 0"), 1);
+}
+
 TEST(DrawPower, PowerCurvesNeverEvaluateZeroFlow) {
     const sPump pump = test::ExamplePump();
     sPump::SetScales(0, 100, 0, 20, W, H);
