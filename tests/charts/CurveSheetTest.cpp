@@ -158,7 +158,7 @@ TEST(CurveSheet, PumpWithOneCurveOrNoneDrawsWhatItCanAndNeverFails) {
         EXPECT_NO_THROW(pump.DrawPower(g, W, H, duty, 1000, true, true, true, true));
         for (const auto& c : g.CallsOf(GraphicsOp::DrawCurve)) EXPECT_GE(c.Points.size(), 2u);
         EXPECT_EQ(CurvesIn(g, Colors::Black).empty(), kept == 0);  // the one stored curve
-        EXPECT_EQ(CountText(g, "Qmin"), static_cast<int>(kept));    // labelled at its one point
+        EXPECT_EQ(CountText(g, "Qmin"), static_cast<int>(kept));   // labelled at its one point
     }
 }
 
