@@ -149,6 +149,10 @@ TEST_F(PumpSelectorTest, FillListBoxShowsOneItemPerCandidateInRankOrder) {
             EXPECT_EQ(list.Items[i].Text, selected[i].pump.GetPumpName());
             EXPECT_EQ(list.Items[i].TextColor, selected[i].bRed ? Color::FromRgb(140, 0, 0) : Color::FromRgb(0, 0, 0));
         }
+        // A second fill finds every text in place and replaces none.
+        const std::int32_t writes = list.TextWrites;
+        PumpSelector::FillListBox(list, query, 1000);
+        EXPECT_EQ(list.TextWrites, writes) << before;
     }
     MemoryListView list;
     list.AddItem("old", Colors::Black);

@@ -78,10 +78,15 @@ std::vector<sSelectedPump> PumpSelector::SelectPumps(const sPumpSelector& select
 
 void PumpSelector::FillListBox(ListView& listView, const sPumpSelector& selector, float Density) {
     const auto selected = SelectPumps(selector, Density);
-    listView.Clear();
-    for (const auto& candidate : selected) {
-        listView.AddItem(candidate.pump.GetPumpName(),
-                         candidate.bRed ? Color::FromRgb(140, 0, 0) : Color::FromRgb(0, 0, 0));
+    const auto n = static_cast<std::int32_t>(selected.size());
+    // Items are kept and only retexted, so that the host does not redraw an unchanged list.
+    while (listView.Count() > n) listView.RemoveLast();
+    while (listView.Count() < n) listView.AddItem("", Color::FromRgb(0, 0, 0));
+    for (std::int32_t i = 0; i < n; ++i) {
+        const auto& candidate = selected[static_cast<std::size_t>(i)];
+        const std::string name = candidate.pump.GetPumpName();
+        if (listView.ItemText(i) != name) listView.SetItemText(i, name);
+        listView.SetItemColor(i, candidate.bRed ? Color::FromRgb(140, 0, 0) : Color::FromRgb(0, 0, 0));
     }
 }
 
