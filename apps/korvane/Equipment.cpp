@@ -117,9 +117,13 @@ void RunEquipment(Context& ctx, const EquipmentArgs& a) {
         const auto parts = SplitList(a.shafts);
         if (parts.size() != 2) throw UserError("--shafts: expected the motor and pump shaft diameters, e.g. 42,32");
         shafts.emplace(ParseInt(parts[0], "--shafts"), ParseInt(parts[1], "--shafts"));
+        if (shafts->first <= 0 || shafts->second <= 0) throw UserError("--shafts: the diameters must be above 0");
     }
     std::optional<std::pair<double, double>> plate;
-    if (!a.baseplate.empty()) plate = Pair(a.baseplate, "--baseplate");
+    if (!a.baseplate.empty()) {
+        plate = Pair(a.baseplate, "--baseplate");
+        if (!(plate->first > 0 && plate->second > 0)) throw UserError("--baseplate: the dimensions must be above 0");
+    }
     std::optional<double> length;
     if (a.length->Given()) {
         length = a.length->Value();
