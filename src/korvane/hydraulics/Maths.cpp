@@ -258,7 +258,8 @@ bool Maths::IsFloat(const std::string& s) {
     auto [end, ec] = std::from_chars(first, plain.data() + plain.size(), value);
     if (end != plain.data() + plain.size()) return false;
     if (ec == std::errc::result_out_of_range) return std::fabs(value) < 1.0;  // underflow reads as 0
-    return ec == std::errc() && std::fabs(value) <= FLT_MAX;
+    // Up to half a step beyond the largest float still rounds to it: its own shortest text, 3.4028235e+38, reads.
+    return ec == std::errc() && std::fabs(value) < 0x1.ffffffp+127;
 }
 
 std::string Maths::FormatedString(float r, std::int32_t n) {
