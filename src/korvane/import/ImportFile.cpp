@@ -249,7 +249,8 @@ std::int32_t FieldReader::Truncated(std::string_view column) {
     const std::string& text = Next(column);
     double value = 0;
     if (!importtext::ParseNumber(text, value)) Fail(next_ - 1, column, text, "a number");
-    double whole = std::trunc(value);
+    // The number is a single first, as every number field is; only then is it cut.
+    double whole = std::trunc(static_cast<double>(static_cast<float>(value)));
     if (!(whole >= std::numeric_limits<std::int32_t>::min() && whole <= std::numeric_limits<std::int32_t>::max()))
         Fail(next_ - 1, column, text, "a number within the 32-bit integer range");
     return static_cast<std::int32_t>(whole);
