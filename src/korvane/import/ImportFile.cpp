@@ -12,8 +12,6 @@
 #include <limits>
 #include <locale>
 #include <sstream>
-#include <type_traits>
-#include <variant>
 
 #include "korvane/Error.hpp"
 #include "korvane/catalogue/SqlConnection.hpp"
@@ -302,12 +300,11 @@ float FieldReader::FirstWord(std::string_view column) {
 
 struct PreparedInsert::Impl {
     sqlite::Connection connection;
-    sqlite3_stmt* stmt = nullptr;
-    explicit Impl(sqlite::Connection c) : connection(std::move(c)) {}
+    sqlite::Statement statement;
+    Impl(sqlite::Connection c, const std::string& sql) : connection(std::move(c)), statement(connection, sql) {}
 };
 
-PreparedInsert::PreparedInsert(std::string_view table, const std::vector<std::string_view>& columns)
-    : impl_(std::make_unique<Impl>(sqlite::Connection::Open(SqlQuery::dataBaseName))) {
+PreparedInsert::PreparedInsert(std::string_view table, const std::vector<std::string_view>& columns) {
     std::string names;
     std::string marks;
     for (std::string_view column : columns) {
@@ -319,34 +316,13 @@ PreparedInsert::PreparedInsert(std::string_view table, const std::vector<std::st
         marks += "?";
     }
     std::string sql = "INSERT INTO " + SqlQuery::QuoteName(table) + " (" + names + ") VALUES (" + marks + ")";
-    impl_->stmt = impl_->connection.Prepare(sql, SqlParams(columns.size()));
+    impl_ = std::make_unique<Impl>(sqlite::Connection::Open(SqlQuery::dataBaseName), sql);
 }
 
-PreparedInsert::~PreparedInsert() {
-    sqlite3_finalize(impl_->stmt);
-}
+PreparedInsert::~PreparedInsert() = default;
 
 void PreparedInsert::Run(const SqlParams& values) {
-    sqlite3_stmt* stmt = impl_->stmt;
-    sqlite3_reset(stmt);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        int index = static_cast<int>(i) + 1;
-        int rc = std::visit(
-            [&](const auto& v) -> int {
-                using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, std::monostate>)
-                    return sqlite3_bind_null(stmt, index);
-                else if constexpr (std::is_same_v<T, std::int64_t>)
-                    return sqlite3_bind_int64(stmt, index, v);
-                else if constexpr (std::is_same_v<T, double>)
-                    return sqlite3_bind_double(stmt, index, v);
-                else
-                    return sqlite3_bind_text(stmt, index, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-            },
-            values[i].Raw());
-        if (rc != SQLITE_OK) impl_->connection.Fail();
-    }
-    if (sqlite3_step(stmt) != SQLITE_DONE) impl_->connection.Fail();
+    impl_->statement.Run(values);
 }
 
 }  // namespace korvane
