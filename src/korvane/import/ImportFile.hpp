@@ -74,7 +74,7 @@ bool ParseNumber(const std::string& text, double& value);
 bool IsUtf8(const std::string& text);
 }  // namespace importtext
 
-// One INSERT statement prepared once and run for every row of an import (a catalogue Statement). It must live inside a
+// One INSERT statement prepared once and run for every row of an import. It must live inside a
 // transaction on the working catalogue, whose connection it uses.
 class PreparedInsert {
 public:
