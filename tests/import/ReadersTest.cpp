@@ -459,7 +459,7 @@ TEST_F(ReadersTest, MotorsReplaceOnlyTheirClassAndSpeed) {
 TEST_F(ReadersTest, DriverOptionsAreReadByColumn) {
     UseFile("Diesel\nSafe Area\n");  // another kind stays
     R::ReadMotorDrivers("Other");
-    UseFile("A\tB\nx\ty\nz\t\n");
+    UseFile("A\tB\nx\ty\n\nz\t\n");  // an empty line holds no option
     R::ReadMotorDrivers("Electric Motor");
     auto drivers = MotorDrivers::GetDetails("Electric Motor");
     ASSERT_EQ(drivers.size(), 3u);
