@@ -31,48 +31,7 @@ std::string ReadBytes(const std::string& path) {
     return bytes;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// UTF-16 text (after its byte-order mark) as UTF-8; an unpaired surrogate becomes U+FFFD.
-std::string FromUtf16(const std::string& bytes, std::size_t start, bool bigEndian) {
-    std::string out;
-    auto unit = [&](std::size_t i) -> char32_t {
-        auto a = static_cast<unsigned char>(bytes[i]);
-        auto b = static_cast<unsigned char>(bytes[i + 1]);
-        return bigEndian ? static_cast<char32_t>((a << 8) | b) : static_cast<char32_t>((b << 8) | a);
-    };
-    for (std::size_t i = start; i + 1 < bytes.size(); i += 2) {
-        char32_t c = unit(i);
-        if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes.size()) {
-            char32_t low = unit(i + 2);
-            if (low >= 0xDC00 && low < 0xE000) {
-                AppendUtf8(out, 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
-                i += 2;
-                continue;
-            }
-        }
-        AppendUtf8(out, c >= 0xD800 && c < 0xE000 ? char32_t{0xFFFD} : c);
-    }
-    return out;
-}
-
-// Text in a Windows code page as UTF-8.
+// Text in a code page (a Windows one, or UTF-16 after its mark) as UTF-8.
 std::string FromCodePage(const std::string& bytes, const std::string& codePage, const std::string& path) {
     if (bytes.empty()) return {};
     UErrorCode status = U_ZERO_ERROR;
@@ -127,10 +86,10 @@ ImportFile::ImportFile(Encoding encoding) : path_(ReadDataBaseFromExcell::Import
         text = bytes.substr(3);
     } else if (bytes.rfind("\xFF\xFE", 0) == 0) {
         encoding_ = Encoding::Utf8;
-        text = FromUtf16(bytes, 2, false);
+        text = FromCodePage(bytes.substr(2), "UTF-16LE", path_);
     } else if (bytes.rfind("\xFE\xFF", 0) == 0) {
         encoding_ = Encoding::Utf8;
-        text = FromUtf16(bytes, 2, true);
+        text = FromCodePage(bytes.substr(2), "UTF-16BE", path_);
     } else if (encoding_ == Encoding::Ansi) {
         text = FromCodePage(bytes, ReadDataBaseFromExcell::AnsiCodePage, path_);
     } else {
