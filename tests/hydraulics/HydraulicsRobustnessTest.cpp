@@ -23,5 +23,18 @@ TEST(IsFloatRange, AcceptsWhatRoundsToTheLargestFloat) {
         for (const std::int32_t decimals : {0, 2}) EXPECT_TRUE(Maths::IsFloat(Maths::FormatedString(v, decimals)));
 }
 
+// Beyond the double range a number is too large (not a float) or too small (reads as zero); the text
+// alone tells which, since the parsed value is not available then.
+TEST(IsFloatRange, TellsOverflowFromUnderflowBeyondTheDoubleRange) {
+    struct Case {
+        const char* text;
+        bool accepted;
+    };
+    for (const Case c : {Case{"1e400", false}, Case{"-1e400", false}, Case{"123456e99999999999999999999", false},
+                         Case{"0.0001e312", false}, Case{"1e-400", true}, Case{"-2.5e-999", true},
+                         Case{"0.000e99999", true}, Case{"12345.6e-330", true}, Case{"1000e-99999999999999999999", true}})
+        EXPECT_EQ(Maths::IsFloat(c.text), c.accepted) << c.text;
+}
+
 }  // namespace
 }  // namespace korvane
