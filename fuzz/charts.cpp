@@ -48,9 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto on = [&](int bit) { return (flags >> bit & 1) != 0; };
 
     RecordingGraphics g;
-    Panel("DrawRatedCurves", [&] {
-        pump.DrawRatedCurves(g, W, H, s, on(0), on(1), on(2), on(3), on(4), on(5), on(6), on(7));
-    });
+    Panel("DrawRatedCurves",
+          [&] { pump.DrawRatedCurves(g, W, H, s, on(0), on(1), on(2), on(3), on(4), on(5), on(6), on(7)); });
     Panel("DrawNPSH", [&] { pump.DrawNPSH(g, W, H, s, on(0), on(1), on(2), on(5)); });
     Panel("DrawPower", [&] { pump.DrawPower(g, W, H, s, density, on(0), on(2), on(1), on(5)); });
     sCurveSheetOptions options;

@@ -35,7 +35,8 @@ const std::string kDash = "\xE2\x80\x93";
 
 const std::vector<Reader>& Readers() {
     static const std::vector<Reader> readers = {
-        {"Motors", [] { R::ReadMotors("EExd EExde II", 2900, true); }, "11\t15\tD160M\t2935\t91.2\t0.88\t19.8\t7.4\t140\n"},
+        {"Motors", [] { R::ReadMotors("EExd EExde II", 2900, true); },
+         "11\t15\tD160M\t2935\t91.2\t0.88\t19.8\t7.4\t140\n"},
         {"Motors", [] { R::ReadMotors("EExe II", 1450, false); }, "0.37\tE71M\t1405\t78\t0.73\t0.9\t5.8\t10\n"},
         {"MotorDimensions", [] { R::ReadMotorDimensions("EExd EExde II", true, true); },
          "D225M\t1\t0\t1\t1\tFF400\t356\t311\t110\t972\t450\t55\n"},
@@ -57,7 +58,8 @@ const std::vector<Reader>& Readers() {
          "OH1 50 " + kDash + " 200\t58\t65.0\t50.7\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\t13\t14\t15\t16\n"},
         {"PumpDimensionOH2", [] { R::ReadPumpDimensionsOH2(); },
          "80 \x96 315\t340.5\tBB3\t100\t80\t140\t600\t340\t315\t375\t48\r\n"},
-        {"PumpDimensionVS4", [] { R::ReadPumpDimensionsVS4(); }, "80 " + kDash + " 250\t100\t80\t6000\t1000\t350\t250\t1\n"},
+        {"PumpDimensionVS4", [] { R::ReadPumpDimensionsVS4(); },
+         "80 " + kDash + " 250\t100\t80\t6000\t1000\t350\t250\t1\n"},
         {"PumpDimensionSEW", [] { R::ReadPumpDimensionsSEW(); },
          "65 \x96 200\t5.5\t1450\t132S\t132\t65\t65\t80\t1\t2\t3\t4\t5\t88.5\t176\r\n"},
         {"BasePlateOH1", [] { R::ReadBasePlateOH1(); }, "2\t2\t1000 mm\t360\t70\t880 (x2)\t290\t18\t58\n"},
@@ -70,7 +72,8 @@ const std::vector<Reader>& Readers() {
          "m\t-1.5\t2\t3\t4\t5\t6\t7\t8\t9.9\t10\t11\t12\t13\t14\t15\t16\n"},
         {"PumpNozzleLoadOH2", [] { R::ReadPumpNozzleLoadOH2(); },
          "m\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\t13\t14\t15\t16\n"},
-        {"TechnicalOH1", [] { R::ReadTechnicalOH1(); }, "OH1 32 " + kDash + " 160\tBB1\t6306 C3\t3306 C3\t35\t24\t35x\n"},
+        {"TechnicalOH1", [] { R::ReadTechnicalOH1(); },
+         "OH1 32 " + kDash + " 160\tBB1\t6306 C3\t3306 C3\t35\t24\t35x\n"},
         {"TechnicalOH2", [] { R::ReadTechnicalOH2(); },
          "50 \x96 250\tBB2\tb1\tb2\t50\t42\t50\t\xD8 150\t\xD8 150.5\r\n"},
         {"TechnicalVS4", [] { R::ReadTechnicalVS4(); }, "80 " + kDash + " 250\tLB1\tb1\tb2\t50\t42\t50\n"},
@@ -105,8 +108,8 @@ void Setup() {
     DataBase::CreateNewDataBase(catalogue);
     SqlQuery::dataBaseName = catalogue;
     const std::string con = "Data Source='" + catalogue + "'";
-    for (auto [name, create] : {std::pair{"BasePlateOH1", &BasePlateOH1::CreateTable},
-                                std::pair{"BasePlateOH2", &BasePlateOH2::CreateTable}})
+    for (auto [name, create] :
+         {std::pair{"BasePlateOH1", &BasePlateOH1::CreateTable}, std::pair{"BasePlateOH2", &BasePlateOH2::CreateTable}})
         if (SqlQuery::ExecuteInt("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?",
                                  {SqlValue(name)}) == 0)
             create(con);
