@@ -69,7 +69,6 @@ void RunSheet(Context& ctx, const SheetArgs& a) {
     Written(output);
 }
 
-#if KORVANE_CLI_COVERAGE
 struct CoverageArgs {
     std::string type, speeds, viscosity = "1", brightness = "0.5", output;
 };
@@ -110,9 +109,7 @@ void RunCoverage(Context& ctx, const CoverageArgs& a) {
     Written(output);
 }
 
-#endif
 
-#if KORVANE_CLI_LABTEST
 // ---- lab tests ----
 
 // Draws a page of width x height on a PNG, SVG or PDF file, chosen by the file name.
@@ -341,7 +338,6 @@ void RunLabTest(const std::string& file, const std::string& outputOption, bool j
     Written(output);
 }
 
-#endif
 
 }  // namespace
 
@@ -358,7 +354,6 @@ void AddChartCommands(CLI::App& app, Context& ctx) {
         cmd->add_option("--width", a->width, "page width in pixels")->capture_default_str();
         OnRun(*cmd, ctx, [a, &ctx] { RunSheet(ctx, *a); });
     }
-#if KORVANE_CLI_COVERAGE
     {
         auto* cmd = app.add_subcommand("coverage", "draw the coverage chart of a pump range");
         auto a = std::make_shared<CoverageArgs>();
@@ -369,8 +364,6 @@ void AddChartCommands(CLI::App& app, Context& ctx) {
         cmd->add_option("-o,--output", a->output, "PNG file (default coverage-TYPE.png)");
         OnRun(*cmd, ctx, [a, &ctx] { RunCoverage(ctx, *a); });
     }
-#endif
-#if KORVANE_CLI_LABTEST
     {
         auto* cmd = app.add_subcommand("labtest", "acceptance tests and charts of a pump's lab test");
         auto file = std::make_shared<std::string>();
@@ -381,7 +374,6 @@ void AddChartCommands(CLI::App& app, Context& ctx) {
         AddJson(*cmd, *json);
         OnRun(*cmd, ctx, [=] { RunLabTest(*file, *output, *json); });
     }
-#endif
 }
 
 }  // namespace korvane::cli

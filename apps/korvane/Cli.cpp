@@ -103,24 +103,12 @@ int Run(int argc, char** argv) {
     // Every value is read as text and checked by the command; "TEXT" would say nothing.
     app.get_formatter()->label("TEXT", "VALUE");
 
-#if KORVANE_CLI_CATALOGUE
     AddCatalogueCommands(app, ctx);
-#endif
-#if KORVANE_CLI_IMPORT
     AddImportCommand(app, ctx);
-#endif
-#if KORVANE_CLI_PUMPS
     AddPumpCommands(app, ctx);
-#endif
-#if KORVANE_CLI_SELECT
     AddSelectCommands(app, ctx);
-#endif
-#if KORVANE_CLI_CHARTS
     AddChartCommands(app, ctx);
-#endif
-#if KORVANE_CLI_EQUIPMENT
     AddEquipmentCommands(app, ctx);
-#endif
     AddCalculatorCommands(app, ctx);
 
     try {

@@ -201,7 +201,7 @@ void RunEquipment(Context& ctx, const EquipmentArgs& a) {
         }
         TextTable t({"field", "value"}, {false, true});
         for (const auto& [k, v] : j.items())
-            t.Add({k, v.is_string() ? v.get<std::string>() : v.is_number_float() ? FormatNumber(v.get<double>(), 2) : v.dump()});
+            t.Add({k, v.is_string() ? v.get<std::string>() : v.is_number_float() ? FormatFloat(static_cast<float>(v.get<double>())) : v.dump()});
         t.Print(std::cout);
     };
     if (out.contains("dimensions")) section("Dimensions", out["dimensions"]);
@@ -210,7 +210,7 @@ void RunEquipment(Context& ctx, const EquipmentArgs& a) {
     if (out.contains("baseplate")) section("Baseplate", out["baseplate"]);
     if (out.contains("weightVS4"))
         std::cout << "\nWeight at a pump length of " << FormatNumber(*length, 2) << " m: "
-                  << FormatNumber(out["weightVS4"].get<double>(), 1) << '\n';
+                  << FormatFloat(static_cast<float>(out["weightVS4"].get<double>())) << '\n';
     if (!overhung && !shafts && !length)
         std::cout << "Dimensions and bearings are tabulated for OH1 and OH2 pumps; give --shafts for a coupling"
                   << (pump.type == "VS4" ? " or --length for the weight" : "") << ".\n";

@@ -13,7 +13,7 @@ namespace {
 
 struct ImportArgs {
     std::string table, file, type, rpm;
-    bool hp = false, pole8 = false, flangeSize = false;
+    bool hp = false, pole8 = false, flangeSize = false, json = false;
     CLI::Option* rpmOption = nullptr;
     CLI::Option* typeOption = nullptr;
 };
@@ -111,7 +111,10 @@ void RunImport(Context& ctx, const ImportArgs& a) {
         stored = SqlQuery::ExecuteInt(sql, params);
         transaction.Commit();
     }
-    std::cout << stored << " rows stored in " << reader->table << " from " << a.file << '\n';
+    if (a.json)
+        std::cout << Json{{"table", reader->table}, {"file", a.file}, {"rows", stored}}.dump(2) << '\n';
+    else
+        std::cout << stored << " rows stored in " << reader->table << " from " << a.file << '\n';
 }
 
 }  // namespace
@@ -127,6 +130,7 @@ void AddImportCommand(CLI::App& app, Context& ctx) {
     cmd->add_flag("--hp", a->hp, "motors: the file has an hp column after kW");
     cmd->add_flag("--pole8", a->pole8, "motor-dimensions: the file has a Pole8 column");
     cmd->add_flag("--flange-size", a->flangeSize, "motor-dimensions: the file has a FlangeSize column");
+    AddJson(*cmd, a->json);
     OnRun(*cmd, ctx, [a, &ctx] { RunImport(ctx, *a); });
 }
 

@@ -33,7 +33,7 @@ struct Filter {
     }
 };
 
-void RunImport(Context& ctx, const std::string& file) {
+void RunImport(Context& ctx, const std::string& file, bool json) {
     std::vector<sPump> pumps = ReadPumpFile(file);
     const std::string catalogue = ctx.OpenCatalogue();
     int added = 0, replaced = 0;
@@ -53,8 +53,11 @@ void RunImport(Context& ctx, const std::string& file) {
         }
         transaction.Commit();
     }
-    std::cout << added + replaced << " pumps stored from " << file << " (" << added << " added, " << replaced
-              << " replaced)\n";
+    if (json)
+        std::cout << Json{{"file", file}, {"added", added}, {"replaced", replaced}}.dump(2) << '\n';
+    else
+        std::cout << added + replaced << " pumps stored from " << file << " (" << added << " added, " << replaced
+                  << " replaced)\n";
 }
 
 void RunExport(Context& ctx, const Filter& filter, const std::string& output) {
@@ -73,7 +76,7 @@ void RunExport(Context& ctx, const Filter& filter, const std::string& output) {
     out << text;
     out.close();
     if (!out) throw UserError(output + ": cannot write the file");
-    std::cerr << pumps.size() << " pumps written to " << output << '\n';
+    std::cout << pumps.size() << " pumps written to " << output << '\n';
 }
 
 std::string Impellers(const sPump& p) {
@@ -147,8 +150,10 @@ void AddPumpCommands(CLI::App& app, Context& ctx) {
     {
         auto* cmd = pumps->add_subcommand("import", "store the pumps of a pump curve file (replacing pumps of the same name)");
         auto file = std::make_shared<std::string>();
+        auto json = std::make_shared<bool>(false);
         cmd->add_option("FILE", *file, "pump curve file (JSON)")->required();
-        OnRun(*cmd, ctx, [file, &ctx] { RunImport(ctx, *file); });
+        AddJson(*cmd, *json);
+        OnRun(*cmd, ctx, [file, json, &ctx] { RunImport(ctx, *file, *json); });
     }
     {
         auto* cmd = pumps->add_subcommand("export", "write catalogue pumps as a pump curve file");
@@ -174,9 +179,7 @@ void AddPumpCommands(CLI::App& app, Context& ctx) {
         AddJson(*cmd, *json);
         OnRun(*cmd, ctx, [name, json, &ctx] { RunShow(ctx, *name, *json); });
     }
-#if KORVANE_CLI_CHECKS
     AddPumpCheckCommands(*pumps, ctx);
-#endif
 }
 
 }  // namespace korvane::cli

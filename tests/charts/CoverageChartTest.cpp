@@ -121,7 +121,7 @@ bool Has(const std::vector<std::string>& v, const std::string& s) {
     return std::find(v.begin(), v.end(), s) != v.end();
 }
 
-TEST(CoverageLabels, HiddenLabelsLoseTheirTickButKeepTheirGridLine) {
+TEST(CoverageLabels, HiddenLabelsKeepTheirTickAndGridLine) {
     const int x = 60, y = 10, W = 720, H = 460;
     struct Case {
         float qMax;
@@ -153,7 +153,7 @@ TEST(CoverageLabels, HiddenLabelsLoseTheirTickButKeepTheirGridLine) {
             const int X = static_cast<int>(Maths::FromQToX(std::stof(text)));
             ASSERT_LE(X, x + W - 60) << text;
             EXPECT_FALSE(Has(labels, text)) << text << " on " << c.qMax;
-            EXPECT_FALSE(tickAt(X)) << text << " on " << c.qMax;
+            EXPECT_TRUE(tickAt(X)) << text << " on " << c.qMax;
             EXPECT_EQ(bmp.GetPixel(X, y + H - 1), kGrey) << text << " on " << c.qMax;
         }
         // Whatever is drawn afterwards is no longer clipped.

@@ -140,6 +140,28 @@ TEST(DrawRatedCurves, QmaxLineIsDroppedWhenAnyCurveEndsBeforeItsLimit) {
     EXPECT_EQ(fewer.CallsOf(GraphicsOp::DrawCurve)[0].Points.size(), 4u);
 }
 
+TEST(CurveSheet, PumpWithOneCurveOrNoneDrawsWhatItCanAndNeverFails) {
+    for (const std::size_t kept : {1u, 0u}) {
+        sPump pump = test::ExamplePump();
+        for (std::size_t i = kept; i < 5; ++i) {
+            sPumpCurve& c = pump.pumpCurves[i];
+            c.Q = c.H = c.QPower = c.Power = {};
+            c.QNPSH = c.NPSH = {};
+            c.ImpSize = c.ImpSizeNPSH = c.QBEP = c.HBEP = c.BEP = 0;
+        }
+        pump.ComputeCoeff();
+        const sPumpSelector duty = Duty(50, 50);
+        RecordingGraphics g;
+        // A flow-limit line of one point, and any other curve that comes down to a point, is left out.
+        EXPECT_NO_THROW(pump.DrawRatedCurves(g, W, H, duty, true, true, true, true, true, true, true, true));
+        EXPECT_NO_THROW(pump.DrawNPSH(g, W, H, duty, true, true, true, true));
+        EXPECT_NO_THROW(pump.DrawPower(g, W, H, duty, 1000, true, true, true, true));
+        for (const auto& c : g.CallsOf(GraphicsOp::DrawCurve)) EXPECT_GE(c.Points.size(), 2u);
+        EXPECT_EQ(CurvesIn(g, Colors::Black).empty(), kept == 0);  // the one stored curve
+        EXPECT_EQ(CountText(g, "Qmin"), static_cast<int>(kept));   // labelled at its one point
+    }
+}
+
 TEST(DrawRatedCurves, SubmersibleInnerCurvesCarryOneEfficiencyMarkFewer) {
     auto labels = [](const std::string& type, bool bInner) {
         sPump pump = test::ExamplePump();
@@ -280,6 +302,18 @@ TEST(DrawPower, AxisFromTheRatedPowerRangeAndTwentyPercentMoreForSubmersibles) {
         EXPECT_FLOAT_EQ(sPump::minH, static_cast<float>(axis.Min)) << type;
         EXPECT_GT(CountText(g, "hp"), 0);
     }
+}
+
+TEST(Panels, RatedDiameterZeroIsWrittenOnThePowerPanelOnly) {
+    sPump pump = test::ExamplePump();
+    for (sPumpCurve& c : pump.pumpCurves) c.ImpSize = 0;
+    const sPumpSelector duty = Duty(50, 50);
+    ASSERT_EQ(pump.GetImpellerSize(50, 50, 1), 0);
+    RecordingGraphics npsh, power;
+    pump.DrawNPSH(npsh, W, H, duty, false, false, true, true);
+    pump.DrawPower(power, W, H, duty, 1000, false, true, false, true);
+    EXPECT_EQ(CountText(npsh, ""), 1);  // an empty box
+    EXPECT_EQ(CountText(power, "Ø 0"), 1);
 }
 
 TEST(DrawPower, PowerCurvesNeverEvaluateZeroFlow) {

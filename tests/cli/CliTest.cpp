@@ -36,15 +36,7 @@ protected:
     }
 
     json OkJson(const std::vector<std::string>& args) { return json::parse(Ok(args)); }
-
-    // Whether the tool was built with this command.
-    bool Has(const std::string& command) {
-        return Run({command, "--help"}).out.find("Usage: korvane " + command) != std::string::npos;
-    }
 };
-
-#define REQUIRE_COMMAND(c) \
-    if (!Has(c)) GTEST_SKIP() << "korvane built without " << (c)
 
 std::vector<std::string> Names(const json& candidates) {
     std::vector<std::string> out;
@@ -72,7 +64,6 @@ TEST_F(CliTest, UserErrorsExitWithOneClearLine) {
         {{"catalogue", "create", cat}, "already exists"},
     };
     for (const auto& c : cases) {
-        if (!Has(c.args.front())) continue;
         const CliResult r = Run(c.args);
         SCOPED_TRACE(c.args.front() + " ... " + c.message);
         EXPECT_EQ(r.code, 1);
@@ -83,7 +74,6 @@ TEST_F(CliTest, UserErrorsExitWithOneClearLine) {
 }
 
 TEST_F(CliTest, HelpIsEverywhere) {
-    REQUIRE_COMMAND("select");
     for (const auto& args : {std::vector<std::string>{"--help"}, {"select", "--help"}, {"pumps", "import", "--help"}}) {
         const CliResult r = Run(args);
         EXPECT_EQ(r.code, 0);
@@ -126,7 +116,6 @@ TEST_F(CliTest, ViscosityCalculatorGivesTheHydraulicInstituteFactors) {
 }
 
 TEST_F(CliTest, SelectRanksTheDemoCandidatesInTextAndJson) {
-    REQUIRE_COMMAND("select");
     const std::string cat = Demo();
     const json all = OkJson({"select", "--flow", "100", "--head", "50", "--json", "--catalogue", cat});
     ASSERT_GE(all.size(), 3u);
@@ -163,7 +152,6 @@ TEST_F(CliTest, SelectRanksTheDemoCandidatesInTextAndJson) {
 }
 
 TEST_F(CliTest, SelectTakesUnitsAndFilters) {
-    REQUIRE_COMMAND("select");
     const std::string cat = Demo();
     const auto base = Names(OkJson({"select", "--flow", "100", "--head", "50", "--json", "--catalogue", cat}));
     // 100 m3/h is 440.5286 USgpm and 50 m is 164 ft with the library's factors.
@@ -180,7 +168,6 @@ TEST_F(CliTest, SelectTakesUnitsAndFilters) {
 }
 
 TEST_F(CliTest, RateGivesTheSpecOfOnePump) {
-    REQUIRE_COMMAND("select");
     const std::string cat = Demo();
     const json top = OkJson({"select", "--flow", "100", "--head", "50", "--json", "--catalogue", cat})[0];
     const json rated =
@@ -268,7 +255,6 @@ TEST_F(CliTest, PumpFileFaultsNameTheirPathAndChangeNothing) {
 }
 
 TEST_F(CliTest, SheetWritesTheChosenPictureType) {
-    REQUIRE_COMMAND("sheet");
     const std::string cat = Demo();
     const struct {
         std::string file;
@@ -286,7 +272,6 @@ TEST_F(CliTest, SheetWritesTheChosenPictureType) {
 }
 
 TEST_F(CliTest, PumpChecksPrintTheirMessagesInOrderAndFailWhole) {
-    REQUIRE_COMMAND("pumps");
     const std::string cat = Demo();
     // A header line, a listed pump that exists at 2900 rpm, and one that does not.
     WriteText(dir.Path() / "list.txt", "NAN\tname\n"
@@ -305,7 +290,6 @@ TEST_F(CliTest, PumpChecksPrintTheirMessagesInOrderAndFailWhole) {
 }
 
 TEST_F(CliTest, CoverageChartIsAPngOfTheRange) {
-    REQUIRE_COMMAND("coverage");
     const std::string cat = Demo();
     Ok({"coverage", "--type", "OH1", "--speeds", "2900", "-o", "oh1.png", "--catalogue", cat});
     EXPECT_EQ(ReadText(dir.Path() / "oh1.png").substr(0, 6), "\x89PNG\r\n");
@@ -315,7 +299,6 @@ TEST_F(CliTest, CoverageChartIsAPngOfTheRange) {
 }
 
 TEST_F(CliTest, TableImportReportsRowsAndAFailedImportKeepsTheTable) {
-    REQUIRE_COMMAND("import");
     Ok({"catalogue", "create", "c.db"});
     const std::string good = std::string(KORVANE_DEMO_DIR) + "/couplings.txt";
     const std::string lines = ReadText(good);
@@ -351,7 +334,6 @@ TEST_F(CliTest, TableImportReportsRowsAndAFailedImportKeepsTheTable) {
 }
 
 TEST_F(CliTest, MotorSizingPicksACatalogueMotorAndListsTheRatings) {
-    REQUIRE_COMMAND("motor");
     const std::string cat = Demo();
     const std::vector<std::string> duty = {"motor", "OH1-65-200-2900", "--flow", "100", "--head", "50", "--catalogue", cat, "--json"};
     const auto with = [&duty](std::initializer_list<std::string> more) {
@@ -386,7 +368,6 @@ TEST_F(CliTest, MotorSizingPicksACatalogueMotorAndListsTheRatings) {
 }
 
 TEST_F(CliTest, EquipmentGivesThePartsOfAPumpSet) {
-    REQUIRE_COMMAND("equipment");
     const std::string cat = Demo();
     const json oh1 = OkJson({"equipment", "OH1-65-200-2900", "--shafts", "42,32", "--baseplate", "900,350", "--json",
                              "--catalogue", cat});
@@ -412,7 +393,6 @@ std::string LabFile(const std::string& headGuarantee, const std::string& powerGu
 }
 
 TEST_F(CliTest, LabTestPrintsBothAcceptanceResultsAndDrawsTheCharts) {
-    REQUIRE_COMMAND("labtest");
     const std::string headOk = R"({"Q": 100, "H": 52.3, "HTolMin": 2, "HTolMax": 2})";
     const std::string headFar = R"({"Q": 100, "H": 50, "HTolMin": 1, "HTolMax": 1})";
     const std::string powerOk = R"({"Q": 100, "P": 18.5, "PTolMax": 4})";

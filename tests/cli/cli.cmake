@@ -1,5 +1,5 @@
 # Tests that run the built korvane binary in a temporary folder, as a user would.
-if(TARGET korvane_cli AND TARGET korvane_demo_catalogue)
+if(TARGET korvane_cli)
   find_package(nlohmann_json REQUIRED)
   korvane_add_test(cli_test
     ${CMAKE_CURRENT_LIST_DIR}/RunKorvane.cpp

@@ -155,10 +155,10 @@ void Chart::DrawLogDiagrams(Graphics& g, Bitmap& bmp, float qMax, float hMin, fl
         std::int32_t X = 0;
         if (!columnOf(q, X)) continue;
         DrawLineX(bmp, X, gridTop, y + Height, bk);
-        if (IsQPrintOk(q, qMax) && Contains(kFlowLabels, q)) {
-            centred(WholeNumber(q), static_cast<float>(X), bottom + 6 * b);
-            g.DrawLine(tickPen, {static_cast<float>(X), bottom}, {static_cast<float>(X), bottom + 3 * b});
-        }
+        if (!Contains(kFlowLabels, q)) continue;
+        // On a wide range some labels would crowd each other; their ticks stay.
+        if (IsQPrintOk(q, qMax)) centred(WholeNumber(q), static_cast<float>(X), bottom + 6 * b);
+        g.DrawLine(tickPen, {static_cast<float>(X), bottom}, {static_cast<float>(X), bottom + 3 * b});
     }
     for (float h : QLines) {
         std::int32_t Y = 0;

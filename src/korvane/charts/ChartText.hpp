@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "korvane/charts/Graphics.hpp"
@@ -26,6 +27,11 @@ public:
     static void Columns(std::int32_t from, std::int32_t to, F f) {
         if (static_cast<std::int64_t>(to) - from > 100000) return;
         for (std::int32_t x = from; x <= to; ++x) f(x);
+    }
+    // an open spline through the points; with fewer than two there is no
+    // curve to draw, and a chart never fails over it
+    static void Curve(Graphics& g, const Pen& pen, std::span<const PointF> points) {
+        if (points.size() >= 2) g.DrawCurve(pen, points);
     }
     // text in an opaque white box of the given left, top and height, as wide as the text
     static void Boxed(Graphics& g, const std::string& text, const Font& font, Color color, float left, float top,

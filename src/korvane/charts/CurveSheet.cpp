@@ -63,7 +63,8 @@ void sPump::DrawRatedCurves(Graphics& g, std::int32_t W, std::int32_t H, const s
         }
         const Font font = PanelLayout::Bold(W, 12);
         auto limitLine = [&](const std::vector<PointF>& points, const std::string& label) {
-            g.DrawCurve(black, points);
+            if (points.empty()) return;
+            ChartText::Curve(g, black, points);
             const PointF p = points.front();
             g.DrawLine(black, p, PointF{p.X + PanelLayout::X(W, 5), p.Y - PanelLayout::Y(H, 5)});
             const float w = static_cast<float>(ChartText::Cut(Maths::GetWidthText(g, label, font)));
@@ -138,7 +139,7 @@ void sPump::DrawBinomial(Graphics& g, const Pen& pen, std::int32_t W, std::int32
     ChartText::Columns(x1, x2, [&](std::int32_t x) {
         points.push_back(PointF{L + static_cast<float>(x), LinearFromHToY(head(LinearFromXToQ(x)))});
     });
-    g.DrawCurve(pen, points);
+    ChartText::Curve(g, pen, points);
 
     if (bImpsize) {
         ChartText::Boxed(g, "Ø " + Maths::FormatedString(impSize, 2), PanelLayout::Bold(W, 12), kLabelRed,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "korvane/charts/AxisRules.hpp"
+#include "korvane/charts/ChartText.hpp"
 #include "korvane/charts/Graphics.hpp"
 #include "korvane/charts/PanelLayout.hpp"
 #include "korvane/charts/sLabTestPoint.hpp"
@@ -81,7 +82,7 @@ void DrawMeasured(Graphics& g, std::int32_t Width, const std::vector<PointF>& po
     std::vector<PointF> pixels;
     for (const PointF& s : LabSplineSamples(points, 0.5f))
         pixels.push_back(PointF{L + sPump::LinearFromQToX(s.X), sPump::LinearFromHToY(s.Y)});
-    g.DrawCurve(PanelLayout::PenOf(Colors::Black, Width, 2), pixels);
+    ChartText::Curve(g, PanelLayout::PenOf(Colors::Black, Width, 2), pixels);
 }
 
 // Measured values against flow on a panel whose value axis spans all points.

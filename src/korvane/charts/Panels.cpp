@@ -129,8 +129,8 @@ void sPump::DrawNPSH(Graphics& g, std::int32_t W, std::int32_t H, const sPumpSel
                 points.push_back(
                     PointF{L + static_cast<float>(x), LinearFromHToY(c.GetNPSH(LinearFromXToQ(x), viscosity))});
             });
-            g.DrawCurve(black, points);
-            if (bImpSize) {
+            ChartText::Curve(g, black, points);
+            if (bImpSize && !points.empty()) {
                 const std::string text = c.ImpSize == 0 ? std::string() : "Ø " + Maths::FormatedString(c.ImpSize, 1);
                 ChartText::Boxed(g, text, labelFont, kLabelRed, static_cast<float>(x2) + PanelLayout::X(W, 37),
                                  points.back().Y - PanelLayout::Y(H, 20), labelHeight, true);
@@ -152,9 +152,9 @@ void sPump::DrawNPSH(Graphics& g, std::int32_t W, std::int32_t H, const sPumpSel
             const float h2 = GetH2(Q, Hd, viscosity, q);
             points.push_back(PointF{L + static_cast<float>(x), LinearFromHToY(GetNPSH(q, h2, viscosity))});
         });
-        g.DrawCurve(PanelLayout::PenOf(kMaroon, W, 2), points);
+        ChartText::Curve(g, PanelLayout::PenOf(kMaroon, W, 2), points);
         DrawNPSHSpot(g, PanelLayout::PenOf(kDarkGreen, W, 2), W, H, selector);
-        if (bImpSize) {
+        if (bImpSize && !points.empty()) {
             const std::string text = D == 0 ? std::string() : "Ø " + Maths::FormatedString(D, 1);
             ChartText::Boxed(g, text, labelFont, kLabelRed, static_cast<float>(x2) + PanelLayout::X(W, 35),
                              points.back().Y - PanelLayout::Y(H, 20), labelHeight, true);
@@ -200,9 +200,9 @@ void sPump::DrawPower(Graphics& g, std::int32_t W, std::int32_t H, const sPumpSe
         const std::int32_t x0 = ChartText::Cut(LinearFromQToX(0));
         const std::int32_t x2 = ChartText::Cut(LinearFromQToX(qe));
         const std::vector<PointF> points = PowerPoints(*this, coeff, viscosity, Density, x0, x2, L);
-        g.DrawCurve(PanelLayout::PenOf(kMaroon, W, 2), points);
+        ChartText::Curve(g, PanelLayout::PenOf(kMaroon, W, 2), points);
         DrawPowerSpot(g, PanelLayout::PenOf(kDarkGreen, W, 2), W, selector, Density);
-        if (bImpSize) {
+        if (bImpSize && !points.empty()) {
             ChartText::Boxed(g, "Ø " + Maths::FormatedString(GetImpellerSize(Q, Hd, viscosity), 1),
                              PanelLayout::Bold(W, 12), kLabelRed, L + LinearFromQToX(qe) + 3, points.back().Y - 10,
                              PanelLayout::X(W, 15), true);
@@ -220,8 +220,8 @@ void sPump::DrawPowerSingle(Graphics& g, const Pen& pen, std::int32_t W, std::in
     const std::int32_t x1 = ChartText::Cut(LinearFromQToX(q1));
     const std::int32_t x2 = ChartText::Cut(LinearFromQToX(q2));
     const std::vector<PointF> points = PowerPoints(*this, Hcoeff, viscosity, Density, x1, x2, L);
-    g.DrawCurve(pen, points);
-    if (bImpSize) {
+    ChartText::Curve(g, pen, points);
+    if (bImpSize && !points.empty()) {
         const Font font = PanelLayout::Bold(W, 12);
         const std::string text = "Ø " + ChartText::DefaultNumber(ImpSize);
         const float w = static_cast<float>(g.MeasureText(text, font));
