@@ -9,3 +9,29 @@ if(TARGET korvane_cli AND KORVANE_SQLITE3_SHELL)
 else()
   message(STATUS "docs.catalogue_matches_schema skipped: it needs the korvane tool and the sqlite3 shell")
 endif()
+
+# The example programs of docs/library.md run as the document shows them, each in a scratch folder of its own
+# (they read and write setting.cfg and units.cfg in the working directory). The output must match and
+# every step succeed: a pass expression alone would overlook the exit status.
+function(korvane_docs_example name pass)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/work/${name})
+  add_test(NAME docs.${name}
+    COMMAND sh -c "rm -rf '${dir}' && mkdir -p '${dir}' && cd '${dir}' && ${ARGN} && echo 'example done'")
+  set_tests_properties(docs.${name} PROPERTIES ENVIRONMENT "LC_ALL=C;TZ=UTC" TIMEOUT 60
+                                               PASS_REGULAR_EXPRESSION "${pass}.*example done")
+endfunction()
+
+if(TARGET korvane_startup_example)
+  # First run: no setting.cfg, so a new catalogue is made and remembered; the second run finds it again.
+  korvane_docs_example(startup_example
+    "setting.cfg not found.*catalogue catalogue.db.*units: flow m3/h, head m, power kw.*0 pumps\n[^\n]*catalogue catalogue.db\n"
+    "$<TARGET_FILE:korvane_startup_example> && $<TARGET_FILE:korvane_startup_example> && test -s units.cfg")
+endif()
+if(TARGET korvane_select_example AND TARGET korvane_sheet_example AND KORVANE_DEMO_CATALOGUE)
+  korvane_docs_example(select_example
+    "pumps for 100.0 m3/h at 50.0 m\n.*motor for [A-Z0-9-]+: [0-9.]+ kW frame .*list view: [1-9][0-9]* items"
+    "$<TARGET_FILE:korvane_select_example> '${KORVANE_DEMO_CATALOGUE}' 100 50 4")
+  korvane_docs_example(sheet_example
+    "sheet.png: 900 x [0-9]+ px"
+    "$<TARGET_FILE:korvane_sheet_example> '${KORVANE_DEMO_CATALOGUE}' OH1-65-200-2900 100 50 sheet.png && test -s sheet.png")
+endif()
