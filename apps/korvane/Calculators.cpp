@@ -62,6 +62,8 @@ void RunViscosity(const ViscosityArgs& a) {
     const double beff = ParseNumber(a.beff, "--beff");
     if (!(qbep > 0)) throw UserError("--qbep: the best-efficiency flow must be above 0");
     if (!(hbep > 0)) throw UserError("--hbep: the best-efficiency head must be above 0");
+    if (!(q >= 0)) throw UserError("--flow: the flow must be at least 0");
+    if (!(npshBep >= 0)) throw UserError("--npsh-bep: the NPSH must be at least 0");
     if (speed <= 0) throw UserError("--speed: the speed must be above 0");
     if (!(viscosity > 0)) throw UserError("--viscosity: the viscosity must be above 0 cSt");
     if (!(beff > 0 && beff <= 1)) throw UserError("--beff: expected a fraction above 0 and at most 1 (0.75 for 75 %)");

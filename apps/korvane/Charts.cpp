@@ -34,37 +34,24 @@ Format FormatOf(const std::string& path, bool pngOnly) {
 void Written(const std::string& path) { std::cout << "written " << fs::absolute(path).lexically_normal().string() << '\n'; }
 
 struct SheetArgs {
-    std::string name, viscosity, output, width = "900";
-    std::shared_ptr<QuantityOption> flow, head, density;
-    CLI::Option* viscosityOption = nullptr;
+    std::string name, output, width = "900";
+    DutyOptions duty;
 };
 
 void RunSheet(Context& ctx, const SheetArgs& a) {
-    sPumpSelector s;
-    s.Q = static_cast<float>(a.flow->Value());
-    s.H = static_cast<float>(a.head->Value());
-    if (!(s.Q > 0) || !(s.H > 0)) throw UserError("--flow and --head: the duty point must be above 0");
-    if (a.viscosityOption->count() > 0) {
-        s.viscosity = static_cast<float>(ParseNumber(a.viscosity, "--viscosity"));
-        if (!(s.viscosity > 0)) throw UserError("--viscosity: the viscosity must be above 0 cSt");
-        s.bViscosity = s.viscosity != 1.0f;
-    }
-    s.ImpellerType = "All";
-    const float density = a.density->Given() ? static_cast<float>(a.density->Value()) : 1000.0f;
-    if (!(density > 0)) throw UserError("--density: the density must be above 0");
+    const sPumpSelector s = a.duty.Selector();
+    const float density = a.duty.Density();
     const std::int32_t width = ParseInt(a.width, "--width");
     if (width < 300 || width > 10000) throw UserError("--width: expected 300 to 10000 pixels");
     const std::string output = a.output.empty() ? a.name + ".png" : a.output;
     FormatOf(output, false);
 
-    ctx.OpenCatalogue();
-    const std::optional<sPump> pump = Pumps::GetDetails(a.name);
-    if (!pump) throw UserError("unknown pump '" + a.name + "' (see 'korvane pumps list')");
-    if (!pump->IsInside(s))
-        std::cerr << "korvane: note: the duty point lies outside the curves of " << pump->GetPumpName() << '\n';
+    const sPump pump = FindPump(ctx, a.name);
+    if (!pump.IsInside(s))
+        std::cerr << "korvane: note: the duty point lies outside the curves of " << pump.GetPumpName() << '\n';
     {
         Progress progress("drawing the curve sheet");
-        CurveSheetFile::Write(output, *pump, s, density, width);
+        CurveSheetFile::Write(output, pump, s, density, width);
     }
     Written(output);
 }
@@ -346,10 +333,7 @@ void AddChartCommands(CLI::App& app, Context& ctx) {
         auto* cmd = app.add_subcommand("sheet", "draw the curve sheet of a pump at a duty point");
         auto a = std::make_shared<SheetArgs>();
         cmd->add_option("NAME", a->name, "pump name, e.g. OH1-65-200-2900")->required();
-        a->flow = AddQuantity(*cmd, "flow", Quantity::Flow, "duty flow", true);
-        a->head = AddQuantity(*cmd, "head", Quantity::Head, "duty head", true);
-        a->viscosityOption = cmd->add_option("--viscosity", a->viscosity, "kinematic viscosity, cSt (default 1, water)");
-        a->density = AddQuantity(*cmd, "density", Quantity::Density, "liquid density (default 1000)", false);
+        a->duty.Add(*cmd, true);
         cmd->add_option("-o,--output", a->output, "picture file: .png, .svg or .pdf (default NAME.png)");
         cmd->add_option("--width", a->width, "page width in pixels")->capture_default_str();
         OnRun(*cmd, ctx, [a, &ctx] { RunSheet(ctx, *a); });

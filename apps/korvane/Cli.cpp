@@ -53,6 +53,56 @@ std::shared_ptr<QuantityOption> AddQuantity(CLI::App& cmd, const std::string& na
     return q;
 }
 
+void DutyOptions::Add(CLI::App& cmd, bool withDensity) {
+    flow = AddQuantity(cmd, "flow", Quantity::Flow, "duty flow", true);
+    head = AddQuantity(cmd, "head", Quantity::Head, "duty head", true);
+    viscosityOption = cmd.add_option("--viscosity", viscosityText, "kinematic viscosity of the liquid, cSt (default 1, water)");
+    if (withDensity) density = AddQuantity(cmd, "density", Quantity::Density, "liquid density (default 1000)", false);
+}
+
+float DutyOptions::Q() const {
+    const auto q = static_cast<float>(flow->Value());
+    if (!(q > 0)) throw UserError("--flow: the duty flow must be above 0");
+    return q;
+}
+
+float DutyOptions::H() const {
+    const auto h = static_cast<float>(head->Value());
+    if (!(h > 0)) throw UserError("--head: the duty head must be above 0");
+    return h;
+}
+
+float DutyOptions::Viscosity() const {
+    if (viscosityOption->count() == 0) return 1.0f;
+    const auto v = static_cast<float>(ParseNumber(viscosityText, "--viscosity"));
+    if (!(v > 0)) throw UserError("--viscosity: the viscosity must be above 0 cSt");
+    return v;
+}
+
+float DutyOptions::Density() const {
+    if (!density || !density->Given()) return 1000.0f;
+    const auto d = static_cast<float>(density->Value());
+    if (!(d > 0)) throw UserError("--density: the density must be above 0");
+    return d;
+}
+
+sPumpSelector DutyOptions::Selector() const {
+    sPumpSelector s;
+    s.Q = Q();
+    s.H = H();
+    s.viscosity = Viscosity();
+    s.bViscosity = s.viscosity != 1.0f;
+    s.ImpellerType = "All";
+    return s;
+}
+
+sPump FindPump(Context& ctx, const std::string& name) {
+    ctx.OpenCatalogue();
+    std::optional<sPump> pump = Pumps::GetDetails(name);
+    if (!pump) throw UserError("unknown pump '" + name + "' (see 'korvane pumps list')");
+    return std::move(*pump);
+}
+
 void AddJson(CLI::App& cmd, bool& json) { cmd.add_flag("--json", json, "print the result as JSON"); }
 
 void OnRun(CLI::App& cmd, Context& ctx, std::function<void()> run) {

@@ -4,6 +4,8 @@
 
 #include "Support.hpp"
 
+#include "korvane/korvane.hpp"
+
 #include <CLI/CLI.hpp>
 
 #include <functional>
@@ -38,6 +40,24 @@ struct QuantityOption {
 // Adds --NAME and --NAME-unit to a command.
 std::shared_ptr<QuantityOption> AddQuantity(CLI::App& cmd, const std::string& name, Quantity quantity,
                                             const std::string& description, bool required);
+
+// The duty point and liquid of a command: --flow, --head, --viscosity and, where it applies, --density.
+struct DutyOptions {
+    std::shared_ptr<QuantityOption> flow, head, density;
+    std::string viscosityText;
+    CLI::Option* viscosityOption = nullptr;
+
+    void Add(CLI::App& cmd, bool withDensity);
+    float Q() const;          // duty flow, m3/h, above 0
+    float H() const;          // duty head, m, above 0
+    float Viscosity() const;  // cSt, 1 (water) when not given
+    float Density() const;    // kg/m3, 1000 when not given
+    // A query with the duty point and the liquid, any impeller type, no NPSH test.
+    sPumpSelector Selector() const;
+};
+
+// The catalogue pump of that name; a user error naming it when there is none.
+sPump FindPump(Context& ctx, const std::string& name);
 
 // Adds --json to a command.
 void AddJson(CLI::App& cmd, bool& json);

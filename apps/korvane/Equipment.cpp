@@ -11,34 +11,21 @@ namespace korvane::cli {
 
 namespace {
 
-sPump FindPump(Context& ctx, const std::string& name) {
-    ctx.OpenCatalogue();
-    std::optional<sPump> pump = Pumps::GetDetails(name);
-    if (!pump) throw UserError("unknown pump '" + name + "' (see 'korvane pumps list')");
-    return std::move(*pump);
-}
-
 struct MotorArgs {
-    std::string name, area, viscosity, derating, recommended, powerUnit = "kw";
-    std::shared_ptr<QuantityOption> flow, head, temperature, altitude, density;
-    CLI::Option* viscosityOption = nullptr;
+    std::string name, area, derating, recommended, powerUnit = "kw";
+    DutyOptions duty;
+    std::shared_ptr<QuantityOption> temperature, altitude;
     bool openValve = false, endOfCurve = false, json = false;
 };
 
 void RunMotor(Context& ctx, const MotorArgs& a) {
     sMotorSelector s;
     s.AreaClassification = a.area;
-    s.Q = static_cast<float>(a.flow->Value());
-    s.H = static_cast<float>(a.head->Value());
-    if (!(s.Q > 0) || !(s.H > 0)) throw UserError("--flow and --head: the duty point must be above 0");
-    s.viscosity = 1.0f;
-    if (a.viscosityOption->count() > 0) {
-        s.viscosity = static_cast<float>(ParseNumber(a.viscosity, "--viscosity"));
-        if (!(s.viscosity > 0)) throw UserError("--viscosity: the viscosity must be above 0 cSt");
-        s.bViscosity = s.viscosity != 1.0f;
-    }
-    s.Density = a.density->Given() ? static_cast<float>(a.density->Value()) : 1000.0f;
-    if (!(s.Density > 0)) throw UserError("--density: the density must be above 0");
+    s.Q = a.duty.Q();
+    s.H = a.duty.H();
+    s.viscosity = a.duty.Viscosity();
+    s.bViscosity = s.viscosity != 1.0f;
+    s.Density = a.duty.Density();
     s.Temperature = a.temperature->Given() ? static_cast<float>(a.temperature->Value()) : 20.0f;
     s.Altitude = a.altitude->Given() ? static_cast<float>(a.altitude->Value()) : 0.0f;
     s.bOpenValved = a.openValve;
@@ -130,9 +117,13 @@ void RunEquipment(Context& ctx, const EquipmentArgs& a) {
         const auto parts = SplitList(a.shafts);
         if (parts.size() != 2) throw UserError("--shafts: expected the motor and pump shaft diameters, e.g. 42,32");
         shafts.emplace(ParseInt(parts[0], "--shafts"), ParseInt(parts[1], "--shafts"));
+        if (shafts->first <= 0 || shafts->second <= 0) throw UserError("--shafts: the diameters must be above 0");
     }
     std::optional<std::pair<double, double>> plate;
-    if (!a.baseplate.empty()) plate = Pair(a.baseplate, "--baseplate");
+    if (!a.baseplate.empty()) {
+        plate = Pair(a.baseplate, "--baseplate");
+        if (!(plate->first > 0 && plate->second > 0)) throw UserError("--baseplate: the dimensions must be above 0");
+    }
     std::optional<double> length;
     if (a.length->Given()) {
         length = a.length->Value();
@@ -223,13 +214,10 @@ void AddEquipmentCommands(CLI::App& app, Context& ctx) {
         auto* cmd = app.add_subcommand("motor", "size the driving motor of a pump at a duty point");
         auto a = std::make_shared<MotorArgs>();
         cmd->add_option("NAME", a->name, "pump name, e.g. OH1-65-200-2900")->required();
-        a->flow = AddQuantity(*cmd, "flow", Quantity::Flow, "duty flow", true);
-        a->head = AddQuantity(*cmd, "head", Quantity::Head, "duty head", true);
+        a->duty.Add(*cmd, true);
         cmd->add_option("--area", a->area, "\"Safe Area\" or a hazardous-area class, e.g. \"EExd II T4\"")->required();
         a->temperature = AddQuantity(*cmd, "temperature", Quantity::Temperature, "temperature for the derating (default 20 C)", false);
         a->altitude = AddQuantity(*cmd, "altitude", Quantity::Length, "site altitude (default 0 m)", false);
-        a->density = AddQuantity(*cmd, "density", Quantity::Density, "liquid density (default 1000)", false);
-        a->viscosityOption = cmd->add_option("--viscosity", a->viscosity, "kinematic viscosity, cSt (default 1, water)");
         cmd->add_flag("--open-valve", a->openValve, "size at the end of the curve");
         cmd->add_flag("--end-of-curve", a->endOfCurve, "size at the end of the curve, ignoring --derating and --recommended");
         cmd->add_option("--derating", a->derating, "a factor that replaces the power margin, e.g. 1.1");

@@ -113,9 +113,8 @@ void RunList(Context& ctx, const Filter& filter, bool json) {
 }
 
 void RunShow(Context& ctx, const std::string& name, bool json) {
-    ctx.OpenCatalogue();
-    const std::optional<sPump> p = korvane::Pumps::GetDetails(name);
-    if (!p) throw UserError("unknown pump '" + name + "' (see 'korvane pumps list')");
+    const sPump pump = FindPump(ctx, name);
+    const sPump* p = &pump;
     if (json) {
         Json out = Json{{"name", p->GetPumpName()}};
         out.update(PumpToJson(*p));

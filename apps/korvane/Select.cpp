@@ -16,48 +16,26 @@ namespace {
 
 const std::vector<std::string> kAllTypes = {"OH1", "OH2", "OH3", "VS4", "SEW"};
 
-// The duty point and liquid options shared by select and rate.
+// The duty point, liquid and NPSH test of select and rate.
 struct DutyArgs {
-    std::shared_ptr<QuantityOption> flow, head, npsha, density;
-    std::string viscosity;
-    CLI::Option* viscosityOption = nullptr;
+    DutyOptions duty;
+    std::shared_ptr<QuantityOption> npsha;
     bool json = false;
 
     void Add(CLI::App& cmd, bool withDensity) {
-        flow = AddQuantity(cmd, "flow", Quantity::Flow, "duty flow", true);
-        head = AddQuantity(cmd, "head", Quantity::Head, "duty head", true);
+        duty.Add(cmd, withDensity);
         npsha = AddQuantity(cmd, "npsha", Quantity::Head, "NPSH available (default: no NPSH test)", false);
-        viscosityOption = cmd.add_option("--viscosity", viscosity, "kinematic viscosity of the liquid, cSt (default 1, water)");
-        if (withDensity) density = AddQuantity(cmd, "density", Quantity::Density, "liquid density (default 1000)", false);
         AddJson(cmd, json);
     }
 
     sPumpSelector Selector() const {
-        sPumpSelector s;
-        s.Q = static_cast<float>(flow->Value());
-        s.H = static_cast<float>(head->Value());
-        if (!(s.Q > 0)) throw UserError("--flow: the duty flow must be above 0");
-        if (!(s.H > 0)) throw UserError("--head: the duty head must be above 0");
+        sPumpSelector s = duty.Selector();
         if (npsha->Given()) {
             s.bNPSH = true;
             s.npsh = static_cast<float>(npsha->Value());
             if (!(s.npsh > 0)) throw UserError("--npsha: the NPSH available must be above 0");
         }
-        if (viscosityOption->count() > 0) {
-            const double v = ParseNumber(viscosity, "--viscosity");
-            if (!(v > 0)) throw UserError("--viscosity: the viscosity must be above 0 cSt");
-            s.viscosity = static_cast<float>(v);
-            s.bViscosity = s.viscosity != 1.0f;
-        }
-        s.ImpellerType = "All";
         return s;
-    }
-
-    float Density() const {
-        if (!density || !density->Given()) return 1000.0f;
-        const double d = density->Value();
-        if (!(d > 0)) throw UserError("--density: the density must be above 0");
-        return static_cast<float>(d);
     }
 };
 
@@ -117,7 +95,7 @@ struct SelectArgs {
 
 void RunSelect(Context& ctx, const SelectArgs& a) {
     sPumpSelector s = a.duty.Selector();
-    const float density = a.duty.Density();
+    const float density = a.duty.duty.Density();
     s.types = SplitList(a.types);
     if (s.types.empty()) s.types = kAllTypes;
     for (const auto& t : s.types)
@@ -184,19 +162,17 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
 
 void RunRate(Context& ctx, const std::string& name, const DutyArgs& a) {
     const sPumpSelector s = a.Selector();
-    ctx.OpenCatalogue();
-    const std::optional<sPump> pump = Pumps::GetDetails(name);
-    if (!pump) throw UserError("unknown pump '" + name + "' (see 'korvane pumps list')");
-    const bool inside = pump->IsInside(s);
-    const sPumpSpec spec = pump->GetPumpSpec(s);
+    const sPump pump = FindPump(ctx, name);
+    const bool inside = pump.IsInside(s);
+    const sPumpSpec spec = pump.GetPumpSpec(s);
     if (a.json) {
         Json out = SpecJson(spec);
-        out["name"] = pump->GetPumpName();
+        out["name"] = pump.GetPumpName();
         out["bInside"] = inside;
         std::cout << out.dump(2) << '\n';
         return;
     }
-    std::cout << pump->GetPumpName() << " at " << FormatFloat(s.Q) << " m3/h, " << FormatFloat(s.H) << " m";
+    std::cout << pump.GetPumpName() << " at " << FormatFloat(s.Q) << " m3/h, " << FormatFloat(s.H) << " m";
     if (s.bViscosity) std::cout << ", " << FormatFloat(s.viscosity) << " cSt";
     std::cout << '\n';
     if (!inside) std::cout << "The duty point lies outside the pump's curves: the figures are extrapolated.\n";

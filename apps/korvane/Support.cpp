@@ -73,7 +73,7 @@ std::vector<std::string> UnitNames(Quantity quantity) {
     case Quantity::Head: return library(UnitType::Head);
     case Quantity::Length: return {"m", "ft", "mm"};
     case Quantity::Temperature: return library(UnitType::Temperature);
-    case Quantity::Power: return {"kw", "hp"};
+    case Quantity::Power: return {"kw", "KW", "hp"};
     case Quantity::Density: return library(UnitType::Density);
     case Quantity::Viscosity: return {"cSt"};
     case Quantity::Speed: return library(UnitType::Speed);
