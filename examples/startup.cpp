@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
 
         // A host combo box filled by the library: here the in-memory one.
         MemoryComboBox types;
-        PumpTypes::FillComboBox(types);
+        PumpTypes::FillComboBox(types);          // every pump type, in name order; nothing selected
         std::cout << types.Count() << " pump types";
         for (const std::string& type : types.Items) std::cout << ' ' << type;
         std::cout << '\n' << Pumps::GetAllDetails().size() << " pumps\n";

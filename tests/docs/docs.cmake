@@ -35,3 +35,8 @@ if(TARGET korvane_select_example AND TARGET korvane_sheet_example AND KORVANE_DE
     "sheet.png: 900 x [0-9]+ px"
     "$<TARGET_FILE:korvane_sheet_example> '${KORVANE_DEMO_CATALOGUE}' OH1-65-200-2900 100 50 sheet.png && test -s sheet.png")
 endif()
+
+# The C++ snippets of the library guide are lines of those example programs.
+add_test(NAME docs.library_snippets_are_examples
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/check-library-snippets ${PROJECT_SOURCE_DIR}/docs/library.md
+          ${PROJECT_SOURCE_DIR}/examples)
