@@ -40,3 +40,11 @@ endif()
 add_test(NAME docs.library_snippets_are_examples
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/check-library-snippets ${PROJECT_SOURCE_DIR}/docs/library.md
           ${PROJECT_SOURCE_DIR}/examples)
+
+# The import example fills a new catalogue from the demo couplings, then a faulty file fails at its line and
+# leaves the couplings as they were.
+if(TARGET korvane_import_example AND TARGET korvane_cli)
+  korvane_docs_example(import_example
+    "size 1: bores 28 / 24\n.*couplings-bad.txt line 3 field 2 \\(TkN\\): '6o' is not an integer\nline 3, field 2, column TkN\nsize 1: bores 28 / 24\n.*size 10: "
+    "$<TARGET_FILE:korvane_cli> catalogue create c.db >/dev/null && $<TARGET_FILE:korvane_import_example> c.db '${PROJECT_SOURCE_DIR}/data/demo/couplings.txt' && $<TARGET_FILE:korvane_import_example> c.db '${CMAKE_CURRENT_LIST_DIR}/couplings-bad.txt'")
+endif()
