@@ -1,5 +1,6 @@
 #include "render/RecordingGraphics.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvane {
@@ -118,7 +119,8 @@ std::int32_t RecordingGraphics::DoMeasureText(const std::string& text, const Fon
     auto& c = Add(GraphicsOp::MeasureText);
     c.Text = text;
     c.font = font;
-    c.Result = static_cast<std::int32_t>(width);
+    // A font size that is not finite measures nothing; a huge one the widest a result can hold.
+    c.Result = std::isnan(width) ? 0 : static_cast<std::int32_t>(std::clamp(width, -2147483648.0, 2147483647.0));
     return c.Result;
 }
 

@@ -4,3 +4,4 @@ korvane_add_test(hydraulics_model_tests
   ${CMAKE_CURRENT_LIST_DIR}/PumpTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PerformanceTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RatingTest.cpp)
+korvane_add_test(hydraulics_robustness_tests ${CMAKE_CURRENT_LIST_DIR}/HydraulicsRobustnessTest.cpp)

@@ -4,3 +4,4 @@ korvane_add_test(render_tests
   LIBS korvane::render)
 # Rendered pages stay in the build tree for a person to look at.
 target_compile_definitions(render_tests PRIVATE KORVANE_RENDER_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}/pages")
+korvane_add_test(render_robustness_tests ${CMAKE_CURRENT_LIST_DIR}/RenderRobustnessTest.cpp LIBS korvane::render)

@@ -69,8 +69,9 @@ const Color kMajorGrey = Color::FromRgb(96, 96, 96);
 const Color kMinorGrey = Color::FromRgb(192, 192, 192);
 const Color kFrameGrey = Color::FromRgb(128, 128, 128);
 
+// Cut toward zero (never to -0); a position that is not finite is passed on as it is.
 float Whole(double v) {
-    return static_cast<float>(static_cast<std::int32_t>(v));
+    return static_cast<float>(std::trunc(v) + 0.0);
 }
 
 // Text centred on x with its top at y.

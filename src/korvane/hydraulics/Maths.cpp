@@ -39,6 +39,28 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+// Whether a plain decimal text ("-12.5e-7": optional sign, digits with an optional '.', optional
+// exponent) that lies outside the double range is too small rather than too large.
+bool Underflows(std::string_view plain) {
+    const std::size_t e = plain.find('e');
+    const std::string_view mantissa = plain.substr(0, e);
+    std::int64_t exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view digits = plain.substr(e + 1);
+        const bool negative = !digits.empty() && digits.front() == '-';
+        if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+        for (char ch : digits) exponent = std::min<std::int64_t>(exponent * 10 + (ch - '0'), 1'000'000'000'000);
+        if (negative) exponent = -exponent;
+    }
+    // Decimal order of the first significant digit of the mantissa.
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos) return true;  // zero
+    const std::int64_t order = first < point ? static_cast<std::int64_t>(point - first) - 1
+                                             : -static_cast<std::int64_t>(first - point);
+    return order + exponent < 0;
+}
+
 char DecimalPoint() {
     return std::use_facet<std::numpunct<char>>(std::locale()).decimal_point();
 }
@@ -257,8 +279,10 @@ bool Maths::IsFloat(const std::string& s) {
     double value = 0;
     auto [end, ec] = std::from_chars(first, plain.data() + plain.size(), value);
     if (end != plain.data() + plain.size()) return false;
-    if (ec == std::errc::result_out_of_range) return std::fabs(value) < 1.0;  // underflow reads as 0
-    return ec == std::errc() && std::fabs(value) <= FLT_MAX;
+    // On either overflow or underflow the value is left as it was, so the text itself tells which.
+    if (ec == std::errc::result_out_of_range) return Underflows(plain);  // underflow reads as 0
+    // Up to half a step beyond the largest float still rounds to it: its own shortest text, 3.4028235e+38, reads.
+    return ec == std::errc() && std::fabs(value) < 0x1.ffffffp+127;
 }
 
 std::string Maths::FormatedString(float r, std::int32_t n) {

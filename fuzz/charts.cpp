@@ -1,0 +1,68 @@
+// The curve-sheet panels and page of a fuzzed pump, drawn on the recording surface: nothing may crash,
+// hang or throw, except the surface's own refusal of a spline with fewer than two points
+// (GraphicsError), which a panel meets when the flow range it is asked for is empty.
+
+#include <cstdint>
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "FuzzPump.hpp"
+#include "korvane/charts/CurveSheetPage.hpp"
+#include "korvane/charts/Graphics.hpp"
+#include "render/RecordingGraphics.hpp"
+
+using namespace korvane;
+using korvane::fuzz::FuzzInput;
+
+namespace {
+
+// Each distinct refusal once on stderr, so that a run shows which panels meet them.
+void Note(const char* panel, const GraphicsError& e) {
+    static std::set<std::string> seen;
+    std::string key = std::string(panel) + ": " + e.what();
+    if (seen.insert(key).second) std::fprintf(stderr, "refused spline in %s\n", key.c_str());
+}
+
+template <class DrawFn>
+void Panel(const char* name, DrawFn draw) {
+    try {
+        draw();
+    } catch (const GraphicsError& e) {
+        Note(name, e);
+    } catch (const std::exception& e) {
+        fuzz::Fail(name, e.what());
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzInput in(data, size);
+    const sPump pump = fuzz::MakePump(in);
+    const sPumpSelector s = fuzz::MakeSelector(in);
+    const float density = in.Float();
+    const std::int32_t W = in.Int(0, 2000);
+    const std::int32_t H = in.Int(0, 1500);
+    const std::uint8_t flags = in.Byte();
+    auto on = [&](int bit) { return (flags >> bit & 1) != 0; };
+
+    RecordingGraphics g;
+    Panel("DrawRatedCurves", [&] {
+        pump.DrawRatedCurves(g, W, H, s, on(0), on(1), on(2), on(3), on(4), on(5), on(6), on(7));
+    });
+    Panel("DrawNPSH", [&] { pump.DrawNPSH(g, W, H, s, on(0), on(1), on(2), on(5)); });
+    Panel("DrawPower", [&] { pump.DrawPower(g, W, H, s, density, on(0), on(2), on(1), on(5)); });
+    sCurveSheetOptions options;
+    options.bStandardCurves = on(0);
+    options.bInner = on(1);
+    options.bRated = on(2);
+    options.bWater = on(3);
+    options.bEfficiencies = on(4);
+    options.bImpSize = on(5);
+    options.bShowQmin = on(6);
+    options.bShowQmax = on(7);
+    const std::int32_t pageWidth = in.Flag() ? CurveSheetPage::DefaultWidth : in.Int(0, 3000);
+    Panel("CurveSheetPage", [&] { CurveSheetPage::Draw(g, pump, s, density, pageWidth, options); });
+    return 0;
+}
