@@ -17,6 +17,22 @@ using nlohmann::json;
 
 namespace {
 
+// A curve slot that holds no measurement at all.
+bool IsEmpty(const sPumpCurve& c) {
+    const auto zero = [](const auto& a) { return std::all_of(a.begin(), a.end(), [](float v) { return v == 0; }); };
+    return c.ImpSize == 0 && zero(c.Q) && zero(c.H) && zero(c.QPower) && zero(c.Power) && zero(c.QNPSH) &&
+           zero(c.NPSH);
+}
+
+// An impeller slot written as every number 0, as an export writes an empty slot between measured curves.
+bool IsEmptySlot(const json& c) {
+    const auto zero = [](const json& v) { return v.is_number() && v.get<double>() == 0; };
+    for (const auto& [key, value] : c.items()) {
+        if (value.is_array() ? !std::all_of(value.begin(), value.end(), zero) : !zero(value)) return false;
+    }
+    return true;
+}
+
 const std::set<std::string> kTypes = {"OH1", "OH2", "OH3", "VS4", "SEW"};
 
 // Walks the document and reports the first fault with the JSON path of the value.
@@ -94,6 +110,7 @@ private:
 void ReadCurve(const Reader& r, const json& c, const std::string& path, sPumpCurve& curve) {
     r.Object(c, path);
     r.OnlyKeys(c, path, {"ImpSize", "Q", "H", "QPower", "Power", "QNPSH", "NPSH", "ImpSizeNPSH", "QBEP", "HBEP", "BEP"});
+    if (c.contains("ImpSize") && c.contains("Q") && c.contains("H") && IsEmptySlot(c)) return;  // stays empty
     curve.ImpSize = r.Number(r.Member(c, path, "ImpSize"), path + ".ImpSize", 0, true);
     const auto q = r.Numbers(r.Member(c, path, "Q"), path + ".Q", 5, 5, true);
     const auto h = r.Numbers(r.Member(c, path, "H"), path + ".H", 5, 5, false);
@@ -161,11 +178,15 @@ std::vector<sPump> ParsePumpFile(const std::string& text, const std::string& sou
         const json& curves = r.Member(p, path, "curves");
         if (!curves.is_array() || curves.empty() || curves.size() > 5)
             r.Fail(path + ".curves", "expected 1 to 5 curves");
+        // An empty slot (every number 0) may stand between measured curves, as the catalogue allows.
+        const sPumpCurve* larger = nullptr;
         for (std::size_t k = 0; k < curves.size(); ++k) {
             const std::string cp = path + ".curves[" + std::to_string(k) + "]";
             ReadCurve(r, curves[k], cp, pump.pumpCurves[k]);
-            if (k > 0 && !(pump.pumpCurves[k].ImpSize < pump.pumpCurves[k - 1].ImpSize))
+            if (IsEmpty(pump.pumpCurves[k])) continue;
+            if (larger && !(pump.pumpCurves[k].ImpSize < larger->ImpSize))
                 r.Fail(cp + ".ImpSize", "curves must come largest impeller first");
+            larger = &pump.pumpCurves[k];
         }
         if (!keys.emplace(pump.type, pump.speed, pump.model1, pump.model2, pump.suffix).second)
             r.Fail(path, "pump " + pump.GetPumpName() + " is listed twice");
@@ -190,12 +211,6 @@ Json Floats(const std::array<float, N>& values, std::size_t count = N) {
     Json out = Json::array();
     for (std::size_t i = 0; i < count; ++i) out.push_back(JsonFloat(values[i]));
     return out;
-}
-
-bool IsEmpty(const sPumpCurve& c) {
-    const auto zero = [](const auto& a) { return std::all_of(a.begin(), a.end(), [](float v) { return v == 0; }); };
-    return c.ImpSize == 0 && zero(c.Q) && zero(c.H) && zero(c.QPower) && zero(c.Power) && zero(c.QNPSH) &&
-           zero(c.NPSH);
 }
 
 }  // namespace

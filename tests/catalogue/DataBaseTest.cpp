@@ -66,7 +66,10 @@ protected:
 
 TEST_F(DataBaseTest, NewCatalogueHoldsItsTablesInOrderAllEmpty) {
     const std::string path = dir.File("new.sdf");
+    SqlQuery::dataBaseName = dir.File("working.sdf");
     DataBase::CreateNewDataBase(path);
+    EXPECT_EQ(SqlQuery::dataBaseName, dir.File("working.sdf"));  // the new file is not yet the working one
+    SqlQuery::dataBaseName.clear();
     std::vector<std::string> names = test::TableNames(path);
     // The 27 tables in their fixed order, then the two base plate tables, so that base plate import and
     // selection work on every new catalogue.

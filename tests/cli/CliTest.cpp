@@ -176,6 +176,16 @@ TEST_F(CliTest, RateGivesTheSpecOfOnePump) {
     EXPECT_TRUE(rated["bInside"].get<bool>());
 }
 
+// A valid file of two pumps; each case breaks the second.
+std::string TwoPumps(const std::string& secondCurve, const std::string& secondType = "OH1") {
+    const std::string good = R"({"ImpSize": 200, "Q": [0, 20, 40, 60, 80], "H": [60, 58, 54, 48, 40],
+        "QPower": [0, 20, 40, 60, 80], "Power": [5, 7, 9, 11, 13], "QNPSH": [20, 60], "NPSH": [1.5, 3],
+        "ImpSizeNPSH": 200, "QBEP": 55, "HBEP": 50, "BEP": 70})";
+    return R"({"pumps": [{"type": "OH1", "model1": 99, "model2": 100, "speed": 2900, "curves": [)" + good +
+           R"(]}, {"type": ")" + secondType + R"(", "model1": 98, "model2": 100, "speed": 2900, "curves": [)" +
+           secondCurve + "]}]}";
+}
+
 TEST_F(CliTest, PumpExportThenImportRoundTrips) {
     Ok({"catalogue", "create", "a.db"});
     Ok({"catalogue", "create", "b.db"});
@@ -200,20 +210,28 @@ TEST_F(CliTest, PumpExportThenImportRoundTrips) {
         for (std::size_t i = 0; i < a[key].size(); ++i)
             EXPECT_EQ(static_cast<float>(a[key][i].get<double>()), static_cast<float>((*b)[key][i].get<double>()));
 
+    // An empty impeller slot between measured curves survives the trip.
+    json gap = json::parse(TwoPumps(R"({"ImpSize": 0, "Q": [0, 0, 0, 0, 0], "H": [0, 0, 0, 0, 0],
+        "QPower": [0, 0, 0, 0, 0], "Power": [0, 0, 0, 0, 0], "QBEP": 0, "HBEP": 0, "BEP": 0})"));
+    const json empty = gap["pumps"][1]["curves"][0];
+    json trimmed = gap["pumps"][0]["curves"][0];
+    trimmed["ImpSize"] = 180;
+    gap["pumps"][1]["curves"] = json::array({gap["pumps"][0]["curves"][0], empty, trimmed});
+    WriteText(dir.Path() / "gap.json", gap.dump());
+    Ok({"catalogue", "create", "c.db"});
+    Ok({"pumps", "import", "gap.json", "--catalogue", "c.db"});
+    const std::string withGap = Ok({"pumps", "export", "--catalogue", "c.db"});
+    WriteText(dir.Path() / "gap-exported.json", withGap);
+    Ok({"catalogue", "create", "d.db"});
+    Ok({"pumps", "import", "gap-exported.json", "--catalogue", "d.db"});
+    EXPECT_EQ(Ok({"pumps", "export", "--catalogue", "d.db"}), withGap);
+    EXPECT_EQ(json::parse(withGap)["pumps"][0]["curves"].size(), 3u);
+
     // Importing again replaces every pump instead of doubling it.
     EXPECT_NE(Ok({"pumps", "import", source, "--catalogue", "a.db"}).find("(0 added, 42 replaced)"), std::string::npos);
     EXPECT_EQ(OkJson({"pumps", "list", "--json", "--catalogue", "a.db"}).size(), 42u);
 }
 
-// A valid file of two pumps; each case breaks the second.
-std::string TwoPumps(const std::string& secondCurve, const std::string& secondType = "OH1") {
-    const std::string good = R"({"ImpSize": 200, "Q": [0, 20, 40, 60, 80], "H": [60, 58, 54, 48, 40],
-        "QPower": [0, 20, 40, 60, 80], "Power": [5, 7, 9, 11, 13], "QNPSH": [20, 60], "NPSH": [1.5, 3],
-        "ImpSizeNPSH": 200, "QBEP": 55, "HBEP": 50, "BEP": 70})";
-    return R"({"pumps": [{"type": "OH1", "model1": 99, "model2": 100, "speed": 2900, "curves": [)" + good +
-           R"(]}, {"type": ")" + secondType + R"(", "model1": 98, "model2": 100, "speed": 2900, "curves": [)" +
-           secondCurve + "]}]}";
-}
 
 TEST_F(CliTest, PumpFileFaultsNameTheirPathAndChangeNothing) {
     const std::string cat = Demo();

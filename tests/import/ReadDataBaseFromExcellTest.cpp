@@ -53,6 +53,12 @@ TEST_F(ImportLinesTest, LineEndsAndByteOrderMarks) {
                      12),
          {"a\t\xE2\x80\x93", "b"}},
         {std::string("\xFE\xFF\0a\0\r\0\n\xD8\x3D\xDE\x00", 12), {"a", "\xF0\x9F\x98\x80"}},
+        {std::string("\xFF\xFE"
+                     "a\0\x00\xD8"
+                     "b\0",
+                     8),
+         {"a\xEF\xBF\xBD"
+          "b"}},  // a lone surrogate is U+FFFD
     };
     for (const auto& [bytes, lines] : cases) EXPECT_EQ(LinesOf(bytes), lines);
 }

@@ -412,14 +412,14 @@ TEST_F(ReadersTest, AFailingLineLeavesTheTableAsItWas) {
 
 TEST_F(ReadersTest, TruncatedAcceptsDecimalsWhereIntegerRefusesThem) {
     const std::string tail = "\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\t13\t14\t15\t16\n";
-    UseFile(
-        "a\t1\t80.0"
-        "\t80.7" +
-        tail);
+    UseFile("a\t1\t80.0\t80.7" + tail + "b\t1\t-80.7\t79.999999999" + tail);
     R::ReadPumpDimensionsOH1();
-    auto oh1 = PumpDimensionOH1::GetAllDetails().at(0);
-    EXPECT_EQ(oh1.PhiInlet, 80);
-    EXPECT_EQ(oh1.PhiOutlet, 80);
+    auto oh1 = PumpDimensionOH1::GetAllDetails();
+    ASSERT_EQ(oh1.size(), 2u);
+    EXPECT_EQ(oh1[0].PhiInlet, 80);
+    EXPECT_EQ(oh1[0].PhiOutlet, 80);
+    EXPECT_EQ(oh1[1].PhiInlet, -80);  // toward zero
+    EXPECT_EQ(oh1[1].PhiOutlet, 80);  // read as a single (80.0f) before it is cut
 
     UseFile("a\t1\tBB1\t80.0\t50\t1\t1\t1\t1\t1\t1\n");
     try {
@@ -459,7 +459,7 @@ TEST_F(ReadersTest, MotorsReplaceOnlyTheirClassAndSpeed) {
 TEST_F(ReadersTest, DriverOptionsAreReadByColumn) {
     UseFile("Diesel\nSafe Area\n");  // another kind stays
     R::ReadMotorDrivers("Other");
-    UseFile("A\tB\nx\ty\nz\t\n");
+    UseFile("A\tB\nx\ty\n\nz\t\n");  // an empty line holds no option
     R::ReadMotorDrivers("Electric Motor");
     auto drivers = MotorDrivers::GetDetails("Electric Motor");
     ASSERT_EQ(drivers.size(), 3u);

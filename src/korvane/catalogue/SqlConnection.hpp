@@ -30,6 +30,8 @@ public:
 
     // Prepares a statement and binds its parameters; the caller finalizes it.
     sqlite3_stmt* Prepare(const std::string& sql, const SqlParams& params) const;
+    // Binds the values, in order, to every parameter of a prepared statement; the count must match.
+    void Bind(sqlite3_stmt* stmt, const SqlParams& params) const;
     // Runs a statement that returns no rows.
     void Execute(const std::string& sql, const SqlParams& params = {}) const;
     [[noreturn]] void Fail() const;  // throws DatabaseError with the engine's last message
@@ -40,6 +42,21 @@ private:
     sqlite3* db_ = nullptr;
     std::string path_;
     bool owned_ = false;
+};
+
+// One statement prepared once on an open file and run as often as wanted, each time with new values.
+class Statement {
+public:
+    Statement(const Connection& connection, const std::string& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void Run(const SqlParams& params);  // binds the values and runs it to its end; no rows are returned
+
+private:
+    const Connection& connection_;
+    sqlite3_stmt* stmt_ = nullptr;
 };
 
 }  // namespace korvane::sqlite

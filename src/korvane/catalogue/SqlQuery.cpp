@@ -185,11 +185,19 @@ void Connection::Fail() const {
 sqlite3_stmt* Connection::Prepare(const std::string& sql, const SqlParams& params) const {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) Fail();
-    if (sqlite3_bind_parameter_count(stmt) != static_cast<int>(params.size())) {
+    try {
+        Bind(stmt, params);
+    } catch (...) {
         sqlite3_finalize(stmt);
+        throw;
+    }
+    return stmt;
+}
+
+void Connection::Bind(sqlite3_stmt* stmt, const SqlParams& params) const {
+    if (sqlite3_bind_parameter_count(stmt) != static_cast<int>(params.size()))
         throw DatabaseError(path_, "statement expects " + std::to_string(sqlite3_bind_parameter_count(stmt)) +
                                        " values but " + std::to_string(params.size()) + " were given");
-    }
     for (std::size_t i = 0; i < params.size(); ++i) {
         int index = static_cast<int>(i) + 1;
         int rc = std::visit(
@@ -207,26 +215,35 @@ sqlite3_stmt* Connection::Prepare(const std::string& sql, const SqlParams& param
                     return sqlite3_bind_text(stmt, index, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
             },
             params[i].Raw());
-        if (rc != SQLITE_OK) {
-            sqlite3_finalize(stmt);
-            if (rc == SQLITE_MISMATCH)
-                throw DatabaseError(path_, "value " + std::to_string(index) + " is not a number and cannot be stored");
-            Fail();
-        }
+        if (rc == SQLITE_MISMATCH)
+            throw DatabaseError(path_, "value " + std::to_string(index) + " is not a number and cannot be stored");
+        if (rc != SQLITE_OK) Fail();
     }
-    return stmt;
 }
 
 void Connection::Execute(const std::string& sql, const SqlParams& params) const {
-    sqlite3_stmt* stmt = Prepare(sql, params);
+    Statement(*this, sql).Run(params);
+}
+
+Statement::Statement(const Connection& connection, const std::string& sql) : connection_(connection) {
+    if (sqlite3_prepare_v2(connection.Db(), sql.c_str(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK)
+        connection.Fail();
+}
+
+Statement::~Statement() {
+    sqlite3_finalize(stmt_);
+}
+
+void Statement::Run(const SqlParams& params) {
+    sqlite3_reset(stmt_);
+    connection_.Bind(stmt_, params);
     int rc = SQLITE_ROW;
-    while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
+    while (rc == SQLITE_ROW) rc = sqlite3_step(stmt_);
     if (rc != SQLITE_DONE) {
-        std::string message = sqlite3_errmsg(db_);
-        sqlite3_finalize(stmt);
-        throw DatabaseError(path_, message);
+        std::string message = sqlite3_errmsg(connection_.Db());
+        sqlite3_reset(stmt_);
+        throw DatabaseError(connection_.Path(), message);
     }
-    sqlite3_finalize(stmt);
 }
 
 }  // namespace sqlite

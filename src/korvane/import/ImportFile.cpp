@@ -12,20 +12,15 @@
 #include <limits>
 #include <locale>
 #include <sstream>
-#include <type_traits>
-#include <variant>
 
 #include "korvane/Error.hpp"
 #include "korvane/catalogue/SqlConnection.hpp"
 #include "korvane/import/ReadDataBaseFromExcell.hpp"
+#include "korvane/units/TextFile.hpp"
 
 namespace korvane {
 
 namespace {
-
-bool HasByteOrderMark(const std::string& bytes) {
-    return bytes.rfind("\xEF\xBB\xBF", 0) == 0 || bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0;
-}
 
 std::string ReadBytes(const std::string& path) {
     if (path.empty()) throw FileError(path, "no import file is chosen");
@@ -36,7 +31,7 @@ std::string ReadBytes(const std::string& path) {
     return bytes;
 }
 
-// Text in a Windows code page as UTF-8.
+// Text in a code page (a Windows one, or UTF-16 after its mark) as UTF-8.
 std::string FromCodePage(const std::string& bytes, const std::string& codePage, const std::string& path) {
     if (bytes.empty()) return {};
     UErrorCode status = U_ZERO_ERROR;
@@ -51,22 +46,6 @@ std::string FromCodePage(const std::string& bytes, const std::string& codePage, 
     if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING)
         throw FileError(path, std::string("the import file cannot be decoded: ") + u_errorName(status));
     return text;
-}
-
-// Lines ending at CR LF, LF or CR; a last line end adds no line.
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
-    }
-    return lines;
 }
 
 bool IsBlank(char c) {
@@ -99,18 +78,24 @@ std::string FieldCount(std::size_t n) {
 // ---------------------------------------------------------------- the file
 
 ImportFile::ImportFile(Encoding encoding) : path_(ReadDataBaseFromExcell::ImportFilePath), encoding_(encoding) {
-    if (encoding == Encoding::Utf8) {
-        lines_ = ReadDataBaseFromExcell::ReadImportLines();
-        return;
-    }
     std::string bytes = ReadBytes(path_);
-    if (HasByteOrderMark(bytes)) {
-        // The mark names the encoding, whatever the reader expects.
+    // A byte-order mark names the encoding, whatever the reader expects, and is not part of the first line.
+    std::string text;
+    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) {
         encoding_ = Encoding::Utf8;
-        lines_ = ReadDataBaseFromExcell::ReadImportLines();
-        return;
+        text = bytes.substr(3);
+    } else if (bytes.rfind("\xFF\xFE", 0) == 0) {
+        encoding_ = Encoding::Utf8;
+        text = FromCodePage(bytes.substr(2), "UTF-16LE", path_);
+    } else if (bytes.rfind("\xFE\xFF", 0) == 0) {
+        encoding_ = Encoding::Utf8;
+        text = FromCodePage(bytes.substr(2), "UTF-16BE", path_);
+    } else if (encoding_ == Encoding::Ansi) {
+        text = FromCodePage(bytes, ReadDataBaseFromExcell::AnsiCodePage, path_);
+    } else {
+        text = std::move(bytes);
     }
-    lines_ = SplitLines(FromCodePage(bytes, ReadDataBaseFromExcell::AnsiCodePage, path_));
+    lines_ = TextFile::SplitLines(text);
 }
 
 // ---------------------------------------------------------------- number texts
@@ -249,7 +234,8 @@ std::int32_t FieldReader::Truncated(std::string_view column) {
     const std::string& text = Next(column);
     double value = 0;
     if (!importtext::ParseNumber(text, value)) Fail(next_ - 1, column, text, "a number");
-    double whole = std::trunc(value);
+    // The number is a single first, as every number field is; only then is it cut.
+    double whole = std::trunc(static_cast<double>(static_cast<float>(value)));
     if (!(whole >= std::numeric_limits<std::int32_t>::min() && whole <= std::numeric_limits<std::int32_t>::max()))
         Fail(next_ - 1, column, text, "a number within the 32-bit integer range");
     return static_cast<std::int32_t>(whole);
@@ -273,12 +259,11 @@ float FieldReader::FirstWord(std::string_view column) {
 
 struct PreparedInsert::Impl {
     sqlite::Connection connection;
-    sqlite3_stmt* stmt = nullptr;
-    explicit Impl(sqlite::Connection c) : connection(std::move(c)) {}
+    sqlite::Statement statement;
+    Impl(sqlite::Connection c, const std::string& sql) : connection(std::move(c)), statement(connection, sql) {}
 };
 
-PreparedInsert::PreparedInsert(std::string_view table, const std::vector<std::string_view>& columns)
-    : impl_(std::make_unique<Impl>(sqlite::Connection::Open(SqlQuery::dataBaseName))) {
+PreparedInsert::PreparedInsert(std::string_view table, const std::vector<std::string_view>& columns) {
     std::string names;
     std::string marks;
     for (std::string_view column : columns) {
@@ -290,34 +275,13 @@ PreparedInsert::PreparedInsert(std::string_view table, const std::vector<std::st
         marks += "?";
     }
     std::string sql = "INSERT INTO " + SqlQuery::QuoteName(table) + " (" + names + ") VALUES (" + marks + ")";
-    impl_->stmt = impl_->connection.Prepare(sql, SqlParams(columns.size()));
+    impl_ = std::make_unique<Impl>(sqlite::Connection::Open(SqlQuery::dataBaseName), sql);
 }
 
-PreparedInsert::~PreparedInsert() {
-    sqlite3_finalize(impl_->stmt);
-}
+PreparedInsert::~PreparedInsert() = default;
 
 void PreparedInsert::Run(const SqlParams& values) {
-    sqlite3_stmt* stmt = impl_->stmt;
-    sqlite3_reset(stmt);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        int index = static_cast<int>(i) + 1;
-        int rc = std::visit(
-            [&](const auto& v) -> int {
-                using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, std::monostate>)
-                    return sqlite3_bind_null(stmt, index);
-                else if constexpr (std::is_same_v<T, std::int64_t>)
-                    return sqlite3_bind_int64(stmt, index, v);
-                else if constexpr (std::is_same_v<T, double>)
-                    return sqlite3_bind_double(stmt, index, v);
-                else
-                    return sqlite3_bind_text(stmt, index, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-            },
-            values[i].Raw());
-        if (rc != SQLITE_OK) impl_->connection.Fail();
-    }
-    if (sqlite3_step(stmt) != SQLITE_DONE) impl_->connection.Fail();
+    impl_->statement.Run(values);
 }
 
 }  // namespace korvane
