@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "catalogue/TablesFixture.hpp"
+#include "korvane/Error.hpp"
 #include "korvane/catalogue/Motor.hpp"
 #include "korvane/catalogue/MotorDimensions.hpp"
 #include "korvane/catalogue/MotorDrivers.hpp"
@@ -189,6 +190,15 @@ TEST_F(MotorTablesTest, DriverOptionsOfOneDriver) {
         EXPECT_EQ(combo.Enabled, c.enabled);
         EXPECT_EQ(combo.SelectedIndex, c.selected);
     }
+
+    // A read that fails leaves the list as it was.
+    test::RawDb(path).Exec("DROP TABLE MotorDrivers");
+    MemoryComboBox combo;
+    combo.Items = {"EExe II T3"};
+    combo.SelectedIndex = 0;
+    EXPECT_THROW(MotorDrivers::FillOptionsComboBox(combo, "Electric", "D1"), DatabaseError);
+    EXPECT_EQ(combo.Items, std::vector<std::string>{"EExe II T3"});
+    EXPECT_EQ(combo.SelectedIndex, 0);
 }
 
 TEST_F(MotorTablesTest, DriverRowsByKindInNameOrder) {

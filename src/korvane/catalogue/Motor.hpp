@@ -13,6 +13,7 @@
 namespace korvane {
 
 class ComboBox;
+struct sMotorSpec;
 
 // One motor of the "Motors" table.
 struct sMotor {
@@ -72,12 +73,12 @@ public:
     static std::optional<sMotor> SelectMotor(const std::string& type, std::int32_t speed, float PNmin);
     // Fills the combo box with the ratings (in DefaultUnits::Power) of the motors of the class and speed class
     // (rpm) rated at least PBHP (W), in stored order, as "7.5 kw"; selects nothing.
-    static void SetPowerOptions(class ComboBox& comboBox, const std::string& AreaClassification, std::int32_t Speed,
+    static void SetPowerOptions(ComboBox& comboBox, const std::string& AreaClassification, std::int32_t Speed,
                                 float PBHP);
     // Electrical figures for a duty (Q m3/h, H m), supply voltage V, density kg/m3, pump and motor efficiencies
     // and power factor (fractions).
-    static struct sMotorSpec GetMotorSpec(float Q, float H, float V, float density, float EffPump, float EffMotor,
-                                          float cos_phi);
+    static sMotorSpec GetMotorSpec(float Q, float H, float V, float density, float EffPump, float EffMotor,
+                                   float cos_phi);
 
     // Adds a row of class `type` under speed class `rpm` (rpm) with Frame "#Frame" for the host to edit.
     static void NewMotor(const std::string& type, std::int32_t rpm);

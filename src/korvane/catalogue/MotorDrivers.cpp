@@ -25,8 +25,10 @@ void MotorDrivers::DeleteAll(const std::string& type) {
 }
 
 void MotorDrivers::FillOptionsComboBox(ComboBox& combo, const std::string& type, const std::string& Name) {
+    // Read first: a failed read leaves the list as it was.
+    const std::vector<sMotorDriver> rows = GetDetails(type);
     combo.Clear();
-    for (const sMotorDriver& row : GetDetails(type)) {
+    for (const sMotorDriver& row : rows) {
         if (row.Name != Name || row.Option == "Others") continue;
         // One catalogue option covers two classes that the user chooses between.
         if (row.Option == "EExd, EExde II T4") {

@@ -292,7 +292,9 @@ std::string Maths::FormatedString(float r, std::int32_t n) {
     char buf[64];
     if (std::floor(r) == r) {
         if (r == 0.0f) return "0";
-        auto res = std::to_chars(buf, buf + sizeof buf, r);
+        // Plain digits up to seven figures, as the general format of a float shows them (100000, not 1e+05).
+        auto res = std::fabs(r) < 1e7f ? std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed)
+                                       : std::to_chars(buf, buf + sizeof buf, r);
         std::string text(buf, res.ptr);
         std::replace(text.begin(), text.end(), '.', dp);
         return text;

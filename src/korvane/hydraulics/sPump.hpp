@@ -14,6 +14,16 @@
 
 namespace korvane {
 
+class Graphics;
+class SqlReader;
+struct Pen;
+struct SolidBrush;
+struct sLabTestPoint;
+struct sMotorSelected;
+struct sMotorSelector;
+struct sPumpDimensionOH;
+struct sTechnicalOH;
+
 // One catalogue pump model at one running speed with its five impeller curves, index 0 the largest.
 // Flows m3/h, heads and NPSH m, powers W, efficiencies %, viscosity cSt (1 = water), density kg/m3.
 struct sPump {
@@ -134,7 +144,7 @@ struct sPump {
     // The same as (column name, value) pairs, each column named with its curve's number.
     std::vector<std::pair<std::string, float>> SqlUpdateCurves() const;
     // Fills the five curves from the current row of a catalogue reader.
-    void SqlReadCurves(const class SqlReader& reader);
+    void SqlReadCurves(const SqlReader& reader);
 
     // pump types and translation (catalogue/)
     // Old-style name with speed, as OH1-32-160-2900 for a type without translation rows.
@@ -166,71 +176,70 @@ struct sPump {
     // Axis bottom: one minor step below the multiple of the minor step at or below min.
     static double GetMinScalator(double min, double divideNum, double SmallScalator);
     // Frame of a linear panel: grids, labels, unit texts, right scale (ft or hp) and gallon scales; plot Width x Height px.
-    void DrawScalators(class Graphics& g, std::int32_t Width, std::int32_t Height, float maxQ, float minP, float maxP,
+    void DrawScalators(Graphics& g, std::int32_t Width, std::int32_t Height, float maxQ, float minP, float maxP,
                        float QS, float qs, float HS, float hs, const std::string& unitLeft,
                        const std::string& unitRight) const;
     // The flow title "m3/h" below a linear panel of plot Width x Height px.
-    static void DrawFlowTitle(class Graphics& g, std::int32_t Width, std::int32_t Height);
+    static void DrawFlowTitle(Graphics& g, std::int32_t Width, std::int32_t Height);
     // Head panel of the curve sheet for the selector's duty point; plot Width x Height px.
-    void DrawRatedCurves(class Graphics& g, std::int32_t Width, std::int32_t Height, const sPumpSelector& selector,
-                         bool bStandardCurves, bool bInner, bool bRated, bool bWater, bool bEfficiencies,
-                         bool bImpSize, bool bShowQmin, bool bShowQmax) const;
+    void DrawRatedCurves(Graphics& g, std::int32_t Width, std::int32_t Height, const sPumpSelector& selector,
+                         bool bStandardCurves, bool bInner, bool bRated, bool bWater, bool bEfficiencies, bool bImpSize,
+                         bool bShowQmin, bool bShowQmax) const;
     // One head quartic a..e (m) from flow q1 to q2 (m3/h) with efficiency marks eff (flow m3/h, efficiency %).
-    static void DrawBinomial(class Graphics& g, const struct Pen& pen, std::int32_t Width, std::int32_t Height, float a, float b,
+    static void DrawBinomial(Graphics& g, const Pen& pen, std::int32_t Width, std::int32_t Height, float a, float b,
                              float c, float d, float e, float q1, float q2, float impSize,
                              const std::vector<PointF>& eff, bool bShowEff, bool bImpsize);
     // The duty-point mark at the selector's flow (m3/h) and head (m).
-    static void DrawSpot(class Graphics& g, const struct Pen& pen, std::int32_t Width, std::int32_t Height,
+    static void DrawSpot(Graphics& g, const Pen& pen, std::int32_t Width, std::int32_t Height,
                          const sPumpSelector& selector);
     // The area the pump covers with water, on the current linear scale.
-    void DrawWaterCurve(class Graphics& g, const sPumpSelector& selector) const;
+    void DrawWaterCurve(Graphics& g, const sPumpSelector& selector) const;
     // NPSH panel of the curve sheet; plot Width x Height px.
-    void DrawNPSH(class Graphics& g, std::int32_t Width, std::int32_t Height, const sPumpSelector& selector,
+    void DrawNPSH(Graphics& g, std::int32_t Width, std::int32_t Height, const sPumpSelector& selector,
                   bool bStandardCurves, bool bInner, bool bRated, bool bImpSize) const;
     // Power panel of the curve sheet for a liquid of Density kg/m3; plot Width x Height px.
-    void DrawPower(class Graphics& g, std::int32_t Width, std::int32_t Height, const sPumpSelector& selector, float Density,
+    void DrawPower(Graphics& g, std::int32_t Width, std::int32_t Height, const sPumpSelector& selector, float Density,
                    bool bStandardCurves, bool bRated, bool bInner, bool bImpSize) const;
     // One stored power curve (kW) along the head quartic Hcoeff (m) from flow q1 to q2 (m3/h).
-    void DrawPowerSingle(class Graphics& g, const struct Pen& pen, std::int32_t Width, std::int32_t Height,
+    void DrawPowerSingle(Graphics& g, const Pen& pen, std::int32_t Width, std::int32_t Height,
                          const std::array<float, 5>& Hcoeff, float viscosity, float Density, float q1, float q2,
                          float ImpSize, bool bImpSize) const;
     // The duty-point mark at the NPSH required (m) of the duty point.
-    void DrawNPSHSpot(class Graphics& g, const struct Pen& pen, std::int32_t Width, std::int32_t Height,
+    void DrawNPSHSpot(Graphics& g, const Pen& pen, std::int32_t Width, std::int32_t Height,
                       const sPumpSelector& selector) const;
     // The duty-point mark at the shaft power (kW) of the duty point.
-    void DrawPowerSpot(class Graphics& g, const struct Pen& pen, std::int32_t Width, const sPumpSelector& selector,
+    void DrawPowerSpot(Graphics& g, const Pen& pen, std::int32_t Width, const sPumpSelector& selector,
                        float Density) const;
 
     // coverage and lab charts (charts/)
     // Paints the pump's coverage area (largest to smallest impeller) on the log chart of the rectangle
     // x0, y0, Width, Height (px) for flows to maxQ (m3/h), heads minH..maxH (m) and the liquid's viscosity (cSt);
     // bDrawName adds the full name.
-    void Draw(class Graphics& g, const struct SolidBrush& brush, const struct Pen& pen, float maxQ, float maxH,
-              float minH, std::int32_t Width, std::int32_t Height, std::int32_t x0, std::int32_t y0, bool bDrawName,
+    void Draw(Graphics& g, const SolidBrush& brush, const Pen& pen, float maxQ, float maxH, float minH,
+              std::int32_t Width, std::int32_t Height, std::int32_t x0, std::int32_t y0, bool bDrawName,
               float viscosity) const;
     // Writes the model label ("80-400-XL") left of and above the end of the largest impeller's curve.
-    void DrawPumpName(class Graphics& g, float maxQ, float maxH, float minH, std::int32_t Width, std::int32_t Height,
+    void DrawPumpName(Graphics& g, float maxQ, float maxH, float minH, std::int32_t Width, std::int32_t Height,
                       std::int32_t x0, std::int32_t y0, float viscosity) const;
     // Measured head curve (m against m3/h) with the guaranteed points and their tolerance ellipses, on a plot
     // Width x Height px; nothing is drawn for fewer than three points.
-    static void DrawLabCurve(class Graphics& g, std::int32_t Width, std::int32_t Height,
-                             const std::vector<PointF>& points, const std::vector<struct sLabTestPoint>& LabTestPoints);
+    static void DrawLabCurve(Graphics& g, std::int32_t Width, std::int32_t Height, const std::vector<PointF>& points,
+                             const std::vector<sLabTestPoint>& LabTestPoints);
     // Measured efficiency curve (% against m3/h); nothing is drawn for fewer than three points.
-    static void DrawLabEfficiencyCurve(class Graphics& g, std::int32_t Width, std::int32_t Height,
+    static void DrawLabEfficiencyCurve(Graphics& g, std::int32_t Width, std::int32_t Height,
                                        const std::vector<PointF>& points,
-                                       const std::vector<struct sLabTestPoint>& LabTestPoints);
+                                       const std::vector<sLabTestPoint>& LabTestPoints);
     // Measured power curve (kW against m3/h); nothing is drawn for fewer than three points.
-    static void DrawLabPowerCurve(class Graphics& g, std::int32_t Width, std::int32_t Height,
-                                  const std::vector<PointF>& points,
-                                  const std::vector<struct sLabTestPoint>& LabTestPoints);
+    static void DrawLabPowerCurve(Graphics& g, std::int32_t Width, std::int32_t Height,
+                                  const std::vector<PointF>& points, const std::vector<sLabTestPoint>& LabTestPoints);
     // Whether the measured head spline (tangent factor c) meets every tolerance box; false for fewer than
     // three points.
     static bool IsLabCurveAcceptable(const std::vector<PointF>& points, float c,
-                                     const std::vector<struct sLabTestPoint>& LabTestPoints);
+                                     const std::vector<sLabTestPoint>& LabTestPoints);
     // Whether the measured power (kW) where the head curve meets the line through PG (m3/h, m) keeps every
     // power tolerance; false for fewer than three points or a crossing outside the power points.
     static bool IsLabPowerCurveAcceptable(const std::vector<PointF>& points, float c,
-                                          const std::vector<struct sLabTestPoint>& LabTestPoints,
+                                          const std::vector<sLabTestPoint>& LabTestPoints,
                                           const std::vector<PointF>& hqPoints, PointF PG);
     // Flow (m3/h) where the measured head curve crosses the line from the origin through PG.
     static float LabFindIntersectionPointToHQ(const std::vector<PointF>& points, PointF PG);
@@ -238,11 +247,11 @@ struct sPump {
     // motor sizing (equipment/)
     // The smallest catalogue motor of the requested class for this pump at the duty point; NotFoundError when
     // no motor is large enough.
-    struct sMotorSelected SelectMotor(const struct sMotorSelector& selector) const;
+    sMotorSelected SelectMotor(const sMotorSelector& selector) const;
     // The motor of a rating chosen by the user ("15 kw") at a speed (rpm); Error for an unreadable rating,
     // NotFoundError when no motor is large enough.
-    struct sMotorSelected SelectRecommendedMotor(const std::string& AreaClassification,
-                                                 const std::string& RecommendedPower, std::int32_t speed) const;
+    sMotorSelected SelectRecommendedMotor(const std::string& AreaClassification, const std::string& RecommendedPower,
+                                          std::int32_t speed) const;
     // Power margin for a shaft power in W: 1.25 below 22 kW, 1.15 below 55 kW, else 1.10.
     static float GetFS(float PBHP);
     // Temperature derating for a liquid temperature in degrees C: 1 below 40, then 0.75 % per degree less.
@@ -252,9 +261,9 @@ struct sPump {
 
     // construction lookups (equipment/)
     // Main dimensions of an OH1 or OH2 pump from its dimension row; zeros for other types or no row.
-    struct sPumpDimensionOH GetPumpDimensionOH() const;
+    sPumpDimensionOH GetPumpDimensionOH() const;
     // Bearing sizes of an OH1 or OH2 pump from its technical row; empty for other types or no row.
-    struct sTechnicalOH GetTechnicalOH() const;
+    sTechnicalOH GetTechnicalOH() const;
     // Weight of this VS4 pump for a pump length Hm in m, interpolated along the weight table; 0 when none.
     float GetWeightVS4(float Hm) const;
 

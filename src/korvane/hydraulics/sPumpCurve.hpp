@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "korvane/PointF.hpp"
 #include "korvane/hydraulics/sPumpSelector.hpp"
