@@ -15,6 +15,7 @@
 #include "korvane/catalogue/BasePlateOH1.hpp"
 #include "korvane/catalogue/BasePlateOH2.hpp"
 #include "korvane/catalogue/DataBase.hpp"
+#include "korvane/catalogue/Pumps.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/host/MessageBox.hpp"
 #include "korvane/import/ReadDataBaseFromExcell.hpp"
@@ -25,10 +26,14 @@ using R = ReadDataBaseFromExcell;
 
 namespace {
 
+// What a failed run must leave of its table.
+enum class OnFailure { Unchanged, EarlierLinesKept, NeverChanges };
+
 struct Reader {
     const char* table;
     std::function<void()> read;
     std::string seed;  // one good line, so that the table has rows to lose
+    OnFailure failure = OnFailure::Unchanged;
 };
 
 const std::string kDash = "\xE2\x80\x93";
@@ -81,6 +86,13 @@ const std::vector<Reader>& Readers() {
          "50 \x96 160/11\t12.1\t11\t2900\tm\tp\tsm\tsp\tChannel, Vortex\t50 mm\tG, D\t4G4\t7x1.5\r\n"},
         {"SealArrangement", [] { R::ReadSealArrangements(); }, "2CW-CW\tDual seals\t11/52\tBuffer liquid\n"},
         {"PumpTypes", [] { R::ReadPumpTypes(); }, "OH2\tProcess pump\tcat.pdf\tbro.pdf\toh2.png\n"},
+        // The pump checks work on the pumps stored at start; the sizes a check stores stay stored.
+        {"Pumps", [] { R::ConvertPumpName("OH3"); },
+         "32\t160\t50\t160\tA\t\t\t0\t1\t1\n40\t200\t65\t200\t\t\t\t\t\t1\n"},
+        {"Pumps", [] { R::CheckPumps("OH2"); }, "1\tdesc\t32\t160\t\t\t\t1\t1\t0\t\t80\t50\n",
+         OnFailure::EarlierLinesKept},
+        {"Pumps", [] { R::DeleteRedundantPumps("OH2"); }, "1\tdesc\t32\t160\t\t\t\t1\t1\t0\t\t80\t50\n",
+         OnFailure::NeverChanges},
     };
     return readers;
 }
@@ -96,6 +108,31 @@ Rows Snapshot(const std::string& table) {
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+// A pump with five complete curves, as a catalogue holds them.
+sPump StoredPump(const std::string& type, std::int32_t speed, std::int32_t model1, std::int32_t model2) {
+    sPump pump;
+    pump.type = type;
+    pump.speed = speed;
+    pump.model1 = model1;
+    pump.model2 = model2;
+    for (std::size_t i = 0; i < pump.pumpCurves.size(); ++i) {
+        sPumpCurve& c = pump.pumpCurves[i];
+        const float scale = 1.0f - 0.05f * static_cast<float>(i);
+        c.ImpSize = c.ImpSizeNPSH = 200 * scale;
+        for (std::size_t k = 0; k < 5; ++k) {
+            c.Q[k] = c.QPower[k] = 10.0f * static_cast<float>(k) * scale;
+            c.H[k] = (50.0f - static_cast<float>(k * k)) * scale * scale;
+            c.Power[k] = 2.0f + static_cast<float>(k);
+            c.QNPSH[k] = c.Q[k] + 2;
+            c.NPSH[k] = 1.0f + 0.5f * static_cast<float>(k);
+        }
+        c.QBEP = 30 * scale;
+        c.HBEP = 41 * scale * scale;
+        c.BEP = 70;
+    }
+    return pump;
 }
 
 void WriteImport(const std::string& bytes) {
@@ -114,6 +151,10 @@ void Setup() {
                                  {SqlValue(name)}) == 0)
             create(con);
     R::ImportFilePath = (fuzz::ScratchDir() / "import.txt").string();
+    for (const sPump& pump :
+         {StoredPump("OH1", 1450, 32, 160), StoredPump("OH1", 2900, 40, 200), StoredPump("OH2", 2900, 32, 160),
+          StoredPump("OH2", 2900, 32, 160), StoredPump("OH3", 2900, 99, 999)})
+        Pumps::Add(pump);
 }
 
 void CheckSplit(const std::string& line) {
@@ -130,6 +171,11 @@ void CheckSplit(const std::string& line) {
     std::size_t blanks = 0;
     for (char ch : line) blanks += ch == ' ';
     if (kept + tabs + blanks < line.size()) Fail("split lost bytes other than tabs and blanks");
+}
+
+void Failed(const Reader& reader, const Rows& before) {
+    if (reader.failure != OnFailure::EarlierLinesKept && Snapshot(reader.table) != before)
+        Fail("a failed import changed table", reader.table);
 }
 
 }  // namespace
@@ -158,10 +204,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteImport(bytes);
     try {
         reader.read();
+        if (reader.failure == OnFailure::NeverChanges && Snapshot(reader.table) != before)
+            Fail("a check that deletes nothing changed table", reader.table);
     } catch (const ImportError&) {
-        if (Snapshot(reader.table) != before) Fail("a failed import changed table", reader.table);
+        Failed(reader, before);
     } catch (const FileError&) {
-        if (Snapshot(reader.table) != before) Fail("a failed import changed table", reader.table);
+        Failed(reader, before);
     } catch (const std::exception& e) {
         Fail("an import threw something other than ImportError or FileError:", e.what());
     }
