@@ -393,17 +393,28 @@ std::string Describe(const SqlReader::Impl& impl, std::int32_t index) {
 }
 }  // namespace
 
+// The column is only described for the error of a value of the wrong kind.
 std::int32_t SqlReader::GetInt32(std::int32_t index) const {
-    return Item(index).ToInt32(Describe(*impl_, index));
+    SqlValue value = Item(index);
+    if (const auto* i = std::get_if<std::int64_t>(&value.Raw());
+        i != nullptr && *i >= std::numeric_limits<std::int32_t>::min() && *i <= std::numeric_limits<std::int32_t>::max())
+        return static_cast<std::int32_t>(*i);
+    return value.ToInt32(Describe(*impl_, index));
 }
 float SqlReader::GetFloat(std::int32_t index) const {
-    return Item(index).ToFloat(Describe(*impl_, index));
+    SqlValue value = Item(index);
+    if (value.IsDouble() || value.IsInteger()) return value.ToFloat();
+    return value.ToFloat(Describe(*impl_, index));
 }
 bool SqlReader::GetFlag(std::int32_t index) const {
-    return Item(index).ToFlag(Describe(*impl_, index));
+    SqlValue value = Item(index);
+    if (value.IsDouble() || value.IsInteger()) return value.ToFlag();
+    return value.ToFlag(Describe(*impl_, index));
 }
 std::string SqlReader::GetText(std::int32_t index) const {
-    return Item(index).ToText(Describe(*impl_, index));
+    SqlValue value = Item(index);
+    if (value.IsText()) return value.ToText();
+    return value.ToText(Describe(*impl_, index));
 }
 
 void SqlReader::Close() {
