@@ -216,6 +216,7 @@ void Pumps::Add(const sPump& pump) {
         return "INSERT INTO Pumps (" + ColumnList() + ") VALUES (" + marks + ")";
     }();
     SqlParams params = IdentityParams(pump);
+    params.reserve(ColumnNames().size());
     for (float value : pump.SqlInsertCurves()) params.emplace_back(value);
     params.emplace_back(pump.suffix);
     SqlQuery::ExecuteNonQuery(sql, params);
@@ -224,16 +225,19 @@ void Pumps::Add(const sPump& pump) {
 void Pumps::Update(const std::string& type, std::int32_t speed, std::int32_t model1, std::int32_t model2,
                    const std::string& suffix, sPump& pump) {
     pump.ComputeCoeff();
-    std::string sql = "UPDATE Pumps SET ";
-    for (const char* name : kIdentity) sql += std::string(name) + " = ?, ";
-    sql += "sufix = ?";
+    // The column names are the same for every pump, so the statement text is built once.
+    static const std::string sql = [] {
+        std::string text = "UPDATE Pumps SET ";
+        for (const char* name : kIdentity) text += std::string(name) + " = ?, ";
+        text += "sufix = ?";
+        for (const auto& [column, value] : sPump().SqlUpdateCurves()) text += ", " + SqlQuery::QuoteName(column) + " = ?";
+        return text + kKeyWhere;
+    }();
     SqlParams params = IdentityParams(pump);
+    params.reserve(Pumps::ColumnNames().size() + 5);
     params.emplace_back(pump.suffix);
-    for (const auto& [column, value] : pump.SqlUpdateCurves()) {
-        sql += ", " + SqlQuery::QuoteName(column) + " = ?";
-        params.emplace_back(value);
-    }
-    sql += kKeyWhere;
+    // The values in the order of SqlUpdateCurves, which lists the columns as SqlInsertCurves does.
+    for (float value : pump.SqlInsertCurves()) params.emplace_back(value);
     for (SqlValue& key : KeyParams(type, speed, model1, model2, suffix)) params.push_back(std::move(key));
     SqlQuery::ExecuteNonQuery(sql, params);
 }

@@ -87,13 +87,20 @@ namespace sqlite {
 
 namespace {
 
-// The transaction running on one file; statements on that file share its connection.
+// The transaction running on one file; statements on that file share its connection, and the statements
+// run on it are prepared once and kept until it ends, since imports run the same few thousands of times.
 struct ActiveTransaction {
     sqlite3* db = nullptr;
     std::string path;
     SqlTransaction::Impl* owner = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> statements;  // SQL text -> prepared statement
 };
 ActiveTransaction active;
+
+void FinalizeStatements() {
+    for (auto& [sql, stmt] : active.statements) sqlite3_finalize(stmt);
+    active.statements.clear();
+}
 
 // korvane_f7(x): the 7-significant-digit text of x narrowed to 32 bits; float keys compare in this form,
 // so rows written with more digits by other tools are found again from the same field value.
@@ -222,7 +229,30 @@ void Connection::Bind(sqlite3_stmt* stmt, const SqlParams& params) const {
 }
 
 void Connection::Execute(const std::string& sql, const SqlParams& params) const {
-    Statement(*this, sql).Run(params);
+    if (db_ == nullptr || db_ != active.db) {
+        Statement(*this, sql).Run(params);
+        return;
+    }
+    auto found = active.statements.find(sql);
+    if (found == active.statements.end()) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) Fail();
+        found = active.statements.emplace(sql, stmt).first;
+    }
+    Run(found->second, params);
+}
+
+void Connection::Run(sqlite3_stmt* stmt, const SqlParams& params) const {
+    sqlite3_reset(stmt);
+    Bind(stmt, params);
+    int rc = SQLITE_ROW;
+    while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) {
+        std::string message = sqlite3_errmsg(db_);
+        sqlite3_reset(stmt);
+        throw DatabaseError(path_, message);
+    }
+    sqlite3_reset(stmt);
 }
 
 Statement::Statement(const Connection& connection, const std::string& sql) : connection_(connection) {
@@ -235,15 +265,7 @@ Statement::~Statement() {
 }
 
 void Statement::Run(const SqlParams& params) {
-    sqlite3_reset(stmt_);
-    connection_.Bind(stmt_, params);
-    int rc = SQLITE_ROW;
-    while (rc == SQLITE_ROW) rc = sqlite3_step(stmt_);
-    if (rc != SQLITE_DONE) {
-        std::string message = sqlite3_errmsg(connection_.Db());
-        sqlite3_reset(stmt_);
-        throw DatabaseError(connection_.Path(), message);
-    }
+    connection_.Run(stmt_, params);
 }
 
 }  // namespace sqlite
@@ -497,18 +519,20 @@ SqlTransaction::SqlTransaction(const std::string& path) {
     impl_->joined = joined;
     if (joined) return;
     impl_->connection.Execute("BEGIN IMMEDIATE");
-    sqlite::active = {impl_->connection.Db(), path, impl_.get()};
+    sqlite::active = {impl_->connection.Db(), path, impl_.get(), {}};
 }
 
 void SqlTransaction::Commit() {
     if (impl_->joined || impl_->finished) return;
     impl_->connection.Execute("COMMIT");
+    sqlite::FinalizeStatements();
     impl_->finished = true;
     sqlite::active = {};
 }
 
 SqlTransaction::~SqlTransaction() {
     if (impl_->joined || impl_->finished) return;
+    sqlite::FinalizeStatements();
     sqlite3_exec(impl_->connection.Db(), "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite::active = {};
 }
