@@ -138,6 +138,9 @@ Connection Connection::OpenWith(const std::string& path, int flags) {
         rc = sqlite3_create_function(db, "korvane_f7", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FloatKeyFunction,
                                      nullptr, nullptr);
     }
+    // Keyed lookups in the pump table scan every row; a page cache that holds a large catalogue (up to
+    // 64 MiB, taken only as pages are read) spares re-reading the file for each of them. Nothing is stored.
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = EngineMessage(db, rc);
         sqlite3_close_v2(db);
