@@ -30,6 +30,9 @@ std::string FloatText(float value) {
 
 double FloatStored(float value) {
     if (!std::isfinite(value)) return static_cast<double>(value);
+    // A whole number of at most 7 digits is written exactly, so its text reads back as the value itself;
+    // catalogue rows are full of them (zeros above all), and the round trip through text is skipped.
+    if (std::abs(value) < 1e7f && std::trunc(value) == value) return static_cast<double>(value);
     std::string text = FloatText(value);
     double stored = 0.0;
     std::from_chars(text.data(), text.data() + text.size(), stored);
