@@ -62,6 +62,9 @@ TEST_F(CliTest, UserErrorsExitWithOneClearLine) {
         {{"convert", "1", "ft", "--locale", "xx_YY.nowhere"}, "unknown locale 'xx_YY.nowhere'"},
         {{"pumps", "import", "nofile.json", "--catalogue", cat}, "nofile.json: cannot open the file"},
         {{"catalogue", "create", cat}, "already exists"},
+        {{"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "50", "-o", "nodir/s.png", "--catalogue", cat},
+         "-o: the folder 'nodir' does not exist"},
+        {{"coverage", "--type", "OH1", "--speeds", "2900", "-o", ".", "--catalogue", cat}, "must end in .png"},
     };
     for (const auto& c : cases) {
         const CliResult r = Run(c.args);
@@ -287,6 +290,9 @@ TEST_F(CliTest, SheetWritesTheChosenPictureType) {
     const CliResult r = Run({"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "50", "-o", "sheet.gif", "--catalogue", cat});
     EXPECT_EQ(r.code, 1);
     EXPECT_FALSE(fs::exists(dir.Path() / "sheet.gif"));
+    // Pictures are written beside their place and renamed: nothing else is left in the folder.
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".korvane-"), std::string::npos) << entry.path();
 }
 
 TEST_F(CliTest, PumpChecksPrintTheirMessagesInOrderAndFailWhole) {
