@@ -3,6 +3,7 @@
 #include "korvane/korvane.hpp"
 
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -33,7 +34,9 @@ std::string Context::OpenCatalogue() {
 
 double QuantityOption::Value() const {
     CheckUnit(quantity, unit, "--" + name + "-unit");
-    return ToWorking(ParseNumber(text, "--" + name), unit);
+    const double value = ToWorking(ParseNumber(text, "--" + name), unit);
+    if (!std::isfinite(value)) throw UserError("--" + name + ": '" + text + "' " + unit + " is too large");
+    return value;
 }
 
 std::shared_ptr<QuantityOption> AddQuantity(CLI::App& cmd, const std::string& name, Quantity quantity,

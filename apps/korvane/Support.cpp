@@ -38,6 +38,9 @@ double ParseNumber(std::string_view text, std::string_view what) {
     in >> value;
     if (t.empty() || in.fail() || (in >> std::ws, !in.eof()) || !std::isfinite(value))
         throw UserError(std::string(what) + ": " + Quoted(text) + " is not a number");
+    // Every typed quantity ends up in a 32-bit field; beyond its range it would turn into infinity.
+    if (std::fabs(value) > std::numeric_limits<float>::max())
+        throw UserError(std::string(what) + ": " + Quoted(text) + " is too large");
     return value;
 }
 

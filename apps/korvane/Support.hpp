@@ -22,7 +22,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Reads a whole text as a finite number in the user's number format; `what` names it in the error.
+// Reads a whole text as a number within the 32-bit float range, in the user's number format; `what`
+// names it in the error.
 double ParseNumber(std::string_view text, std::string_view what);
 
 // Reads a whole text as a decimal 32-bit integer; `what` names it in the error.

@@ -52,6 +52,8 @@ TEST_F(CliTest, UserErrorsExitWithOneClearLine) {
     } cases[] = {
         {{"rate", "OH1-1-2-2900", "--flow", "100", "--head", "50", "--catalogue", cat}, "unknown pump 'OH1-1-2-2900'"},
         {{"select", "--flow", "1x", "--head", "50", "--catalogue", cat}, "--flow: '1x' is not a number"},
+        {{"select", "--flow", "1e39", "--head", "50", "--catalogue", cat}, "--flow: '1e39' is too large"},
+        {{"select", "--flow", "3e38", "--flow-unit", "lit/s", "--head", "50", "--catalogue", cat}, "'3e38' lit/s is too large"},
         {{"select", "--flow", "100", "--flow-unit", "gal", "--head", "50", "--catalogue", cat}, "unknown unit 'gal'"},
         {{"select", "--flow", "100", "--head", "50", "--types", "OH9", "--catalogue", cat}, "unknown pump type 'OH9'"},
         {{"select", "--flow", "100", "--head", "50"}, "no catalogue chosen"},
