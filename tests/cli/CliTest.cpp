@@ -46,6 +46,8 @@ std::vector<std::string> Names(const json& candidates) {
 
 TEST_F(CliTest, UserErrorsExitWithOneClearLine) {
     const std::string cat = Demo();
+    WriteText(dir.Path() / "text.db", "not a database\n");
+    WriteText(dir.Path() / "sqlite.db", "");
     const struct {
         std::vector<std::string> args;
         std::string message;
@@ -58,6 +60,9 @@ TEST_F(CliTest, UserErrorsExitWithOneClearLine) {
         {{"select", "--flow", "100", "--head", "50", "--types", "OH9", "--catalogue", cat}, "unknown pump type 'OH9'"},
         {{"select", "--flow", "100", "--head", "50"}, "no catalogue chosen"},
         {{"select", "--flow", "100", "--head", "50", "--catalogue", "missing.db"}, "catalogue 'missing.db' not found"},
+        {{"select", "--flow", "100", "--head", "50", "--catalogue", "."}, "catalogue '.' is a folder"},
+        {{"catalogue", "info", "--catalogue", "text.db"}, "'text.db' is not a catalogue file"},
+        {{"use", "sqlite.db"}, "'sqlite.db' is not a catalogue file"},
         {{"select", "--head", "50", "--catalogue", cat}, "--flow is required"},
         {{"frobnicate"}, "frobnicate"},
         {{"convert", "1", "furlong"}, "unknown unit 'furlong'"},
