@@ -292,6 +292,7 @@ struct LabPage {
 };
 
 void RunLabTest(const std::string& file, const std::string& outputOption, bool json) {
+    RefuseFolder(file);
     std::ifstream in(file, std::ios::binary);
     if (!in) throw UserError(file + ": cannot open the file");
     std::ostringstream text;

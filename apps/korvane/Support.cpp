@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <iomanip>
 #include <limits>
 #include <locale>
@@ -52,6 +53,11 @@ std::int32_t ParseInt(std::string_view text, std::string_view what) {
     if (t.empty() || ec != std::errc() || end != t.data() + t.size())
         throw UserError(std::string(what) + ": " + Quoted(text) + " is not a whole number");
     return value;
+}
+
+void RefuseFolder(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw UserError(path + ": a folder, not a file");
 }
 
 std::vector<std::string> SplitList(std::string_view text) {
