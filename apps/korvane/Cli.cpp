@@ -150,6 +150,21 @@ std::string CommandPath(const CLI::App& app) {
     return path;
 }
 
+// The first word nobody took, named for what it looks like: a command, an option or a stray value.
+std::string Unexpected(const CLI::App& app) {
+    const std::vector<std::string> extras = app.remaining(true);
+    if (extras.empty()) return "unexpected arguments";
+    const std::string& word = extras.front();
+    if (word.starts_with("-")) return "unknown option '" + word.substr(0, word.find('=')) + "'";
+    // The innermost command given; a word where it expects one of its own commands names no command.
+    const CLI::App* at = &app;
+    while (!at->get_subcommands().empty()) at = at->get_subcommands().front();
+    const bool takesCommands = !at->get_subcommands([](const CLI::App*) { return true; }).empty();
+    if (takesCommands && at->get_options([](const CLI::Option* o) { return o->get_positional(); }).empty())
+        return "unknown command '" + word + "'";
+    return "unexpected argument '" + word + "'";
+}
+
 }  // namespace
 
 int Run(int argc, char** argv) {
@@ -179,6 +194,9 @@ int Run(int argc, char** argv) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
         return app.exit(e);
+    } catch (const CLI::ExtrasError&) {
+        std::cerr << "korvane: " << Unexpected(app) << " (see '" << CommandPath(app) << " --help')\n";
+        return 1;
     } catch (const CLI::ParseError& e) {
         std::cerr << "korvane: " << e.what() << " (see '" << CommandPath(app) << " --help')\n";
         return 1;
