@@ -130,7 +130,7 @@ void ApplyLocale(const std::string& name) {
     try {
         loc = std::locale(name.empty() ? "" : name.c_str());
     } catch (const std::runtime_error&) {
-        if (!name.empty()) throw UserError("--locale: unknown locale '" + name + "'");
+        if (!name.empty()) throw UserError("--locale: the locale '" + name + "' is not installed here (see 'locale -a'; C always works)");
     }
     std::locale::global(loc);
     std::setlocale(LC_ALL, "C");

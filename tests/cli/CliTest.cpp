@@ -69,7 +69,7 @@ TEST_F(CliTest, UserErrorsExitWithOneClearLine) {
         {{"select", "--flow", "100", "--head", "50", "--flwo", "3"}, "unknown option '--flwo' (see 'korvane select --help')"},
         {{"rate", "OH1-65-200-2900", "extra", "--flow", "100", "--head", "50"}, "unexpected argument 'extra'"},
         {{"convert", "1", "furlong"}, "unknown unit 'furlong'"},
-        {{"convert", "1", "ft", "--locale", "xx_YY.nowhere"}, "unknown locale 'xx_YY.nowhere'"},
+        {{"convert", "1", "ft", "--locale", "xx_YY.nowhere"}, "the locale 'xx_YY.nowhere' is not installed here"},
         {{"pumps", "import", "nofile.json", "--catalogue", cat}, "nofile.json: cannot open the file"},
         {{"pumps", "import", ".", "--catalogue", cat}, ".: a folder, not a file"},
         {{"import", "couplings", ".", "--catalogue", cat}, ".: a folder, not a file"},
