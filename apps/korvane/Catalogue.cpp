@@ -65,9 +65,9 @@ void RunInfo(Context& ctx, bool json) {
     table.Print(std::cout);
 }
 
-void RunUse(const std::string& file) {
-    if (!fs::is_regular_file(file))
-        throw UserError("catalogue '" + file + "' not found (make it with 'korvane catalogue create " + file + "')");
+void RunUse(Context& ctx, const std::string& file) {
+    ctx.catalogue = file;
+    ctx.OpenCatalogue();
     Settings::SetDataBaseName(file);
     std::cout << "setting.cfg now names " << file << '\n';
 }
@@ -94,7 +94,7 @@ void AddCatalogueCommands(CLI::App& app, Context& ctx) {
     auto* use = app.add_subcommand("use", "record FILE in ./setting.cfg as the catalogue to use");
     auto file = std::make_shared<std::string>();
     use->add_option("FILE", *file, "catalogue file")->required();
-    OnRun(*use, ctx, [file] { RunUse(*file); });
+    OnRun(*use, ctx, [file, &ctx] { RunUse(ctx, *file); });
 }
 
 }  // namespace korvane::cli

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +33,34 @@ Format FormatOf(const std::string& path, bool pngOnly) {
     throw UserError("-o: '" + path + "' must end in " + (pngOnly ? ".png" : ".png, .svg or .pdf"));
 }
 
+// Writes a picture through a temporary file beside it, renamed into place once complete: a failed run
+// leaves neither a truncated picture nor a damaged older one. The temporary name keeps the extension,
+// which chooses the format.
+void WriteAtomically(const std::string& path, const std::function<void(const std::string&)>& write) {
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder)) throw UserError("-o: the folder '" + folder.string() + "' does not exist");
+    if (fs::is_directory(target)) throw UserError("-o: '" + path + "' is a folder");
+    const fs::path temp = folder / (".korvane-" + std::to_string(getpid()) + "-" + target.filename().string());
+    const auto discard = [&temp] {
+        std::error_code ec;
+        fs::remove(temp, ec);
+    };
+    try {
+        write(temp.string());
+        fs::rename(temp, target);
+    } catch (const FileError& e) {
+        discard();
+        throw UserError("cannot write '" + path + "': " + e.Reason());
+    } catch (const fs::filesystem_error& e) {
+        discard();
+        throw UserError("cannot write '" + path + "': " + e.code().message());
+    } catch (...) {
+        discard();
+        throw;
+    }
+}
+
 void Written(const std::string& path) { std::cout << "written " << fs::absolute(path).lexically_normal().string() << '\n'; }
 
 struct SheetArgs {
@@ -51,7 +81,7 @@ void RunSheet(Context& ctx, const SheetArgs& a) {
         std::cerr << "korvane: note: the duty point lies outside the curves of " << pump.GetPumpName() << '\n';
     {
         Progress progress("drawing the curve sheet");
-        CurveSheetFile::Write(output, pump, s, density, width);
+        WriteAtomically(output, [&](const std::string& file) { CurveSheetFile::Write(file, pump, s, density, width); });
     }
     Written(output);
 }
@@ -92,7 +122,7 @@ void RunCoverage(Context& ctx, const CoverageArgs& a) {
         Chart::DrawOverlappingCurves(g, a.type, speeds, qMax, hMin, hMax, x, y, w, h, viscosity, brightness, bk, bitmap);
         g.Finish();
     }
-    bitmap.SavePng(output);
+    WriteAtomically(output, [&bitmap](const std::string& file) { bitmap.SavePng(file); });
     Written(output);
 }
 
@@ -100,23 +130,25 @@ void RunCoverage(Context& ctx, const CoverageArgs& a) {
 // ---- lab tests ----
 
 // Draws a page of width x height on a PNG, SVG or PDF file, chosen by the file name.
-void WritePicture(const std::string& path, std::int32_t width, std::int32_t height,
+void WritePicture(const std::string& output, std::int32_t width, std::int32_t height,
                   const std::function<void(Graphics&)>& draw) {
-    const Format format = FormatOf(path, false);
-    if (format == Format::Png) {
-        CairoBitmap bitmap(width, height, Colors::White);
-        {
-            CairoGraphics g(bitmap);
-            draw(g);
-            g.Finish();
+    WriteAtomically(output, [&](const std::string& path) {
+        const Format format = FormatOf(path, false);
+        if (format == Format::Png) {
+            CairoBitmap bitmap(width, height, Colors::White);
+            {
+                CairoGraphics g(bitmap);
+                draw(g);
+                g.Finish();
+            }
+            bitmap.SavePng(path);
+            return;
         }
-        bitmap.SavePng(path);
-        return;
-    }
-    CairoGraphics g = format == Format::Svg ? CairoGraphics::Svg(path, width, height)
-                                            : CairoGraphics::Pdf(path, width, height);
-    draw(g);
-    g.Finish();
+        CairoGraphics g = format == Format::Svg ? CairoGraphics::Svg(path, width, height)
+                                                : CairoGraphics::Pdf(path, width, height);
+        draw(g);
+        g.Finish();
+    });
 }
 
 
@@ -260,6 +292,7 @@ struct LabPage {
 };
 
 void RunLabTest(const std::string& file, const std::string& outputOption, bool json) {
+    RefuseFolder(file);
     std::ifstream in(file, std::ios::binary);
     if (!in) throw UserError(file + ": cannot open the file");
     std::ostringstream text;

@@ -3,6 +3,7 @@
 #include "korvane/korvane.hpp"
 
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -25,15 +26,26 @@ std::string Context::OpenCatalogue() {
         throw UserError(
             "no catalogue chosen: pass --catalogue FILE, set KORVANE_CATALOGUE, or run 'korvane use FILE' "
             "(make a new one with 'korvane catalogue create FILE')");
+    if (fs::is_directory(path)) throw UserError("catalogue '" + path + "' is a folder, not a catalogue file");
     if (!fs::is_regular_file(path))
         throw UserError("catalogue '" + path + "' not found (make it with 'korvane catalogue create " + path + "')");
     SqlQuery::dataBaseName = path;
+    // Any other file would fail later with the engine's words ("file is not a database", "no such table").
+    bool catalogueFile = false;
+    try {
+        catalogueFile = SqlQuery::ExecuteInt("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'Pumps'") > 0;
+    } catch (const DatabaseError&) {
+    }
+    if (!catalogueFile)
+        throw UserError("'" + path + "' is not a catalogue file (make one with 'korvane catalogue create FILE')");
     return path;
 }
 
 double QuantityOption::Value() const {
     CheckUnit(quantity, unit, "--" + name + "-unit");
-    return ToWorking(ParseNumber(text, "--" + name), unit);
+    const double value = ToWorking(ParseNumber(text, "--" + name), unit);
+    if (!std::isfinite(value)) throw UserError("--" + name + ": '" + text + "' " + unit + " is too large");
+    return value;
 }
 
 std::shared_ptr<QuantityOption> AddQuantity(CLI::App& cmd, const std::string& name, Quantity quantity,
@@ -118,7 +130,7 @@ void ApplyLocale(const std::string& name) {
     try {
         loc = std::locale(name.empty() ? "" : name.c_str());
     } catch (const std::runtime_error&) {
-        if (!name.empty()) throw UserError("--locale: unknown locale '" + name + "'");
+        if (!name.empty()) throw UserError("--locale: the locale '" + name + "' is not installed here (see 'locale -a'; C always works)");
     }
     std::locale::global(loc);
     std::setlocale(LC_ALL, "C");
@@ -136,6 +148,21 @@ std::string CommandPath(const CLI::App& app) {
         path += " " + at->get_name();
     }
     return path;
+}
+
+// The first word nobody took, named for what it looks like: a command, an option or a stray value.
+std::string Unexpected(const CLI::App& app) {
+    const std::vector<std::string> extras = app.remaining(true);
+    if (extras.empty()) return "unexpected arguments";
+    const std::string& word = extras.front();
+    if (word.starts_with("-")) return "unknown option '" + word.substr(0, word.find('=')) + "'";
+    // The innermost command given; a word where it expects one of its own commands names no command.
+    const CLI::App* at = &app;
+    while (!at->get_subcommands().empty()) at = at->get_subcommands().front();
+    const bool takesCommands = !at->get_subcommands([](const CLI::App*) { return true; }).empty();
+    if (takesCommands && at->get_options([](const CLI::Option* o) { return o->get_positional(); }).empty())
+        return "unknown command '" + word + "'";
+    return "unexpected argument '" + word + "'";
 }
 
 }  // namespace
@@ -167,6 +194,9 @@ int Run(int argc, char** argv) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
         return app.exit(e);
+    } catch (const CLI::ExtrasError&) {
+        std::cerr << "korvane: " << Unexpected(app) << " (see '" << CommandPath(app) << " --help')\n";
+        return 1;
     } catch (const CLI::ParseError& e) {
         std::cerr << "korvane: " << e.what() << " (see '" << CommandPath(app) << " --help')\n";
         return 1;

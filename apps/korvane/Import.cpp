@@ -88,6 +88,7 @@ void RunImport(Context& ctx, const ImportArgs& a) {
     if (a.pole8 && !reader->pole8Flag) throw UserError(prefix + "--pole8 does not apply");
     if (a.flangeSize && !reader->flangeFlag) throw UserError(prefix + "--flange-size does not apply");
 
+    RefuseFolder(a.file);
     const std::string catalogue = ctx.OpenCatalogue();
     std::int32_t stored = 0;
     {

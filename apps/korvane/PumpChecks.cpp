@@ -14,6 +14,7 @@ namespace {
 // Runs one of the maker's checks on a pump list file, printing its messages in order. The
 // catalogue changes it makes are kept only when it runs to its end.
 void RunCheck(Context& ctx, const std::string& file, bool json, const std::function<void()>& check) {
+    RefuseFolder(file);
     const std::string catalogue = ctx.OpenCatalogue();
     std::vector<std::string> messages;
     const auto previous = MessageBox::SetHandler(

@@ -196,6 +196,7 @@ std::vector<sPump> ParsePumpFile(const std::string& text, const std::string& sou
 }
 
 std::vector<sPump> ReadPumpFile(const std::string& path) {
+    RefuseFolder(path);
     std::ifstream in(path, std::ios::binary);
     if (!in) throw UserError(path + ": cannot open the file");
     std::ostringstream text;

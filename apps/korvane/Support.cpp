@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <iomanip>
 #include <limits>
 #include <locale>
@@ -38,6 +39,9 @@ double ParseNumber(std::string_view text, std::string_view what) {
     in >> value;
     if (t.empty() || in.fail() || (in >> std::ws, !in.eof()) || !std::isfinite(value))
         throw UserError(std::string(what) + ": " + Quoted(text) + " is not a number");
+    // Every typed quantity ends up in a 32-bit field; beyond its range it would turn into infinity.
+    if (std::fabs(value) > std::numeric_limits<float>::max())
+        throw UserError(std::string(what) + ": " + Quoted(text) + " is too large");
     return value;
 }
 
@@ -49,6 +53,11 @@ std::int32_t ParseInt(std::string_view text, std::string_view what) {
     if (t.empty() || ec != std::errc() || end != t.data() + t.size())
         throw UserError(std::string(what) + ": " + Quoted(text) + " is not a whole number");
     return value;
+}
+
+void RefuseFolder(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw UserError(path + ": a folder, not a file");
 }
 
 std::vector<std::string> SplitList(std::string_view text) {

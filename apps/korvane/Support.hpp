@@ -22,11 +22,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Reads a whole text as a finite number in the user's number format; `what` names it in the error.
+// Reads a whole text as a number within the 32-bit float range, in the user's number format; `what`
+// names it in the error.
 double ParseNumber(std::string_view text, std::string_view what);
 
 // Reads a whole text as a decimal 32-bit integer; `what` names it in the error.
 std::int32_t ParseInt(std::string_view text, std::string_view what);
+
+// Fails with a user error when `path` names a folder: streams would open it and fail on the first read.
+void RefuseFolder(const std::string& path);
 
 // Splits "a,b,c" at commas, trimming blanks; empty pieces are dropped.
 std::vector<std::string> SplitList(std::string_view text);

@@ -46,22 +46,39 @@ std::vector<std::string> Names(const json& candidates) {
 
 TEST_F(CliTest, UserErrorsExitWithOneClearLine) {
     const std::string cat = Demo();
+    WriteText(dir.Path() / "text.db", "not a database\n");
+    WriteText(dir.Path() / "sqlite.db", "");
     const struct {
         std::vector<std::string> args;
         std::string message;
     } cases[] = {
         {{"rate", "OH1-1-2-2900", "--flow", "100", "--head", "50", "--catalogue", cat}, "unknown pump 'OH1-1-2-2900'"},
         {{"select", "--flow", "1x", "--head", "50", "--catalogue", cat}, "--flow: '1x' is not a number"},
+        {{"select", "--flow", "1e39", "--head", "50", "--catalogue", cat}, "--flow: '1e39' is too large"},
+        {{"select", "--flow", "3e38", "--flow-unit", "lit/s", "--head", "50", "--catalogue", cat}, "'3e38' lit/s is too large"},
         {{"select", "--flow", "100", "--flow-unit", "gal", "--head", "50", "--catalogue", cat}, "unknown unit 'gal'"},
         {{"select", "--flow", "100", "--head", "50", "--types", "OH9", "--catalogue", cat}, "unknown pump type 'OH9'"},
         {{"select", "--flow", "100", "--head", "50"}, "no catalogue chosen"},
         {{"select", "--flow", "100", "--head", "50", "--catalogue", "missing.db"}, "catalogue 'missing.db' not found"},
+        {{"select", "--flow", "100", "--head", "50", "--catalogue", "."}, "catalogue '.' is a folder"},
+        {{"catalogue", "info", "--catalogue", "text.db"}, "'text.db' is not a catalogue file"},
+        {{"use", "sqlite.db"}, "'sqlite.db' is not a catalogue file"},
         {{"select", "--head", "50", "--catalogue", cat}, "--flow is required"},
-        {{"frobnicate"}, "frobnicate"},
+        {{"frobnicate"}, "unknown command 'frobnicate' (see 'korvane --help')"},
+        {{"pumps", "lst"}, "unknown command 'lst' (see 'korvane pumps --help')"},
+        {{"select", "--flow", "100", "--head", "50", "--flwo", "3"}, "unknown option '--flwo' (see 'korvane select --help')"},
+        {{"rate", "OH1-65-200-2900", "extra", "--flow", "100", "--head", "50"}, "unexpected argument 'extra'"},
         {{"convert", "1", "furlong"}, "unknown unit 'furlong'"},
-        {{"convert", "1", "ft", "--locale", "xx_YY.nowhere"}, "unknown locale 'xx_YY.nowhere'"},
+        {{"convert", "1", "ft", "--locale", "xx_YY.nowhere"}, "the locale 'xx_YY.nowhere' is not installed here"},
         {{"pumps", "import", "nofile.json", "--catalogue", cat}, "nofile.json: cannot open the file"},
+        {{"pumps", "import", ".", "--catalogue", cat}, ".: a folder, not a file"},
+        {{"import", "couplings", ".", "--catalogue", cat}, ".: a folder, not a file"},
+        {{"pumps", "check", "OH1", ".", "--catalogue", cat}, ".: a folder, not a file"},
+        {{"labtest", "."}, ".: a folder, not a file"},
         {{"catalogue", "create", cat}, "already exists"},
+        {{"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "50", "-o", "nodir/s.png", "--catalogue", cat},
+         "-o: the folder 'nodir' does not exist"},
+        {{"coverage", "--type", "OH1", "--speeds", "2900", "-o", ".", "--catalogue", cat}, "must end in .png"},
     };
     for (const auto& c : cases) {
         const CliResult r = Run(c.args);
@@ -287,6 +304,9 @@ TEST_F(CliTest, SheetWritesTheChosenPictureType) {
     const CliResult r = Run({"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "50", "-o", "sheet.gif", "--catalogue", cat});
     EXPECT_EQ(r.code, 1);
     EXPECT_FALSE(fs::exists(dir.Path() / "sheet.gif"));
+    // Pictures are written beside their place and renamed: nothing else is left in the folder.
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".korvane-"), std::string::npos) << entry.path();
 }
 
 TEST_F(CliTest, PumpChecksPrintTheirMessagesInOrderAndFailWhole) {
