@@ -231,6 +231,37 @@ TEST_F(PumpsTest, AllDetailsAreOrderedAndFilteredByExactTypeAndSpeed) {
     EXPECT_EQ(Pumps::GetAllDetails().size(), 8u);
 }
 
+// The order of every pump is the catalogue's own ORDER BY over bytes and numbers, ties in the order added.
+TEST_F(PumpsTest, AllDetailsFollowTheCatalogueOrderOfBytesNumbersAndAdding) {
+    for (auto [type, speed, m1, m2, suffix] :
+         std::vector<std::tuple<const char*, int, int, int, const char*>>{{"OH1", 2900, 32, 160, "B"},
+                                                                          {"oh1", 2900, 32, 160, ""},
+                                                                          {"OH10", 960, 1, 1, ""},
+                                                                          {"\xc3\x96H1", 2900, 32, 160, ""},
+                                                                          {"OH1", 2900, 32, 160, "A"},
+                                                                          {"OH1", 2900, -5, 160, ""},
+                                                                          {"OH1", 1450, 100, 20, ""},
+                                                                          {"", 2900, 1, 1, ""},
+                                                                          {"OH", 2900, 1, 1, ""},
+                                                                          {"OH1", 2900, 32, 160, "B"}})
+        Pumps::Add(MakePump(type, speed, m1, m2, suffix));
+    // Equal keys differ in their suffixes, so the order added shows too.
+    const auto key = [](const std::string& type, int speed, int m1, int m2, const std::string& suffix) {
+        return type + "/" + std::to_string(speed) + "/" + std::to_string(m1) + "/" + std::to_string(m2) + "/" + suffix;
+    };
+    std::vector<std::string> expected;
+    SqlReader reader = SqlQuery::ExecuteReader(
+        "SELECT Type, Speed, Model1, Model2, sufix FROM Pumps ORDER BY Type, Speed, Model1, Model2, rowid");
+    while (reader.Read())
+        expected.push_back(key(reader.GetText(0), reader.GetInt32(1), reader.GetInt32(2), reader.GetInt32(3),
+                               reader.GetText(4)));
+    reader.Close();
+    std::vector<std::string> actual;
+    for (const sPump& p : Pumps::GetAllDetails()) actual.push_back(key(p.type, p.speed, p.model1, p.model2, p.suffix));
+    EXPECT_EQ(actual, expected);
+    EXPECT_EQ(actual.front(), "/2900/1/1/");
+}
+
 TEST_F(PumpsTest, ModelListsHoldDistinctNumbersAndKeepTheChosenOne) {
     for (auto [m1, m2] : std::vector<std::pair<int, int>>{{32, 125}, {32, 160}, {40, 160}, {50, 200}})
         Pumps::Add(MakePump("OH1", 2900, m1, m2));

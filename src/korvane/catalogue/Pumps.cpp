@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <exception>
+#include <tuple>
 
 #include "korvane/catalogue/PumpCurveColumns.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
@@ -180,7 +181,23 @@ std::optional<sPump> Pumps::GetDetails(const std::string& pumpName) {
 }
 
 std::vector<sPump> Pumps::GetAllDetails() {
-    return ReadPumps(SelectSql() + " ORDER BY Type, Speed, Model1, Model2, rowid", {});
+    // Sorting in the engine would copy every one of the 357 values of each row into its sorter; the rows
+    // are read in the order added instead and put in order here. Every row read has a text Type and whole
+    // numbers, so comparing the bytes of Type and then the numbers, keeping the order added for equal keys,
+    // is the engine's ORDER BY Type, Speed, Model1, Model2, rowid.
+    std::vector<sPump> rows = ReadPumps(SelectSql() + " ORDER BY rowid", {});
+    std::vector<std::size_t> order(rows.size());
+    for (std::size_t n = 0; n < order.size(); ++n) order[n] = n;
+    std::stable_sort(order.begin(), order.end(), [&rows](std::size_t a, std::size_t b) {
+        const sPump& x = rows[a];
+        const sPump& y = rows[b];
+        if (int c = x.type.compare(y.type); c != 0) return c < 0;
+        return std::tie(x.speed, x.model1, x.model2) < std::tie(y.speed, y.model1, y.model2);
+    });
+    std::vector<sPump> pumps;
+    pumps.reserve(rows.size());
+    for (std::size_t n : order) pumps.push_back(std::move(rows[n]));
+    return pumps;
 }
 
 std::vector<sPump> Pumps::GetAllDetails(const std::vector<std::string>& types,
