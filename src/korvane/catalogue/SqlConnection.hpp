@@ -61,4 +61,19 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+// While it lives, the reads on `path` share one open file and one consistent view of it, so a run of
+// many small reads parses the catalogue's layout once. Nothing is to be written while it lives. Inside a
+// transaction on the same path it does nothing.
+class ReadScope {
+public:
+    explicit ReadScope(const std::string& path = SqlQuery::dataBaseName);
+    ~ReadScope();
+    ReadScope(const ReadScope&) = delete;
+    ReadScope& operator=(const ReadScope&) = delete;
+
+private:
+    Connection connection_;
+    bool joined_ = false;
+};
+
 }  // namespace korvane::sqlite

@@ -274,6 +274,28 @@ void Statement::Run(const SqlParams& params) {
     connection_.Run(stmt_, params);
 }
 
+namespace {
+Connection OpenForScope(const std::string& path, bool& joined) {
+    joined = active.db != nullptr && active.path == path;
+    return Connection::Open(path);
+}
+}  // namespace
+
+ReadScope::ReadScope(const std::string& path) : connection_(OpenForScope(path, joined_)) {
+    if (joined_) return;
+    connection_.Execute("BEGIN");
+    active = {connection_.Db(), path, nullptr, {}};
+}
+
+ReadScope::~ReadScope() {
+    if (joined_) return;
+    FinalizeStatements();
+    // Nothing was written; ending the view only releases the file.
+    if (sqlite3_exec(connection_.Db(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(connection_.Db(), "ROLLBACK", nullptr, nullptr, nullptr);
+    active = {};
+}
+
 }  // namespace sqlite
 
 // ---------------------------------------------------------------- reader

@@ -6,6 +6,7 @@
 
 #include "korvane/Error.hpp"
 #include "korvane/catalogue/Pumps.hpp"
+#include "korvane/catalogue/SqlConnection.hpp"
 #include "korvane/catalogue/TechnicalSEW.hpp"
 #include "korvane/host/Color.hpp"
 #include "korvane/host/ListView.hpp"
@@ -62,6 +63,8 @@ void PumpSelector::Rank(std::vector<sSelectedPump>& candidates) {
 
 std::vector<sSelectedPump> PumpSelector::SelectPumps(const sPumpSelector& selector, float Density) {
     std::vector<sSelectedPump> selected;
+    // The pump list and each submersible pump's technical rows are read through one open file.
+    sqlite::ReadScope scope;
     for (auto& pump : Pumps::GetAllDetails(selector.types, selector.speeds)) {
         if (!pump.IsInside(selector)) continue;
         if (pump.type == "SEW" && !HasImpellerType(pump, selector, Density)) continue;
