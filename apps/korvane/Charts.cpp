@@ -77,8 +77,14 @@ void RunSheet(Context& ctx, const SheetArgs& a) {
     FormatOf(output, false);
 
     const sPump pump = FindPump(ctx, a.name);
-    if (!pump.IsInside(s))
+    if (!pump.IsInside(s)) {
+        // Far outside, the extrapolation gives figures no pump has; a sheet showing them would mislead.
+        const sPumpSpec spec = pump.GetPumpSpec(s);
+        if (!(spec.ImpSize > 0) || !(spec.Efficiency > 0 && spec.Efficiency <= 100) || !(spec.Power > 0))
+            throw UserError("the duty point lies too far outside the curves of " + pump.GetPumpName() +
+                            " to draw its sheet (see 'korvane select' for pumps that reach it)");
         std::cerr << "korvane: note: the duty point lies outside the curves of " << pump.GetPumpName() << '\n';
+    }
     {
         Progress progress("drawing the curve sheet");
         WriteAtomically(output, [&](const std::string& file) { CurveSheetFile::Write(file, pump, s, density, width); });

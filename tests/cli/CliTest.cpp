@@ -79,6 +79,8 @@ TEST_F(CliTest, UserErrorsExitWithOneClearLine) {
         {{"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "50", "-o", "nodir/s.png", "--catalogue", cat},
          "-o: the folder 'nodir' does not exist"},
         {{"coverage", "--type", "OH1", "--speeds", "2900", "-o", ".", "--catalogue", cat}, "must end in .png"},
+        {{"sheet", "OH1-65-200-2900", "--flow", "500", "--head", "50", "--catalogue", cat},
+         "the duty point lies too far outside the curves of OH1-65-200-2900"},
     };
     for (const auto& c : cases) {
         const CliResult r = Run(c.args);
