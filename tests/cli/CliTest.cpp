@@ -193,6 +193,16 @@ TEST_F(CliTest, RateGivesTheSpecOfOnePump) {
         OkJson({"rate", top["name"], "--flow", "100", "--head", "50", "--json", "--catalogue", cat});
     for (const auto& [field, value] : top["spec"].items()) EXPECT_EQ(rated[field], value) << field;
     EXPECT_TRUE(rated["bInside"].get<bool>());
+    // The text names the unit of every dimensioned figure.
+    const std::string text = Ok({"rate", top["name"], "--flow", "100", "--head", "50", "--catalogue", cat});
+    for (const char* field : {"ImpSize", "Efficiency", "Power", "NPSH", "QBEP", "HBEP", "Qmax", "HMax"}) {
+        const auto at = text.find(std::string("\n") + field + " ");
+        ASSERT_NE(at, std::string::npos) << field;
+        const std::string line = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+        EXPECT_TRUE(line.ends_with(" mm") || line.ends_with(" %") || line.ends_with(" m") || line.ends_with(" m3/h") ||
+                    line.ends_with(" (water)"))
+            << line;
+    }
 }
 
 // A valid file of two pumps; each case breaks the second.
