@@ -78,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::erase(plain, ',');
         const double v = std::strtod(plain.c_str(), nullptr);
         // Half a step beyond the largest float still rounds to it.
-        if (!std::isfinite(v) || std::fabs(v) >= 0x1.ffffffp+127) Fail("IsFloat accepted an out-of-range number:", text);
+        if (!std::isfinite(v) || std::fabs(v) >= 0x1.ffffffp+127)
+            Fail("IsFloat accepted an out-of-range number:", text);
         CheckFormat(static_cast<float>(v), decimals);
         CheckConversion(static_cast<float>(v), unit);
     }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <locale>
@@ -64,6 +65,17 @@ TEST(FloatText, SevenSignificantDigitsIndependentOfTheLocale) {
     EXPECT_EQ(FloatStored(0.37f), 0.37);
     EXPECT_EQ(SqlValue(7.5f).ToDouble(), 7.5);
     std::locale::global(previous);
+}
+
+// Whole numbers take a shortcut; the stored double must still be the value of the written text.
+TEST(FloatStored, IsTheValueOfTheWrittenText) {
+    for (float value : {0.0f, -0.0f, 1.0f, -7.0f, 2900.0f, 9999999.0f, -9999999.0f, 10000000.0f, 16777217.0f,
+                        12345678.0f, 3.0e9f, 0.37f, 160.5f, -2.5e-5f, 1e-30f}) {
+        const std::string text = FloatText(value);
+        const double expected = std::stod(text);
+        EXPECT_EQ(FloatStored(value), expected) << text;
+        EXPECT_EQ(std::signbit(FloatStored(value)), std::signbit(expected)) << text;
+    }
 }
 
 TEST_F(SqlQueryTest, TableColumnsAndSeriesAreCreatedInOrder) {

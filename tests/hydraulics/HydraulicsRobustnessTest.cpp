@@ -30,9 +30,10 @@ TEST(IsFloatRange, TellsOverflowFromUnderflowBeyondTheDoubleRange) {
         const char* text;
         bool accepted;
     };
-    for (const Case c : {Case{"1e400", false}, Case{"-1e400", false}, Case{"123456e99999999999999999999", false},
-                         Case{"0.0001e312", false}, Case{"1e-400", true}, Case{"-2.5e-999", true},
-                         Case{"0.000e99999", true}, Case{"12345.6e-330", true}, Case{"1000e-99999999999999999999", true}})
+    for (const Case c :
+         {Case{"1e400", false}, Case{"-1e400", false}, Case{"123456e99999999999999999999", false},
+          Case{"0.0001e312", false}, Case{"1e-400", true}, Case{"-2.5e-999", true}, Case{"0.000e99999", true},
+          Case{"12345.6e-330", true}, Case{"1000e-99999999999999999999", true}})
         EXPECT_EQ(Maths::IsFloat(c.text), c.accepted) << c.text;
 }
 

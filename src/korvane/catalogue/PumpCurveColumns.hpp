@@ -11,6 +11,8 @@
 
 namespace korvane {
 
+class SqlReader;
+
 // One field of a curve and the columns it takes: one for a scalar, Count for an array (name + index).
 struct PumpCurveField {
     std::string_view Name;
@@ -43,5 +45,12 @@ inline constexpr std::array<PumpCurveField, 15> kPumpCurveFields = {{
 }};
 
 inline constexpr std::size_t kPumpCurveColumnCount = 70;
+
+// Row positions of one curve's columns, in column order; -1 until a column is first found by name.
+using PumpCurveOrdinals = std::array<std::int32_t, kPumpCurveColumnCount>;
+
+// Reads curve i's columns of the reader's current row into curve, finding each column by name once and
+// keeping its position in ordinals for the following rows of the same statement.
+void ReadPumpCurve(const SqlReader& reader, sPumpCurve& curve, std::int32_t i, PumpCurveOrdinals& ordinals);
 
 }  // namespace korvane

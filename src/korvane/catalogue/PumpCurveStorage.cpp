@@ -59,18 +59,29 @@ std::vector<std::pair<std::string, float>> sPumpCurve::SqlUpdateCurves(std::int3
     return pairs;
 }
 
-void sPumpCurve::SqlReadCurves(const SqlReader& reader, std::int32_t i) {
-    const std::string prefix = Prefix(i);
+void ReadPumpCurve(const SqlReader& reader, sPumpCurve& curve, std::int32_t i, PumpCurveOrdinals& ordinals) {
+    std::size_t c = 0;
     for (const PumpCurveField& field : kPumpCurveFields) {
-        if (field.Scalar != nullptr) {
-            std::string column = prefix + std::string(field.Name);
-            this->*field.Scalar = reader.Item(column).ToFloat(column);
-        } else if (field.Array5 != nullptr) {
-            SqlQuery::ReadSeries(reader, this->*field.Array5, prefix + std::string(field.Name), 0, field.Count - 1);
-        } else if (field.Array10 != nullptr) {
-            SqlQuery::ReadSeries(reader, this->*field.Array10, prefix + std::string(field.Name), 0, field.Count - 1);
+        for (std::int32_t k = 0; k < field.Count; ++k, ++c) {
+            float* target = field.Scalar != nullptr   ? &(curve.*field.Scalar)
+                            : field.Array5 != nullptr ? &(curve.*field.Array5)[static_cast<std::size_t>(k)]
+                            : field.Array10 != nullptr ? &(curve.*field.Array10)[static_cast<std::size_t>(k)]
+                                                       : nullptr;
+            if (target == nullptr) continue;  // Efficiency
+            std::int32_t& ordinal = ordinals[c];
+            if (ordinal < 0) ordinal = reader.Ordinal(field.ColumnName(Prefix(i), k));
+            SqlValue value = reader.Item(ordinal);
+            // The column name is only spelled out for the error of a value that is not a number.
+            *target = value.IsDouble() || value.IsInteger() ? value.ToFloat()
+                                                            : value.ToFloat(field.ColumnName(Prefix(i), k));
         }
     }
+}
+
+void sPumpCurve::SqlReadCurves(const SqlReader& reader, std::int32_t i) {
+    PumpCurveOrdinals ordinals;
+    ordinals.fill(-1);
+    ReadPumpCurve(reader, *this, i, ordinals);
 }
 
 std::vector<float> sPump::SqlInsertCurves() const {

@@ -1,6 +1,7 @@
 #include "korvane/catalogue/Pumps.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <exception>
 
@@ -48,23 +49,41 @@ const std::string& SelectSql() {
     return sql;
 }
 
-sPump ReadPump(const SqlReader& reader) {
+// Row positions of a pump's columns, found by name on the first row of a statement and reused after it.
+struct PumpOrdinals {
+    std::array<std::int32_t, 7> identity;  // Type, Model1, Model2, Size1, Size2, Speed, sufix
+    std::array<PumpCurveOrdinals, 5> curves;
+    PumpOrdinals() {
+        identity.fill(-1);
+        for (auto& curve : curves) curve.fill(-1);
+    }
+};
+
+SqlValue IdentityItem(const SqlReader& reader, PumpOrdinals& ordinals, std::size_t n, std::string_view name) {
+    std::int32_t& ordinal = ordinals.identity[n];
+    if (ordinal < 0) ordinal = reader.Ordinal(name);
+    return reader.Item(ordinal);
+}
+
+sPump ReadPump(const SqlReader& reader, PumpOrdinals& ordinals) {
     sPump pump;
-    pump.type = reader.Item("Type").ToText("Type");
-    pump.model1 = reader.Item("Model1").ToInt32("Model1");
-    pump.model2 = reader.Item("Model2").ToInt32("Model2");
-    pump.size1 = reader.Item("Size1").ToInt32("Size1");
-    pump.size2 = reader.Item("Size2").ToInt32("Size2");
-    pump.speed = reader.Item("Speed").ToInt32("Speed");
-    pump.suffix = reader.Item("sufix").ToText("sufix");
-    pump.SqlReadCurves(reader);
+    pump.type = IdentityItem(reader, ordinals, 0, "Type").ToText("Type");
+    pump.model1 = IdentityItem(reader, ordinals, 1, "Model1").ToInt32("Model1");
+    pump.model2 = IdentityItem(reader, ordinals, 2, "Model2").ToInt32("Model2");
+    pump.size1 = IdentityItem(reader, ordinals, 3, "Size1").ToInt32("Size1");
+    pump.size2 = IdentityItem(reader, ordinals, 4, "Size2").ToInt32("Size2");
+    pump.speed = IdentityItem(reader, ordinals, 5, "Speed").ToInt32("Speed");
+    pump.suffix = IdentityItem(reader, ordinals, 6, "sufix").ToText("sufix");
+    for (std::size_t i = 0; i < pump.pumpCurves.size(); ++i)
+        ReadPumpCurve(reader, pump.pumpCurves[i], static_cast<std::int32_t>(i), ordinals.curves[i]);
     return pump;
 }
 
 std::vector<sPump> ReadPumps(const std::string& sql, const SqlParams& params) {
     std::vector<sPump> pumps;
     SqlReader reader = SqlQuery::ExecuteReader(sql, params);
-    while (reader.Read()) pumps.push_back(ReadPump(reader));
+    PumpOrdinals ordinals;
+    while (reader.Read()) pumps.push_back(ReadPump(reader, ordinals));
     reader.Close();
     return pumps;
 }
@@ -197,6 +216,7 @@ void Pumps::Add(const sPump& pump) {
         return "INSERT INTO Pumps (" + ColumnList() + ") VALUES (" + marks + ")";
     }();
     SqlParams params = IdentityParams(pump);
+    params.reserve(ColumnNames().size());
     for (float value : pump.SqlInsertCurves()) params.emplace_back(value);
     params.emplace_back(pump.suffix);
     SqlQuery::ExecuteNonQuery(sql, params);
@@ -205,16 +225,19 @@ void Pumps::Add(const sPump& pump) {
 void Pumps::Update(const std::string& type, std::int32_t speed, std::int32_t model1, std::int32_t model2,
                    const std::string& suffix, sPump& pump) {
     pump.ComputeCoeff();
-    std::string sql = "UPDATE Pumps SET ";
-    for (const char* name : kIdentity) sql += std::string(name) + " = ?, ";
-    sql += "sufix = ?";
+    // The column names are the same for every pump, so the statement text is built once.
+    static const std::string sql = [] {
+        std::string text = "UPDATE Pumps SET ";
+        for (const char* name : kIdentity) text += std::string(name) + " = ?, ";
+        text += "sufix = ?";
+        for (const auto& [column, value] : sPump().SqlUpdateCurves()) text += ", " + SqlQuery::QuoteName(column) + " = ?";
+        return text + kKeyWhere;
+    }();
     SqlParams params = IdentityParams(pump);
+    params.reserve(Pumps::ColumnNames().size() + 5);
     params.emplace_back(pump.suffix);
-    for (const auto& [column, value] : pump.SqlUpdateCurves()) {
-        sql += ", " + SqlQuery::QuoteName(column) + " = ?";
-        params.emplace_back(value);
-    }
-    sql += kKeyWhere;
+    // The values in the order of SqlUpdateCurves, which lists the columns as SqlInsertCurves does.
+    for (float value : pump.SqlInsertCurves()) params.emplace_back(value);
     for (SqlValue& key : KeyParams(type, speed, model1, model2, suffix)) params.push_back(std::move(key));
     SqlQuery::ExecuteNonQuery(sql, params);
 }

@@ -32,8 +32,10 @@ public:
     sqlite3_stmt* Prepare(const std::string& sql, const SqlParams& params) const;
     // Binds the values, in order, to every parameter of a prepared statement; the count must match.
     void Bind(sqlite3_stmt* stmt, const SqlParams& params) const;
-    // Runs a statement that returns no rows.
+    // Runs a statement that returns no rows; inside a transaction the prepared statement is kept for reuse.
     void Execute(const std::string& sql, const SqlParams& params = {}) const;
+    // Binds the values to a prepared statement and runs it to its end, leaving it reset for the next run.
+    void Run(sqlite3_stmt* stmt, const SqlParams& params) const;
     [[noreturn]] void Fail() const;  // throws DatabaseError with the engine's last message
 
 private:

@@ -30,6 +30,9 @@ std::string FloatText(float value) {
 
 double FloatStored(float value) {
     if (!std::isfinite(value)) return static_cast<double>(value);
+    // A whole number of at most 7 digits is written exactly, so its text reads back as the value itself;
+    // catalogue rows are full of them (zeros above all), and the round trip through text is skipped.
+    if (std::abs(value) < 1e7f && std::trunc(value) == value) return static_cast<double>(value);
     std::string text = FloatText(value);
     double stored = 0.0;
     std::from_chars(text.data(), text.data() + text.size(), stored);
@@ -87,13 +90,20 @@ namespace sqlite {
 
 namespace {
 
-// The transaction running on one file; statements on that file share its connection.
+// The transaction running on one file; statements on that file share its connection, and the statements
+// run on it are prepared once and kept until it ends, since imports run the same few thousands of times.
 struct ActiveTransaction {
     sqlite3* db = nullptr;
     std::string path;
     SqlTransaction::Impl* owner = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> statements;  // SQL text -> prepared statement
 };
 ActiveTransaction active;
+
+void FinalizeStatements() {
+    for (auto& [sql, stmt] : active.statements) sqlite3_finalize(stmt);
+    active.statements.clear();
+}
 
 // korvane_f7(x): the 7-significant-digit text of x narrowed to 32 bits; float keys compare in this form,
 // so rows written with more digits by other tools are found again from the same field value.
@@ -131,6 +141,9 @@ Connection Connection::OpenWith(const std::string& path, int flags) {
         rc = sqlite3_create_function(db, "korvane_f7", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FloatKeyFunction,
                                      nullptr, nullptr);
     }
+    // Keyed lookups in the pump table scan every row; a page cache that holds a large catalogue (up to
+    // 64 MiB, taken only as pages are read) spares re-reading the file for each of them. Nothing is stored.
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = EngineMessage(db, rc);
         sqlite3_close_v2(db);
@@ -222,7 +235,30 @@ void Connection::Bind(sqlite3_stmt* stmt, const SqlParams& params) const {
 }
 
 void Connection::Execute(const std::string& sql, const SqlParams& params) const {
-    Statement(*this, sql).Run(params);
+    if (db_ == nullptr || db_ != active.db) {
+        Statement(*this, sql).Run(params);
+        return;
+    }
+    auto found = active.statements.find(sql);
+    if (found == active.statements.end()) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) Fail();
+        found = active.statements.emplace(sql, stmt).first;
+    }
+    Run(found->second, params);
+}
+
+void Connection::Run(sqlite3_stmt* stmt, const SqlParams& params) const {
+    sqlite3_reset(stmt);
+    Bind(stmt, params);
+    int rc = SQLITE_ROW;
+    while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) {
+        std::string message = sqlite3_errmsg(db_);
+        sqlite3_reset(stmt);
+        throw DatabaseError(path_, message);
+    }
+    sqlite3_reset(stmt);
 }
 
 Statement::Statement(const Connection& connection, const std::string& sql) : connection_(connection) {
@@ -235,15 +271,7 @@ Statement::~Statement() {
 }
 
 void Statement::Run(const SqlParams& params) {
-    sqlite3_reset(stmt_);
-    connection_.Bind(stmt_, params);
-    int rc = SQLITE_ROW;
-    while (rc == SQLITE_ROW) rc = sqlite3_step(stmt_);
-    if (rc != SQLITE_DONE) {
-        std::string message = sqlite3_errmsg(connection_.Db());
-        sqlite3_reset(stmt_);
-        throw DatabaseError(connection_.Path(), message);
-    }
+    connection_.Run(stmt_, params);
 }
 
 }  // namespace sqlite
@@ -393,17 +421,28 @@ std::string Describe(const SqlReader::Impl& impl, std::int32_t index) {
 }
 }  // namespace
 
+// The column is only described for the error of a value of the wrong kind.
 std::int32_t SqlReader::GetInt32(std::int32_t index) const {
-    return Item(index).ToInt32(Describe(*impl_, index));
+    SqlValue value = Item(index);
+    if (const auto* i = std::get_if<std::int64_t>(&value.Raw());
+        i != nullptr && *i >= std::numeric_limits<std::int32_t>::min() && *i <= std::numeric_limits<std::int32_t>::max())
+        return static_cast<std::int32_t>(*i);
+    return value.ToInt32(Describe(*impl_, index));
 }
 float SqlReader::GetFloat(std::int32_t index) const {
-    return Item(index).ToFloat(Describe(*impl_, index));
+    SqlValue value = Item(index);
+    if (value.IsDouble() || value.IsInteger()) return value.ToFloat();
+    return value.ToFloat(Describe(*impl_, index));
 }
 bool SqlReader::GetFlag(std::int32_t index) const {
-    return Item(index).ToFlag(Describe(*impl_, index));
+    SqlValue value = Item(index);
+    if (value.IsDouble() || value.IsInteger()) return value.ToFlag();
+    return value.ToFlag(Describe(*impl_, index));
 }
 std::string SqlReader::GetText(std::int32_t index) const {
-    return Item(index).ToText(Describe(*impl_, index));
+    SqlValue value = Item(index);
+    if (value.IsText()) return value.ToText();
+    return value.ToText(Describe(*impl_, index));
 }
 
 void SqlReader::Close() {
@@ -486,18 +525,20 @@ SqlTransaction::SqlTransaction(const std::string& path) {
     impl_->joined = joined;
     if (joined) return;
     impl_->connection.Execute("BEGIN IMMEDIATE");
-    sqlite::active = {impl_->connection.Db(), path, impl_.get()};
+    sqlite::active = {impl_->connection.Db(), path, impl_.get(), {}};
 }
 
 void SqlTransaction::Commit() {
     if (impl_->joined || impl_->finished) return;
     impl_->connection.Execute("COMMIT");
+    sqlite::FinalizeStatements();
     impl_->finished = true;
     sqlite::active = {};
 }
 
 SqlTransaction::~SqlTransaction() {
     if (impl_->joined || impl_->finished) return;
+    sqlite::FinalizeStatements();
     sqlite3_exec(impl_->connection.Db(), "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite::active = {};
 }

@@ -56,8 +56,8 @@ bool Underflows(std::string_view plain) {
     const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
     const std::size_t first = mantissa.find_first_of("123456789");
     if (first == std::string_view::npos) return true;  // zero
-    const std::int64_t order = first < point ? static_cast<std::int64_t>(point - first) - 1
-                                             : -static_cast<std::int64_t>(first - point);
+    const std::int64_t order =
+        first < point ? static_cast<std::int64_t>(point - first) - 1 : -static_cast<std::int64_t>(first - point);
     return order + exponent < 0;
 }
 
