@@ -8,8 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -31,34 +29,6 @@ Format FormatOf(const std::string& path, bool pngOnly) {
     if (!pngOnly && ext == ".svg") return Format::Svg;
     if (!pngOnly && ext == ".pdf") return Format::Pdf;
     throw UserError("-o: '" + path + "' must end in " + (pngOnly ? ".png" : ".png, .svg or .pdf"));
-}
-
-// Writes a picture through a temporary file beside it, renamed into place once complete: a failed run
-// leaves neither a truncated picture nor a damaged older one. The temporary name keeps the extension,
-// which chooses the format.
-void WriteAtomically(const std::string& path, const std::function<void(const std::string&)>& write) {
-    const fs::path target(path);
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    if (!fs::is_directory(folder)) throw UserError("-o: the folder '" + folder.string() + "' does not exist");
-    if (fs::is_directory(target)) throw UserError("-o: '" + path + "' is a folder");
-    const fs::path temp = folder / (".korvane-" + std::to_string(getpid()) + "-" + target.filename().string());
-    const auto discard = [&temp] {
-        std::error_code ec;
-        fs::remove(temp, ec);
-    };
-    try {
-        write(temp.string());
-        fs::rename(temp, target);
-    } catch (const FileError& e) {
-        discard();
-        throw UserError("cannot write '" + path + "': " + e.Reason());
-    } catch (const fs::filesystem_error& e) {
-        discard();
-        throw UserError("cannot write '" + path + "': " + e.code().message());
-    } catch (...) {
-        discard();
-        throw;
-    }
 }
 
 void Written(const std::string& path) { std::cout << "written " << fs::absolute(path).lexically_normal().string() << '\n'; }

@@ -2,6 +2,8 @@
 
 #include "korvane/korvane.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -53,6 +55,36 @@ std::int32_t ParseInt(std::string_view text, std::string_view what) {
     if (t.empty() || ec != std::errc() || end != t.data() + t.size())
         throw UserError(std::string(what) + ": " + Quoted(text) + " is not a whole number");
     return value;
+}
+
+void WriteAtomically(const std::string& path, const std::function<void(const std::string&)>& write) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder)) throw UserError("-o: the folder '" + folder.string() + "' does not exist");
+    if (fs::is_directory(target)) throw UserError("-o: '" + path + "' is a folder");
+    const fs::path temp = folder / (".korvane-" + std::to_string(getpid()) + "-" + target.filename().string());
+    const auto discard = [&temp] {
+        std::error_code ec;
+        fs::remove(temp, ec);
+    };
+    try {
+        write(temp.string());
+        fs::rename(temp, target);
+    } catch (const FileError& e) {
+        discard();
+        throw UserError("cannot write '" + path + "': " + e.Reason());
+    } catch (const fs::filesystem_error& e) {
+        discard();
+        throw UserError("cannot write '" + path + "': " + e.code().message());
+    } catch (...) {
+        discard();
+        throw;
+    }
+}
+
+std::string Counted(std::size_t count, const std::string& noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
 void RefuseFolder(const std::string& path) {

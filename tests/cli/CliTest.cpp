@@ -79,6 +79,7 @@ TEST_F(CliTest, UserErrorsExitWithOneClearLine) {
         {{"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "50", "-o", "nodir/s.png", "--catalogue", cat},
          "-o: the folder 'nodir' does not exist"},
         {{"coverage", "--type", "OH1", "--speeds", "2900", "-o", ".", "--catalogue", cat}, "must end in .png"},
+        {{"pumps", "export", "-o", "nodir/p.json", "--catalogue", cat}, "-o: the folder 'nodir' does not exist"},
         {{"sheet", "OH1-65-200-2900", "--flow", "500", "--head", "50", "--catalogue", cat},
          "the duty point lies too far outside the curves of OH1-65-200-2900"},
     };
@@ -261,6 +262,20 @@ TEST_F(CliTest, PumpExportThenImportRoundTrips) {
     EXPECT_EQ(OkJson({"pumps", "list", "--json", "--catalogue", "a.db"}).size(), 42u);
 }
 
+TEST_F(CliTest, UnicodeSuffixesAndPathsWork) {
+    Ok({"catalogue", "create", "c.db"});
+    json one = json::parse(TwoPumps("{}"));
+    one["pumps"].erase(1);
+    one["pumps"][0]["suffix"] = "Ä–1";
+    fs::create_directory(dir.Path() / "Prüfstand");
+    WriteText(dir.Path() / "Prüfstand" / "pümps.json", one.dump());
+    EXPECT_EQ(Ok({"pumps", "import", "Prüfstand/pümps.json", "--catalogue", "c.db"}),
+              "1 pump stored from Prüfstand/pümps.json (1 added, 0 replaced)\n");
+    const std::string name = "OH1-99-100-Ä–1-2900";
+    EXPECT_EQ(OkJson({"rate", name, "--flow", "50", "--head", "50", "--json", "--catalogue", "c.db"})["name"], name);
+    Ok({"sheet", name, "--flow", "50", "--head", "50", "-o", "Prüfstand/blatt.svg", "--catalogue", "c.db"});
+    EXPECT_TRUE(fs::exists(dir.Path() / "Prüfstand" / "blatt.svg"));
+}
 
 TEST_F(CliTest, PumpFileFaultsNameTheirPathAndChangeNothing) {
     const std::string cat = Demo();
