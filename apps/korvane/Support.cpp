@@ -39,8 +39,18 @@ double ParseNumber(std::string_view text, std::string_view what) {
     in.imbue(std::locale());
     double value = 0;
     in >> value;
-    if (t.empty() || in.fail() || (in >> std::ws, !in.eof()) || !std::isfinite(value))
+    if (t.empty() || in.fail() || (in >> std::ws, !in.eof()) || !std::isfinite(value)) {
+        // "100.5" typed under a locale that writes 100,5: say which form is expected.
+        const char point = std::use_facet<std::numpunct<char>>(std::locale()).decimal_point();
+        std::istringstream plain{std::string(t)};
+        plain.imbue(std::locale::classic());
+        double d = 0;
+        plain >> d;
+        if (point != '.' && !t.empty() && !plain.fail() && (plain >> std::ws, plain.eof()))
+            throw UserError(std::string(what) + ": " + Quoted(text) + " is not a number in this locale, which writes " +
+                            FormatNumber(1.5, 1) + " (or pass --locale C)");
         throw UserError(std::string(what) + ": " + Quoted(text) + " is not a number");
+    }
     // Every typed quantity ends up in a 32-bit field; beyond its range it would turn into infinity.
     if (std::fabs(value) > std::numeric_limits<float>::max())
         throw UserError(std::string(what) + ": " + Quoted(text) + " is too large");

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <locale>
 #include <sstream>
 
 namespace korvane::test {
@@ -117,6 +118,28 @@ TEST_F(CliTest, ConvertUsesTheLibraryConversions) {
     const json j = OkJson({"convert", "10", "hp", "--json"});
     EXPECT_EQ(j["result"].get<double>(), 7.5);
     EXPECT_EQ(j["resultUnit"], "kw");
+}
+
+// A locale that writes 1,5, when one is installed.
+std::string CommaLocale() {
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+        try {
+            std::locale loc(name);
+            return name;
+        } catch (const std::runtime_error&) {
+        }
+    }
+    return "";
+}
+
+TEST_F(CliTest, NumbersFollowTheLocaleAndAMistypedPointIsExplained) {
+    const std::string locale = CommaLocale();
+    if (locale.empty()) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    EXPECT_EQ(Ok({"convert", "2500,5", "mm", "--locale", locale}), "2500,5 mm = 2,5005 m\n");
+    const CliResult r = Run({"convert", "2500.5", "mm", "--locale", locale});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("'2500.5' is not a number in this locale, which writes 1,5 (or pass --locale C)"), std::string::npos)
+        << r.err;
 }
 
 TEST_F(CliTest, ViscosityCalculatorGivesTheHydraulicInstituteFactors) {
