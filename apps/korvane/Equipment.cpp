@@ -28,6 +28,12 @@ void RunMotor(Context& ctx, const MotorArgs& a) {
     s.Density = a.duty.Density();
     s.Temperature = a.temperature->Given() ? static_cast<float>(a.temperature->Value()) : 20.0f;
     s.Altitude = a.altitude->Given() ? static_cast<float>(a.altitude->Value()) : 0.0f;
+    // The deratings fall linearly and reach nothing at about 173 C and 14 km; beyond, the sizing would
+    // pick the smallest motor for a negative need.
+    if (!(sPump::GetFT(s.Temperature) > 0))
+        throw UserError("--temperature: at " + FormatFloat(s.Temperature) + " C the temperature derating leaves no motor power");
+    if (!(sPump::GetFA(s.Altitude) > 0))
+        throw UserError("--altitude: at " + FormatNumber(s.Altitude, 0) + " m the altitude derating leaves no motor power");
     s.bOpenValved = a.openValve;
     s.bMotorSizingBasedOnEndCurve = a.endOfCurve;
     // The library quietly ignores texts it cannot read; a typing mistake here is better reported.

@@ -447,6 +447,8 @@ TEST_F(CliTest, MotorSizingPicksACatalogueMotorAndListsTheRatings) {
         {{"--area", "Safe Area", "--recommended", "100000 kw"}, "motor"},
         {{"--area", "Safe Area", "--recommended", "15"}, "--recommended: expected a rating and a unit"},
         {{"--area", "Safe Area", "--derating", "1,1"}, "--derating: '1,1' is not a number"},
+        {{"--area", "Safe Area", "--temperature", "200"}, "--temperature: at 200 C the temperature derating leaves no motor power"},
+        {{"--area", "Safe Area", "--altitude", "50000", "--altitude-unit", "ft"}, "--altitude: at 15244 m the altitude derating leaves no motor power"},
     };
     for (const auto& e : errors) {
         const CliResult r = Run(with(e.more));
