@@ -24,6 +24,9 @@ const std::vector<std::string> kTables = {
     "SealArrangement",   "TranslatePumpName", "BasePlateOH1",    "BasePlateOH2"};
 
 void RunCreate(const std::string& file, bool force) {
+    const fs::path folder = fs::path(file).has_parent_path() ? fs::path(file).parent_path() : fs::path(".");
+    if (!fs::is_directory(folder)) throw UserError("the folder '" + folder.string() + "' does not exist");
+    if (fs::is_directory(file)) throw UserError("'" + file + "' is a folder");
     if (fs::exists(file)) {
         if (!force) throw UserError("'" + file + "' already exists (pass --force to replace it)");
         std::error_code ec;

@@ -77,6 +77,8 @@ TEST_F(CliTest, UserErrorsExitWithOneClearLine) {
         {{"pumps", "check", "OH1", ".", "--catalogue", cat}, ".: a folder, not a file"},
         {{"labtest", "."}, ".: a folder, not a file"},
         {{"catalogue", "create", cat}, "already exists"},
+        {{"catalogue", "create", "nodir/new.db"}, "the folder 'nodir' does not exist"},
+        {{"catalogue", "create", "--force", "."}, "'.' is a folder"},
         {{"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "50", "-o", "nodir/s.png", "--catalogue", cat},
          "-o: the folder 'nodir' does not exist"},
         {{"coverage", "--type", "OH1", "--speeds", "2900", "-o", ".", "--catalogue", cat}, "must end in .png"},
