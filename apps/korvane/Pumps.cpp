@@ -104,7 +104,7 @@ void RunList(Context& ctx, const Filter& filter, bool json) {
         std::cout << out.dump(2) << '\n';
         return;
     }
-    TextTable t({"pump", "model", "speed", "impellers", "BEP (largest impeller)"}, {false, false, true, false, false});
+    TextTable t({"pump", "model", "speed rpm", "impellers mm", "BEP (largest impeller)"}, {false, false, true, false, false});
     for (const auto& p : pumps) {
         const auto& c = p.pumpCurves[0];
         t.Add({p.GetPumpName(), p.GetModel(), std::to_string(p.speed), Impellers(p),

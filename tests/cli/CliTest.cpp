@@ -300,6 +300,20 @@ TEST_F(CliTest, UnicodeSuffixesAndPathsWork) {
     EXPECT_EQ(OkJson({"rate", name, "--flow", "50", "--head", "50", "--json", "--catalogue", "c.db"})["name"], name);
     Ok({"sheet", name, "--flow", "50", "--head", "50", "-o", "Prüfstand/blatt.svg", "--catalogue", "c.db"});
     EXPECT_TRUE(fs::exists(dir.Path() / "Prüfstand" / "blatt.svg"));
+
+    // Columns line up by characters, not bytes: the speed ends under the end of its header.
+    std::istringstream list(Ok({"pumps", "list", "--catalogue", "c.db"}));
+    std::string header, row;
+    std::getline(list, header);
+    std::getline(list, row);
+    const auto columns = [](const std::string& s, std::size_t bytes) {
+        return std::count_if(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(bytes),
+                             [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    };
+    ASSERT_NE(header.find("speed rpm"), std::string::npos) << header;
+    ASSERT_NE(row.find(" 2900 "), std::string::npos) << row;
+    EXPECT_EQ(columns(header, header.find("speed rpm") + 9), columns(row, row.find(" 2900 ") + 5)) << header << "\n" << row;
+    EXPECT_NE(header.find("impellers mm"), std::string::npos) << header;
 }
 
 TEST_F(CliTest, PumpFileFaultsNameTheirPathAndChangeNothing) {
