@@ -165,6 +165,16 @@ std::string Unexpected(const CLI::App& app) {
     return "unexpected argument '" + word + "'";
 }
 
+// "--flow: 1 required TEXT missing" and "--flow: At Most 1 required but received 2" in plain words.
+std::string Mismatch(const std::string& what) {
+    const auto colon = what.find(':');
+    if (colon == std::string::npos || !what.starts_with("-")) return what;
+    const std::string option = what.substr(0, colon);
+    if (what.find("missing") != std::string::npos) return option + ": a value is missing";
+    if (what.find("At Most") != std::string::npos) return option + ": given more than once";
+    return what;
+}
+
 }  // namespace
 
 int Run(int argc, char** argv) {
@@ -196,6 +206,9 @@ int Run(int argc, char** argv) {
         return app.exit(e);
     } catch (const CLI::ExtrasError&) {
         std::cerr << "korvane: " << Unexpected(app) << " (see '" << CommandPath(app) << " --help')\n";
+        return 1;
+    } catch (const CLI::ArgumentMismatch& e) {
+        std::cerr << "korvane: " << Mismatch(e.what()) << " (see '" << CommandPath(app) << " --help')\n";
         return 1;
     } catch (const CLI::ParseError& e) {
         std::cerr << "korvane: " << e.what() << " (see '" << CommandPath(app) << " --help')\n";

@@ -65,6 +65,8 @@ TEST_F(CliTest, UserErrorsExitWithOneClearLine) {
         {{"catalogue", "info", "--catalogue", "text.db"}, "'text.db' is not a catalogue file"},
         {{"use", "sqlite.db"}, "'sqlite.db' is not a catalogue file"},
         {{"select", "--head", "50", "--catalogue", cat}, "--flow is required"},
+        {{"select", "--head", "50", "--flow"}, "--flow: a value is missing (see 'korvane select --help')"},
+        {{"select", "--flow", "1", "--flow", "2", "--head", "50"}, "--flow: given more than once"},
         {{"frobnicate"}, "unknown command 'frobnicate' (see 'korvane --help')"},
         {{"pumps", "lst"}, "unknown command 'lst' (see 'korvane pumps --help')"},
         {{"select", "--flow", "100", "--head", "50", "--flwo", "3"}, "unknown option '--flwo' (see 'korvane select --help')"},
