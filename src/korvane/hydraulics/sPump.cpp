@@ -124,7 +124,8 @@ void sPump::ExecuteCurveSheet() const {
     // Type and suffix come from the catalogue file; a separator in them would point outside the image folders.
     const auto leaves = [](const std::string& part) { return part.find_first_of("/\\") != std::string::npos; };
     if (leaves(type) || leaves(suffix))
-        throw FileError(GetCurveSheetFileName(), "the curve-sheet image must be a file inside the JPEG Catalogues folder");
+        throw FileError(GetCurveSheetFileName(),
+                        "the curve-sheet image must be a file inside the JPEG Catalogues folder");
     DocumentOpener::Open(GetCurveSheetFileName());
 }
 
