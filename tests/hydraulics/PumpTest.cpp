@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "korvane/Error.hpp"
 #include "korvane/host/DocumentOpener.hpp"
 #include "support/ExamplePump.hpp"
 #include "support/TempDir.hpp"
@@ -123,6 +124,10 @@ TEST(PumpTest, ExecuteCurveSheetHandsTheImageToTheOpener) {
     const sPump p = Named("OH1", 32, 160, "A", 2900);
     p.ExecuteCurveSheet();
     sPump().ExecuteCurveSheet();  // no type: nothing to open
+    // Names from a catalogue file that would step out of the image folders are refused, not opened.
+    EXPECT_THROW(Named("../../etc", 32, 160, "", 2900).ExecuteCurveSheet(), FileError);
+    EXPECT_THROW(Named("OH1", 32, 160, "A/../../../x", 2900).ExecuteCurveSheet(), FileError);
+    EXPECT_THROW(Named("OH1", 32, 160, "A\\x", 2900).ExecuteCurveSheet(), FileError);
     DocumentOpener::SetHandler(previous);
     EXPECT_EQ(opened, std::vector<std::string>{p.GetCurveSheetFileName()});
 }

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "korvane/Error.hpp"
 #include "korvane/host/DocumentOpener.hpp"
 
 namespace korvane {
@@ -120,6 +121,11 @@ std::string sPump::GetCurveSheetFileName() const {
 
 void sPump::ExecuteCurveSheet() const {
     if (type.empty()) return;
+    // Type and suffix come from the catalogue file; a separator in them would point outside the image folders.
+    const auto leaves = [](const std::string& part) { return part.find_first_of("/\\") != std::string::npos; };
+    if (leaves(type) || leaves(suffix))
+        throw FileError(GetCurveSheetFileName(),
+                        "the curve-sheet image must be a file inside the JPEG Catalogues folder");
     DocumentOpener::Open(GetCurveSheetFileName());
 }
 
