@@ -150,14 +150,14 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
         const float power = c.pump.GetPowerRated(s, density);
         table.Add({(c.bRed ? "!" : "") + std::to_string(i + 1), c.pump.GetPumpName(), FormatNumber(c.value, 1),
                    FormatNumber(c.spec.ImpSize, 1), FormatNumber(c.spec.Efficiency, 1), FormatNumber(power / 1000.0, 2),
-                   c.pump.type == "SEW" ? "-" : FormatNumber(c.spec.NPSH, 2), Flags(c.spec)},
+                   c.pump.type == "SEW" || !(c.spec.NPSH > 0) ? "-" : FormatNumber(c.spec.NPSH, 2), Flags(c.spec)},
                   colour && c.bRed);
     }
     std::cout << found.size() << " pump" << (found.size() == 1 ? "" : "s") << " for " << FormatFloat(s.Q) << " m3/h at "
               << FormatFloat(s.H) << " m, best first:\n";
     table.Print(std::cout);
     std::cout << "! marks a red candidate (a defect flag is set). Power at " << FormatFloat(density)
-              << " kg/m3; NPSHr is the NPSH required at the duty point.\n";
+              << " kg/m3; NPSHr is the NPSH required at the duty point (- without an NPSH curve).\n";
 }
 
 void RunRate(Context& ctx, const std::string& name, const DutyArgs& a) {
@@ -186,7 +186,10 @@ void RunRate(Context& ctx, const std::string& name, const DutyArgs& a) {
     row("ty", spec.ty, 3, "");
     row("Efficiency", spec.Efficiency, 1, "%");
     row("Power", spec.Power / 1000.0, 2, "kW (water)");
-    row("NPSH", spec.NPSH, 2, "m");
+    if (spec.NPSH > 0)
+        row("NPSH", spec.NPSH, 2, "m");
+    else
+        t.Add({"NPSH", "-", "m (the pump has no NPSH curve)"});
     row("QBEP", spec.QBEP, 1, "m3/h");
     row("HBEP", spec.HBEP, 1, "m");
     row("BEP", spec.BEP, 1, "%");

@@ -354,6 +354,11 @@ TEST_F(CliTest, PumpFileFaultsNameTheirPathAndChangeNothing) {
     }
     WriteText(dir.Path() / "good.json", TwoPumps(curve));
     EXPECT_EQ(Run({"pumps", "import", "good.json", "--catalogue", cat}).code, 0);
+    // The second pump has no NPSH curve: its NPSH required is shown as unknown, not as 0.
+    const std::string rated = Ok({"rate", "OH1-98-100-2900", "--flow", "50", "--head", "50", "--catalogue", cat});
+    const auto at = rated.find("\nNPSH ");
+    ASSERT_NE(at, std::string::npos) << rated;
+    EXPECT_TRUE(rated.substr(at, rated.find('\n', at + 1) - at).ends_with(" -  m (the pump has no NPSH curve)")) << rated;
     EXPECT_EQ(OkJson({"pumps", "list", "--json", "--catalogue", cat}).size(), json::parse(before)["pumps"].size() + 2);
 }
 
