@@ -315,7 +315,7 @@ void RunLabTest(const std::string& file, const std::string& outputOption, bool j
     });
 
     if (json) {
-        std::cout << Json{{"headAcceptable", headOk},
+        std::cout << Json{{"headAcceptable", lab.headPoints.empty() ? Json(nullptr) : Json(headOk)},
                           {"powerAcceptable", powerOk ? Json(*powerOk) : Json(nullptr)},
                           {"crossingFlow", crossing ? JsonFloat(*crossing) : Json(nullptr)},
                           {"chart", fs::absolute(output).lexically_normal().string()}}
@@ -323,9 +323,12 @@ void RunLabTest(const std::string& file, const std::string& outputOption, bool j
                   << '\n';
         return;
     }
-    std::cout << "Head test (measured curve through every tolerance box of " << lab.headPoints.size()
-              << " guaranteed point" << (lab.headPoints.size() == 1 ? "" : "s") << "): " << (headOk ? "passed" : "FAILED")
-              << '\n';
+    // With nothing guaranteed the test has nothing to pass; "passed" would read as an acceptance.
+    if (lab.headPoints.empty())
+        std::cout << "Head test: not made (no guaranteed head points)\n";
+    else
+        std::cout << "Head test (measured curve through every tolerance box of " << Counted(lab.headPoints.size(), "guaranteed point")
+                  << "): " << (headOk ? "passed" : "FAILED") << '\n';
     if (powerOk)
         std::cout << "Power test (power where the head curve meets the line through the rated point, at "
                   << FormatNumber(*crossing, 1) << " m3/h): " << (*powerOk ? "passed" : "FAILED") << '\n';

@@ -526,6 +526,13 @@ TEST_F(CliTest, LabTestPrintsBothAcceptanceResultsAndDrawsTheCharts) {
     EXPECT_NE(text.find("Head test"), std::string::npos);
     EXPECT_NE(text.find("FAILED"), std::string::npos);
 
+    // Nothing guaranteed: neither test is made, and neither is reported as passed.
+    WriteText(dir.Path() / "bare.json", R"({"measured": {"head": [[0, 60], [10, 59], [20, 55]]}})");
+    const json bare = OkJson({"labtest", "bare.json", "--json"});
+    EXPECT_TRUE(bare["headAcceptable"].is_null());
+    EXPECT_TRUE(bare["powerAcceptable"].is_null());
+    EXPECT_NE(Ok({"labtest", "bare.json"}).find("Head test: not made (no guaranteed head points)"), std::string::npos);
+
     WriteText(dir.Path() / "bad.json", R"({"measured": {"head": [[0, 60], [10, 59]]}})");
     const CliResult bad = Run({"labtest", "bad.json"});
     EXPECT_EQ(bad.code, 1);
