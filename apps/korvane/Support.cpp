@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <csignal>
 #include <cmath>
 #include <filesystem>
 #include <iomanip>
@@ -67,6 +68,43 @@ std::int32_t ParseInt(std::string_view text, std::string_view what) {
     return value;
 }
 
+namespace {
+
+// The temporary file being written, removed when the user interrupts the run.
+char interruptedTemp[4096];
+volatile std::sig_atomic_t tempArmed = 0;
+
+extern "C" void RemoveTempAndStop(int sig) {
+    if (tempArmed != 0) unlink(interruptedTemp);
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+// Arms the interrupt handlers for one temporary file, and puts the old ones back.
+class TempGuard {
+public:
+    explicit TempGuard(const std::string& temp) {
+        if (temp.size() >= sizeof interruptedTemp) return;
+        std::copy(temp.begin(), temp.end(), interruptedTemp);
+        interruptedTemp[temp.size()] = '\0';
+        tempArmed = 1;
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) previous_[i] = std::signal(kSignals[i], RemoveTempAndStop);
+    }
+    ~TempGuard() {
+        if (tempArmed == 0) return;
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) std::signal(kSignals[i], previous_[i]);
+        tempArmed = 0;
+    }
+    TempGuard(const TempGuard&) = delete;
+    TempGuard& operator=(const TempGuard&) = delete;
+
+private:
+    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    void (*previous_[3])(int) = {};
+};
+
+}  // namespace
+
 void WriteAtomically(const std::string& path, const std::function<void(const std::string&)>& write) {
     namespace fs = std::filesystem;
     const fs::path target(path);
@@ -78,6 +116,7 @@ void WriteAtomically(const std::string& path, const std::function<void(const std
         std::error_code ec;
         fs::remove(temp, ec);
     };
+    const TempGuard guard(temp.string());
     try {
         write(temp.string());
         fs::rename(temp, target);
