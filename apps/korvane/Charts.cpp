@@ -8,8 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -33,34 +31,6 @@ Format FormatOf(const std::string& path, bool pngOnly) {
     throw UserError("-o: '" + path + "' must end in " + (pngOnly ? ".png" : ".png, .svg or .pdf"));
 }
 
-// Writes a picture through a temporary file beside it, renamed into place once complete: a failed run
-// leaves neither a truncated picture nor a damaged older one. The temporary name keeps the extension,
-// which chooses the format.
-void WriteAtomically(const std::string& path, const std::function<void(const std::string&)>& write) {
-    const fs::path target(path);
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    if (!fs::is_directory(folder)) throw UserError("-o: the folder '" + folder.string() + "' does not exist");
-    if (fs::is_directory(target)) throw UserError("-o: '" + path + "' is a folder");
-    const fs::path temp = folder / (".korvane-" + std::to_string(getpid()) + "-" + target.filename().string());
-    const auto discard = [&temp] {
-        std::error_code ec;
-        fs::remove(temp, ec);
-    };
-    try {
-        write(temp.string());
-        fs::rename(temp, target);
-    } catch (const FileError& e) {
-        discard();
-        throw UserError("cannot write '" + path + "': " + e.Reason());
-    } catch (const fs::filesystem_error& e) {
-        discard();
-        throw UserError("cannot write '" + path + "': " + e.code().message());
-    } catch (...) {
-        discard();
-        throw;
-    }
-}
-
 void Written(const std::string& path) { std::cout << "written " << fs::absolute(path).lexically_normal().string() << '\n'; }
 
 struct SheetArgs {
@@ -77,8 +47,14 @@ void RunSheet(Context& ctx, const SheetArgs& a) {
     FormatOf(output, false);
 
     const sPump pump = FindPump(ctx, a.name);
-    if (!pump.IsInside(s))
+    if (!pump.IsInside(s)) {
+        // Far outside, the extrapolation gives figures no pump has; a sheet showing them would mislead.
+        const sPumpSpec spec = pump.GetPumpSpec(s);
+        if (!(spec.ImpSize > 0) || !(spec.Efficiency > 0 && spec.Efficiency <= 100) || !(spec.Power > 0))
+            throw UserError("the duty point lies too far outside the curves of " + pump.GetPumpName() +
+                            " to draw its sheet (see 'korvane select' for pumps that reach it)");
         std::cerr << "korvane: note: the duty point lies outside the curves of " << pump.GetPumpName() << '\n';
+    }
     {
         Progress progress("drawing the curve sheet");
         WriteAtomically(output, [&](const std::string& file) { CurveSheetFile::Write(file, pump, s, density, width); });

@@ -69,7 +69,7 @@ void DutyOptions::Add(CLI::App& cmd, bool withDensity) {
     flow = AddQuantity(cmd, "flow", Quantity::Flow, "duty flow", true);
     head = AddQuantity(cmd, "head", Quantity::Head, "duty head", true);
     viscosityOption = cmd.add_option("--viscosity", viscosityText, "kinematic viscosity of the liquid, cSt (default 1, water)");
-    if (withDensity) density = AddQuantity(cmd, "density", Quantity::Density, "liquid density (default 1000)", false);
+    if (withDensity) density = AddQuantity(cmd, "density", Quantity::Density, "liquid density, kg/m3 (default 1000)", false);
 }
 
 float DutyOptions::Q() const {

@@ -115,7 +115,7 @@ void RunImport(Context& ctx, const ImportArgs& a) {
     if (a.json)
         std::cout << Json{{"table", reader->table}, {"file", a.file}, {"rows", stored}}.dump(2) << '\n';
     else
-        std::cout << stored << " rows stored in " << reader->table << " from " << a.file << '\n';
+        std::cout << Counted(static_cast<std::size_t>(stored), "row") << " stored in " << reader->table << " from " << a.file << '\n';
 }
 
 }  // namespace

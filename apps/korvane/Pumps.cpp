@@ -56,7 +56,7 @@ void RunImport(Context& ctx, const std::string& file, bool json) {
     if (json)
         std::cout << Json{{"file", file}, {"added", added}, {"replaced", replaced}}.dump(2) << '\n';
     else
-        std::cout << added + replaced << " pumps stored from " << file << " (" << added << " added, " << replaced
+        std::cout << Counted(static_cast<std::size_t>(added + replaced), "pump") << " stored from " << file << " (" << added << " added, " << replaced
                   << " replaced)\n";
 }
 
@@ -72,11 +72,13 @@ void RunExport(Context& ctx, const Filter& filter, const std::string& output) {
         std::cout << text;
         return;
     }
-    std::ofstream out(output, std::ios::binary);
-    out << text;
-    out.close();
-    if (!out) throw UserError(output + ": cannot write the file");
-    std::cout << pumps.size() << " pumps written to " << output << '\n';
+    WriteAtomically(output, [&text, &output](const std::string& file) {
+        std::ofstream out(file, std::ios::binary);
+        out << text;
+        out.close();
+        if (!out) throw UserError(output + ": cannot write the file");
+    });
+    std::cout << Counted(pumps.size(), "pump") << " written to " << output << '\n';
 }
 
 std::string Impellers(const sPump& p) {

@@ -143,7 +143,7 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
         return;
     }
     const bool colour = isatty(STDOUT_FILENO) == 1;
-    TextTable table({"rank", "pump", "value", "impeller", "eff %", "power kW", "NPSHr m", "flags"},
+    TextTable table({"rank", "pump", "value", "impeller mm", "eff %", "power kW", "NPSHr m", "flags"},
                     {true, false, true, true, true, true, true, false});
     for (std::size_t i = 0; i < found.size(); ++i) {
         const auto& c = found[i];
@@ -180,7 +180,7 @@ void RunRate(Context& ctx, const std::string& name, const DutyArgs& a) {
     const auto row = [&t](const char* field, double v, int decimals, const char* unit) {
         t.Add({field, FormatNumber(v, decimals), unit});
     };
-    row("ImpSize", spec.ImpSize, 1, "");
+    row("ImpSize", spec.ImpSize, 1, "mm");
     row("value", spec.value, 1, "");
     row("tx", spec.tx, 3, "");
     row("ty", spec.ty, 3, "");
@@ -210,7 +210,7 @@ void AddSelectCommands(CLI::App& app, Context& ctx) {
         a->duty.Add(*cmd, true);
         cmd->add_option("--types", a->types, "pump types to consider, e.g. OH1,OH2 (default all)");
         cmd->add_option("--speeds", a->speeds, "speeds to consider, rpm (default 960,1450,2900)");
-        cmd->add_option("--impeller-type", a->impellerType, "impeller type wanted for SEW pumps")->capture_default_str();
+        cmd->add_option("--impeller-type", a->impellerType, "impeller type wanted for SEW pumps, e.g. Vortex or Channel")->capture_default_str();
         a->limitOption = cmd->add_option("--limit", a->limit, "show at most N candidates");
         OnRun(*cmd, ctx, [a, &ctx] { RunSelect(ctx, *a); });
     }

@@ -2,6 +2,8 @@
 
 #include "korvane/korvane.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -37,8 +39,18 @@ double ParseNumber(std::string_view text, std::string_view what) {
     in.imbue(std::locale());
     double value = 0;
     in >> value;
-    if (t.empty() || in.fail() || (in >> std::ws, !in.eof()) || !std::isfinite(value))
+    if (t.empty() || in.fail() || (in >> std::ws, !in.eof()) || !std::isfinite(value)) {
+        // "100.5" typed under a locale that writes 100,5: say which form is expected.
+        const char point = std::use_facet<std::numpunct<char>>(std::locale()).decimal_point();
+        std::istringstream plain{std::string(t)};
+        plain.imbue(std::locale::classic());
+        double d = 0;
+        plain >> d;
+        if (point != '.' && !t.empty() && !plain.fail() && (plain >> std::ws, plain.eof()))
+            throw UserError(std::string(what) + ": " + Quoted(text) + " is not a number in this locale, which writes " +
+                            FormatNumber(1.5, 1) + " (or pass --locale C)");
         throw UserError(std::string(what) + ": " + Quoted(text) + " is not a number");
+    }
     // Every typed quantity ends up in a 32-bit field; beyond its range it would turn into infinity.
     if (std::fabs(value) > std::numeric_limits<float>::max())
         throw UserError(std::string(what) + ": " + Quoted(text) + " is too large");
@@ -53,6 +65,36 @@ std::int32_t ParseInt(std::string_view text, std::string_view what) {
     if (t.empty() || ec != std::errc() || end != t.data() + t.size())
         throw UserError(std::string(what) + ": " + Quoted(text) + " is not a whole number");
     return value;
+}
+
+void WriteAtomically(const std::string& path, const std::function<void(const std::string&)>& write) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder)) throw UserError("-o: the folder '" + folder.string() + "' does not exist");
+    if (fs::is_directory(target)) throw UserError("-o: '" + path + "' is a folder");
+    const fs::path temp = folder / (".korvane-" + std::to_string(getpid()) + "-" + target.filename().string());
+    const auto discard = [&temp] {
+        std::error_code ec;
+        fs::remove(temp, ec);
+    };
+    try {
+        write(temp.string());
+        fs::rename(temp, target);
+    } catch (const FileError& e) {
+        discard();
+        throw UserError("cannot write '" + path + "': " + e.Reason());
+    } catch (const fs::filesystem_error& e) {
+        discard();
+        throw UserError("cannot write '" + path + "': " + e.code().message());
+    } catch (...) {
+        discard();
+        throw;
+    }
+}
+
+std::string Counted(std::size_t count, const std::string& noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
 void RefuseFolder(const std::string& path) {

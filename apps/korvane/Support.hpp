@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,6 +29,14 @@ double ParseNumber(std::string_view text, std::string_view what);
 
 // Reads a whole text as a decimal 32-bit integer; `what` names it in the error.
 std::int32_t ParseInt(std::string_view text, std::string_view what);
+
+// Writes an output file through a temporary file beside it, renamed into place once complete: a failed
+// run leaves neither a truncated file nor a damaged older one. `write` gets the temporary name, which
+// keeps the extension (it chooses a picture's format).
+void WriteAtomically(const std::string& path, const std::function<void(const std::string&)>& write);
+
+// "1 pump", "2 pumps": a count with its noun.
+std::string Counted(std::size_t count, const std::string& noun);
 
 // Fails with a user error when `path` names a folder: streams would open it and fail on the first read.
 void RefuseFolder(const std::string& path);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <locale>
 #include <sstream>
 
 namespace korvane::test {
@@ -79,6 +80,9 @@ TEST_F(CliTest, UserErrorsExitWithOneClearLine) {
         {{"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "50", "-o", "nodir/s.png", "--catalogue", cat},
          "-o: the folder 'nodir' does not exist"},
         {{"coverage", "--type", "OH1", "--speeds", "2900", "-o", ".", "--catalogue", cat}, "must end in .png"},
+        {{"pumps", "export", "-o", "nodir/p.json", "--catalogue", cat}, "-o: the folder 'nodir' does not exist"},
+        {{"sheet", "OH1-65-200-2900", "--flow", "500", "--head", "50", "--catalogue", cat},
+         "the duty point lies too far outside the curves of OH1-65-200-2900"},
     };
     for (const auto& c : cases) {
         const CliResult r = Run(c.args);
@@ -114,6 +118,28 @@ TEST_F(CliTest, ConvertUsesTheLibraryConversions) {
     const json j = OkJson({"convert", "10", "hp", "--json"});
     EXPECT_EQ(j["result"].get<double>(), 7.5);
     EXPECT_EQ(j["resultUnit"], "kw");
+}
+
+// A locale that writes 1,5, when one is installed.
+std::string CommaLocale() {
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+        try {
+            std::locale loc(name);
+            return name;
+        } catch (const std::runtime_error&) {
+        }
+    }
+    return "";
+}
+
+TEST_F(CliTest, NumbersFollowTheLocaleAndAMistypedPointIsExplained) {
+    const std::string locale = CommaLocale();
+    if (locale.empty()) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    EXPECT_EQ(Ok({"convert", "2500,5", "mm", "--locale", locale}), "2500,5 mm = 2,5005 m\n");
+    const CliResult r = Run({"convert", "2500.5", "mm", "--locale", locale});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("'2500.5' is not a number in this locale, which writes 1,5 (or pass --locale C)"), std::string::npos)
+        << r.err;
 }
 
 TEST_F(CliTest, ViscosityCalculatorGivesTheHydraulicInstituteFactors) {
@@ -191,6 +217,16 @@ TEST_F(CliTest, RateGivesTheSpecOfOnePump) {
         OkJson({"rate", top["name"], "--flow", "100", "--head", "50", "--json", "--catalogue", cat});
     for (const auto& [field, value] : top["spec"].items()) EXPECT_EQ(rated[field], value) << field;
     EXPECT_TRUE(rated["bInside"].get<bool>());
+    // The text names the unit of every dimensioned figure.
+    const std::string text = Ok({"rate", top["name"], "--flow", "100", "--head", "50", "--catalogue", cat});
+    for (const char* field : {"ImpSize", "Efficiency", "Power", "NPSH", "QBEP", "HBEP", "Qmax", "HMax"}) {
+        const auto at = text.find(std::string("\n") + field + " ");
+        ASSERT_NE(at, std::string::npos) << field;
+        const std::string line = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+        EXPECT_TRUE(line.ends_with(" mm") || line.ends_with(" %") || line.ends_with(" m") || line.ends_with(" m3/h") ||
+                    line.ends_with(" (water)"))
+            << line;
+    }
 }
 
 // A valid file of two pumps; each case breaks the second.
@@ -249,6 +285,20 @@ TEST_F(CliTest, PumpExportThenImportRoundTrips) {
     EXPECT_EQ(OkJson({"pumps", "list", "--json", "--catalogue", "a.db"}).size(), 42u);
 }
 
+TEST_F(CliTest, UnicodeSuffixesAndPathsWork) {
+    Ok({"catalogue", "create", "c.db"});
+    json one = json::parse(TwoPumps("{}"));
+    one["pumps"].erase(1);
+    one["pumps"][0]["suffix"] = "Ä–1";
+    fs::create_directory(dir.Path() / "Prüfstand");
+    WriteText(dir.Path() / "Prüfstand" / "pümps.json", one.dump());
+    EXPECT_EQ(Ok({"pumps", "import", "Prüfstand/pümps.json", "--catalogue", "c.db"}),
+              "1 pump stored from Prüfstand/pümps.json (1 added, 0 replaced)\n");
+    const std::string name = "OH1-99-100-Ä–1-2900";
+    EXPECT_EQ(OkJson({"rate", name, "--flow", "50", "--head", "50", "--json", "--catalogue", "c.db"})["name"], name);
+    Ok({"sheet", name, "--flow", "50", "--head", "50", "-o", "Prüfstand/blatt.svg", "--catalogue", "c.db"});
+    EXPECT_TRUE(fs::exists(dir.Path() / "Prüfstand" / "blatt.svg"));
+}
 
 TEST_F(CliTest, PumpFileFaultsNameTheirPathAndChangeNothing) {
     const std::string cat = Demo();
