@@ -41,11 +41,11 @@ void RunImport(Context& ctx, const std::string& file, bool json) {
         Progress progress("importing pumps", static_cast<int>(pumps.size()));
         SqlTransaction transaction(catalogue);
         for (auto& p : pumps) {
-            p.ComputeCoeff();
             if (korvane::Pumps::IsAvailable(p.type, p.speed, p.model1, p.model2, p.suffix)) {
-                korvane::Pumps::Update(p.type, p.speed, p.model1, p.model2, p.suffix, p);
+                korvane::Pumps::Update(p.type, p.speed, p.model1, p.model2, p.suffix, p);  // fits the curves itself
                 ++replaced;
             } else {
+                p.ComputeCoeff();
                 korvane::Pumps::Add(p);
                 ++added;
             }

@@ -325,17 +325,19 @@ struct NoCaseEqual {
     }
 };
 
+// The value is taken once from the row and read from there; the reader is used by one thread only.
 SqlValue ColumnValue(sqlite3_stmt* stmt, int index) {
-    switch (sqlite3_column_type(stmt, index)) {
+    sqlite3_value* value = sqlite3_column_value(stmt, index);
+    switch (sqlite3_value_type(value)) {
         case SQLITE_INTEGER:
-            return SqlValue(static_cast<std::int64_t>(sqlite3_column_int64(stmt, index)));
+            return SqlValue(static_cast<std::int64_t>(sqlite3_value_int64(value)));
         case SQLITE_FLOAT:
-            return SqlValue(sqlite3_column_double(stmt, index));
+            return SqlValue(sqlite3_value_double(value));
         case SQLITE_NULL:
             return SqlValue();
         default: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index));
-            int size = sqlite3_column_bytes(stmt, index);
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            int size = sqlite3_value_bytes(value);
             return SqlValue(std::string(text != nullptr ? text : "", static_cast<std::size_t>(size)));
         }
     }
