@@ -47,14 +47,13 @@ int main(int argc, char** argv) {
         request.AreaClassification = AreaClass::SafeArea;
         request.Q = duty.Q;
         request.H = duty.H;
-        request.viscosity = 1;       // cSt
-        request.Density = density;   // kg/m3
-        request.Temperature = 20;    // degrees C
-        request.Altitude = 0;        // m
+        request.viscosity = 1;      // cSt
+        request.Density = density;  // kg/m3
+        request.Temperature = 20;   // degrees C
+        request.Altitude = 0;       // m
         const sMotorSelected motor = best.SelectMotor(request);
-        std::printf("motor for %s: %.1f kW frame %s, %d rpm, %.1f A (%.2f kW required)\n",
-                    best.GetPumpName().c_str(), motor.KW, motor.Frame.c_str(), motor.Speed, motor.IN,
-                    motor.PNmin / 1000);
+        std::printf("motor for %s: %.1f kW frame %s, %d rpm, %.1f A (%.2f kW required)\n", best.GetPumpName().c_str(),
+                    motor.KW, motor.Frame.c_str(), motor.Speed, motor.IN, motor.PNmin / 1000);
 
         // The same list as a host list view shows it: red items carry a defect.
         MemoryListView list;

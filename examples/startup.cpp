@@ -24,8 +24,8 @@ int main(int argc, char** argv) {
     Picture::SetLoader(CairoBitmap::LoadPicture);  // seal pictures are PNG files
 
     try {
-        Settings::LoadSettings();                      // ./setting.cfg: the catalogue last used
-        DefaultUnits::LoadDefaultUnits("units.cfg");   // the user's preferred units
+        Settings::LoadSettings();                          // ./setting.cfg: the catalogue last used
+        DefaultUnits::LoadDefaultUnits("units.cfg");       // the user's preferred units
         if (argc > 1) Settings::SetDataBaseName(argv[1]);  // the user picked a catalogue
 
         if (!DataBase::LoadDataBase(Settings::DataBaseName)) {
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
 
         // A host combo box filled by the library: here the in-memory one.
         MemoryComboBox types;
-        PumpTypes::FillComboBox(types);          // every pump type, in name order; nothing selected
+        PumpTypes::FillComboBox(types);  // every pump type, in name order; nothing selected
         std::cout << types.Count() << " pump types";
         for (const std::string& type : types.Items) std::cout << ' ' << type;
         std::cout << '\n' << Pumps::GetAllDetails().size() << " pumps\n";

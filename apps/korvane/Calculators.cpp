@@ -40,7 +40,10 @@ void RunConvert(const std::string& valueText, const std::string& unit, bool back
     const std::string& from = back ? it->second : unit;
     const std::string& to = back ? unit : it->second;
     if (json) {
-        std::cout << Json{{"value", JsonFloat(value)}, {"unit", from}, {"result", JsonFloat(result)}, {"resultUnit", to}}
+        std::cout << Json{{"value", JsonFloat(value)},
+                          {"unit", from},
+                          {"result", JsonFloat(result)},
+                          {"resultUnit", to}}
                          .dump(2)
                   << '\n';
     } else {
@@ -72,9 +75,12 @@ void RunViscosity(const ViscosityArgs& a) {
         static_cast<float>(viscosity), static_cast<float>(qbep), static_cast<float>(hbep), static_cast<float>(beff),
         static_cast<float>(q), speed, static_cast<float>(npshBep), sPump::GetA());
     if (a.json) {
-        std::cout << Json{{"bUncertainity", f.bUncertainity}, {"bNormalCondition", f.bNormalCondition},
-                          {"CH", JsonFloat(f.CH)},           {"CQ", JsonFloat(f.CQ)},
-                          {"Ceff", JsonFloat(f.Ceff)},       {"CNPSH", JsonFloat(f.CNPSH)}}
+        std::cout << Json{{"bUncertainity", f.bUncertainity},
+                          {"bNormalCondition", f.bNormalCondition},
+                          {"CH", JsonFloat(f.CH)},
+                          {"CQ", JsonFloat(f.CQ)},
+                          {"Ceff", JsonFloat(f.Ceff)},
+                          {"CNPSH", JsonFloat(f.CNPSH)}}
                          .dump(2)
                   << '\n';
         return;
@@ -87,8 +93,8 @@ void RunViscosity(const ViscosityArgs& a) {
     row("CH", f.CH, "head: viscous head = water head x CH");
     row("Ceff", f.Ceff, "efficiency: viscous efficiency = water efficiency x Ceff");
     row("CNPSH", f.CNPSH, "NPSH required: viscous NPSHr = water NPSHr x CNPSH");
-    std::cout << "  within the method's range: " << (f.bUncertainity ? "no (curve points keep their water values)" : "yes")
-              << '\n'
+    std::cout << "  within the method's range: "
+              << (f.bUncertainity ? "no (curve points keep their water values)" : "yes") << '\n'
               << "  specific speed within range (60 or less): " << (f.bNormalCondition ? "yes" : "no") << '\n';
 }
 
@@ -116,7 +122,8 @@ void AddCalculatorCommands(CLI::App& app, Context& ctx) {
         cmd->add_option("--viscosity", a->viscosity, "kinematic viscosity of the liquid, cSt (1 is water)")->required();
         cmd->add_option("--beff", a->beff, "best efficiency as a fraction, e.g. 0.75")->required();
         a->flow = AddQuantity(*cmd, "flow", Quantity::Flow, "flow at which the factors apply", true);
-        a->npshBep = AddQuantity(*cmd, "npsh-bep", Quantity::Head, "NPSH required at the best-efficiency point (default 0)", false);
+        a->npshBep = AddQuantity(*cmd, "npsh-bep", Quantity::Head,
+                                 "NPSH required at the best-efficiency point (default 0)", false);
         AddJson(*cmd, a->json);
         OnRun(*cmd, ctx, [a] { RunViscosity(*a); });
     }

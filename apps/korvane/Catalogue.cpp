@@ -15,13 +15,35 @@ namespace fs = std::filesystem;
 namespace {
 
 // Every table of a catalogue, in the order a new file creates them, then the two base-plate tables.
-const std::vector<std::string> kTables = {
-    "PumpTypes",         "Pumps",           "Motors",            "MotorDimensions",   "MotorSafeArea",
-    "MotorSafeAreaDimensions", "MotorDrivers", "Couplings",       "CorrosionResistance", "Materials",
-    "MaterialClass",     "MaterialClassSEW", "PumpDimensionOH1", "PumpDimensionOH2",  "PumpDimensionVS4",
-    "PumpDimensionSEW",  "SkidSize",        "PumpWeightVS4",     "PumpNozzleLoadVS4", "PumpNozzleLoadOH1",
-    "PumpNozzleLoadOH2", "TechnicalOH1",    "TechnicalOH2",      "TechnicalVS4",      "TechnicalSEW",
-    "SealArrangement",   "TranslatePumpName", "BasePlateOH1",    "BasePlateOH2"};
+const std::vector<std::string> kTables = {"PumpTypes",
+                                          "Pumps",
+                                          "Motors",
+                                          "MotorDimensions",
+                                          "MotorSafeArea",
+                                          "MotorSafeAreaDimensions",
+                                          "MotorDrivers",
+                                          "Couplings",
+                                          "CorrosionResistance",
+                                          "Materials",
+                                          "MaterialClass",
+                                          "MaterialClassSEW",
+                                          "PumpDimensionOH1",
+                                          "PumpDimensionOH2",
+                                          "PumpDimensionVS4",
+                                          "PumpDimensionSEW",
+                                          "SkidSize",
+                                          "PumpWeightVS4",
+                                          "PumpNozzleLoadVS4",
+                                          "PumpNozzleLoadOH1",
+                                          "PumpNozzleLoadOH2",
+                                          "TechnicalOH1",
+                                          "TechnicalOH2",
+                                          "TechnicalVS4",
+                                          "TechnicalSEW",
+                                          "SealArrangement",
+                                          "TranslatePumpName",
+                                          "BasePlateOH1",
+                                          "BasePlateOH2"};
 
 void RunCreate(const std::string& file, bool force) {
     const fs::path folder = fs::path(file).has_parent_path() ? fs::path(file).parent_path() : fs::path(".");

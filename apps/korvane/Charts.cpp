@@ -31,7 +31,9 @@ Format FormatOf(const std::string& path, bool pngOnly) {
     throw UserError("-o: '" + path + "' must end in " + (pngOnly ? ".png" : ".png, .svg or .pdf"));
 }
 
-void Written(const std::string& path) { std::cout << "written " << fs::absolute(path).lexically_normal().string() << '\n'; }
+void Written(const std::string& path) {
+    std::cout << "written " << fs::absolute(path).lexically_normal().string() << '\n';
+}
 
 struct SheetArgs {
     std::string name, output, width = "900";
@@ -95,13 +97,13 @@ void RunCoverage(Context& ctx, const CoverageArgs& a) {
     {
         Progress progress("drawing the coverage chart");
         CairoGraphics g(bitmap);
-        Chart::DrawOverlappingCurves(g, a.type, speeds, qMax, hMin, hMax, x, y, w, h, viscosity, brightness, bk, bitmap);
+        Chart::DrawOverlappingCurves(g, a.type, speeds, qMax, hMin, hMax, x, y, w, h, viscosity, brightness, bk,
+                                     bitmap);
         g.Finish();
     }
     WriteAtomically(output, [&bitmap](const std::string& file) { bitmap.SavePng(file); });
     Written(output);
 }
-
 
 // ---- lab tests ----
 
@@ -120,13 +122,12 @@ void WritePicture(const std::string& output, std::int32_t width, std::int32_t he
             bitmap.SavePng(path);
             return;
         }
-        CairoGraphics g = format == Format::Svg ? CairoGraphics::Svg(path, width, height)
-                                                : CairoGraphics::Pdf(path, width, height);
+        CairoGraphics g =
+            format == Format::Svg ? CairoGraphics::Svg(path, width, height) : CairoGraphics::Pdf(path, width, height);
         draw(g);
         g.Finish();
     });
 }
-
 
 struct LabFile {
     std::vector<PointF> head, efficiency, power;
@@ -264,7 +265,9 @@ struct LabPage {
     float Above() const { return static_cast<float>(40.0 * plotH / 283.0 + 8); }
     float Below() const { return static_cast<float>(18.0 * plotH / 283.0 + 12.0 * plotW / 532.0 * 1.3 + 10); }
     float Block() const { return band + Above() + static_cast<float>(plotH) + Below(); }
-    std::int32_t Height(int charts) const { return static_cast<std::int32_t>(std::ceil(2 * margin + charts * Block())); }
+    std::int32_t Height(int charts) const {
+        return static_cast<std::int32_t>(std::ceil(2 * margin + charts * Block()));
+    }
 };
 
 void RunLabTest(const std::string& file, const std::string& outputOption, bool json) {
@@ -292,7 +295,8 @@ void RunLabTest(const std::string& file, const std::string& outputOption, bool j
         std::function<void(Graphics&)> draw;
     };
     std::vector<Chart> charts;
-    charts.push_back({"Head", [&](Graphics& g) { sPump::DrawLabCurve(g, page.plotW, page.plotH, lab.head, lab.headPoints); }});
+    charts.push_back(
+        {"Head", [&](Graphics& g) { sPump::DrawLabCurve(g, page.plotW, page.plotH, lab.head, lab.headPoints); }});
     if (!lab.efficiency.empty())
         charts.push_back({"Efficiency", [&](Graphics& g) {
                               sPump::DrawLabEfficiencyCurve(g, page.plotW, page.plotH, lab.efficiency, lab.headPoints);
@@ -327,8 +331,9 @@ void RunLabTest(const std::string& file, const std::string& outputOption, bool j
     if (lab.headPoints.empty())
         std::cout << "Head test: not made (no guaranteed head points)\n";
     else
-        std::cout << "Head test (measured curve through every tolerance box of " << Counted(lab.headPoints.size(), "guaranteed point")
-                  << "): " << (headOk ? "passed" : "FAILED") << '\n';
+        std::cout << "Head test (measured curve through every tolerance box of "
+                  << Counted(lab.headPoints.size(), "guaranteed point") << "): " << (headOk ? "passed" : "FAILED")
+                  << '\n';
     if (powerOk)
         std::cout << "Power test (power where the head curve meets the line through the rated point, at "
                   << FormatNumber(*crossing, 1) << " m3/h): " << (*powerOk ? "passed" : "FAILED") << '\n';
@@ -336,7 +341,6 @@ void RunLabTest(const std::string& file, const std::string& outputOption, bool j
         std::cout << "Power test: not made (no measured power points)\n";
     Written(output);
 }
-
 
 }  // namespace
 
@@ -354,8 +358,10 @@ void AddChartCommands(CLI::App& app, Context& ctx) {
         auto* cmd = app.add_subcommand("coverage", "draw the coverage chart of a pump range");
         auto a = std::make_shared<CoverageArgs>();
         cmd->add_option("--type", a->type, "pump type, e.g. OH1")->required();
-        cmd->add_option("--speeds", a->speeds, "speeds, rpm, e.g. 2900 or 1450,2900 (the first sets the colours)")->required();
-        cmd->add_option("--viscosity", a->viscosity, "kinematic viscosity the areas are corrected for, cSt")->capture_default_str();
+        cmd->add_option("--speeds", a->speeds, "speeds, rpm, e.g. 2900 or 1450,2900 (the first sets the colours)")
+            ->required();
+        cmd->add_option("--viscosity", a->viscosity, "kinematic viscosity the areas are corrected for, cSt")
+            ->capture_default_str();
         cmd->add_option("--brightness", a->brightness, "shade of the areas, 0 to 1")->capture_default_str();
         cmd->add_option("-o,--output", a->output, "PNG file (default coverage-TYPE.png)");
         OnRun(*cmd, ctx, [a, &ctx] { RunCoverage(ctx, *a); });

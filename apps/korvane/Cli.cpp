@@ -33,7 +33,8 @@ std::string Context::OpenCatalogue() {
     // Any other file would fail later with the engine's words ("file is not a database", "no such table").
     bool catalogueFile = false;
     try {
-        catalogueFile = SqlQuery::ExecuteInt("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'Pumps'") > 0;
+        catalogueFile =
+            SqlQuery::ExecuteInt("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'Pumps'") > 0;
     } catch (const DatabaseError&) {
     }
     if (!catalogueFile)
@@ -68,8 +69,10 @@ std::shared_ptr<QuantityOption> AddQuantity(CLI::App& cmd, const std::string& na
 void DutyOptions::Add(CLI::App& cmd, bool withDensity) {
     flow = AddQuantity(cmd, "flow", Quantity::Flow, "duty flow", true);
     head = AddQuantity(cmd, "head", Quantity::Head, "duty head", true);
-    viscosityOption = cmd.add_option("--viscosity", viscosityText, "kinematic viscosity of the liquid, cSt (default 1, water)");
-    if (withDensity) density = AddQuantity(cmd, "density", Quantity::Density, "liquid density, kg/m3 (default 1000)", false);
+    viscosityOption =
+        cmd.add_option("--viscosity", viscosityText, "kinematic viscosity of the liquid, cSt (default 1, water)");
+    if (withDensity)
+        density = AddQuantity(cmd, "density", Quantity::Density, "liquid density, kg/m3 (default 1000)", false);
 }
 
 float DutyOptions::Q() const {
@@ -115,7 +118,9 @@ sPump FindPump(Context& ctx, const std::string& name) {
     return std::move(*pump);
 }
 
-void AddJson(CLI::App& cmd, bool& json) { cmd.add_flag("--json", json, "print the result as JSON"); }
+void AddJson(CLI::App& cmd, bool& json) {
+    cmd.add_flag("--json", json, "print the result as JSON");
+}
 
 void OnRun(CLI::App& cmd, Context& ctx, std::function<void()> run) {
     cmd.callback([&ctx, run = std::move(run)] { ctx.action = run; });
@@ -130,7 +135,9 @@ void ApplyLocale(const std::string& name) {
     try {
         loc = std::locale(name.empty() ? "" : name.c_str());
     } catch (const std::runtime_error&) {
-        if (!name.empty()) throw UserError("--locale: the locale '" + name + "' is not installed here (see 'locale -a'; C always works)");
+        if (!name.empty())
+            throw UserError("--locale: the locale '" + name +
+                            "' is not installed here (see 'locale -a'; C always works)");
     }
     std::locale::global(loc);
     std::setlocale(LC_ALL, "C");

@@ -31,9 +31,11 @@ void RunMotor(Context& ctx, const MotorArgs& a) {
     // The deratings fall linearly and reach nothing at about 173 C and 14 km; beyond, the sizing would
     // pick the smallest motor for a negative need.
     if (!(sPump::GetFT(s.Temperature) > 0))
-        throw UserError("--temperature: at " + FormatFloat(s.Temperature) + " C the temperature derating leaves no motor power");
+        throw UserError("--temperature: at " + FormatFloat(s.Temperature) +
+                        " C the temperature derating leaves no motor power");
     if (!(sPump::GetFA(s.Altitude) > 0))
-        throw UserError("--altitude: at " + FormatNumber(s.Altitude, 0) + " m the altitude derating leaves no motor power");
+        throw UserError("--altitude: at " + FormatNumber(s.Altitude, 0) +
+                        " m the altitude derating leaves no motor power");
     s.bOpenValved = a.openValve;
     s.bMotorSizingBasedOnEndCurve = a.endOfCurve;
     // The library quietly ignores texts it cannot read; a typing mistake here is better reported.
@@ -145,11 +147,11 @@ void RunEquipment(Context& ctx, const EquipmentArgs& a) {
     if (overhung) {
         const sPumpDimensionOH d = pump.GetPumpDimensionOH();
         out["dimensions"] = Json{{"PhiInlet", d.PhiInlet}, {"PhiOutlet", d.PhiOutlet}, {"Weight", JsonFloat(d.Weight)},
-                                 {"d", JsonFloat(d.d)},     {"f", JsonFloat(d.f)},     {"a", JsonFloat(d.a)},
-                                 {"L5", JsonFloat(d.L5)},   {"h1", JsonFloat(d.h1)},   {"h2", JsonFloat(d.h2)}};
+                                 {"d", JsonFloat(d.d)},    {"f", JsonFloat(d.f)},      {"a", JsonFloat(d.a)},
+                                 {"L5", JsonFloat(d.L5)},  {"h1", JsonFloat(d.h1)},    {"h2", JsonFloat(d.h2)}};
         const sTechnicalOH t = pump.GetTechnicalOH();
-        out["bearings"] = Json{{"BearingSizeMotorSide", t.BearingSizeMotorSide},
-                               {"BearingSizePumpSide", t.BearingSizePumpSide}};
+        out["bearings"] =
+            Json{{"BearingSizeMotorSide", t.BearingSizeMotorSide}, {"BearingSizePumpSide", t.BearingSizePumpSide}};
     }
     if (shafts) {
         const auto c = Couplings::SelectCoupling(shafts->first, shafts->second);
@@ -198,7 +200,9 @@ void RunEquipment(Context& ctx, const EquipmentArgs& a) {
         }
         TextTable t({"field", "value"}, {false, true});
         for (const auto& [k, v] : j.items())
-            t.Add({k, v.is_string() ? v.get<std::string>() : v.is_number_float() ? FormatFloat(static_cast<float>(v.get<double>())) : v.dump()});
+            t.Add({k, v.is_string()         ? v.get<std::string>()
+                      : v.is_number_float() ? FormatFloat(static_cast<float>(v.get<double>()))
+                                            : v.dump()});
         t.Print(std::cout);
     };
     if (out.contains("dimensions")) section("Dimensions", out["dimensions"]);
@@ -206,8 +210,8 @@ void RunEquipment(Context& ctx, const EquipmentArgs& a) {
     if (out.contains("coupling")) section("Coupling", out["coupling"]);
     if (out.contains("baseplate")) section("Baseplate", out["baseplate"]);
     if (out.contains("weightVS4"))
-        std::cout << "\nWeight at a pump length of " << FormatNumber(*length, 2) << " m: "
-                  << FormatFloat(static_cast<float>(out["weightVS4"].get<double>())) << '\n';
+        std::cout << "\nWeight at a pump length of " << FormatNumber(*length, 2)
+                  << " m: " << FormatFloat(static_cast<float>(out["weightVS4"].get<double>())) << '\n';
     if (!overhung && !shafts && !length)
         std::cout << "Dimensions and bearings are tabulated for OH1 and OH2 pumps; give --shafts for a coupling"
                   << (pump.type == "VS4" ? " or --length for the weight" : "") << ".\n";
@@ -222,10 +226,12 @@ void AddEquipmentCommands(CLI::App& app, Context& ctx) {
         cmd->add_option("NAME", a->name, "pump name, e.g. OH1-65-200-2900")->required();
         a->duty.Add(*cmd, true);
         cmd->add_option("--area", a->area, "\"Safe Area\" or a hazardous-area class, e.g. \"EExd II T4\"")->required();
-        a->temperature = AddQuantity(*cmd, "temperature", Quantity::Temperature, "temperature for the derating (default 20 C)", false);
+        a->temperature = AddQuantity(*cmd, "temperature", Quantity::Temperature,
+                                     "temperature for the derating (default 20 C)", false);
         a->altitude = AddQuantity(*cmd, "altitude", Quantity::Length, "site altitude (default 0 m)", false);
         cmd->add_flag("--open-valve", a->openValve, "size at the end of the curve");
-        cmd->add_flag("--end-of-curve", a->endOfCurve, "size at the end of the curve, ignoring --derating and --recommended");
+        cmd->add_flag("--end-of-curve", a->endOfCurve,
+                      "size at the end of the curve, ignoring --derating and --recommended");
         cmd->add_option("--derating", a->derating, "a factor that replaces the power margin, e.g. 1.1");
         cmd->add_option("--recommended", a->recommended, "a rating chosen instead, e.g. \"15 kw\"");
         cmd->add_option("--power-unit", a->powerUnit, "unit of the ratings on offer: kw or hp")->capture_default_str();
@@ -233,7 +239,8 @@ void AddEquipmentCommands(CLI::App& app, Context& ctx) {
         OnRun(*cmd, ctx, [a, &ctx] { RunMotor(ctx, *a); });
     }
     {
-        auto* cmd = app.add_subcommand("equipment", "coupling, baseplate, dimensions, bearings and VS4 weight of a pump");
+        auto* cmd =
+            app.add_subcommand("equipment", "coupling, baseplate, dimensions, bearings and VS4 weight of a pump");
         auto a = std::make_shared<EquipmentArgs>();
         cmd->add_option("NAME", a->name, "pump name, e.g. OH1-65-200-2900")->required();
         cmd->add_option("--shafts", a->shafts, "motor and pump shaft diameters for the coupling, e.g. 42,32");

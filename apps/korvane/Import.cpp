@@ -21,9 +21,9 @@ struct ImportArgs {
 // What a reader needs besides the file, and where its rows go.
 struct Reader {
     const char* name;
-    const char* table;   // catalogue table it fills
-    const char* slice;   // column that selects the replaced rows by --type, or nullptr
-    bool needsRpm;       // the replaced rows are those of --rpm too
+    const char* table;                   // catalogue table it fills
+    const char* slice;                   // column that selects the replaced rows by --type, or nullptr
+    bool needsRpm;                       // the replaced rows are those of --rpm too
     bool hpFlag, pole8Flag, flangeFlag;  // which of --hp, --pole8, --flange-size apply
     void (*run)(const ImportArgs& a, std::int32_t rpm);
 };
@@ -31,35 +31,62 @@ struct Reader {
 using R = ReadDataBaseFromExcell;
 
 const Reader kReaders[] = {
-    {"motors", "Motors", "type", true, true, false, false, [](const ImportArgs& a, std::int32_t rpm) { R::ReadMotors(a.type, rpm, a.hp); }},
+    {"motors", "Motors", "type", true, true, false, false,
+     [](const ImportArgs& a, std::int32_t rpm) { R::ReadMotors(a.type, rpm, a.hp); }},
     {"motor-dimensions", "MotorDimensions", "type", false, false, true, true,
      [](const ImportArgs& a, std::int32_t) { R::ReadMotorDimensions(a.type, a.pole8, a.flangeSize); }},
-    {"safe-area", "MotorSafeArea", nullptr, true, false, false, false, [](const ImportArgs&, std::int32_t rpm) { R::ReadSafeArea(rpm); }},
-    {"safe-area-dimensions", "MotorSafeAreaDimensions", nullptr, false, false, false, false, [](const ImportArgs&, std::int32_t) { R::ReadSafeAreaDimensions(); }},
-    {"motor-drivers", "MotorDrivers", "type", false, false, false, false, [](const ImportArgs& a, std::int32_t) { R::ReadMotorDrivers(a.type); }},
-    {"couplings", "Couplings", nullptr, false, false, false, false, [](const ImportArgs&, std::int32_t) { R::ReadCouplings(); }},
-    {"corrosion-resistance", "CorrosionResistance", nullptr, false, false, false, false, [](const ImportArgs&, std::int32_t) { R::ReadCorrosionResistance(); }},
-    {"materials", "Materials", nullptr, false, false, false, false, [](const ImportArgs&, std::int32_t) { R::ReadMaterials(); }},
-    {"material-class", "MaterialClass", nullptr, false, false, false, false, [](const ImportArgs&, std::int32_t) { R::ReadMaterialClass(); }},
-    {"material-class-sew", "MaterialClassSEW", nullptr, false, false, false, false, [](const ImportArgs&, std::int32_t) { R::ReadMaterialClassSEW(); }},
-    {"pump-dimensions-oh1", "PumpDimensionOH1", nullptr, false, false, false, false, [](const ImportArgs&, std::int32_t) { R::ReadPumpDimensionsOH1(); }},
-    {"pump-dimensions-oh2", "PumpDimensionOH2", nullptr, false, false, false, false, [](const ImportArgs&, std::int32_t) { R::ReadPumpDimensionsOH2(); }},
-    {"pump-dimensions-vs4", "PumpDimensionVS4", nullptr, false, false, false, false, [](const ImportArgs&, std::int32_t) { R::ReadPumpDimensionsVS4(); }},
-    {"pump-dimensions-sew", "PumpDimensionSEW", nullptr, false, false, false, false, [](const ImportArgs&, std::int32_t) { R::ReadPumpDimensionsSEW(); }},
-    {"base-plate-oh1", "BasePlateOH1", nullptr, false, false, false, false, [](const ImportArgs&, std::int32_t) { R::ReadBasePlateOH1(); }},
-    {"base-plate-oh2", "BasePlateOH2", nullptr, false, false, false, false, [](const ImportArgs&, std::int32_t) { R::ReadBasePlateOH2(); }},
-    {"skid-size", "SkidSize", nullptr, false, false, false, false, [](const ImportArgs&, std::int32_t) { R::ReadSkidSize(); }},
-    {"pump-weight-vs4", "PumpWeightVS4", nullptr, false, false, false, false, [](const ImportArgs&, std::int32_t) { R::ReadPumpWeightVS4(); }},
-    {"nozzle-load-vs4", "PumpNozzleLoadVS4", nullptr, false, false, false, false, [](const ImportArgs&, std::int32_t) { R::ReadPumpNozzleLoadVS4(); }},
-    {"nozzle-load-oh1", "PumpNozzleLoadOH1", nullptr, false, false, false, false, [](const ImportArgs&, std::int32_t) { R::ReadPumpNozzleLoadOH1(); }},
-    {"nozzle-load-oh2", "PumpNozzleLoadOH2", nullptr, false, false, false, false, [](const ImportArgs&, std::int32_t) { R::ReadPumpNozzleLoadOH2(); }},
-    {"technical-oh1", "TechnicalOH1", nullptr, false, false, false, false, [](const ImportArgs&, std::int32_t) { R::ReadTechnicalOH1(); }},
-    {"technical-oh2", "TechnicalOH2", nullptr, false, false, false, false, [](const ImportArgs&, std::int32_t) { R::ReadTechnicalOH2(); }},
-    {"technical-vs4", "TechnicalVS4", nullptr, false, false, false, false, [](const ImportArgs&, std::int32_t) { R::ReadTechnicalVS4(); }},
-    {"technical-sew", "TechnicalSEW", nullptr, false, false, false, false, [](const ImportArgs&, std::int32_t) { R::ReadTechnicalSEW(); }},
-    {"seal-arrangements", "SealArrangement", nullptr, false, false, false, false, [](const ImportArgs&, std::int32_t) { R::ReadSealArrangements(); }},
-    {"pump-types", "PumpTypes", nullptr, false, false, false, false, [](const ImportArgs&, std::int32_t) { R::ReadPumpTypes(); }},
-    {"translation", "TranslatePumpName", "type", false, false, false, false, [](const ImportArgs& a, std::int32_t) { TranslatePumpName::LoadValues(a.type); }},
+    {"safe-area", "MotorSafeArea", nullptr, true, false, false, false,
+     [](const ImportArgs&, std::int32_t rpm) { R::ReadSafeArea(rpm); }},
+    {"safe-area-dimensions", "MotorSafeAreaDimensions", nullptr, false, false, false, false,
+     [](const ImportArgs&, std::int32_t) { R::ReadSafeAreaDimensions(); }},
+    {"motor-drivers", "MotorDrivers", "type", false, false, false, false,
+     [](const ImportArgs& a, std::int32_t) { R::ReadMotorDrivers(a.type); }},
+    {"couplings", "Couplings", nullptr, false, false, false, false,
+     [](const ImportArgs&, std::int32_t) { R::ReadCouplings(); }},
+    {"corrosion-resistance", "CorrosionResistance", nullptr, false, false, false, false,
+     [](const ImportArgs&, std::int32_t) { R::ReadCorrosionResistance(); }},
+    {"materials", "Materials", nullptr, false, false, false, false,
+     [](const ImportArgs&, std::int32_t) { R::ReadMaterials(); }},
+    {"material-class", "MaterialClass", nullptr, false, false, false, false,
+     [](const ImportArgs&, std::int32_t) { R::ReadMaterialClass(); }},
+    {"material-class-sew", "MaterialClassSEW", nullptr, false, false, false, false,
+     [](const ImportArgs&, std::int32_t) { R::ReadMaterialClassSEW(); }},
+    {"pump-dimensions-oh1", "PumpDimensionOH1", nullptr, false, false, false, false,
+     [](const ImportArgs&, std::int32_t) { R::ReadPumpDimensionsOH1(); }},
+    {"pump-dimensions-oh2", "PumpDimensionOH2", nullptr, false, false, false, false,
+     [](const ImportArgs&, std::int32_t) { R::ReadPumpDimensionsOH2(); }},
+    {"pump-dimensions-vs4", "PumpDimensionVS4", nullptr, false, false, false, false,
+     [](const ImportArgs&, std::int32_t) { R::ReadPumpDimensionsVS4(); }},
+    {"pump-dimensions-sew", "PumpDimensionSEW", nullptr, false, false, false, false,
+     [](const ImportArgs&, std::int32_t) { R::ReadPumpDimensionsSEW(); }},
+    {"base-plate-oh1", "BasePlateOH1", nullptr, false, false, false, false,
+     [](const ImportArgs&, std::int32_t) { R::ReadBasePlateOH1(); }},
+    {"base-plate-oh2", "BasePlateOH2", nullptr, false, false, false, false,
+     [](const ImportArgs&, std::int32_t) { R::ReadBasePlateOH2(); }},
+    {"skid-size", "SkidSize", nullptr, false, false, false, false,
+     [](const ImportArgs&, std::int32_t) { R::ReadSkidSize(); }},
+    {"pump-weight-vs4", "PumpWeightVS4", nullptr, false, false, false, false,
+     [](const ImportArgs&, std::int32_t) { R::ReadPumpWeightVS4(); }},
+    {"nozzle-load-vs4", "PumpNozzleLoadVS4", nullptr, false, false, false, false,
+     [](const ImportArgs&, std::int32_t) { R::ReadPumpNozzleLoadVS4(); }},
+    {"nozzle-load-oh1", "PumpNozzleLoadOH1", nullptr, false, false, false, false,
+     [](const ImportArgs&, std::int32_t) { R::ReadPumpNozzleLoadOH1(); }},
+    {"nozzle-load-oh2", "PumpNozzleLoadOH2", nullptr, false, false, false, false,
+     [](const ImportArgs&, std::int32_t) { R::ReadPumpNozzleLoadOH2(); }},
+    {"technical-oh1", "TechnicalOH1", nullptr, false, false, false, false,
+     [](const ImportArgs&, std::int32_t) { R::ReadTechnicalOH1(); }},
+    {"technical-oh2", "TechnicalOH2", nullptr, false, false, false, false,
+     [](const ImportArgs&, std::int32_t) { R::ReadTechnicalOH2(); }},
+    {"technical-vs4", "TechnicalVS4", nullptr, false, false, false, false,
+     [](const ImportArgs&, std::int32_t) { R::ReadTechnicalVS4(); }},
+    {"technical-sew", "TechnicalSEW", nullptr, false, false, false, false,
+     [](const ImportArgs&, std::int32_t) { R::ReadTechnicalSEW(); }},
+    {"seal-arrangements", "SealArrangement", nullptr, false, false, false, false,
+     [](const ImportArgs&, std::int32_t) { R::ReadSealArrangements(); }},
+    {"pump-types", "PumpTypes", nullptr, false, false, false, false,
+     [](const ImportArgs&, std::int32_t) { R::ReadPumpTypes(); }},
+    {"translation", "TranslatePumpName", "type", false, false, false, false,
+     [](const ImportArgs& a, std::int32_t) { TranslatePumpName::LoadValues(a.type); }},
 };
 
 std::string ReaderNames() {
@@ -115,18 +142,21 @@ void RunImport(Context& ctx, const ImportArgs& a) {
     if (a.json)
         std::cout << Json{{"table", reader->table}, {"file", a.file}, {"rows", stored}}.dump(2) << '\n';
     else
-        std::cout << Counted(static_cast<std::size_t>(stored), "row") << " stored in " << reader->table << " from " << a.file << '\n';
+        std::cout << Counted(static_cast<std::size_t>(stored), "row") << " stored in " << reader->table << " from "
+                  << a.file << '\n';
 }
 
 }  // namespace
 
 void AddImportCommand(CLI::App& app, Context& ctx) {
-    auto* cmd = app.add_subcommand("import", "replace a catalogue table (or one slice of it) from a tab-separated file");
+    auto* cmd =
+        app.add_subcommand("import", "replace a catalogue table (or one slice of it) from a tab-separated file");
     auto a = std::make_shared<ImportArgs>();
     cmd->add_option("TABLE", a->table, "which table: " + ReaderNames())->required();
     cmd->add_option("FILE", a->file, "the tab-separated file")->required();
-    a->typeOption = cmd->add_option("--type", a->type,
-                                    "area class (motors, motor-dimensions), driver type (motor-drivers) or pump type (translation)");
+    a->typeOption = cmd->add_option(
+        "--type", a->type,
+        "area class (motors, motor-dimensions), driver type (motor-drivers) or pump type (translation)");
     a->rpmOption = cmd->add_option("--rpm", a->rpm, "speed class of the rows (motors, safe-area)");
     cmd->add_flag("--hp", a->hp, "motors: the file has an hp column after kW");
     cmd->add_flag("--pole8", a->pole8, "motor-dimensions: the file has a Pole8 column");

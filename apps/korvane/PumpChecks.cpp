@@ -17,8 +17,8 @@ void RunCheck(Context& ctx, const std::string& file, bool json, const std::funct
     RefuseFolder(file);
     const std::string catalogue = ctx.OpenCatalogue();
     std::vector<std::string> messages;
-    const auto previous = MessageBox::SetHandler(
-        [&messages, json](const std::string& text, const std::optional<std::string>&) {
+    const auto previous =
+        MessageBox::SetHandler([&messages, json](const std::string& text, const std::optional<std::string>&) {
             messages.push_back(text);
             if (!json) std::cout << text << '\n' << std::flush;
         });

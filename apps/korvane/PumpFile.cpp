@@ -20,8 +20,7 @@ namespace {
 // A curve slot that holds no measurement at all.
 bool IsEmpty(const sPumpCurve& c) {
     const auto zero = [](const auto& a) { return std::all_of(a.begin(), a.end(), [](float v) { return v == 0; }); };
-    return c.ImpSize == 0 && zero(c.Q) && zero(c.H) && zero(c.QPower) && zero(c.Power) && zero(c.QNPSH) &&
-           zero(c.NPSH);
+    return c.ImpSize == 0 && zero(c.Q) && zero(c.H) && zero(c.QPower) && zero(c.Power) && zero(c.QNPSH) && zero(c.NPSH);
 }
 
 // An impeller slot written as every number 0, as an export writes an empty slot between measured curves.
@@ -65,7 +64,8 @@ public:
         if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX))
             Fail(path, "number too large");
         const auto i = v.get<std::int64_t>();
-        if (i < min || i > INT32_MAX) Fail(path, i < min ? "must be at least " + std::to_string(min) : "number too large");
+        if (i < min || i > INT32_MAX)
+            Fail(path, i < min ? "must be at least " + std::to_string(min) : "number too large");
         return static_cast<std::int32_t>(i);
     }
 
@@ -90,8 +90,8 @@ public:
                                bool ascending) const {
         if (!v.is_array()) Fail(path, "expected an array of numbers");
         if (v.size() < minLen || v.size() > maxLen) {
-            const std::string want = minLen == maxLen ? std::to_string(minLen)
-                                                      : std::to_string(minLen) + " to " + std::to_string(maxLen);
+            const std::string want =
+                minLen == maxLen ? std::to_string(minLen) : std::to_string(minLen) + " to " + std::to_string(maxLen);
             Fail(path, "expected " + want + " numbers, found " + std::to_string(v.size()));
         }
         std::vector<float> out;
@@ -109,7 +109,8 @@ private:
 
 void ReadCurve(const Reader& r, const json& c, const std::string& path, sPumpCurve& curve) {
     r.Object(c, path);
-    r.OnlyKeys(c, path, {"ImpSize", "Q", "H", "QPower", "Power", "QNPSH", "NPSH", "ImpSizeNPSH", "QBEP", "HBEP", "BEP"});
+    r.OnlyKeys(c, path,
+               {"ImpSize", "Q", "H", "QPower", "Power", "QNPSH", "NPSH", "ImpSizeNPSH", "QBEP", "HBEP", "BEP"});
     if (c.contains("ImpSize") && c.contains("Q") && c.contains("H") && IsEmptySlot(c)) return;  // stays empty
     curve.ImpSize = r.Number(r.Member(c, path, "ImpSize"), path + ".ImpSize", 0, true);
     const auto q = r.Numbers(r.Member(c, path, "Q"), path + ".Q", 5, 5, true);
@@ -129,7 +130,8 @@ void ReadCurve(const Reader& r, const json& c, const std::string& path, sPumpCur
         const auto n = r.Numbers(c["NPSH"], path + ".NPSH", qn.size(), qn.size(), false);
         for (std::size_t i = 0; i < qn.size(); ++i) {
             // A (0, 0) pair ends the NPSH points in the catalogue, so it cannot be a point.
-            if (qn[i] == 0 && n[i] == 0) r.Fail(path + ".NPSH[" + std::to_string(i) + "]", "a point (0, 0) is not allowed");
+            if (qn[i] == 0 && n[i] == 0)
+                r.Fail(path + ".NPSH[" + std::to_string(i) + "]", "a point (0, 0) is not allowed");
             curve.QNPSH[i] = qn[i];
             curve.NPSH[i] = n[i];
         }
@@ -166,11 +168,13 @@ std::vector<sPump> ParsePumpFile(const std::string& text, const std::string& sou
         r.OnlyKeys(p, path, {"type", "model1", "model2", "suffix", "speed", "size1", "size2", "curves"});
         sPump pump;
         pump.type = r.Text(r.Member(p, path, "type"), path + ".type");
-        if (!kTypes.contains(pump.type)) r.Fail(path + ".type", "unknown pump type \"" + pump.type + "\" (use OH1, OH2, OH3, VS4 or SEW)");
+        if (!kTypes.contains(pump.type))
+            r.Fail(path + ".type", "unknown pump type \"" + pump.type + "\" (use OH1, OH2, OH3, VS4 or SEW)");
         pump.model1 = r.Int(r.Member(p, path, "model1"), path + ".model1", 0);
         pump.model2 = r.Int(r.Member(p, path, "model2"), path + ".model2", 0);
         pump.suffix = p.contains("suffix") ? r.Text(p["suffix"], path + ".suffix") : "";
-        if (pump.suffix.find('-') != std::string::npos) r.Fail(path + ".suffix", "a suffix cannot hold \"-\" (it separates the parts of a pump name)");
+        if (pump.suffix.find('-') != std::string::npos)
+            r.Fail(path + ".suffix", "a suffix cannot hold \"-\" (it separates the parts of a pump name)");
         pump.speed = r.Int(r.Member(p, path, "speed"), path + ".speed", 1);
         pump.size1 = p.contains("size1") ? r.Int(p["size1"], path + ".size1", 0) : 0;
         pump.size2 = p.contains("size2") ? r.Int(p["size2"], path + ".size2", 0) : 0;

@@ -56,8 +56,8 @@ void RunImport(Context& ctx, const std::string& file, bool json) {
     if (json)
         std::cout << Json{{"file", file}, {"added", added}, {"replaced", replaced}}.dump(2) << '\n';
     else
-        std::cout << Counted(static_cast<std::size_t>(added + replaced), "pump") << " stored from " << file << " (" << added << " added, " << replaced
-                  << " replaced)\n";
+        std::cout << Counted(static_cast<std::size_t>(added + replaced), "pump") << " stored from " << file << " ("
+                  << added << " added, " << replaced << " replaced)\n";
 }
 
 void RunExport(Context& ctx, const Filter& filter, const std::string& output) {
@@ -97,14 +97,21 @@ void RunList(Context& ctx, const Filter& filter, bool json) {
             Json imps = Json::array();
             for (const auto& c : p.pumpCurves)
                 if (c.ImpSize != 0) imps.push_back(JsonFloat(c.ImpSize));
-            out.push_back(Json{{"name", p.GetPumpName()}, {"type", p.type},     {"model1", p.model1},
-                               {"model2", p.model2},      {"suffix", p.suffix}, {"speed", p.speed},
-                               {"size1", p.size1},        {"size2", p.size2},   {"impellers", imps}});
+            out.push_back(Json{{"name", p.GetPumpName()},
+                               {"type", p.type},
+                               {"model1", p.model1},
+                               {"model2", p.model2},
+                               {"suffix", p.suffix},
+                               {"speed", p.speed},
+                               {"size1", p.size1},
+                               {"size2", p.size2},
+                               {"impellers", imps}});
         }
         std::cout << out.dump(2) << '\n';
         return;
     }
-    TextTable t({"pump", "model", "speed rpm", "impellers mm", "BEP (largest impeller)"}, {false, false, true, false, false});
+    TextTable t({"pump", "model", "speed rpm", "impellers mm", "BEP (largest impeller)"},
+                {false, false, true, false, false});
     for (const auto& p : pumps) {
         const auto& c = p.pumpCurves[0];
         t.Add({p.GetPumpName(), p.GetModel(), std::to_string(p.speed), Impellers(p),
@@ -149,7 +156,8 @@ void AddPumpCommands(CLI::App& app, Context& ctx) {
     auto* pumps = app.add_subcommand("pumps", "the pump catalogue: curve files, listings, checks");
     pumps->require_subcommand(0, 1);
     {
-        auto* cmd = pumps->add_subcommand("import", "store the pumps of a pump curve file (replacing pumps of the same name)");
+        auto* cmd =
+            pumps->add_subcommand("import", "store the pumps of a pump curve file (replacing pumps of the same name)");
         auto file = std::make_shared<std::string>();
         auto json = std::make_shared<bool>(false);
         cmd->add_option("FILE", *file, "pump curve file (JSON)")->required();

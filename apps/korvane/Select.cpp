@@ -139,7 +139,8 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
         return;
     }
     if (found.empty()) {
-        std::cout << "No pump of the catalogue reaches " << FormatFloat(s.Q) << " m3/h at " << FormatFloat(s.H) << " m.\n";
+        std::cout << "No pump of the catalogue reaches " << FormatFloat(s.Q) << " m3/h at " << FormatFloat(s.H)
+                  << " m.\n";
         return;
     }
     const bool colour = isatty(STDOUT_FILENO) == 1;
@@ -213,7 +214,9 @@ void AddSelectCommands(CLI::App& app, Context& ctx) {
         a->duty.Add(*cmd, true);
         cmd->add_option("--types", a->types, "pump types to consider, e.g. OH1,OH2 (default all)");
         cmd->add_option("--speeds", a->speeds, "speeds to consider, rpm (default 960,1450,2900)");
-        cmd->add_option("--impeller-type", a->impellerType, "impeller type wanted for SEW pumps, e.g. Vortex or Channel")->capture_default_str();
+        cmd->add_option("--impeller-type", a->impellerType,
+                        "impeller type wanted for SEW pumps, e.g. Vortex or Channel")
+            ->capture_default_str();
         a->limitOption = cmd->add_option("--limit", a->limit, "show at most N candidates");
         OnRun(*cmd, ctx, [a, &ctx] { RunSelect(ctx, *a); });
     }

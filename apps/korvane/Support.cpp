@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <iomanip>
 #include <limits>
@@ -24,7 +24,9 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quoted(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
 
 std::string Joined(const std::vector<std::string>& names) {
     std::string out;
@@ -88,7 +90,8 @@ public:
         std::copy(temp.begin(), temp.end(), interruptedTemp);
         interruptedTemp[temp.size()] = '\0';
         tempArmed = 1;
-        for (std::size_t i = 0; i < std::size(kSignals); ++i) previous_[i] = std::signal(kSignals[i], RemoveTempAndStop);
+        for (std::size_t i = 0; i < std::size(kSignals); ++i)
+            previous_[i] = std::signal(kSignals[i], RemoveTempAndStop);
     }
     ~TempGuard() {
         if (tempArmed == 0) return;
@@ -159,14 +162,22 @@ std::vector<std::string> UnitNames(Quantity quantity) {
         return names ? *names : std::vector<std::string>{};
     };
     switch (quantity) {
-    case Quantity::Flow: return library(UnitType::FlowRate);
-    case Quantity::Head: return library(UnitType::Head);
-    case Quantity::Length: return {"m", "ft", "mm"};
-    case Quantity::Temperature: return library(UnitType::Temperature);
-    case Quantity::Power: return {"kw", "KW", "hp"};
-    case Quantity::Density: return library(UnitType::Density);
-    case Quantity::Viscosity: return {"cSt"};
-    case Quantity::Speed: return library(UnitType::Speed);
+        case Quantity::Flow:
+            return library(UnitType::FlowRate);
+        case Quantity::Head:
+            return library(UnitType::Head);
+        case Quantity::Length:
+            return {"m", "ft", "mm"};
+        case Quantity::Temperature:
+            return library(UnitType::Temperature);
+        case Quantity::Power:
+            return {"kw", "KW", "hp"};
+        case Quantity::Density:
+            return library(UnitType::Density);
+        case Quantity::Viscosity:
+            return {"cSt"};
+        case Quantity::Speed:
+            return library(UnitType::Speed);
     }
     return {};
 }

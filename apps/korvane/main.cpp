@@ -1,3 +1,5 @@
 #include "Cli.hpp"
 
-int main(int argc, char** argv) { return korvane::cli::Run(argc, argv); }
+int main(int argc, char** argv) {
+    return korvane::cli::Run(argc, argv);
+}

@@ -15,8 +15,8 @@ std::string ImportMessage(const std::string& file, std::int32_t line, std::int32
                           const std::string& text, const std::string& expected) {
     std::string name = std::filesystem::path(file).filename().string();
     if (name.empty()) name = file;
-    return name + " line " + std::to_string(line) + " field " + std::to_string(field) + " (" + column + "): '" +
-           text + "' is not " + expected;
+    return name + " line " + std::to_string(line) + " field " + std::to_string(field) + " (" + column + "): '" + text +
+           "' is not " + expected;
 }
 }  // namespace
 

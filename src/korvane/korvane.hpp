@@ -29,13 +29,13 @@
 #include "korvane/hydraulics/sSelectedPump.hpp"
 
 // catalogue: access layer, database file, pumps, pump types
+#include "korvane/catalogue/DataBase.hpp"
+#include "korvane/catalogue/PumpTypes.hpp"
+#include "korvane/catalogue/Pumps.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/catalogue/SqlTable.hpp"
 #include "korvane/catalogue/Table.hpp"
-#include "korvane/catalogue/PumpTypes.hpp"
 #include "korvane/catalogue/TranslatePumpName.hpp"
-#include "korvane/catalogue/DataBase.hpp"
-#include "korvane/catalogue/Pumps.hpp"
 
 // catalogue: motor, construction, materials, coupling, base plate, technical, seal tables
 #include "korvane/catalogue/BasePlateOH1.hpp"
@@ -67,8 +67,8 @@
 #include "korvane/catalogue/sPumpNozzleLoadOH.hpp"
 
 // charts: surface, scales, curve sheet
-#include "korvane/charts/Bitmap.hpp"
 #include "korvane/charts/AxisRules.hpp"
+#include "korvane/charts/Bitmap.hpp"
 #include "korvane/charts/ChartText.hpp"
 #include "korvane/charts/ControlPaint.hpp"
 #include "korvane/charts/CurveSheetPage.hpp"

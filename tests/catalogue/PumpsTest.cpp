@@ -253,8 +253,8 @@ TEST_F(PumpsTest, AllDetailsFollowTheCatalogueOrderOfBytesNumbersAndAdding) {
     SqlReader reader = SqlQuery::ExecuteReader(
         "SELECT Type, Speed, Model1, Model2, sufix FROM Pumps ORDER BY Type, Speed, Model1, Model2, rowid");
     while (reader.Read())
-        expected.push_back(key(reader.GetText(0), reader.GetInt32(1), reader.GetInt32(2), reader.GetInt32(3),
-                               reader.GetText(4)));
+        expected.push_back(
+            key(reader.GetText(0), reader.GetInt32(1), reader.GetInt32(2), reader.GetInt32(3), reader.GetText(4)));
     reader.Close();
     std::vector<std::string> actual;
     for (const sPump& p : Pumps::GetAllDetails()) actual.push_back(key(p.type, p.speed, p.model1, p.model2, p.suffix));

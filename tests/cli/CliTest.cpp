@@ -56,7 +56,8 @@ TEST_F(CliTest, UserErrorsExitWithOneClearLine) {
         {{"rate", "OH1-1-2-2900", "--flow", "100", "--head", "50", "--catalogue", cat}, "unknown pump 'OH1-1-2-2900'"},
         {{"select", "--flow", "1x", "--head", "50", "--catalogue", cat}, "--flow: '1x' is not a number"},
         {{"select", "--flow", "1e39", "--head", "50", "--catalogue", cat}, "--flow: '1e39' is too large"},
-        {{"select", "--flow", "3e38", "--flow-unit", "lit/s", "--head", "50", "--catalogue", cat}, "'3e38' lit/s is too large"},
+        {{"select", "--flow", "3e38", "--flow-unit", "lit/s", "--head", "50", "--catalogue", cat},
+         "'3e38' lit/s is too large"},
         {{"select", "--flow", "100", "--flow-unit", "gal", "--head", "50", "--catalogue", cat}, "unknown unit 'gal'"},
         {{"select", "--flow", "100", "--head", "50", "--types", "OH9", "--catalogue", cat}, "unknown pump type 'OH9'"},
         {{"select", "--flow", "100", "--head", "50"}, "no catalogue chosen"},
@@ -69,7 +70,8 @@ TEST_F(CliTest, UserErrorsExitWithOneClearLine) {
         {{"select", "--flow", "1", "--flow", "2", "--head", "50"}, "--flow: given more than once"},
         {{"frobnicate"}, "unknown command 'frobnicate' (see 'korvane --help')"},
         {{"pumps", "lst"}, "unknown command 'lst' (see 'korvane pumps --help')"},
-        {{"select", "--flow", "100", "--head", "50", "--flwo", "3"}, "unknown option '--flwo' (see 'korvane select --help')"},
+        {{"select", "--flow", "100", "--head", "50", "--flwo", "3"},
+         "unknown option '--flwo' (see 'korvane select --help')"},
         {{"rate", "OH1-65-200-2900", "extra", "--flow", "100", "--head", "50"}, "unexpected argument 'extra'"},
         {{"convert", "1", "furlong"}, "unknown unit 'furlong'"},
         {{"convert", "1", "ft", "--locale", "xx_YY.nowhere"}, "the locale 'xx_YY.nowhere' is not installed here"},
@@ -142,7 +144,8 @@ TEST_F(CliTest, NumbersFollowTheLocaleAndAMistypedPointIsExplained) {
     EXPECT_EQ(Ok({"convert", "2500,5", "mm", "--locale", locale}), "2500,5 mm = 2,5005 m\n");
     const CliResult r = Run({"convert", "2500.5", "mm", "--locale", locale});
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("'2500.5' is not a number in this locale, which writes 1,5 (or pass --locale C)"), std::string::npos)
+    EXPECT_NE(r.err.find("'2500.5' is not a number in this locale, which writes 1,5 (or pass --locale C)"),
+              std::string::npos)
         << r.err;
 }
 
@@ -166,10 +169,30 @@ TEST_F(CliTest, SelectRanksTheDemoCandidatesInTextAndJson) {
     const std::string cat = Demo();
     const json all = OkJson({"select", "--flow", "100", "--head", "50", "--json", "--catalogue", cat});
     ASSERT_GE(all.size(), 3u);
-    const std::vector<std::string> specFields = {
-        "tx", "ty", "value", "QBEP", "BEP", "ImpSize", "NPSH", "Efficiency", "Qmin", "Qmax", "ShutOffHead", "HEnd",
-        "Coeff", "Pcoeff", "NPSH_BEP", "HBEP", "HMax", "Power", "bRed", "DefectNPSH", "DefectAllowableRegion",
-        "DefectPreferedRegion", "DefectFreelanceQH", "DefectNotHExcessive5"};
+    const std::vector<std::string> specFields = {"tx",
+                                                 "ty",
+                                                 "value",
+                                                 "QBEP",
+                                                 "BEP",
+                                                 "ImpSize",
+                                                 "NPSH",
+                                                 "Efficiency",
+                                                 "Qmin",
+                                                 "Qmax",
+                                                 "ShutOffHead",
+                                                 "HEnd",
+                                                 "Coeff",
+                                                 "Pcoeff",
+                                                 "NPSH_BEP",
+                                                 "HBEP",
+                                                 "HMax",
+                                                 "Power",
+                                                 "bRed",
+                                                 "DefectNPSH",
+                                                 "DefectAllowableRegion",
+                                                 "DefectPreferedRegion",
+                                                 "DefectFreelanceQH",
+                                                 "DefectNotHExcessive5"};
     double previous = 1e30;
     bool anyRed = false;
     for (const auto& c : all) {
@@ -205,20 +228,20 @@ TEST_F(CliTest, SelectTakesUnitsAndFilters) {
     EXPECT_EQ(Names(OkJson({"select", "--flow", "440.5286", "--flow-unit", "USgpm", "--head", "164", "--head-unit",
                             "ft", "--json", "--catalogue", cat})),
               base);
-    for (const auto& name : Names(OkJson(
-             {"select", "--flow", "100", "--head", "50", "--types", "SEW", "--json", "--catalogue", cat})))
+    for (const auto& name :
+         Names(OkJson({"select", "--flow", "100", "--head", "50", "--types", "SEW", "--json", "--catalogue", cat})))
         EXPECT_EQ(name.rfind("SEW-", 0), 0u) << name;
-    for (const auto& name : Names(OkJson(
-             {"select", "--flow", "100", "--head", "50", "--speeds", "1450", "--json", "--catalogue", cat})))
+    for (const auto& name :
+         Names(OkJson({"select", "--flow", "100", "--head", "50", "--speeds", "1450", "--json", "--catalogue", cat})))
         EXPECT_TRUE(name.ends_with("-1450")) << name;
-    EXPECT_EQ(OkJson({"select", "--flow", "100", "--head", "50", "--limit", "2", "--json", "--catalogue", cat}).size(), 2u);
+    EXPECT_EQ(OkJson({"select", "--flow", "100", "--head", "50", "--limit", "2", "--json", "--catalogue", cat}).size(),
+              2u);
 }
 
 TEST_F(CliTest, RateGivesTheSpecOfOnePump) {
     const std::string cat = Demo();
     const json top = OkJson({"select", "--flow", "100", "--head", "50", "--json", "--catalogue", cat})[0];
-    const json rated =
-        OkJson({"rate", top["name"], "--flow", "100", "--head", "50", "--json", "--catalogue", cat});
+    const json rated = OkJson({"rate", top["name"], "--flow", "100", "--head", "50", "--json", "--catalogue", cat});
     for (const auto& [field, value] : top["spec"].items()) EXPECT_EQ(rated[field], value) << field;
     EXPECT_TRUE(rated["bInside"].get<bool>());
     // The text names the unit of every dimensioned figure.
@@ -314,7 +337,8 @@ TEST_F(CliTest, UnicodeSuffixesAndPathsWork) {
     };
     ASSERT_NE(header.find("speed rpm"), std::string::npos) << header;
     ASSERT_NE(row.find(" 2900 "), std::string::npos) << row;
-    EXPECT_EQ(columns(header, header.find("speed rpm") + 9), columns(row, row.find(" 2900 ") + 5)) << header << "\n" << row;
+    EXPECT_EQ(columns(header, header.find("speed rpm") + 9), columns(row, row.find(" 2900 ") + 5)) << header << "\n"
+                                                                                                   << row;
     EXPECT_NE(header.find("impellers mm"), std::string::npos) << header;
 }
 
@@ -339,10 +363,12 @@ TEST_F(CliTest, PumpFileFaultsNameTheirPathAndChangeNothing) {
         {TwoPumps(with("58", "1e999")), "not valid JSON: number overflow"},
         {TwoPumps(with("\"BEP\": 70", "\"BEP\": 170")), "pumps[1].curves[0].BEP: an efficiency above 100 %"},
         {TwoPumps(with("\"QBEP\"", "\"Qbep\"")), "pumps[1].curves[0]: unknown field \"Qbep\""},
-        {TwoPumps(curve + "," + with("200", "210")), "pumps[1].curves[1].ImpSize: curves must come largest impeller first"},
+        {TwoPumps(curve + "," + with("200", "210")),
+         "pumps[1].curves[1].ImpSize: curves must come largest impeller first"},
         {TwoPumps(with("\"QBEP\": 55,", "\"QNPSH\": [1], ")), "pumps[1].curves[0]: \"QNPSH\" given without \"NPSH\""},
         {TwoPumps(curve, "XX1"), "pumps[1].type: unknown pump type \"XX1\""},
-        {TwoPumps(curve).replace(TwoPumps(curve).find("98"), 2, "99"), "pumps[1]: pump OH1-99-100-2900 is listed twice"},
+        {TwoPumps(curve).replace(TwoPumps(curve).find("98"), 2, "99"),
+         "pumps[1]: pump OH1-99-100-2900 is listed twice"},
         {TwoPumps(curve).substr(0, 40), "not valid JSON"},
     };
     for (const auto& c : cases) {
@@ -358,7 +384,8 @@ TEST_F(CliTest, PumpFileFaultsNameTheirPathAndChangeNothing) {
     const std::string rated = Ok({"rate", "OH1-98-100-2900", "--flow", "50", "--head", "50", "--catalogue", cat});
     const auto at = rated.find("\nNPSH ");
     ASSERT_NE(at, std::string::npos) << rated;
-    EXPECT_TRUE(rated.substr(at, rated.find('\n', at + 1) - at).ends_with(" -  m (the pump has no NPSH curve)")) << rated;
+    EXPECT_TRUE(rated.substr(at, rated.find('\n', at + 1) - at).ends_with(" -  m (the pump has no NPSH curve)"))
+        << rated;
     EXPECT_EQ(OkJson({"pumps", "list", "--json", "--catalogue", cat}).size(), json::parse(before)["pumps"].size() + 2);
 }
 
@@ -374,7 +401,8 @@ TEST_F(CliTest, SheetWritesTheChosenPictureType) {
         EXPECT_NE(out.find(c.file), std::string::npos) << out;
         EXPECT_EQ(ReadText(dir.Path() / c.file).substr(0, c.start.size()), c.start) << c.file;
     }
-    const CliResult r = Run({"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "50", "-o", "sheet.gif", "--catalogue", cat});
+    const CliResult r =
+        Run({"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "50", "-o", "sheet.gif", "--catalogue", cat});
     EXPECT_EQ(r.code, 1);
     EXPECT_FALSE(fs::exists(dir.Path() / "sheet.gif"));
     // Pictures are written beside their place and renamed: nothing else is left in the folder.
@@ -385,9 +413,10 @@ TEST_F(CliTest, SheetWritesTheChosenPictureType) {
 TEST_F(CliTest, PumpChecksPrintTheirMessagesInOrderAndFailWhole) {
     const std::string cat = Demo();
     // A header line, a listed pump that exists at 2900 rpm, and one that does not.
-    WriteText(dir.Path() / "list.txt", "NAN\tname\n"
-                                       "x\tx\t65\t200\t\tx\tx\t0\t0\t1\tx\t80\t65\n"
-                                       "x\tx\t77\t88\t\tx\tx\t0\t1\t1\tx\t1\t1\n");
+    WriteText(dir.Path() / "list.txt",
+              "NAN\tname\n"
+              "x\tx\t65\t200\t\tx\tx\t0\t0\t1\tx\t80\t65\n"
+              "x\tx\t77\t88\t\tx\tx\t0\t1\t1\tx\t1\t1\n");
     EXPECT_EQ(Ok({"pumps", "check", "OH1", "list.txt", "--catalogue", cat}),
               "OH1-77-88--1450 is not available\nOH1-77-88--2900 is not available\nOperation done\n");
     EXPECT_EQ(OkJson({"pumps", "check", "OH1", "list.txt", "--json", "--catalogue", cat}).back(), "Operation done");
@@ -414,9 +443,12 @@ TEST_F(CliTest, TableImportReportsRowsAndAFailedImportKeepsTheTable) {
     const std::string good = std::string(KORVANE_DEMO_DIR) + "/couplings.txt";
     const std::string lines = ReadText(good);
     const auto rows = std::count(lines.begin(), lines.end(), '\n');
-    EXPECT_NE(Ok({"import", "couplings", good, "--catalogue", "c.db"}).find(std::to_string(rows) + " rows stored in Couplings"),
+    EXPECT_NE(Ok({"import", "couplings", good, "--catalogue", "c.db"})
+                  .find(std::to_string(rows) + " rows stored in Couplings"),
               std::string::npos);
-    const auto count = [this] { return OkJson({"catalogue", "info", "--json", "--catalogue", "c.db"})["tables"]["Couplings"]; };
+    const auto count = [this] {
+        return OkJson({"catalogue", "info", "--json", "--catalogue", "c.db"})["tables"]["Couplings"];
+    };
     EXPECT_EQ(count(), rows);
 
     // The second line of the file is broken: nothing of the file is kept, the old rows stay.
@@ -446,7 +478,8 @@ TEST_F(CliTest, TableImportReportsRowsAndAFailedImportKeepsTheTable) {
 
 TEST_F(CliTest, MotorSizingPicksACatalogueMotorAndListsTheRatings) {
     const std::string cat = Demo();
-    const std::vector<std::string> duty = {"motor", "OH1-65-200-2900", "--flow", "100", "--head", "50", "--catalogue", cat, "--json"};
+    const std::vector<std::string> duty = {"motor", "OH1-65-200-2900", "--flow", "100",   "--head",
+                                           "50",    "--catalogue",     cat,      "--json"};
     const auto with = [&duty](std::initializer_list<std::string> more) {
         auto args = duty;
         args.insert(args.end(), more);
@@ -470,8 +503,10 @@ TEST_F(CliTest, MotorSizingPicksACatalogueMotorAndListsTheRatings) {
         {{"--area", "Safe Area", "--recommended", "100000 kw"}, "motor"},
         {{"--area", "Safe Area", "--recommended", "15"}, "--recommended: expected a rating and a unit"},
         {{"--area", "Safe Area", "--derating", "1,1"}, "--derating: '1,1' is not a number"},
-        {{"--area", "Safe Area", "--temperature", "200"}, "--temperature: at 200 C the temperature derating leaves no motor power"},
-        {{"--area", "Safe Area", "--altitude", "50000", "--altitude-unit", "ft"}, "--altitude: at 15244 m the altitude derating leaves no motor power"},
+        {{"--area", "Safe Area", "--temperature", "200"},
+         "--temperature: at 200 C the temperature derating leaves no motor power"},
+        {{"--area", "Safe Area", "--altitude", "50000", "--altitude-unit", "ft"},
+         "--altitude: at 15244 m the altitude derating leaves no motor power"},
     };
     for (const auto& e : errors) {
         const CliResult r = Run(with(e.more));
@@ -482,14 +517,16 @@ TEST_F(CliTest, MotorSizingPicksACatalogueMotorAndListsTheRatings) {
 
 TEST_F(CliTest, EquipmentGivesThePartsOfAPumpSet) {
     const std::string cat = Demo();
-    const json oh1 = OkJson({"equipment", "OH1-65-200-2900", "--shafts", "42,32", "--baseplate", "900,350", "--json",
-                             "--catalogue", cat});
+    const json oh1 = OkJson(
+        {"equipment", "OH1-65-200-2900", "--shafts", "42,32", "--baseplate", "900,350", "--json", "--catalogue", cat});
     EXPECT_GT(oh1["dimensions"]["PhiOutlet"].get<int>(), 0);
     EXPECT_FALSE(oh1["bearings"]["BearingSizeMotorSide"].get<std::string>().empty());
     EXPECT_GE(oh1["coupling"]["MotorSideBoreDia"].get<int>(), 42);
     EXPECT_GE(oh1["coupling"]["PumpSideBoreDia"].get<int>(), 32);
     EXPECT_GE(oh1["baseplate"]["l1"].get<double>(), 900);
-    EXPECT_GT(OkJson({"equipment", "VS4-100-300-1450", "--length", "3.5", "--json", "--catalogue", cat})["weightVS4"].get<double>(), 0);
+    EXPECT_GT(OkJson({"equipment", "VS4-100-300-1450", "--length", "3.5", "--json", "--catalogue", cat})["weightVS4"]
+                  .get<double>(),
+              0);
     const CliResult r = Run({"equipment", "OH1-65-200-2900", "--length", "3", "--catalogue", cat});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("VS4 pumps only"), std::string::npos) << r.err;
@@ -502,7 +539,8 @@ std::string LabFile(const std::string& headGuarantee, const std::string& powerGu
         "head": [[0, 66.1], [40, 63.5], [80, 56.7], [100, 52.3], [120, 46.9], [140, 40.2]],
         "efficiency": [[20, 31.0], [40, 52.5], [80, 73.2], [100, 77.8], [120, 78.6], [140, 75.1]],
         "power": [[0, 9.8], [40, 13.4], [80, 17.1], [100, 18.4], [120, 19.6], [140, 20.5]]},
-      "guaranteed": {"head": [)" + headGuarantee + R"(], "power": [)" + powerGuarantee + "]}}";
+      "guaranteed": {"head": [)" +
+           headGuarantee + R"(], "power": [)" + powerGuarantee + "]}}";
 }
 
 TEST_F(CliTest, LabTestPrintsBothAcceptanceResultsAndDrawsTheCharts) {
@@ -549,7 +587,8 @@ TEST_F(CliTest, UseRecordsTheCatalogueForLaterCommands) {
     const CliResult r = Run({"pumps", "list"}, {{"KORVANE_CATALOGUE", "other.db"}});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("'other.db' not found"), std::string::npos);
-    EXPECT_EQ(RunKorvane({"pumps", "list", "--catalogue", cat}, dir.Path(), {{"KORVANE_CATALOGUE", "other.db"}}).code, 0);
+    EXPECT_EQ(RunKorvane({"pumps", "list", "--catalogue", cat}, dir.Path(), {{"KORVANE_CATALOGUE", "other.db"}}).code,
+              0);
 }
 
 }  // namespace

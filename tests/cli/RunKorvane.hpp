@@ -11,9 +11,9 @@
 namespace korvane::test {
 
 struct CliResult {
-    int code = -1;       // exit code, -1 when the process did not exit normally
-    std::string out;     // standard output
-    std::string err;     // standard error
+    int code = -1;    // exit code, -1 when the process did not exit normally
+    std::string out;  // standard output
+    std::string err;  // standard error
 };
 
 // Runs korvane with `args` in `dir`; `env` adds or replaces environment variables (LC_ALL=C is always set

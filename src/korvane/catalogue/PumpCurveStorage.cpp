@@ -63,8 +63,8 @@ void ReadPumpCurve(const SqlReader& reader, sPumpCurve& curve, std::int32_t i, P
     std::size_t c = 0;
     for (const PumpCurveField& field : kPumpCurveFields) {
         for (std::int32_t k = 0; k < field.Count; ++k, ++c) {
-            float* target = field.Scalar != nullptr   ? &(curve.*field.Scalar)
-                            : field.Array5 != nullptr ? &(curve.*field.Array5)[static_cast<std::size_t>(k)]
+            float* target = field.Scalar != nullptr    ? &(curve.*field.Scalar)
+                            : field.Array5 != nullptr  ? &(curve.*field.Array5)[static_cast<std::size_t>(k)]
                             : field.Array10 != nullptr ? &(curve.*field.Array10)[static_cast<std::size_t>(k)]
                                                        : nullptr;
             if (target == nullptr) continue;  // Efficiency
@@ -72,8 +72,8 @@ void ReadPumpCurve(const SqlReader& reader, sPumpCurve& curve, std::int32_t i, P
             if (ordinal < 0) ordinal = reader.Ordinal(field.ColumnName(Prefix(i), k));
             SqlValue value = reader.Item(ordinal);
             // The column name is only spelled out for the error of a value that is not a number.
-            *target = value.IsDouble() || value.IsInteger() ? value.ToFloat()
-                                                            : value.ToFloat(field.ColumnName(Prefix(i), k));
+            *target =
+                value.IsDouble() || value.IsInteger() ? value.ToFloat() : value.ToFloat(field.ColumnName(Prefix(i), k));
         }
     }
 }

@@ -247,7 +247,8 @@ void Pumps::Update(const std::string& type, std::int32_t speed, std::int32_t mod
         std::string text = "UPDATE Pumps SET ";
         for (const char* name : kIdentity) text += std::string(name) + " = ?, ";
         text += "sufix = ?";
-        for (const auto& [column, value] : sPump().SqlUpdateCurves()) text += ", " + SqlQuery::QuoteName(column) + " = ?";
+        for (const auto& [column, value] : sPump().SqlUpdateCurves())
+            text += ", " + SqlQuery::QuoteName(column) + " = ?";
         return text + kKeyWhere;
     }();
     SqlParams params = IdentityParams(pump);

@@ -448,8 +448,9 @@ std::string Describe(const SqlReader::Impl& impl, std::int32_t index) {
 // The column is only described for the error of a value of the wrong kind.
 std::int32_t SqlReader::GetInt32(std::int32_t index) const {
     SqlValue value = Item(index);
-    if (const auto* i = std::get_if<std::int64_t>(&value.Raw());
-        i != nullptr && *i >= std::numeric_limits<std::int32_t>::min() && *i <= std::numeric_limits<std::int32_t>::max())
+    if (const auto* i = std::get_if<std::int64_t>(&value.Raw()); i != nullptr &&
+                                                                 *i >= std::numeric_limits<std::int32_t>::min() &&
+                                                                 *i <= std::numeric_limits<std::int32_t>::max())
         return static_cast<std::int32_t>(*i);
     return value.ToInt32(Describe(*impl_, index));
 }

@@ -11,13 +11,13 @@ namespace korvane {
 class ComboBox {
 public:
     virtual ~ComboBox() = default;
-    virtual void Clear() = 0;                            // removes every item
-    virtual void AddItem(const std::string& text) = 0;   // appends an item
-    virtual std::int32_t Count() const = 0;              // number of items
-    virtual void SetSelectedIndex(std::int32_t i) = 0;   // -1 selects nothing
+    virtual void Clear() = 0;                           // removes every item
+    virtual void AddItem(const std::string& text) = 0;  // appends an item
+    virtual std::int32_t Count() const = 0;             // number of items
+    virtual void SetSelectedIndex(std::int32_t i) = 0;  // -1 selects nothing
     virtual void SetEnabled(bool enabled) = 0;
-    virtual std::string Text() const = 0;                // the text shown in the box
-    virtual void SetText(const std::string& text) = 0;   // replaces the text shown
+    virtual std::string Text() const = 0;               // the text shown in the box
+    virtual void SetText(const std::string& text) = 0;  // replaces the text shown
 };
 
 // In-memory combo box for the command-line tool and the tests.

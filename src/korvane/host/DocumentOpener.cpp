@@ -16,7 +16,9 @@ namespace korvane {
 
 DocumentOpener::Handler DocumentOpener::handler = DocumentOpener::OpenWithXdg;
 
-void DocumentOpener::Open(const std::string& path) { handler(path); }
+void DocumentOpener::Open(const std::string& path) {
+    handler(path);
+}
 
 DocumentOpener::Handler DocumentOpener::SetHandler(Handler h) {
     Handler previous = std::move(handler);
@@ -39,8 +41,7 @@ void DocumentOpener::OpenWithXdg(const std::string& path) {
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw FileError(path, "cannot start xdg-open");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw FileError(path, "cannot start xdg-open");
 }
 
 }  // namespace korvane

@@ -13,13 +13,13 @@ namespace korvane {
 class ListView {
 public:
     virtual ~ListView() = default;
-    virtual void Clear() = 0;                                             // removes every item
-    virtual void AddItem(const std::string& text, Color color) = 0;       // appends an item
-    virtual void RemoveLast() = 0;                                        // removes the last item, if any
-    virtual std::int32_t Count() const = 0;                               // number of items
-    virtual std::string ItemText(std::int32_t i) const = 0;               // text of item i
+    virtual void Clear() = 0;                                               // removes every item
+    virtual void AddItem(const std::string& text, Color color) = 0;         // appends an item
+    virtual void RemoveLast() = 0;                                          // removes the last item, if any
+    virtual std::int32_t Count() const = 0;                                 // number of items
+    virtual std::string ItemText(std::int32_t i) const = 0;                 // text of item i
     virtual void SetItemText(std::int32_t i, const std::string& text) = 0;  // replaces the text of item i
-    virtual void SetItemColor(std::int32_t i, Color color) = 0;           // text colour of item i
+    virtual void SetItemColor(std::int32_t i, Color color) = 0;             // text colour of item i
 };
 
 // In-memory list view for the command-line tool and the tests.

@@ -16,9 +16,13 @@ void WriteToStderr(const std::string& text, const std::optional<std::string>& ca
 
 MessageBox::Handler MessageBox::handler = WriteToStderr;
 
-void MessageBox::Show(const std::string& text) { handler(text, std::nullopt); }
+void MessageBox::Show(const std::string& text) {
+    handler(text, std::nullopt);
+}
 
-void MessageBox::Show(const std::string& text, const std::string& caption) { handler(text, caption); }
+void MessageBox::Show(const std::string& text, const std::string& caption) {
+    handler(text, caption);
+}
 
 MessageBox::Handler MessageBox::SetHandler(Handler h) {
     Handler previous = std::move(handler);

@@ -155,7 +155,8 @@ struct sPump {
     void ExecuteBrochure() const;
 
     // curve sheet: scales, axes, panels (charts/)
-    // Stores the linear chart scale: flows minQ..maxQ m3/h (mapped from 0) and values minH..maxH over Width x _Height px.
+    // Stores the linear chart scale: flows minQ..maxQ m3/h (mapped from 0) and values minH..maxH over Width x _Height
+    // px.
     static void SetScales(float minQ, float maxQ, float minH, float maxH, std::int32_t Width, std::int32_t _Height);
     // Plot column of flow q (m3/h), px from the plot's left edge.
     static float LinearFromQToX(float q);
@@ -175,7 +176,8 @@ struct sPump {
     static double GetMaxScalator(double max, double divideNum, double SmallScalator);
     // Axis bottom: one minor step below the multiple of the minor step at or below min.
     static double GetMinScalator(double min, double divideNum, double SmallScalator);
-    // Frame of a linear panel: grids, labels, unit texts, right scale (ft or hp) and gallon scales; plot Width x Height px.
+    // Frame of a linear panel: grids, labels, unit texts, right scale (ft or hp) and gallon scales; plot Width x Height
+    // px.
     void DrawScalators(Graphics& g, std::int32_t Width, std::int32_t Height, float maxQ, float minP, float maxP,
                        float QS, float qs, float HS, float hs, const std::string& unitLeft,
                        const std::string& unitRight) const;
