@@ -1,5 +1,7 @@
 # Motor sizing and choice; coupling, baseplate and construction lookups of a chosen pump.
 target_sources(korvane PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/NumberText.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/Transmission.hpp
   ${CMAKE_CURRENT_LIST_DIR}/AreaClass.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Derating.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Lookups.cpp
