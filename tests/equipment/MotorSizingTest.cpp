@@ -66,6 +66,7 @@ TEST_F(MotorSizingTest, MarginDeratingsAndOverrides) {
         {"end of curve ignores the margin", "1.1", "", false, true, 20, 0, 18041.2, 18.5f},
         {"chosen rating in kW", "", "15 kw", false, false, 20, 0, 15000, 15},
         {"chosen rating in hp", "", "10 hp", false, false, 20, 0, 7500, 11},
+        {"chosen rating as shown, two decimals", "", "12.345 kw", false, false, 20, 0, 12350, 15},
         {"chosen rating beats the margin", "1.5", "11 kw", false, false, 20, 0, 11000, 11},
         {"end of curve ignores the rating", "", "11 kw", false, true, 20, 0, 18041.2, 18.5f},
         {"rating without unit ignored", "", "15", false, false, 20, 0, 12886.6, 15},
@@ -136,6 +137,8 @@ TEST_F(MotorSizingTest, RecommendedMotorUsesTheGivenSpeedAndRating) {
     EXPECT_EQ(flameproof.PhiD, 42);
 
     EXPECT_THROW(pump.SelectRecommendedMotor("Safe Area", "10 hp", 1450), NotFoundError);
+    // Taken as typed, not rounded to 0.55 kW.
+    EXPECT_THROW(pump.SelectRecommendedMotor("Safe Area", "0.551 kw", 1450), NotFoundError);
     for (const char* text : {"15", "fifteen kw", "", " 15 kw"}) {
         try {
             pump.SelectRecommendedMotor("Safe Area", text, 2900);
