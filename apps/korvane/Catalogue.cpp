@@ -14,37 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Every table of a catalogue, in the order a new file creates them, then the two base-plate tables.
-const std::vector<std::string> kTables = {"PumpTypes",
-                                          "Pumps",
-                                          "Motors",
-                                          "MotorDimensions",
-                                          "MotorSafeArea",
-                                          "MotorSafeAreaDimensions",
-                                          "MotorDrivers",
-                                          "Couplings",
-                                          "CorrosionResistance",
-                                          "Materials",
-                                          "MaterialClass",
-                                          "MaterialClassSEW",
-                                          "PumpDimensionOH1",
-                                          "PumpDimensionOH2",
-                                          "PumpDimensionVS4",
-                                          "PumpDimensionSEW",
-                                          "SkidSize",
-                                          "PumpWeightVS4",
-                                          "PumpNozzleLoadVS4",
-                                          "PumpNozzleLoadOH1",
-                                          "PumpNozzleLoadOH2",
-                                          "TechnicalOH1",
-                                          "TechnicalOH2",
-                                          "TechnicalVS4",
-                                          "TechnicalSEW",
-                                          "SealArrangement",
-                                          "TranslatePumpName",
-                                          "BasePlateOH1",
-                                          "BasePlateOH2"};
-
 void RunCreate(const std::string& file, bool force) {
     const fs::path folder = fs::path(file).has_parent_path() ? fs::path(file).parent_path() : fs::path(".");
     if (!fs::is_directory(folder)) throw UserError("the folder '" + folder.string() + "' does not exist");
@@ -64,7 +33,7 @@ void RunInfo(Context& ctx, bool json) {
     std::vector<std::pair<std::string, std::optional<std::int32_t>>> counts;
     std::optional<DatabaseError> failure;
     bool any = false;
-    for (const auto& t : kTables) {
+    for (const auto& t : DataBase::TableNames()) {
         // Table names are the tool's own constants, never user text.
         std::optional<std::int32_t> n;
         try {

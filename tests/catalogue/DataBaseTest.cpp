@@ -74,6 +74,7 @@ TEST_F(DataBaseTest, NewCatalogueHoldsItsTablesInOrderAllEmpty) {
     // The 27 tables in their fixed order, then the two base plate tables, so that base plate import and
     // selection work on every new catalogue.
     EXPECT_EQ(names, kTables);
+    EXPECT_EQ(DataBase::TableNames(), kTables);
     for (const auto& table : names) EXPECT_EQ(test::RowCount(path, table), 0) << table;
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "korvane/catalogue/BasePlateOH1.hpp"
 #include "korvane/catalogue/BasePlateOH2.hpp"
@@ -58,37 +59,59 @@ bool DataBase::LoadDataBase(const std::string& name) {
     return false;
 }
 
-void DataBase::CreateTables(const std::string& conString) {
-    PumpTypes::CreateTable(conString);
-    Pumps::CreateTable(conString);
-    Motor::CreateTable(conString);
-    MotorDimensions::CreateTable(conString);
-    MotorSafeArea::CreateTable(conString);
-    MotorSafeAreaDimensions::CreateTable(conString);
-    MotorDrivers::CreateTable(conString);
-    Couplings::CreateTable(conString);
-    CorrosionResistance::CreateTable(conString);
-    Materials::CreateTable(conString);
-    MaterialClass::CreateTable(conString);
-    MaterialClassSEW::CreateTable(conString);
-    PumpDimensionOH1::CreateTable(conString);
-    PumpDimensionOH2::CreateTable(conString);
-    PumpDimensionVS4::CreateTable(conString);
-    PumpDimensionSEW::CreateTable(conString);
-    SkidSize::CreateTable(conString);
-    PumpWeightVS4::CreateTable(conString);
-    PumpNozzleLoadVS4::CreateTable(conString);
-    PumpNozzleLoadOH1::CreateTable(conString);
-    PumpNozzleLoadOH2::CreateTable(conString);
-    TechnicalOH1::CreateTable(conString);
-    TechnicalOH2::CreateTable(conString);
-    TechnicalVS4::CreateTable(conString);
-    TechnicalSEW::CreateTable(conString);
-    SealArrangement::CreateTable(conString);
-    TranslatePumpName::CreateTable(conString);
+namespace {
+
+// Every table of a new catalogue, in creation order.
+struct TableMaker {
+    const char* Name;
+    void (*Create)(const std::string& conString);
+};
+const TableMaker kTables[] = {
+    {"PumpTypes", &PumpTypes::CreateTable},
+    {"Pumps", &Pumps::CreateTable},
+    {"Motors", &Motor::CreateTable},
+    {"MotorDimensions", &MotorDimensions::CreateTable},
+    {"MotorSafeArea", &MotorSafeArea::CreateTable},
+    {"MotorSafeAreaDimensions", &MotorSafeAreaDimensions::CreateTable},
+    {"MotorDrivers", &MotorDrivers::CreateTable},
+    {"Couplings", &Couplings::CreateTable},
+    {"CorrosionResistance", &CorrosionResistance::CreateTable},
+    {"Materials", &Materials::CreateTable},
+    {"MaterialClass", &MaterialClass::CreateTable},
+    {"MaterialClassSEW", &MaterialClassSEW::CreateTable},
+    {"PumpDimensionOH1", &PumpDimensionOH1::CreateTable},
+    {"PumpDimensionOH2", &PumpDimensionOH2::CreateTable},
+    {"PumpDimensionVS4", &PumpDimensionVS4::CreateTable},
+    {"PumpDimensionSEW", &PumpDimensionSEW::CreateTable},
+    {"SkidSize", &SkidSize::CreateTable},
+    {"PumpWeightVS4", &PumpWeightVS4::CreateTable},
+    {"PumpNozzleLoadVS4", &PumpNozzleLoadVS4::CreateTable},
+    {"PumpNozzleLoadOH1", &PumpNozzleLoadOH1::CreateTable},
+    {"PumpNozzleLoadOH2", &PumpNozzleLoadOH2::CreateTable},
+    {"TechnicalOH1", &TechnicalOH1::CreateTable},
+    {"TechnicalOH2", &TechnicalOH2::CreateTable},
+    {"TechnicalVS4", &TechnicalVS4::CreateTable},
+    {"TechnicalSEW", &TechnicalSEW::CreateTable},
+    {"SealArrangement", &SealArrangement::CreateTable},
+    {"TranslatePumpName", &TranslatePumpName::CreateTable},
     // The base plate tables are read by the selection and filled by the import, so a new file has them too.
-    BasePlateOH1::CreateTable(conString);
-    BasePlateOH2::CreateTable(conString);
+    {"BasePlateOH1", &BasePlateOH1::CreateTable},
+    {"BasePlateOH2", &BasePlateOH2::CreateTable},
+};
+
+}  // namespace
+
+const std::vector<std::string>& DataBase::TableNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> v;
+        for (const TableMaker& t : kTables) v.emplace_back(t.Name);
+        return v;
+    }();
+    return names;
+}
+
+void DataBase::CreateTables(const std::string& conString) {
+    for (const TableMaker& t : kTables) t.Create(conString);
 }
 
 void DataBase::CreateNewDataBase(const std::string& name) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace korvane {
 
@@ -17,6 +18,8 @@ public:
     // Creates a new catalogue file with every table, all empty. An existing file is refused and left as it
     // was; when a table cannot be created, no half-made file is left behind.
     static void CreateNewDataBase(const std::string& fileName);
+    // The names of the tables of a new catalogue, in creation order.
+    static const std::vector<std::string>& TableNames();
 
 private:
     // Creates the tables in their fixed order.
