@@ -173,36 +173,7 @@ TEST(NewCatalogueTest, HoldsAllTwentyNineTablesInOrderWithTheirColumns) {
     test::TempDir dir;
     const std::string path = dir.File("new.sdf");
     DataBase::CreateNewDataBase(path);
-    const std::vector<std::string> order = {"PumpTypes",
-                                            "Pumps",
-                                            "Motors",
-                                            "MotorDimensions",
-                                            "MotorSafeArea",
-                                            "MotorSafeAreaDimensions",
-                                            "MotorDrivers",
-                                            "Couplings",
-                                            "CorrosionResistance",
-                                            "Materials",
-                                            "MaterialClass",
-                                            "MaterialClassSEW",
-                                            "PumpDimensionOH1",
-                                            "PumpDimensionOH2",
-                                            "PumpDimensionVS4",
-                                            "PumpDimensionSEW",
-                                            "SkidSize",
-                                            "PumpWeightVS4",
-                                            "PumpNozzleLoadVS4",
-                                            "PumpNozzleLoadOH1",
-                                            "PumpNozzleLoadOH2",
-                                            "TechnicalOH1",
-                                            "TechnicalOH2",
-                                            "TechnicalVS4",
-                                            "TechnicalSEW",
-                                            "SealArrangement",
-                                            "TranslatePumpName",
-                                            "BasePlateOH1",
-                                            "BasePlateOH2"};
-    EXPECT_EQ(test::TableNames(path), order);
+    EXPECT_EQ(test::TableNames(path), test::kCatalogueTables);
     for (const auto& c : SchemaCases()) {
         EXPECT_TRUE(test::HasColumns(path, c.table, c.columns));
         EXPECT_EQ(test::RowCount(path, c.table), 0) << c.table;

@@ -19,37 +19,6 @@
 namespace korvane {
 namespace {
 
-// Every table of a new catalogue, in creation order.
-const std::vector<std::string> kTables = {"PumpTypes",
-                                          "Pumps",
-                                          "Motors",
-                                          "MotorDimensions",
-                                          "MotorSafeArea",
-                                          "MotorSafeAreaDimensions",
-                                          "MotorDrivers",
-                                          "Couplings",
-                                          "CorrosionResistance",
-                                          "Materials",
-                                          "MaterialClass",
-                                          "MaterialClassSEW",
-                                          "PumpDimensionOH1",
-                                          "PumpDimensionOH2",
-                                          "PumpDimensionVS4",
-                                          "PumpDimensionSEW",
-                                          "SkidSize",
-                                          "PumpWeightVS4",
-                                          "PumpNozzleLoadVS4",
-                                          "PumpNozzleLoadOH1",
-                                          "PumpNozzleLoadOH2",
-                                          "TechnicalOH1",
-                                          "TechnicalOH2",
-                                          "TechnicalVS4",
-                                          "TechnicalSEW",
-                                          "SealArrangement",
-                                          "TranslatePumpName",
-                                          "BasePlateOH1",
-                                          "BasePlateOH2"};
-
 class DataBaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -73,8 +42,8 @@ TEST_F(DataBaseTest, NewCatalogueHoldsItsTablesInOrderAllEmpty) {
     std::vector<std::string> names = test::TableNames(path);
     // The 27 tables in their fixed order, then the two base plate tables, so that base plate import and
     // selection work on every new catalogue.
-    EXPECT_EQ(names, kTables);
-    EXPECT_EQ(DataBase::TableNames(), kTables);
+    EXPECT_EQ(names, test::kCatalogueTables);
+    EXPECT_EQ(DataBase::TableNames(), test::kCatalogueTables);
     for (const auto& table : names) EXPECT_EQ(test::RowCount(path, table), 0) << table;
 }
 

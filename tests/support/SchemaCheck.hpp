@@ -12,6 +12,37 @@
 
 namespace korvane::test {
 
+// Every table of a new catalogue, in creation order: the 27 tables, then the two base plate tables.
+inline const std::vector<std::string> kCatalogueTables = {"PumpTypes",
+                                                          "Pumps",
+                                                          "Motors",
+                                                          "MotorDimensions",
+                                                          "MotorSafeArea",
+                                                          "MotorSafeAreaDimensions",
+                                                          "MotorDrivers",
+                                                          "Couplings",
+                                                          "CorrosionResistance",
+                                                          "Materials",
+                                                          "MaterialClass",
+                                                          "MaterialClassSEW",
+                                                          "PumpDimensionOH1",
+                                                          "PumpDimensionOH2",
+                                                          "PumpDimensionVS4",
+                                                          "PumpDimensionSEW",
+                                                          "SkidSize",
+                                                          "PumpWeightVS4",
+                                                          "PumpNozzleLoadVS4",
+                                                          "PumpNozzleLoadOH1",
+                                                          "PumpNozzleLoadOH2",
+                                                          "TechnicalOH1",
+                                                          "TechnicalOH2",
+                                                          "TechnicalVS4",
+                                                          "TechnicalSEW",
+                                                          "SealArrangement",
+                                                          "TranslatePumpName",
+                                                          "BasePlateOH1",
+                                                          "BasePlateOH2"};
+
 // Opens a file with the engine directly; closes it on destruction.
 class RawDb {
 public:
