@@ -9,8 +9,8 @@
 #include <string>
 
 #include "korvane/korvane.hpp"
-#include "render/CairoBitmap.hpp"
-#include "render/CairoGraphics.hpp"
+#include "korvane/render/CairoBitmap.hpp"
+#include "korvane/render/CairoGraphics.hpp"
 
 int main(int argc, char** argv) {
     using namespace korvane;

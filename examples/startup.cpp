@@ -11,7 +11,7 @@
 #include <string>
 
 #include "korvane/korvane.hpp"
-#include "render/CairoBitmap.hpp"
+#include "korvane/render/CairoBitmap.hpp"
 
 int main(int argc, char** argv) {
     using namespace korvane;

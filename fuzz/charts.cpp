@@ -13,9 +13,9 @@
 #include "korvane/charts/CurveSheetPage.hpp"
 #include "korvane/charts/Graphics.hpp"
 #include "korvane/charts/sLabTestPoint.hpp"
-#include "render/CairoBitmap.hpp"
-#include "render/CairoGraphics.hpp"
-#include "render/RecordingGraphics.hpp"
+#include "korvane/render/CairoBitmap.hpp"
+#include "korvane/render/CairoGraphics.hpp"
+#include "korvane/render/RecordingGraphics.hpp"
 
 using namespace korvane;
 using korvane::fuzz::FuzzInput;

@@ -4,7 +4,7 @@
 #include "Progress.hpp"
 
 #include "korvane/korvane.hpp"
-#include "render/render.hpp"
+#include "korvane/render/render.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -2,8 +2,8 @@
 
 #include "korvane/charts/CurveSheetPage.hpp"
 #include "korvane/hydraulics/sPump.hpp"
-#include "render/CairoGraphics.hpp"
-#include "render/RecordingGraphics.hpp"
+#include "korvane/render/CairoGraphics.hpp"
+#include "korvane/render/RecordingGraphics.hpp"
 #include "support/ExamplePump.hpp"
 
 namespace {

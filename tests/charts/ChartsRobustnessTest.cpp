@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "korvane/hydraulics/sPump.hpp"
-#include "render/RecordingGraphics.hpp"
+#include "korvane/render/RecordingGraphics.hpp"
 
 namespace korvane {
 namespace {

@@ -9,8 +9,8 @@
 #include "CoveragePumps.hpp"
 #include "korvane/charts/ControlPaint.hpp"
 #include "korvane/hydraulics/Maths.hpp"
-#include "render/MemoryBitmap.hpp"
-#include "render/RecordingGraphics.hpp"
+#include "korvane/render/MemoryBitmap.hpp"
+#include "korvane/render/RecordingGraphics.hpp"
 
 namespace korvane {
 namespace {

@@ -11,10 +11,10 @@
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/charts/Chart.hpp"
 #include "korvane/hydraulics/sPump.hpp"
-#include "render/CairoBitmap.hpp"
-#include "render/CairoGraphics.hpp"
-#include "render/MemoryBitmap.hpp"
-#include "render/RecordingGraphics.hpp"
+#include "korvane/render/CairoBitmap.hpp"
+#include "korvane/render/CairoGraphics.hpp"
+#include "korvane/render/MemoryBitmap.hpp"
+#include "korvane/render/RecordingGraphics.hpp"
 #include "support/TempDir.hpp"
 
 namespace korvane {

@@ -6,7 +6,7 @@
 #include "korvane/charts/AxisRules.hpp"
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/sPump.hpp"
-#include "render/RecordingGraphics.hpp"
+#include "korvane/render/RecordingGraphics.hpp"
 #include "support/ExamplePump.hpp"
 
 namespace korvane {

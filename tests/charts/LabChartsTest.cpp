@@ -6,7 +6,7 @@
 
 #include "korvane/charts/sLabTestPoint.hpp"
 #include "korvane/hydraulics/sPump.hpp"
-#include "render/RecordingGraphics.hpp"
+#include "korvane/render/RecordingGraphics.hpp"
 
 namespace korvane {
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "korvane/charts/OffsetGraphics.hpp"
-#include "render/RecordingGraphics.hpp"
+#include "korvane/render/RecordingGraphics.hpp"
 
 namespace korvane {
 namespace {

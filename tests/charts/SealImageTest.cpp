@@ -7,7 +7,7 @@
 #include "korvane/Error.hpp"
 #include "korvane/catalogue/SealArrangement.hpp"
 #include "korvane/charts/Picture.hpp"
-#include "render/CairoBitmap.hpp"
+#include "korvane/render/CairoBitmap.hpp"
 #include "support/TempDir.hpp"
 
 namespace korvane {

@@ -7,7 +7,7 @@
 
 #include "korvane/charts/CurveSheetPage.hpp"
 #include "korvane/hydraulics/sPump.hpp"
-#include "render/render.hpp"
+#include "korvane/render/render.hpp"
 #include "support/ExamplePump.hpp"
 #include "support/TempDir.hpp"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "render/RecordingGraphics.hpp"
+#include "korvane/render/RecordingGraphics.hpp"
 
 namespace korvane {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "korvane/catalogue/SealArrangement.hpp"
-#include "render/render.hpp"
+#include "korvane/render/render.hpp"
 #include "support/TempDir.hpp"
 
 namespace korvane {

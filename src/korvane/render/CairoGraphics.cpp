@@ -1,4 +1,4 @@
-#include "render/CairoGraphics.hpp"
+#include "korvane/render/CairoGraphics.hpp"
 
 #include <cairo-ft.h>
 #include <cairo-pdf.h>

@@ -1,4 +1,4 @@
-#include "render/MemoryBitmap.hpp"
+#include "korvane/render/MemoryBitmap.hpp"
 
 #include <algorithm>
 

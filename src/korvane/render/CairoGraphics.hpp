@@ -5,7 +5,7 @@
 #include <string>
 
 #include "korvane/charts/Graphics.hpp"
-#include "render/CairoBitmap.hpp"
+#include "korvane/render/CairoBitmap.hpp"
 
 namespace korvane {
 

@@ -1,4 +1,4 @@
-#include "render/RecordingGraphics.hpp"
+#include "korvane/render/RecordingGraphics.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "render/CurveSheetFile.hpp"
+#include "korvane/render/CurveSheetFile.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 
 #include "korvane/Error.hpp"
-#include "render/CairoGraphics.hpp"
+#include "korvane/render/CairoGraphics.hpp"
 
 namespace korvane {
 

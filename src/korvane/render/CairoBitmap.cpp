@@ -1,4 +1,4 @@
-#include "render/CairoBitmap.hpp"
+#include "korvane/render/CairoBitmap.hpp"
 
 #include <cairo.h>
 

@@ -1,0 +1,9 @@
+#pragma once
+
+// Drawing surfaces: cairo image, SVG and PDF output, and the recording surface.
+
+#include "korvane/render/CairoBitmap.hpp"
+#include "korvane/render/CairoGraphics.hpp"
+#include "korvane/render/CurveSheetFile.hpp"
+#include "korvane/render/MemoryBitmap.hpp"
+#include "korvane/render/RecordingGraphics.hpp"
