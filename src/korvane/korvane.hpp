@@ -106,6 +106,7 @@
 
 // project records
 #include "korvane/project/FarsiDate.hpp"
+#include "korvane/project/ProjectFile.hpp"
 #include "korvane/project/State.hpp"
 #include "korvane/project/sCustomerInformation.hpp"
 #include "korvane/project/sProject.hpp"
