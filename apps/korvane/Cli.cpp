@@ -233,6 +233,7 @@ int Run(int argc, char** argv) {
     AddChartCommands(app, ctx);
     AddEquipmentCommands(app, ctx);
     AddCalculatorCommands(app, ctx);
+    AddServeCommand(app, ctx);
     ShowGlobalOptions(app, "korvane", app);
 
     const bool json = WantsJson(argc, argv);
