@@ -139,8 +139,15 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
         return;
     }
     if (found.empty()) {
-        std::cout << "No pump of the catalogue reaches " << FormatFloat(s.Q) << " m3/h at " << FormatFloat(s.H)
-                  << " m.\n";
+        // Say whether the impeller type, not the duty point, ruled every pump out.
+        sPumpSelector anyImpeller = s;
+        anyImpeller.ImpellerType = "All";
+        if (s.ImpellerType != "All" && !PumpSelector::SelectPumps(anyImpeller, density).empty())
+            std::cout << "No pump with impeller type '" << s.ImpellerType << "' reaches " << FormatFloat(s.Q)
+                      << " m3/h at " << FormatFloat(s.H) << " m; pumps with other impeller types do.\n";
+        else
+            std::cout << "No pump of the catalogue reaches " << FormatFloat(s.Q) << " m3/h at " << FormatFloat(s.H)
+                      << " m.\n";
         return;
     }
     const bool colour = isatty(STDOUT_FILENO) == 1;
@@ -176,7 +183,9 @@ void RunRate(Context& ctx, const std::string& name, const DutyArgs& a) {
     std::cout << pump.GetPumpName() << " at " << FormatFloat(s.Q) << " m3/h, " << FormatFloat(s.H) << " m";
     if (s.bViscosity) std::cout << ", " << FormatFloat(s.viscosity) << " cSt";
     std::cout << '\n';
-    if (!inside) std::cout << "The duty point lies outside the pump's curves: the figures are extrapolated.\n";
+    if (!inside)
+        std::cout << "The duty point lies outside the pump's curves (" << CurveSheetPage::OutsideNote(pump, s)
+                  << "): the figures are extrapolated.\n";
     TextTable t({"field", "value", "unit"}, {false, true, false});
     const auto row = [&t](const char* field, double v, int decimals, const char* unit) {
         t.Add({field, FormatNumber(v, decimals), unit});

@@ -87,8 +87,6 @@ TEST_F(CliTest, UserErrorsExitWithOneClearLine) {
          "-o: the folder 'nodir' does not exist"},
         {{"coverage", "--type", "OH1", "--speeds", "2900", "-o", ".", "--catalogue", cat}, "must end in .png"},
         {{"pumps", "export", "-o", "nodir/p.json", "--catalogue", cat}, "-o: the folder 'nodir' does not exist"},
-        {{"sheet", "OH1-65-200-2900", "--flow", "500", "--head", "50", "--catalogue", cat},
-         "the duty point lies too far outside the curves of OH1-65-200-2900"},
     };
     for (const auto& c : cases) {
         const CliResult r = Run(c.args);
@@ -236,6 +234,10 @@ TEST_F(CliTest, SelectTakesUnitsAndFilters) {
         EXPECT_TRUE(name.ends_with("-1450")) << name;
     EXPECT_EQ(OkJson({"select", "--flow", "100", "--head", "50", "--limit", "2", "--json", "--catalogue", cat}).size(),
               2u);
+    // An impeller type that rules out every pump is named as the reason.
+    EXPECT_EQ(Ok({"select", "--flow", "50", "--head", "13", "--types", "SEW", "--impeller-type", "Nothing",
+                  "--catalogue", cat}),
+              "No pump with impeller type 'Nothing' reaches 50 m3/h at 13 m; pumps with other impeller types do.\n");
 }
 
 TEST_F(CliTest, RateGivesTheSpecOfOnePump) {
@@ -401,6 +403,14 @@ TEST_F(CliTest, SheetWritesTheChosenPictureType) {
         EXPECT_NE(out.find(c.file), std::string::npos) << out;
         EXPECT_EQ(ReadText(dir.Path() / c.file).substr(0, c.start.size()), c.start) << c.file;
     }
+    // A duty point no impeller reaches still gets its sheet, without a rated curve, and a note says why.
+    const CliResult above =
+        Run({"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "150", "-o", "above.png", "--catalogue", cat});
+    EXPECT_EQ(above.code, 0) << above.err;
+    EXPECT_EQ(above.err,
+              "korvane: note: duty point above the largest impeller of OH1-65-200-2900: the sheet shows no rated "
+              "curve\n");
+    EXPECT_TRUE(fs::exists(dir.Path() / "above.png"));
     const CliResult r =
         Run({"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "50", "-o", "sheet.gif", "--catalogue", cat});
     EXPECT_EQ(r.code, 1);
