@@ -21,7 +21,11 @@ target_sources(korvane_cli PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Calculators.cpp)
 target_link_libraries(korvane_cli PRIVATE korvane::korvane korvane::render korvane_options CLI11::CLI11
   nlohmann_json::nlohmann_json)
-install(TARGETS korvane_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(KORVANE_INSTALL)
+  # A shared build's tool finds its libraries next to it, wherever the prefix is moved.
+  set_target_properties(korvane_cli PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+  install(TARGETS korvane_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 # The demo catalogue, made in the build tree by the tool itself from data/demo/.
 set(demo_manifest ${PROJECT_SOURCE_DIR}/tools/demo-imports.tsv)

@@ -6,7 +6,7 @@
 #include <exception>
 #include <tuple>
 
-#include "korvane/catalogue/PumpCurveColumns.hpp"
+#include "korvane/catalogue/detail/PumpCurveColumns.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/catalogue/SqlTable.hpp"
 #include "korvane/host/ComboBox.hpp"

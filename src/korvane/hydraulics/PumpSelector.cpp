@@ -6,7 +6,7 @@
 
 #include "korvane/Error.hpp"
 #include "korvane/catalogue/Pumps.hpp"
-#include "korvane/catalogue/SqlConnection.hpp"
+#include "korvane/catalogue/detail/SqlConnection.hpp"
 #include "korvane/catalogue/TechnicalSEW.hpp"
 #include "korvane/host/Color.hpp"
 #include "korvane/host/ListView.hpp"

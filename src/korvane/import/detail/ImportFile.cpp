@@ -1,4 +1,4 @@
-#include "korvane/import/ImportFile.hpp"
+#include "korvane/import/detail/ImportFile.hpp"
 
 #include <unicode/ucnv.h>
 #include <unicode/utypes.h>
@@ -14,9 +14,9 @@
 #include <sstream>
 
 #include "korvane/Error.hpp"
-#include "korvane/catalogue/SqlConnection.hpp"
+#include "korvane/catalogue/detail/SqlConnection.hpp"
 #include "korvane/import/ReadDataBaseFromExcell.hpp"
-#include "korvane/units/TextFile.hpp"
+#include "korvane/units/detail/TextFile.hpp"
 
 namespace korvane {
 
