@@ -19,8 +19,8 @@ target_sources(korvane_cli PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Charts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Equipment.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Calculators.cpp)
-target_link_libraries(korvane_cli PRIVATE korvane::korvane korvane::render korvane_options CLI11::CLI11
-  nlohmann_json::nlohmann_json)
+target_link_libraries(korvane_cli PRIVATE korvane::service korvane::korvane korvane::render korvane_options
+  CLI11::CLI11 nlohmann_json::nlohmann_json)
 if(KORVANE_INSTALL)
   # A shared build's tool finds its libraries next to it, wherever the prefix is moved.
   set_target_properties(korvane_cli PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")

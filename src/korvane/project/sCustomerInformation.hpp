@@ -14,6 +14,8 @@ struct KORVANE_EXPORT sCustomerInformation {
     std::string Fax;            // fax number
     std::string ContactPerson;  // person to address
     std::string LogoFileName;   // path of the customer's logo picture
+
+    friend bool operator==(const sCustomerInformation&, const sCustomerInformation&) = default;
 };
 
 }  // namespace korvane

@@ -14,6 +14,8 @@ struct KORVANE_EXPORT sProject {
     sProjectInformation ProjectInformation;    // heading, dated today
     sCustomerInformation CustomerInformation;  // customer
     std::vector<sProjectItem> ProjectItems;    // pump items in the customer's order
+
+    friend bool operator==(const sProject&, const sProject&) = default;
 };
 
 }  // namespace korvane

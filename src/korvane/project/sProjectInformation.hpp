@@ -19,6 +19,8 @@ struct KORVANE_EXPORT sProjectInformation {
 
     // Dates the record today.
     sProjectInformation();
+
+    friend bool operator==(const sProjectInformation&, const sProjectInformation&) = default;
 };
 
 }  // namespace korvane

@@ -25,6 +25,8 @@ struct KORVANE_EXPORT sProjectItem {
     sProjectSpareParts SpareParts;                  // the spare-part list
     sProjectScopeOfSupply ScopeOfSupply;            // the scope of supply
     bool bCanExport = false;                        // the item is complete enough for an offer
+
+    friend bool operator==(const sProjectItem&, const sProjectItem&) = default;
 };
 
 }  // namespace korvane

@@ -34,6 +34,8 @@ struct KORVANE_EXPORT sProjectProcessData {
 
     // Takes the unit fields from the default units as they are now.
     sProjectProcessData();
+
+    friend bool operator==(const sProjectProcessData&, const sProjectProcessData&) = default;
 };
 
 }  // namespace korvane

@@ -16,6 +16,8 @@ struct KORVANE_EXPORT sProjectSiteConditions {
 
     // Takes the unit fields from the default units as they are now.
     sProjectSiteConditions();
+
+    friend bool operator==(const sProjectSiteConditions&, const sProjectSiteConditions&) = default;
 };
 
 }  // namespace korvane
