@@ -57,6 +57,20 @@ if(stray OR detail)
   message(FATAL_ERROR "headers outside include/korvane/ or internal headers were installed: ${stray} ${detail}")
 endif()
 
+# The installed tool runs from the prefix (a shared build's finds its libraries there) and brings its man
+# page and bash completion.
+if(EXISTS ${prefix}/bin/korvane)
+  run(${WORK_DIR} ${prefix}/bin/korvane --version)
+  if(NOT out MATCHES "^korvane [0-9]+\\.[0-9]+\\.[0-9]+\n$")
+    message(FATAL_ERROR "the installed korvane --version said: ${out}")
+  endif()
+  foreach(file share/man/man1/korvane.1 share/bash-completion/completions/korvane)
+    if(NOT EXISTS ${prefix}/${file})
+      message(FATAL_ERROR "${file} was not installed")
+    endif()
+  endforeach()
+endif()
+
 # The README's lines, as it writes them.
 file(READ ${KORVANE_SOURCE_DIR}/README.md readme)
 if(NOT readme MATCHES "```cmake\n(find_package\\(Korvane[^`]*)```")
