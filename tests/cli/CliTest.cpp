@@ -1,6 +1,8 @@
 #include "cli/RunKorvane.hpp"
 #include "support/TempDir.hpp"
 
+#include "korvane/Version.hpp"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -105,6 +107,10 @@ TEST_F(CliTest, HelpIsEverywhere) {
         EXPECT_NE(r.out.find("--help"), std::string::npos) << r.out;
     }
     EXPECT_NE(Ok({"select", "--help"}).find("--flow-unit"), std::string::npos);
+}
+
+TEST_F(CliTest, VersionIsTheOneTheBuildDeclares) {
+    EXPECT_EQ(Ok({"--version"}), std::string("korvane ") + Version + "\n");
 }
 
 TEST_F(CliTest, ConvertUsesTheLibraryConversions) {
