@@ -34,9 +34,9 @@ bool ListsImpellerType(std::string_view impellerTypes, std::string_view wanted) 
     }
 }
 
-// Whether a submersible pump offers the impeller type wanted ("All" for any), judged from its technical row
-// for the shaft power at the duty point; a pump without a readable row passes.
-bool HasImpellerType(const sPump& pump, const sPumpSelector& selector, float Density) {
+}  // namespace
+
+bool PumpSelector::HasImpellerType(const sPump& pump, const sPumpSelector& selector, float Density) {
     if (selector.ImpellerType == kAnyImpeller) return true;
     try {
         const float power = pump.GetPower(selector.Q, selector.H, selector.viscosity, Density);
@@ -49,8 +49,6 @@ bool HasImpellerType(const sPump& pump, const sPumpSelector& selector, float Den
         return true;
     }
 }
-
-}  // namespace
 
 void PumpSelector::Rank(std::vector<sSelectedPump>& candidates) {
     const std::size_t n = candidates.size();

@@ -1,0 +1,40 @@
+#include "korvane/hydraulics/VariableSpeedSelector.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "korvane/catalogue/Pumps.hpp"
+#include "korvane/catalogue/SqlConnection.hpp"
+#include "korvane/hydraulics/PumpSelector.hpp"
+
+namespace korvane {
+
+void VariableSpeedSelector::Rank(std::vector<sSpeedSelectedPump>& candidates) {
+    std::stable_sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
+        if (a.bRed != b.bRed) return !a.bRed;
+        if (a.rating.spec.Efficiency != b.rating.spec.Efficiency)
+            return a.rating.spec.Efficiency > b.rating.spec.Efficiency;
+        return a.rating.spec.Power < b.rating.spec.Power;
+    });
+}
+
+std::vector<sSpeedSelectedPump> VariableSpeedSelector::SelectPumps(const sPumpSelector& selector, float Density,
+                                                                   const sVariableSpeedQuery& query) {
+    std::vector<sSpeedSelectedPump> selected;
+    sqlite::ReadScope scope;
+    for (auto& pump : Pumps::GetAllDetails(selector.types, selector.speeds)) {
+        const std::int32_t maxSpeed = query.MaxSpeed > 0 ? query.MaxSpeed : pump.speed;
+        sSpeedRating rating = SpeedChange::RateAtSpeed(pump, selector, query.Impeller, query.MinSpeed, maxSpeed);
+        if (rating.Status != SpeedStatus::Found) continue;
+        if (pump.type == "SEW" && !PumpSelector::HasImpellerType(pump, selector, Density)) continue;
+        sSpeedSelectedPump candidate;
+        candidate.bRed = rating.spec.bRed;
+        candidate.rating = std::move(rating);
+        candidate.pump = std::move(pump);
+        selected.push_back(std::move(candidate));
+    }
+    Rank(selected);
+    return selected;
+}
+
+}  // namespace korvane
