@@ -1,5 +1,7 @@
 #include "Cli.hpp"
 
+#include "Arrangement.hpp"
+
 #include "korvane/korvane.hpp"
 
 #include <clocale>
@@ -203,6 +205,7 @@ int Run(int argc, char** argv) {
     AddSelectCommands(app, ctx);
     AddChartCommands(app, ctx);
     AddEquipmentCommands(app, ctx);
+    AddEnergyCommand(app, ctx);
     AddCalculatorCommands(app, ctx);
 
     try {

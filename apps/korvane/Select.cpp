@@ -1,5 +1,6 @@
 // Selection and rating of catalogue pumps at a duty point.
 
+#include "Arrangement.hpp"
 #include "Cli.hpp"
 #include "Progress.hpp"
 #include "Table.hpp"
@@ -39,25 +40,14 @@ struct DutyArgs {
     }
 };
 
-std::string Flags(const sPumpSpec& s) {
-    std::string out;
-    const auto add = [&out](bool on, const char* name) {
-        if (on) out += (out.empty() ? "" : " ") + std::string(name);
-    };
-    add(s.DefectNPSH, "NPSH");
-    add(s.DefectAllowableRegion, "allowable");
-    add(s.DefectPreferedRegion, "preferred");
-    add(s.DefectFreelanceQH, "flat-QH");
-    add(s.DefectNotHExcessive5, "head-reserve");
-    return out;
-}
-
 template <std::size_t N>
 Json Floats(const std::array<float, N>& a) {
     Json out = Json::array();
     for (float v : a) out.push_back(JsonFloat(v));
     return out;
 }
+
+}  // namespace
 
 Json SpecJson(const sPumpSpec& s) {
     return Json{{"tx", JsonFloat(s.tx)},
@@ -86,11 +76,15 @@ Json SpecJson(const sPumpSpec& s) {
                 {"DefectNotHExcessive5", s.DefectNotHExcessive5}};
 }
 
+namespace {
+
 struct SelectArgs {
     DutyArgs duty;
     std::string types, speeds;
     std::string impellerType = "All", limit;
     CLI::Option* limitOption = nullptr;
+    SpeedArgs speed;
+    SystemArgs system;
 };
 
 void RunSelect(Context& ctx, const SelectArgs& a) {
@@ -119,7 +113,10 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
         limit = static_cast<std::size_t>(n);
     }
 
+    a.speed.CheckUsed();
     ctx.OpenCatalogue();
+    if (a.speed.variable || a.system.HasSystem() || a.system.Count() > 1)
+        return RunArrangedSelect(s, density, limit, a.speed, a.system, a.duty.json);
     std::vector<sSelectedPump> found;
     {
         Progress progress("selecting pumps");
@@ -161,8 +158,12 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
               << " kg/m3; NPSHr is the NPSH required at the duty point (- without an NPSH curve).\n";
 }
 
-void RunRate(Context& ctx, const std::string& name, const DutyArgs& a) {
-    const sPumpSelector s = a.Selector();
+void RunRate(Context& ctx, const std::string& name, const DutyArgs& a, const SystemArgs& system) {
+    const sPumpSelector duty = a.Selector();
+    if (!system.HasSystem() && system.Count() > 1)
+        throw UserError("--parallel and --series: give the system's --static-head too");
+    // One pump of a set is rated at its share of the duty.
+    const sPumpSelector s = system.Share(duty);
     const sPump pump = FindPump(ctx, name);
     const bool inside = pump.IsInside(s);
     const sPumpSpec spec = pump.GetPumpSpec(s);
@@ -170,11 +171,15 @@ void RunRate(Context& ctx, const std::string& name, const DutyArgs& a) {
         Json out = SpecJson(spec);
         out["name"] = pump.GetPumpName();
         out["bInside"] = inside;
+        if (system.HasSystem()) out["operating"] = OperatingPointsJson(pump, duty, 1000, system);
         std::cout << out.dump(2) << '\n';
         return;
     }
     std::cout << pump.GetPumpName() << " at " << FormatFloat(s.Q) << " m3/h, " << FormatFloat(s.H) << " m";
     if (s.bViscosity) std::cout << ", " << FormatFloat(s.viscosity) << " cSt";
+    if (system.Count() > 1)
+        std::cout << " (one of " << system.Count() << " pumps " << (system.Parallel() > 1 ? "in parallel" : "in series")
+                  << " for " << FormatFloat(duty.Q) << " m3/h at " << FormatFloat(duty.H) << " m)";
     std::cout << '\n';
     if (!inside) std::cout << "The duty point lies outside the pump's curves: the figures are extrapolated.\n";
     TextTable t({"field", "value", "unit"}, {false, true, false});
@@ -203,6 +208,7 @@ void RunRate(Context& ctx, const std::string& name, const DutyArgs& a) {
     t.Print(std::cout);
     const std::string flags = Flags(spec);
     std::cout << (spec.bRed ? "red: " + flags : std::string("no defect")) << '\n';
+    if (system.HasSystem()) PrintOperatingPoints(pump, duty, 1000, system);
 }
 
 }  // namespace
@@ -218,6 +224,8 @@ void AddSelectCommands(CLI::App& app, Context& ctx) {
                         "impeller type wanted for SEW pumps, e.g. Vortex or Channel")
             ->capture_default_str();
         a->limitOption = cmd->add_option("--limit", a->limit, "show at most N candidates");
+        a->speed.Add(*cmd, true);
+        a->system.Add(*cmd, false, true);
         OnRun(*cmd, ctx, [a, &ctx] { RunSelect(ctx, *a); });
     }
     {
@@ -226,7 +234,9 @@ void AddSelectCommands(CLI::App& app, Context& ctx) {
         auto a = std::make_shared<DutyArgs>();
         cmd->add_option("NAME", *name, "pump name, e.g. OH1-65-200-2900")->required();
         a->Add(*cmd, false);
-        OnRun(*cmd, ctx, [a, name, &ctx] { RunRate(ctx, *name, *a); });
+        auto system = std::make_shared<SystemArgs>();
+        system->Add(*cmd, true, true);
+        OnRun(*cmd, ctx, [a, name, system, &ctx] { RunRate(ctx, *name, *a, *system); });
     }
 }
 

@@ -50,6 +50,17 @@ bool ValidImpeller(const sIndexSelector& impeller) {
     return impeller.Imin >= 0 && impeller.Imin <= 4 && impeller.Imax >= 0 && impeller.Imax <= 4;
 }
 
+// A driven pump keeps its head in reserve in the speed it has left: the largest impeller at the highest
+// speed is what the duty head is weighed against, and the ranking value and red mark follow.
+void HeadReserveAtSpeed(sPumpSpec& spec, const sPump& atMaxSpeed, const sPumpSelector& selector) {
+    const bool before = spec.DefectNotHExcessive5;
+    spec.HMax = Reach(atMaxSpeed, selector, {0, 0, 1.0f}).head;
+    spec.DefectNotHExcessive5 = spec.HMax < F(1.1f * static_cast<double>(selector.H));
+    spec.value = F(spec.value + 100.0 * (before ? 1 : 0) - 100.0 * (spec.DefectNotHExcessive5 ? 1 : 0));
+    spec.bRed = spec.DefectNPSH || spec.DefectAllowableRegion || spec.DefectPreferedRegion || spec.DefectFreelanceQH ||
+                spec.DefectNotHExcessive5;
+}
+
 }  // namespace
 
 sPump SpeedChange::ScalePump(const sPump& pump, std::int32_t speed) {
@@ -128,6 +139,7 @@ sSpeedRating SpeedChange::RateAtSpeed(const sPump& pump, const sPumpSelector& se
         result.Speed = n;
         result.SpeedRatio = F(static_cast<double>(n) / pump.speed);
         result.spec = scaled.GetPumpSpec(selector);
+        HeadReserveAtSpeed(result.spec, ScalePump(pump, maxSpeed), selector);
         result.pump = std::move(scaled);
         return result;
     }

@@ -29,7 +29,8 @@ struct sSpeedRating {
     std::int32_t Speed = 0;                           // running speed found, rpm (0 unless Found)
     float SpeedRatio = 0;                             // Speed over the catalogue speed
     sPump pump;                                       // the pump with its curves scaled to Speed
-    sPumpSpec spec;                                   // rating at the duty point at Speed
+    sPumpSpec spec;                                   // rating at the duty point at Speed, head reserve at the
+                                                      // maximum speed
 };
 
 // Running a catalogue pump at another speed by the affinity laws: flow with n/n0, head and NPSH
@@ -48,8 +49,9 @@ public:
 
     // Rates the pump at the lowest whole speed, from minSpeed to maxSpeed (rpm), at which the chosen
     // impeller reaches the selector's duty point for its liquid; the speed is rounded up, so the rated
-    // impeller is trimmed by at most what one rpm is worth. The trimmed impeller needs the duty point
-    // inside the catalogue curves.
+    // impeller is trimmed by at most what one rpm is worth. The head reserve (HMax and its defect) is that
+    // of the largest impeller at maxSpeed. The trimmed impeller needs the duty point inside the catalogue
+    // curves.
     static sSpeedRating RateAtSpeed(const sPump& pump, const sPumpSelector& selector, SpeedImpeller impeller,
                                     std::int32_t minSpeed, std::int32_t maxSpeed);
     // The same for an impeller given as from GetImpeller, kept whatever the duty point.
