@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "korvane/catalogue/Pumps.hpp"
-#include "korvane/catalogue/SqlConnection.hpp"
+#include "korvane/catalogue/PumpRows.hpp"
+#include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/hydraulics/PumpSelector.hpp"
 
 namespace korvane {
@@ -21,18 +21,19 @@ void VariableSpeedSelector::Rank(std::vector<sSpeedSelectedPump>& candidates) {
 std::vector<sSpeedSelectedPump> VariableSpeedSelector::SelectPumps(const sPumpSelector& selector, float Density,
                                                                    const sVariableSpeedQuery& query) {
     std::vector<sSpeedSelectedPump> selected;
-    sqlite::ReadScope scope;
-    for (auto& pump : Pumps::GetAllDetails(selector.types, selector.speeds)) {
+    SqlReadScope scope;
+    PumpRows::ForEach(selector.types, selector.speeds, PumpFields::All, [&](PumpRow& row) {
+        const sPump& pump = row.Pump();
         const std::int32_t maxSpeed = query.MaxSpeed > 0 ? query.MaxSpeed : pump.speed;
         sSpeedRating rating = SpeedChange::RateAtSpeed(pump, selector, query.Impeller, query.MinSpeed, maxSpeed);
-        if (rating.Status != SpeedStatus::Found) continue;
-        if (pump.type == "SEW" && !PumpSelector::HasImpellerType(pump, selector, Density)) continue;
+        if (rating.Status != SpeedStatus::Found) return;
+        if (pump.type == "SEW" && !PumpSelector::HasImpellerType(pump, selector, Density)) return;
         sSpeedSelectedPump candidate;
         candidate.bRed = rating.spec.bRed;
         candidate.rating = std::move(rating);
-        candidate.pump = std::move(pump);
+        candidate.pump = pump;
         selected.push_back(std::move(candidate));
-    }
+    });
     Rank(selected);
     return selected;
 }

@@ -18,7 +18,8 @@ public:
                                                        const sVariableSpeedQuery& query);
 
     // Orders candidates without a defect before red ones, each group by efficiency at the duty point, highest
-    // first, then by shaft power, lowest first; candidates alike in all three keep their catalogue order.
+    // first, then by shaft power, lowest first; candidates alike in all three keep the order in which
+    // the catalogue's rows were added.
     static void Rank(std::vector<sSpeedSelectedPump>& candidates);
 };
 
