@@ -181,7 +181,8 @@ void ShowGlobalOptions(CLI::App& cmd, const std::string& path, const CLI::App& a
         for (const char* name : {"--catalogue", "--locale"}) {
             if (std::string(name) == "--catalogue" && kWithoutCatalogue.contains(subPath)) continue;
             const CLI::Option* o = app.get_option(name);
-            text += "  " + std::string(name) + " VALUE  " + o->get_description() + "\n";
+            const std::string label = std::string(name) + " VALUE";
+            text += "  " + label + std::string(20 - label.size(), ' ') + o->get_description() + "\n";
         }
         sub->footer(text);
         ShowGlobalOptions(*sub, subPath, app);
