@@ -12,6 +12,8 @@ struct sCustomerInformation {
     std::string Fax;            // fax number
     std::string ContactPerson;  // person to address
     std::string LogoFileName;   // path of the customer's logo picture
+
+    friend bool operator==(const sCustomerInformation&, const sCustomerInformation&) = default;
 };
 
 }  // namespace korvane

@@ -13,6 +13,8 @@ struct sProject {
     sProjectInformation ProjectInformation;    // heading, dated today
     sCustomerInformation CustomerInformation;  // customer
     std::vector<sProjectItem> ProjectItems;    // pump items in the customer's order
+
+    friend bool operator==(const sProject&, const sProject&) = default;
 };
 
 }  // namespace korvane

@@ -17,6 +17,8 @@ struct sProjectInformation {
 
     // Dates the record today.
     sProjectInformation();
+
+    friend bool operator==(const sProjectInformation&, const sProjectInformation&) = default;
 };
 
 }  // namespace korvane

@@ -24,6 +24,8 @@ struct sProjectItem {
     sProjectSpareParts SpareParts;                  // the spare-part list
     sProjectScopeOfSupply ScopeOfSupply;            // the scope of supply
     bool bCanExport = false;                        // the item is complete enough for an offer
+
+    friend bool operator==(const sProjectItem&, const sProjectItem&) = default;
 };
 
 }  // namespace korvane

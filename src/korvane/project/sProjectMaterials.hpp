@@ -9,6 +9,8 @@ namespace korvane {
 struct sProjectMaterial {
     std::string Part;      // part name
     std::string Material;  // material of the part; empty for the user to fill in
+
+    friend bool operator==(const sProjectMaterial&, const sProjectMaterial&) = default;
 };
 
 // The materials of a project item. A new record holds the OH1, OH2 and VS4 lists.
@@ -32,6 +34,8 @@ struct sProjectMaterials {
     void SetSealMaterialOH1OH2VS4();
     // Replaces SealMaterial with the SEW list (4 lines).
     void SetSealMaterialSEW();
+
+    friend bool operator==(const sProjectMaterials&, const sProjectMaterials&) = default;
 };
 
 }  // namespace korvane

@@ -29,6 +29,8 @@ struct sProjectMotorData {
     std::string DeratingFactor;                // a number replacing the power margin; empty for none
     std::string RecommendedPower;              // a motor rating chosen by the user, "15 kw"; empty for none
     bool bMotorSizingBasedOnEndCurve = false;  // size the motor at the end of the curve
+
+    friend bool operator==(const sProjectMotorData&, const sProjectMotorData&) = default;
 };
 
 }  // namespace korvane

@@ -32,6 +32,8 @@ struct sProjectProcessData {
 
     // Takes the unit fields from the default units as they are now.
     sProjectProcessData();
+
+    friend bool operator==(const sProjectProcessData&, const sProjectProcessData&) = default;
 };
 
 }  // namespace korvane

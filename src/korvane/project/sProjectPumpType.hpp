@@ -13,6 +13,8 @@ struct sProjectPumpType {
     std::string Installation;      // installation
     std::string MonitoringSystem;  // monitoring system
     std::string ImpellerType;      // impeller type (submersible pumps)
+
+    friend bool operator==(const sProjectPumpType&, const sProjectPumpType&) = default;
 };
 
 }  // namespace korvane

@@ -8,6 +8,8 @@ namespace korvane {
 struct sProjectScopeOfSupply {
     bool SelectAll = false;        // all items chosen at once
     std::array<bool, 20> items{};  // one flag per scope item, all off when created
+
+    friend bool operator==(const sProjectScopeOfSupply&, const sProjectScopeOfSupply&) = default;
 };
 
 }  // namespace korvane

@@ -13,6 +13,8 @@ struct sProjectSelector {
     std::string BalancingGrade;        // impeller balancing grade
     std::string FB;                    // FB value as typed
     std::string SelectedCouplingSize;  // size of the chosen coupling
+
+    friend bool operator==(const sProjectSelector&, const sProjectSelector&) = default;
 };
 
 }  // namespace korvane

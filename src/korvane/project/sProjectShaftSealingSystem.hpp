@@ -10,6 +10,8 @@ struct sProjectShaftSealingSystem {
     std::string APIPlan;                        // API flushing plan
     std::string DesignationCode;                // seal designation code
     std::string SealManufacturer = "Seal Tek";  // seal maker
+
+    friend bool operator==(const sProjectShaftSealingSystem&, const sProjectShaftSealingSystem&) = default;
 };
 
 }  // namespace korvane

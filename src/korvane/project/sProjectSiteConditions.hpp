@@ -14,6 +14,8 @@ struct sProjectSiteConditions {
 
     // Takes the unit fields from the default units as they are now.
     sProjectSiteConditions();
+
+    friend bool operator==(const sProjectSiteConditions&, const sProjectSiteConditions&) = default;
 };
 
 }  // namespace korvane

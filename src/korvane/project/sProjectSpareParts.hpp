@@ -12,6 +12,8 @@ struct sProjectSparePartItem {
     std::string StartUp;    // quantity for start-up, as typed
     std::string FiveYears;  // quantity for five years of operation, as typed
     std::string Price;      // price as typed
+
+    friend bool operator==(const sProjectSparePartItem&, const sProjectSparePartItem&) = default;
 };
 
 // The recommended spare parts of a project item. A new record holds the OH1 list.
@@ -30,6 +32,8 @@ struct sProjectSpareParts {
     void SetVS4();
     // Replaces SparePart with the SEW list (8 lines).
     void SetSEW();
+
+    friend bool operator==(const sProjectSpareParts&, const sProjectSpareParts&) = default;
 };
 
 }  // namespace korvane
