@@ -16,6 +16,13 @@ namespace korvane::cli {
 
 namespace {
 
+// The defect flags in words, as the table shows them.
+std::string Flags(const sPumpSpec& spec) {
+    std::string out;
+    for (const auto& flag : SelectService::Flags(spec)) out += (out.empty() ? "" : " ") + flag;
+    return out;
+}
+
 // The duty point, liquid and NPSH test of select and rate.
 struct DutyArgs {
     DutyOptions duty;
@@ -75,8 +82,7 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
         table.Add({(c.bRed ? "!" : "") + std::to_string(i + 1), c.pump.GetPumpName(), FormatNumber(c.value, 1),
                    FormatNumber(c.spec.ImpSize, 1), FormatNumber(c.spec.Efficiency, 1),
                    FormatNumber(found[i].PowerRated / 1000.0, 2),
-                   c.pump.type == "SEW" || !(c.spec.NPSH > 0) ? "-" : FormatNumber(c.spec.NPSH, 2),
-                   SelectService::Flags(c.spec)},
+                   c.pump.type == "SEW" || !(c.spec.NPSH > 0) ? "-" : FormatNumber(c.spec.NPSH, 2), Flags(c.spec)},
                   colour && c.bRed);
     }
     if (a.csv) {
@@ -128,7 +134,7 @@ void RunRate(Context& ctx, const std::string& name, const DutyArgs& a) {
     row("HEnd", spec.HEnd, 1, "m");
     row("HMax", spec.HMax, 1, "m");
     t.Print(std::cout);
-    const std::string flags = SelectService::Flags(spec);
+    const std::string flags = Flags(spec);
     std::cout << (spec.bRed ? "red: " + flags : std::string("no defect")) << '\n';
 }
 

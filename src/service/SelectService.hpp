@@ -61,8 +61,8 @@ public:
     // The catalogue pump of that name; a not-found error naming it when there is none.
     static sPump FindPump(const std::string& name);
 
-    // The defect flags of a rating in words ("NPSH preferred"), empty when it has none.
-    static std::string Flags(const sPumpSpec& spec);
+    // The defect flags of a rating in words ("NPSH", "preferred"), none when it has no defect.
+    static std::vector<std::string> Flags(const sPumpSpec& spec);
 
     static Json ToJson(const sSelectResult& result);
     static Json ToJson(const sRateResult& result);
