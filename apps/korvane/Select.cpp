@@ -51,6 +51,7 @@ struct SelectArgs {
 };
 
 void RunSelect(Context& ctx, const SelectArgs& a) {
+    CheckOneFormat(a.duty.json, a.csv);
     sSelectRequest r;
     r.duty = a.duty.Request();
     r.types = SplitList(a.types);
@@ -151,8 +152,7 @@ void AddSelectCommands(CLI::App& app, Context& ctx) {
                         "impeller type wanted for SEW pumps, e.g. Vortex or Channel")
             ->capture_default_str();
         a->limitOption = cmd->add_option("--limit", a->limit, "show at most N candidates");
-        cmd->add_flag("--csv", a->csv, "print the table as CSV with a header row, for spreadsheets")
-            ->excludes("--json");
+        AddCsv(*cmd, a->csv);
         OnRun(*cmd, ctx, [a, &ctx] { RunSelect(ctx, *a); });
     }
     {
