@@ -17,6 +17,13 @@ namespace korvane::cli {
 
 namespace {
 
+// The defect flags in words, as the table shows them.
+std::string Flags(const sPumpSpec& spec) {
+    std::string out;
+    for (const auto& flag : SelectService::Flags(spec)) out += (out.empty() ? "" : " ") + flag;
+    return out;
+}
+
 // The duty point, liquid and NPSH test of select and rate.
 struct DutyArgs {
     DutyOptions duty;
@@ -47,6 +54,7 @@ struct SelectArgs {
 };
 
 void RunSelect(Context& ctx, const SelectArgs& a) {
+    CheckOneFormat(a.duty.json, a.csv);
     sSelectRequest r;
     r.duty = a.duty.Request();
     r.types = SplitList(a.types);
@@ -88,8 +96,7 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
         table.Add({(c.bRed ? "!" : "") + std::to_string(i + 1), c.pump.GetPumpName(), FormatNumber(c.value, 1),
                    FormatNumber(c.spec.ImpSize, 1), FormatNumber(c.spec.Efficiency, 1),
                    FormatNumber(found[i].PowerRated / 1000.0, 2),
-                   c.pump.type == "SEW" || !(c.spec.NPSH > 0) ? "-" : FormatNumber(c.spec.NPSH, 2),
-                   SelectService::Flags(c.spec)},
+                   c.pump.type == "SEW" || !(c.spec.NPSH > 0) ? "-" : FormatNumber(c.spec.NPSH, 2), Flags(c.spec)},
                   colour && c.bRed);
     }
     if (a.csv) {
@@ -149,7 +156,7 @@ void RunRate(Context& ctx, const std::string& name, const DutyArgs& a, const Sys
     row("HEnd", spec.HEnd, 1, "m");
     row("HMax", spec.HMax, 1, "m");
     t.Print(std::cout);
-    const std::string flags = SelectService::Flags(spec);
+    const std::string flags = Flags(spec);
     std::cout << (spec.bRed ? "red: " + flags : std::string("no defect")) << '\n';
     if (operating) PrintOperatingPoints(*operating);
 }
@@ -167,8 +174,7 @@ void AddSelectCommands(CLI::App& app, Context& ctx) {
                         "impeller type wanted for SEW pumps, e.g. Vortex or Channel")
             ->capture_default_str();
         a->limitOption = cmd->add_option("--limit", a->limit, "show at most N candidates");
-        cmd->add_flag("--csv", a->csv, "print the table as CSV with a header row, for spreadsheets")
-            ->excludes("--json");
+        AddCsv(*cmd, a->csv);
         cmd->add_flag("--variable-speed", a->speed.variable,
                       "drive each pump at the speed at which its impeller meets the duty point");
         a->speed.Add(*cmd, true);

@@ -84,6 +84,19 @@ TEST_F(CliTest, HelpIsEverywhere) {
         EXPECT_NE(r.out.find("--help"), std::string::npos) << r.out;
     }
     EXPECT_NE(Ok({"select", "--help"}).find("--flow-unit"), std::string::npos);
+    // A command's help names the global options that apply to it.
+    const struct {
+        std::vector<std::string> args;
+        bool catalogue;
+    } commands[] = {{{"select", "--help"}, true},
+                    {{"pumps", "list", "--help"}, true},
+                    {{"convert", "--help"}, false},
+                    {{"catalogue", "create", "--help"}, false}};
+    for (const auto& c : commands) {
+        const std::string help = Ok(c.args);
+        EXPECT_NE(help.find("--locale VALUE"), std::string::npos) << help;
+        EXPECT_EQ(help.find("--catalogue VALUE") != std::string::npos, c.catalogue) << help;
+    }
 }
 
 TEST_F(CliTest, VersionIsTheOneTheBuildDeclares) {
