@@ -56,11 +56,11 @@ void RunServe(Context& ctx, const ServeArgs& a) {
         server.Stop();
     });
     const std::string host = a.bind.find(':') != std::string::npos ? "[" + a.bind + "]" : a.bind;
-    std::cout << "serving " << options.catalogue << " at http://" << host << ':' << port
-              << "/ (Ctrl-C to stop)" << std::endl;
+    std::cout << "serving " << options.catalogue << " at http://" << host << ':' << port << "/ (Ctrl-C to stop)"
+              << std::endl;
     if (!IsLoopback(a.bind))
-        std::cerr << "korvane: note: listening on " << a.bind
-                  << ": anyone who can reach this machine can use the page" << std::endl;
+        std::cerr << "korvane: note: listening on " << a.bind << ": anyone who can reach this machine can use the page"
+                  << std::endl;
     server.Run();
     // Run returned without a signal (it cannot, short of a failure): wake the waiter so it can be joined.
     pthread_kill(waiter.native_handle(), SIGTERM);
@@ -76,8 +76,9 @@ void AddServeCommand(CLI::App& app, Context& ctx) {
     cmd->add_option("--bind", a->bind, "address to listen on (default 127.0.0.1: this machine only)");
     cmd->add_option("--port", a->port, "TCP port (default 8080; 0 for any free port)");
     cmd->add_option("--threads", a->threads, "requests answered at once (default 8)");
-    cmd->footer("Opens the catalogue read-only and serves until interrupted (Ctrl-C or SIGTERM).\n"
-                "The page is at the address printed; docs/web.md describes the API.");
+    cmd->footer(
+        "Opens the catalogue read-only and serves until interrupted (Ctrl-C or SIGTERM).\n"
+        "The page is at the address printed; docs/web.md describes the API.");
     OnRun(*cmd, ctx, [a, &ctx] { RunServe(ctx, *a); });
 }
 

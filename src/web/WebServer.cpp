@@ -158,10 +158,10 @@ Json UnitsJson(const std::string& catalogue) {
     doc["powerUnit"] = power == "hp" ? Json{{"name", "hp"}, {"label", "hp"}, {"scale", 1 / 745.69987158227022}}
                                      : Json{{"name", "kw"}, {"label", "kW"}, {"scale", 0.001}};
     Json quantities = Json::object();
-    for (const auto& [key, quantity, preferred] :
-         {std::tuple{"flow", Quantity::Flow, DefaultUnits::FlowRate}, std::tuple{"head", Quantity::Head, DefaultUnits::Length},
-          std::tuple{"viscosity", Quantity::Viscosity, std::string("cSt")},
-          std::tuple{"density", Quantity::Density, DefaultUnits::Density}}) {
+    for (const auto& [key, quantity, preferred] : {std::tuple{"flow", Quantity::Flow, DefaultUnits::FlowRate},
+                                                   std::tuple{"head", Quantity::Head, DefaultUnits::Length},
+                                                   std::tuple{"viscosity", Quantity::Viscosity, std::string("cSt")},
+                                                   std::tuple{"density", Quantity::Density, DefaultUnits::Density}}) {
         Json units = Json::array();
         std::string fallback;
         for (const auto& name : Quantities::UnitNames(quantity)) {
@@ -219,8 +219,10 @@ struct WebServer::Impl {
         const Json doc = JsonDocument::Error(e);
         const std::string kind = doc["error"]["kind"];
         int status = 400;
-        if (kind == "not-found") status = std::string(e.what()).rfind("unknown pump", 0) == 0 ? 404 : 422;
-        else if (kind == "database" || kind == "file" || kind == "internal") status = 500;
+        if (kind == "not-found")
+            status = std::string(e.what()).rfind("unknown pump", 0) == 0 ? 404 : 422;
+        else if (kind == "database" || kind == "file" || kind == "internal")
+            status = 500;
         Send(response, status, JsonDocument::Text(doc));
     }
 
@@ -389,7 +391,8 @@ void WebServer::Impl::Routes() {
             Fail(res, e);
             return;
         }
-        Picture(res, extension, pictureTypes.at(extension), [&](const std::string& file) { ChartService::Sheet(r, file); });
+        Picture(res, extension, pictureTypes.at(extension),
+                [&](const std::string& file) { ChartService::Sheet(r, file); });
     });
     http.Get(R"(/api/coverage\.(svg|png))", [this](const httplib::Request& req, httplib::Response& res) {
         const std::string extension = "." + req.matches[1].str();
@@ -469,8 +472,10 @@ std::int32_t WebServer::Bind() {
     const std::string where = impl.options.bind + ":" + std::to_string(impl.options.port);
     int port = impl.options.port;
     if (port < 0 || port > 65535) throw Error("port " + std::to_string(port) + " is not a TCP port (0 to 65535)");
-    if (port == 0) port = impl.http.bind_to_any_port(impl.options.bind);
-    else if (!impl.http.bind_to_port(impl.options.bind, port)) port = -1;
+    if (port == 0)
+        port = impl.http.bind_to_any_port(impl.options.bind);
+    else if (!impl.http.bind_to_port(impl.options.bind, port))
+        port = -1;
     if (port <= 0) throw Error("cannot listen on " + where + " (is the address this machine's, or the port taken?)");
     return port;
 }

@@ -10,12 +10,12 @@
 namespace korvane {
 
 struct sServeOptions {
-    std::string catalogue;             // catalogue file, opened read-only
-    std::string bind = "127.0.0.1";    // address to listen on; the loopback address unless told otherwise
-    std::int32_t port = 8080;          // TCP port; 0 for any free port
-    std::int32_t threads = 8;          // requests served at once
-    std::int32_t renders = 1;          // pictures drawn at once (the chart scales are process-wide, so one)
-    std::int32_t queuedRenders = 16;   // pictures that may wait for a drawing slot
+    std::string catalogue;                // catalogue file, opened read-only
+    std::string bind = "127.0.0.1";       // address to listen on; the loopback address unless told otherwise
+    std::int32_t port = 8080;             // TCP port; 0 for any free port
+    std::int32_t threads = 8;             // requests served at once
+    std::int32_t renders = 1;             // pictures drawn at once (the chart scales are process-wide, so one)
+    std::int32_t queuedRenders = 16;      // pictures that may wait for a drawing slot
     std::size_t maxRequestBytes = 16384;  // longest request line and headers accepted
 };
 

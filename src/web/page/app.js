@@ -146,7 +146,7 @@ function rowsOf(doc) {
     efficiency: c.spec.Efficiency,
     power: c.PowerRated,
     npshr: c.spec.NPSH,
-    flags: c.flags,
+    flags: c.flags || [],
     red: c.bRed,
   }));
 }
@@ -188,7 +188,7 @@ function renderResults() {
         [show(r.efficiency, 3), 'efficiency num'],
         [show(r.power * powerUnit.scale, 3), 'power num'],
         [r.npshr === null || r.npshr === undefined ? '–' : show(fromWorking('head', headUnit, r.npshr), 3), 'npshr num'],
-        [r.flags ? r.flags.split(' ').join(', ') : '', 'flags'],
+        [r.flags.join(', '), 'flags'],
       ];
       for (const [text, cls] of cells) {
         const td = document.createElement('td');
@@ -263,7 +263,7 @@ function renderRating(doc) {
     ['Best efficiency', `${show(s.BEP, 3)} % at ${q(s.QBEP)}, ${h(s.HBEP)}`],
     ['Flow range', `${q(s.Qmin)} to ${q(s.Qmax)}`],
     ['Shut-off head', h(s.ShutOffHead)],
-    ['Defects', doc.flags ? doc.flags.split(' ').join(', ') : 'none'],
+    ['Defects', doc.flags.length ? doc.flags.join(', ') : 'none'],
   ]);
   $('rating').dataset.efficiency = s.Efficiency;
   const note = $('pump-note');
