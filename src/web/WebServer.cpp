@@ -421,6 +421,15 @@ void WebServer::Impl::Routes() {
                        "default-src 'self'; img-src 'self' blob: data:; style-src 'self'; script-src 'self'");
         res.set_content(std::string(asset->content), asset->type);
     });
+    // Every answer is a GET's; other methods are named as refused rather than not found.
+    const auto refuse = [](const httplib::Request&, httplib::Response& res) {
+        Fail(res, HttpFailure{405, "input", "only GET is served"});
+        res.set_header("Allow", "GET");
+    };
+    http.Post(".*", refuse);
+    http.Put(".*", refuse);
+    http.Delete(".*", refuse);
+    http.Patch(".*", refuse);
     http.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
         if (!res.body.empty()) return;
         const std::string message = res.status == 404   ? "no such page: " + req.path
@@ -444,6 +453,9 @@ void WebServer::Impl::Routes() {
 
 WebServer::WebServer(sServeOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {
     Impl& impl = *impl_;
+    // The process serves this one catalogue and never writes it.
+    SqlQuery::dataBaseName = impl.options.catalogue;
+    SqlQuery::bReadOnly = true;
     if (impl.options.threads < 1 || impl.options.renders < 1 || impl.options.queuedRenders < 0)
         throw Error("the server needs at least one thread and one drawing slot");
     const std::int32_t threads = impl.options.threads;

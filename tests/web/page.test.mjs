@@ -59,7 +59,8 @@ try {
   await page.setViewport({ width: 1280, height: 800 });
   const consoleErrors = [];
   page.on('pageerror', (e) => consoleErrors.push(e.message));
-  page.on('console', (m) => m.type() === 'error' && consoleErrors.push(m.text()));
+  // A refused request is logged by the browser itself; the bad-number check makes one on purpose.
+  page.on('console', (m) => m.type() === 'error' && !m.text().startsWith('Failed to load resource') && consoleErrors.push(m.text()));
 
   await page.goto(base, { waitUntil: 'networkidle0' });
 
