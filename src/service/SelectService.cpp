@@ -32,7 +32,8 @@ Json SpecJson(const sPumpSpec& s) {
                 {"DefectAllowableRegion", s.DefectAllowableRegion},
                 {"DefectPreferedRegion", s.DefectPreferedRegion},
                 {"DefectFreelanceQH", s.DefectFreelanceQH},
-                {"DefectNotHExcessive5", s.DefectNotHExcessive5}};
+                {"DefectNotHExcessive5", s.DefectNotHExcessive5},
+                {"DefectViscosityRange", s.DefectViscosityRange}};
 }
 
 // The units of a rating's fields, and of the duty point beside it.
@@ -105,6 +106,7 @@ std::string SelectService::Flags(const sPumpSpec& s) {
     add(s.DefectPreferedRegion, "preferred");
     add(s.DefectFreelanceQH, "flat-QH");
     add(s.DefectNotHExcessive5, "head-reserve");
+    add(s.DefectViscosityRange, "viscosity-range");
     return out;
 }
 

@@ -192,7 +192,8 @@ TEST_F(CliTest, SelectRanksTheDemoCandidatesInTextAndJson) {
                                                  "DefectAllowableRegion",
                                                  "DefectPreferedRegion",
                                                  "DefectFreelanceQH",
-                                                 "DefectNotHExcessive5"};
+                                                 "DefectNotHExcessive5",
+                                                 "DefectViscosityRange"};
     double previous = 1e30;
     bool anyRed = false;
     for (const auto& c : all) {
@@ -261,6 +262,24 @@ TEST_F(CliTest, RateGivesTheSpecOfOnePump) {
                     line.ends_with(" (water)"))
             << line;
     }
+    // Outside the viscosity correction's range each command says so in one line.
+    const std::vector<std::string> thick = {"--flow", "100", "--head", "50", "--viscosity", "4000", "--catalogue", cat};
+    const auto with = [&](std::vector<std::string> args) {
+        args.insert(args.end(), thick.begin(), thick.end());
+        return args;
+    };
+    const std::string note = "viscosity correction outside the method's range";
+    const std::string rate = Ok(with({"rate", top["name"]}));
+    EXPECT_NE(rate.find("\nNote: " + note + ": the figures are uncertain.\n"), std::string::npos) << rate;
+    EXPECT_NE(rate.find("viscosity-range"), std::string::npos) << rate;
+    const std::string select = Ok(with({"select"}));
+    EXPECT_NE(select.find("\nviscosity-range: " + note + "; the figures of those pumps are uncertain.\n"),
+              std::string::npos)
+        << select;
+    EXPECT_TRUE(OkJson(with({"rate", top["name"], "--json"}))["spec"]["DefectViscosityRange"].get<bool>());
+    const CliResult sheet = Run(with({"sheet", top["name"], "-o", "thick.png"}));
+    EXPECT_EQ(sheet.code, 0);
+    EXPECT_NE(sheet.err.find(note + " for "), std::string::npos) << sheet.err;
 }
 
 // A valid file of two pumps; each case breaks the second.

@@ -115,6 +115,7 @@ std::vector<sSelectedPump> PumpSelector::SelectPumps(const sPumpSelector& select
         candidate.spec = pump.GetPumpSpec(selector);
         candidate.value = candidate.spec.value;
         candidate.bRed = candidate.spec.bRed;
+        candidate.bViscosityRange = candidate.spec.DefectViscosityRange;
         candidate.pump = pump;
     });
 
