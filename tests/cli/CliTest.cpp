@@ -546,12 +546,22 @@ TEST_F(CliTest, MotorSizingPicksACatalogueMotorAndListsTheRatings) {
          "--temperature: at 200 C the temperature derating leaves no motor power"},
         {{"--area", "Safe Area", "--altitude", "50000", "--altitude-unit", "ft"},
          "--altitude: at 15244 m the altitude derating leaves no motor power"},
+        {{"--area", "Safe Area", "--recommended", "-5 kw"}, "--recommended: the rating must be above 0"},
+        {{"--area", "Safe Area", "--recommended", "0 hp"}, "--recommended: the rating must be above 0"},
+        {{"--area", "Safe Area", "--derating", "1e-320"}, "--derating: the factor must be above 0"},
     };
     for (const auto& e : errors) {
         const CliResult r = Run(with(e.more));
         EXPECT_EQ(r.code, 1);
         EXPECT_NE(r.err.find(e.message), std::string::npos) << r.err;
     }
+    const CliResult outside =
+        Run({"motor", "OH1-65-200-2900", "--flow", "500", "--head", "50", "--area", "Safe Area", "--catalogue", cat});
+    EXPECT_EQ(outside.code, 1);
+    EXPECT_EQ(outside.err,
+              "korvane: The duty point 500 m3/h at 50 m lies outside the curves of OH1-65-200-2900: no motor is sized "
+              "for it.\n");
+    EXPECT_EQ(outside.out, "");
 }
 
 TEST_F(CliTest, EquipmentGivesThePartsOfAPumpSet) {
@@ -563,6 +573,21 @@ TEST_F(CliTest, EquipmentGivesThePartsOfAPumpSet) {
     EXPECT_GE(oh1["coupling"]["MotorSideBoreDia"].get<int>(), 42);
     EXPECT_GE(oh1["coupling"]["PumpSideBoreDia"].get<int>(), 32);
     EXPECT_GE(oh1["baseplate"]["l1"].get<double>(), 900);
+    EXPECT_TRUE(oh1["coupling"]["fits"].get<bool>());
+    EXPECT_TRUE(oh1["baseplate"]["fits"].get<bool>());
+    // Where nothing in the table is large enough the first row stands in, and both outputs say so.
+    const std::vector<std::string> huge = {"equipment",   "OH1-65-200-2900", "--shafts",    "200,200",
+                                           "--baseplate", "100000,100000",   "--catalogue", cat};
+    const std::string text = Ok(huge);
+    const std::string nothing = "  nothing in the table is large enough: its first row is shown\n";
+    const auto first = text.find(nothing);
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_NE(text.find(nothing, first + 1), std::string::npos) << text;  // the coupling and the baseplate
+    auto asJson = huge;
+    asJson.push_back("--json");
+    const json none = OkJson(asJson);
+    EXPECT_FALSE(none["coupling"]["fits"].get<bool>());
+    EXPECT_FALSE(none["baseplate"]["fits"].get<bool>());
     EXPECT_GT(OkJson({"equipment", "VS4-100-300-1450", "--length", "3.5", "--json", "--catalogue", cat})["weightVS4"]
                   .get<double>(),
               0);
