@@ -1,12 +1,14 @@
 #pragma once
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 struct sPump;
 struct sPumpSelector;
 
 // One axis of a linear panel: its range and its major and minor steps.
-struct sAxis {
+struct KORVANE_EXPORT sAxis {
     double Min = 0;    // axis bottom (0 for flow), axis unit
     double Max = 0;    // axis top, axis unit
     double Major = 0;  // labelled step, axis unit
@@ -15,7 +17,7 @@ struct sAxis {
 
 // The two recipes the linear panels build their axes with, from the tick-step
 // rules of sPump (GetBigScalator and the others).
-class AxisRules {
+class KORVANE_EXPORT AxisRules {
 public:
     // Flow axis from 0 for the largest flow to show, m3/h: three minor steps
     // beyond the next multiple of the minor step.

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 // Walking an axis by repeated addition of a step, in double precision.
-class ScaleWalk {
+class KORVANE_EXPORT ScaleWalk {
 public:
     // Calls f(v) for v = from, from + step, ... while v is not above to (an
     // accumulated rounding error of the additions does not lose the end);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/hydraulics/sIndexSelector.hpp"
 #include "korvane/hydraulics/sPumpCurve.hpp"
 #include "korvane/hydraulics/sPumpSelector.hpp"
@@ -26,7 +27,7 @@ struct sTechnicalOH;
 
 // One catalogue pump model at one running speed with its five impeller curves, index 0 the largest.
 // Flows m3/h, heads and NPSH m, powers W, efficiencies %, viscosity cSt (1 = water), density kg/m3.
-struct sPump {
+struct KORVANE_EXPORT sPump {
     std::string type;                      // type code: "OH1", "OH2", "OH3", "VS4" or "SEW"
     std::int32_t size1 = 0;                // first catalogue size number (stored only)
     std::int32_t size2 = 0;                // second catalogue size number (stored only)

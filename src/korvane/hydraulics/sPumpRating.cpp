@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "korvane/hydraulics/Maths.hpp"
-#include "korvane/hydraulics/PumpModel.hpp"
+#include "korvane/hydraulics/detail/PumpModel.hpp"
 #include "korvane/hydraulics/ShaftPower.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 

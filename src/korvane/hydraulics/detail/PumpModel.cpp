@@ -1,4 +1,4 @@
-#include "korvane/hydraulics/PumpModel.hpp"
+#include "korvane/hydraulics/detail/PumpModel.hpp"
 
 #include <algorithm>
 
