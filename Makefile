@@ -1,5 +1,7 @@
 # Thin front over CMake: make demo, make test, make bench.
 BUILD ?= build
+# Benchmarks are measured on an optimised build of their own.
+BENCH_BUILD ?= build-release
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
@@ -22,8 +24,10 @@ test: build
 demo: build
 	@bash scripts/demo $(BUILD)
 
-bench: build
-	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
+bench: bootstrap
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANE_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	@bash scripts/bench $(BENCH_BUILD)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD)

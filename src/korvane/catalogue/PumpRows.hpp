@@ -49,6 +49,10 @@ public:
     // with a DatabaseError.
     static void ForEach(const std::vector<std::string>& types, const std::vector<std::int32_t>& speeds,
                         PumpFields fields, const std::function<void(PumpRow&)>& visit);
+    // The same for the pumps whose largest impeller's curve ends at or beyond endFlow (m3/h, point 4 of curve
+    // 0 as read): the rows of the others are passed over in the engine, before any column is decoded.
+    static void ForEach(const std::vector<std::string>& types, const std::vector<std::int32_t>& speeds,
+                        PumpFields fields, float endFlow, const std::function<void(PumpRow&)>& visit);
 };
 
 }  // namespace korvane

@@ -160,19 +160,20 @@ sPumpSpec Rate(const sPump& pump, const PumpModel& model, const sPumpSelector& s
 bool sPump::IsInside(const sPumpSelector& selector) const {
     const float Q = selector.Q;
     const float H = selector.H;
-    const Quartic c4 = pumpCurves[4].GetCoeffWithViscosityApplied(selector);
-    const Quartic c0 = pumpCurves[0].GetCoeffWithViscosityApplied(selector);
-    if (!PumpModel::InBand(Maths::GetT(Q, H, c4, c0))) return false;
+    // The four tests must all pass and have no side effects, so the cheap ones go first: most pumps of a
+    // catalogue fail on the flows alone, before a quartic is fitted for the liquid.
+    if (Q < 0.0f) return false;
     const float Q0e = pumpCurves[0].ConvertToViscosQ(selector, 4);
+    if (Q > Q0e) return false;
     const float H0e = pumpCurves[0].ConvertToViscosH(selector, 4);
     const float Q4e = pumpCurves[4].ConvertToViscosQ(selector, 4);
     const float H4e = pumpCurves[4].ConvertToViscosH(selector, 4);
     const float k = F((static_cast<double>(H0e) - H4e) / (static_cast<double>(Q0e) - Q4e));
     const float b = F(H0e - static_cast<double>(k) * Q0e);
     if (H < F(static_cast<double>(k) * Q + b)) return false;
-    if (Q > Q0e) return false;
-    if (Q < 0.0f) return false;
-    return true;
+    const Quartic c4 = pumpCurves[4].GetCoeffWithViscosityApplied(selector);
+    const Quartic c0 = pumpCurves[0].GetCoeffWithViscosityApplied(selector);
+    return PumpModel::InBand(Maths::GetT(Q, H, c4, c0));
 }
 
 sPumpSpec sPump::GetPumpSpec(const sPumpSelector& selector) const {
