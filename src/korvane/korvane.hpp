@@ -4,6 +4,7 @@
 
 #include "korvane/Error.hpp"
 #include "korvane/PointF.hpp"
+#include "korvane/Version.hpp"
 
 // host
 #include "korvane/host/Color.hpp"
@@ -106,6 +107,7 @@
 
 // project records
 #include "korvane/project/FarsiDate.hpp"
+#include "korvane/project/ProjectFile.hpp"
 #include "korvane/project/State.hpp"
 #include "korvane/project/sCustomerInformation.hpp"
 #include "korvane/project/sProject.hpp"

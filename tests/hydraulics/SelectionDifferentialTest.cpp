@@ -195,9 +195,17 @@ TEST(SelectionDifferential, DemoCatalogue) {
 
 // The demo pumps scaled into more sizes with new model numbers, among the sample catalogue's awkward ones
 // (submersible pumps with readable, missing and unreadable technical rows), stored in shuffled order, with
-// pumps that differ only by suffix, pumps stored twice under one name and equal ratings, in a file without
-// the key index.
-class GeneratedCatalogue : public test::SampleCatalogueFixture {};
+// pumps that differ only by suffix, pumps stored twice under one name and equal ratings, pumps with empty
+// curve slots, in a file without the key index.
+class GeneratedCatalogue : public test::SampleCatalogueFixture {
+protected:
+    static sPumpCurve EmptyCurve(sPump& pump, std::int32_t i) {
+        sPumpCurve empty;
+        empty.Parent = &pump;
+        empty.NumCurve = i;
+        return empty;
+    }
+};
 
 TEST_F(GeneratedCatalogue, StreamedSelectionEqualsReadAllThenRate) {
     std::vector<sPump> demo;
@@ -221,6 +229,9 @@ TEST_F(GeneratedCatalogue, StreamedSelectionEqualsReadAllThenRate) {
                 c.HBEP *= fh;
             }
             p.ComputeCoeff();
+            // Empty slots move the envelope to other curves: the smallest, or the largest, is missing.
+            if (n % 4 == 1) p.pumpCurves[4] = EmptyCurve(p, 4);
+            if (n % 9 == 2) p.pumpCurves[0] = EmptyCurve(p, 0);
             pumps.push_back(p);
             if (n % 5 == 0) {
                 p.suffix = "B";  // the same four key columns, another suffix

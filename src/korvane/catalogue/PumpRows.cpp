@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "korvane/Error.hpp"
-#include "korvane/catalogue/PumpCurveColumns.hpp"
-#include "korvane/catalogue/SqlConnection.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
+#include "korvane/catalogue/detail/PumpCurveColumns.hpp"
+#include "korvane/catalogue/detail/SqlConnection.hpp"
 
 namespace korvane {
 
@@ -72,8 +72,13 @@ struct PassLayout {
     explicit PassLayout(PumpFields fields) : first(CurveColumns(fields, true)), rest(CurveColumns(fields, false)) {
         rowsSql = "SELECT rowid, \"Type\", \"Speed\"";
         if (fields == PumpFields::All) rowsSql += ", " + OtherIdentityList();
-        // A value that is not a number passes, so that reading it fails as it would without the condition.
+        // A value that is not a number passes, so that reading it fails as it would without the condition;
+        // so does a curve 0 that may have no data (every coefficient narrows to 0 or nearly).
         rowsSql += List(first) + " FROM Pumps WHERE coalesce(\"Curve0_Q4\" >= ?1, 1)";
+        for (int k = 0; k < 5; ++k)
+            rowsSql +=
+                std::string(k == 0 ? " OR (" : " AND ") + "abs(\"Curve0_Coeff" + std::to_string(k) + "\") < 1e-30";
+        rowsSql += ")";
         restSql = "SELECT " + OtherIdentityList() + List(rest) + " FROM Pumps WHERE rowid = ?";
     }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 
 namespace korvane {
@@ -12,11 +13,12 @@ namespace korvane {
 // What a pass over the pump table reads of each row before its visitor sees it.
 enum class PumpFields : std::int32_t {
     Envelope,  // type, speed and, of curves 0 and 4, Q, H, Coeff, QBEP, HBEP and BEP: what IsInside reads
+               // of a pump whose curves 0 and 4 both have data
     All,       // every stored field
 };
 
 // The row a pass over the pump table stands on. It lives only while the visitor runs.
-class PumpRow {
+class KORVANE_EXPORT PumpRow {
 public:
     // The pump as far as it is read: every field after ReadAll or in a pass over all fields, otherwise
     // those of the pass (the others hold whatever an earlier row left in them).
@@ -42,15 +44,15 @@ private:
 
 // Reading many pumps: each row is decoded straight into one pump record as it comes off the query and
 // handed to a visitor, so a pass holds one pump, whatever the size of the catalogue.
-class PumpRows {
+class KORVANE_EXPORT PumpRows {
 public:
     // Calls visit for every pump whose type is exactly one of types and whose speed (rpm) is one of speeds,
     // in the order the rows were added. A stored value of the wrong kind in a column the pass reads ends it
     // with a DatabaseError.
     static void ForEach(const std::vector<std::string>& types, const std::vector<std::int32_t>& speeds,
                         PumpFields fields, const std::function<void(PumpRow&)>& visit);
-    // The same for the pumps whose largest impeller's curve ends at or beyond endFlow (m3/h, point 4 of curve
-    // 0 as read): the rows of the others are passed over in the engine, before any column is decoded.
+    // The same for the pumps whose curve 0 ends at or beyond endFlow (m3/h, its point 4 as read) or has no
+    // data: the rows of the others are passed over in the engine, before any column is decoded.
     static void ForEach(const std::vector<std::string>& types, const std::vector<std::int32_t>& speeds,
                         PumpFields fields, float endFlow, const std::function<void(PumpRow&)>& visit);
 };

@@ -13,6 +13,7 @@
 #include "korvane/catalogue/TechnicalSEW.hpp"
 #include "korvane/host/Color.hpp"
 #include "korvane/host/ListView.hpp"
+#include "korvane/hydraulics/Maths.hpp"
 
 namespace korvane {
 
@@ -42,7 +43,9 @@ bool ListsImpellerType(std::string_view impellerTypes, std::string_view wanted) 
 bool HasImpellerType(const sPump& pump, const sPumpSelector& selector, float Density) {
     if (selector.ImpellerType == kAnyImpeller) return true;
     try {
-        const float power = pump.GetPower(selector.Q, selector.H, selector.viscosity, Density);
+        // Rated as the rating rates it: a query without the viscosity flag is a water query.
+        const float viscosity = selector.bViscosity ? selector.viscosity : 1.0f;
+        const float power = pump.GetPower(selector.Q, selector.H, viscosity, Density);
         const auto technical = TechnicalSEW::GetDetailsBySEWModel(pump.GetModel(), pump.speed, power);
         // A pump without technical data for this duty cannot be ruled out.
         if (technical.Model.empty()) return true;
@@ -101,9 +104,9 @@ void PumpSelector::Rank(std::vector<sSelectedPump>& candidates) {
 
 std::vector<sSelectedPump> PumpSelector::SelectPumps(const sPumpSelector& selector, float Density) {
     // One pass over the pump rows: each is tested on the columns of its envelope alone and read in full only
-    // when it holds the duty point, so only the candidates are ever kept. A pump whose largest impeller ends
-    // before the duty flow in water is passed over unread: the envelope ends there or before it for every
-    // liquid, since the viscosity correction never raises a flow (its flow factor is at most 1). The pump
+    // when it holds the duty point, so only the candidates are ever kept. A pump whose largest impeller (curve
+    // 0) ends before the duty flow in water is passed over unread: the envelope ends there or before it for
+    // every liquid, since the viscosity correction never raises a flow (its flow factor is at most 1). The pump
     // rows and each submersible pump's technical rows are read through one open file.
     SqlReadScope scope;
     // The candidates in blocks that are filled in place and each given back as soon as it is copied out,
@@ -113,6 +116,9 @@ std::vector<sSelectedPump> PumpSelector::SelectPumps(const sPumpSelector& select
     std::size_t count = 0;
     std::vector<std::int64_t> rows;  // the row of each
     PumpRows::ForEach(selector.types, selector.speeds, PumpFields::Envelope, selector.Q, [&](PumpRow& row) {
+        // Without data in curve 0 or 4 the envelope runs between other curves, which the pass has not read.
+        const auto& curves = row.Pump().pumpCurves;
+        if (Maths::IsZeroArray(curves[0].Coeff) || Maths::IsZeroArray(curves[4].Coeff)) row.ReadAll();
         if (!row.Pump().IsInside(selector)) return;
         const sPump& pump = row.ReadAll();
         if (pump.type == "SEW" && !HasImpellerType(pump, selector, Density)) return;
@@ -164,6 +170,7 @@ sOverlappingMinMax PumpSelector::GetOverlappingCurvesMinMax(const std::vector<st
     sOverlappingMinMax range{1000000, 0, 1000000, 0};
     PumpRows::ForEach(types, speeds, PumpFields::All, [&range, viscosity](PumpRow& row) {
         const sPump& pump = row.Pump();
+        const auto smallest = static_cast<std::size_t>(pump.GetSmallestCurve());
         for (std::size_t c = 0; c < pump.pumpCurves.size(); ++c) {
             const auto& curve = pump.pumpCurves[c];
             for (std::size_t p = 0; p < curve.H.size(); ++p) {
@@ -173,7 +180,7 @@ sOverlappingMinMax PumpSelector::GetOverlappingCurvesMinMax(const std::vector<st
                 range.qMin = std::min(range.qMin, curve.Q[p]);
                 range.hMin = std::min(range.hMin, curve.H[p]);
                 // The smallest impeller's end, for the liquid, may reach below every water head.
-                if (c == 4 && p == 4) {
+                if (c == smallest && p == 4) {
                     const PointF viscous = curve.ConvertToViscos(PointF{curve.Q[p], curve.H[p]}, viscosity);
                     range.hMin = std::min(range.hMin, viscous.Y);
                 }
