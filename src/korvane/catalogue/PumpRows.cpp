@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "korvane/Error.hpp"
+#include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/catalogue/detail/PumpCurveColumns.hpp"
 #include "korvane/catalogue/detail/SqlConnection.hpp"
-#include "korvane/catalogue/SqlQuery.hpp"
 
 namespace korvane {
 
