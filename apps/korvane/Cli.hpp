@@ -69,6 +69,12 @@ sPump FindPump(Context& ctx, const std::string& name);
 // Adds --json to a command.
 void AddJson(CLI::App& cmd, bool& json);
 
+// Adds --csv to a command that prints a table.
+void AddCsv(CLI::App& cmd, bool& csv);
+
+// A user error when both --json and --csv are given.
+void CheckOneFormat(bool json, bool csv);
+
 // Prints a JSON document on standard output.
 void PrintJson(const Json& document);
 

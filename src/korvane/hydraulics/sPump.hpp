@@ -72,6 +72,11 @@ struct KORVANE_EXPORT sPump {
     // NPSH constant of the viscosity correction (0.1).
     static float GetA();
 
+    // Index of the largest impeller curve with head data; 0 for a full pump and for a pump without curves.
+    std::int32_t GetLargestCurve() const;
+    // Index of the smallest impeller curve with head data; 4 for a full pump and for a pump without curves.
+    std::int32_t GetSmallestCurve() const;
+
     // Bracketing pair of head curves for (Q, H) and the liquid.
     sIndexSelector GetIndexSelectorQH(float Q, float H, float viscosity) const;
     // Bracketing pair among curves with head and power data.
@@ -128,6 +133,9 @@ struct KORVANE_EXPORT sPump {
 
     // Whether the curve envelope holds the duty point.
     bool IsInside(const sPumpSelector& selector) const;
+    // Whether a trimmed impeller between the smallest and the largest curve passes through the duty point
+    // (it may still lie beyond the end of the curves).
+    bool HasTrimmedImpeller(const sPumpSelector& selector) const;
     // Rating at the duty point.
     sPumpSpec GetPumpSpec(const sPumpSelector& selector) const;
     // Rating at the duty point on the given bracketing pair.
