@@ -15,14 +15,13 @@
 
 namespace korvane::cli {
 
-namespace {
-
-// The defect flags in words, as the table shows them.
-std::string Flags(const sPumpSpec& spec) {
+std::string FlagsText(const sPumpSpec& spec) {
     std::string out;
     for (const auto& flag : SelectService::Flags(spec)) out += (out.empty() ? "" : " ") + flag;
     return out;
 }
+
+namespace {
 
 // The duty point, liquid and NPSH test of select and rate.
 struct DutyArgs {
@@ -96,7 +95,7 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
         table.Add({(c.bRed ? "!" : "") + std::to_string(i + 1), c.pump.GetPumpName(), FormatNumber(c.value, 1),
                    FormatNumber(c.spec.ImpSize, 1), FormatNumber(c.spec.Efficiency, 1),
                    FormatNumber(found[i].PowerRated / 1000.0, 2),
-                   c.pump.type == "SEW" || !(c.spec.NPSH > 0) ? "-" : FormatNumber(c.spec.NPSH, 2), Flags(c.spec)},
+                   c.pump.type == "SEW" || !(c.spec.NPSH > 0) ? "-" : FormatNumber(c.spec.NPSH, 2), FlagsText(c.spec)},
                   colour && c.bRed);
     }
     if (a.csv) {
@@ -156,7 +155,7 @@ void RunRate(Context& ctx, const std::string& name, const DutyArgs& a, const Sys
     row("HEnd", spec.HEnd, 1, "m");
     row("HMax", spec.HMax, 1, "m");
     t.Print(std::cout);
-    const std::string flags = Flags(spec);
+    const std::string flags = FlagsText(spec);
     std::cout << (spec.bRed ? "red: " + flags : std::string("no defect")) << '\n';
     if (operating) PrintOperatingPoints(*operating);
 }
