@@ -234,6 +234,7 @@ int Run(int argc, char** argv) {
     app.add_option("--catalogue", ctx.catalogue,
                    "catalogue file (else $KORVANE_CATALOGUE, else the one recorded in ./setting.cfg)");
     app.add_option("--locale", ctx.locale, "number format of typed and printed numbers, e.g. C or de_DE.UTF-8");
+    app.set_version_flag("--version", std::string("korvane ") + korvane::Version, "print the version and exit");
     app.footer("Run 'korvane COMMAND --help' for the options of a command.");
     // Every value is read as text and checked by the command; "TEXT" would say nothing.
     app.get_formatter()->label("TEXT", "VALUE");
@@ -265,6 +266,8 @@ int Run(int argc, char** argv) {
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ExtrasError&) {
         return usage(Unexpected(app));

@@ -71,8 +71,15 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
     const auto& found = result.candidates;
     const sDuty& d = result.duty;
     if (found.empty() && !a.csv) {
-        std::cout << "No pump of the catalogue reaches " << FormatFloat(d.Q) << " m3/h at " << FormatFloat(d.H)
-                  << " m.\n";
+        // Say whether the impeller type, not the duty point, ruled every pump out.
+        sSelectRequest anyImpeller = r;
+        anyImpeller.impellerType = "All";
+        if (r.impellerType != "All" && !SelectService::Select(anyImpeller).candidates.empty())
+            std::cout << "No pump with impeller type '" << r.impellerType << "' reaches " << FormatFloat(d.Q)
+                      << " m3/h at " << FormatFloat(d.H) << " m; pumps with other impeller types do.\n";
+        else
+            std::cout << "No pump of the catalogue reaches " << FormatFloat(d.Q) << " m3/h at " << FormatFloat(d.H)
+                      << " m.\n";
         return;
     }
     const bool colour = !a.csv && isatty(STDOUT_FILENO) == 1;
@@ -110,7 +117,9 @@ void RunRate(Context& ctx, const std::string& name, const DutyArgs& a) {
     std::cout << result.name << " at " << FormatFloat(d.Q) << " m3/h, " << FormatFloat(d.H) << " m";
     if (d.viscosity != 1.0f) std::cout << ", " << FormatFloat(d.viscosity) << " cSt";
     std::cout << '\n';
-    if (!result.bInside) std::cout << "The duty point lies outside the pump's curves: the figures are extrapolated.\n";
+    if (!result.bInside)
+        std::cout << "The duty point lies outside the pump's curves (" << result.outside
+                  << "): the figures are extrapolated.\n";
     TextTable t({"field", "value", "unit"}, {false, true, false});
     const auto row = [&t](const char* field, double v, int decimals, const char* unit) {
         t.Add({field, FormatNumber(v, decimals), unit});

@@ -90,6 +90,7 @@ sRateResult SelectService::Rate(const sRateRequest& r) {
     const sPump pump = FindPump(r.name);
     result.name = pump.GetPumpName();
     result.bInside = pump.IsInside(s);
+    result.outside = CurveSheetPage::OutsideNote(pump, s);
     result.spec = pump.GetPumpSpec(s);
     return result;
 }
