@@ -1,5 +1,6 @@
 #include "Cli.hpp"
 
+#include "Arrangement.hpp"
 #include "service/SelectService.hpp"
 
 #include "korvane/korvane.hpp"
@@ -245,6 +246,7 @@ int Run(int argc, char** argv) {
     AddSelectCommands(app, ctx);
     AddChartCommands(app, ctx);
     AddEquipmentCommands(app, ctx);
+    AddEnergyCommand(app, ctx);
     AddCalculatorCommands(app, ctx);
     ShowGlobalOptions(app, "korvane", app);
 

@@ -72,6 +72,9 @@ void AddJson(CLI::App& cmd, bool& json);
 // Adds --csv to a command that prints a table.
 void AddCsv(CLI::App& cmd, bool& csv);
 
+// The defect flags of a rating in words, as the tables show them ("NPSH preferred").
+std::string FlagsText(const sPumpSpec& spec);
+
 // A user error when both --json and --csv are given.
 void CheckOneFormat(bool json, bool csv);
 
