@@ -15,6 +15,12 @@
 
 namespace korvane::cli {
 
+std::string FlagsText(const sPumpSpec& spec) {
+    std::string out;
+    for (const auto& flag : SelectService::Flags(spec)) out += (out.empty() ? "" : " ") + flag;
+    return out;
+}
+
 namespace {
 
 // The duty point, liquid and NPSH test of select and rate.
@@ -47,6 +53,7 @@ struct SelectArgs {
 };
 
 void RunSelect(Context& ctx, const SelectArgs& a) {
+    CheckOneFormat(a.duty.json, a.csv);
     sSelectRequest r;
     r.duty = a.duty.Request();
     r.types = SplitList(a.types);
@@ -69,8 +76,15 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
     const auto& found = result.candidates;
     const sDuty& d = result.duty;
     if (found.empty() && !a.csv) {
-        std::cout << "No pump of the catalogue reaches " << FormatFloat(d.Q) << " m3/h at " << FormatFloat(d.H)
-                  << " m.\n";
+        // Say whether the impeller type, not the duty point, ruled every pump out.
+        sSelectRequest anyImpeller = r;
+        anyImpeller.impellerType = "All";
+        if (r.impellerType != "All" && !SelectService::Select(anyImpeller).candidates.empty())
+            std::cout << "No pump with impeller type '" << r.impellerType << "' reaches " << FormatFloat(d.Q)
+                      << " m3/h at " << FormatFloat(d.H) << " m; pumps with other impeller types do.\n";
+        else
+            std::cout << "No pump of the catalogue reaches " << FormatFloat(d.Q) << " m3/h at " << FormatFloat(d.H)
+                      << " m.\n";
         return;
     }
     const bool colour = !a.csv && isatty(STDOUT_FILENO) == 1;
@@ -81,8 +95,7 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
         table.Add({(c.bRed ? "!" : "") + std::to_string(i + 1), c.pump.GetPumpName(), FormatNumber(c.value, 1),
                    FormatNumber(c.spec.ImpSize, 1), FormatNumber(c.spec.Efficiency, 1),
                    FormatNumber(found[i].PowerRated / 1000.0, 2),
-                   c.pump.type == "SEW" || !(c.spec.NPSH > 0) ? "-" : FormatNumber(c.spec.NPSH, 2),
-                   SelectService::Flags(c.spec)},
+                   c.pump.type == "SEW" || !(c.spec.NPSH > 0) ? "-" : FormatNumber(c.spec.NPSH, 2), FlagsText(c.spec)},
                   colour && c.bRed);
     }
     if (a.csv) {
@@ -115,7 +128,9 @@ void RunRate(Context& ctx, const std::string& name, const DutyArgs& a, const Sys
         std::cout << " (one of " << operating->arrangement.Count() << " pumps for " << FormatFloat(operating->whole.Q)
                   << " m3/h at " << FormatFloat(operating->whole.H) << " m)";
     std::cout << '\n';
-    if (!result.bInside) std::cout << "The duty point lies outside the pump's curves: the figures are extrapolated.\n";
+    if (!result.bInside)
+        std::cout << "The duty point lies outside the pump's curves (" << result.outside
+                  << "): the figures are extrapolated.\n";
     TextTable t({"field", "value", "unit"}, {false, true, false});
     const auto row = [&t](const char* field, double v, int decimals, const char* unit) {
         t.Add({field, FormatNumber(v, decimals), unit});
@@ -140,7 +155,7 @@ void RunRate(Context& ctx, const std::string& name, const DutyArgs& a, const Sys
     row("HEnd", spec.HEnd, 1, "m");
     row("HMax", spec.HMax, 1, "m");
     t.Print(std::cout);
-    const std::string flags = SelectService::Flags(spec);
+    const std::string flags = FlagsText(spec);
     std::cout << (spec.bRed ? "red: " + flags : std::string("no defect")) << '\n';
     if (operating) PrintOperatingPoints(*operating);
 }
@@ -158,8 +173,7 @@ void AddSelectCommands(CLI::App& app, Context& ctx) {
                         "impeller type wanted for SEW pumps, e.g. Vortex or Channel")
             ->capture_default_str();
         a->limitOption = cmd->add_option("--limit", a->limit, "show at most N candidates");
-        cmd->add_flag("--csv", a->csv, "print the table as CSV with a header row, for spreadsheets")
-            ->excludes("--json");
+        AddCsv(*cmd, a->csv);
         cmd->add_flag("--variable-speed", a->speed.variable,
                       "drive each pump at the speed at which its impeller meets the duty point");
         a->speed.Add(*cmd, true);

@@ -4,6 +4,7 @@
 
 #include "korvane/Error.hpp"
 #include "korvane/PointF.hpp"
+#include "korvane/Version.hpp"
 
 // host
 #include "korvane/host/Color.hpp"

@@ -89,14 +89,15 @@ sRateResult SelectService::Rate(const sRateRequest& r) {
     const sPump pump = FindPump(r.name);
     result.name = pump.GetPumpName();
     result.bInside = pump.IsInside(s);
+    result.outside = CurveSheetPage::OutsideNote(pump, s);
     result.spec = pump.GetPumpSpec(s);
     return result;
 }
 
-std::string SelectService::Flags(const sPumpSpec& s) {
-    std::string out;
+std::vector<std::string> SelectService::Flags(const sPumpSpec& s) {
+    std::vector<std::string> out;
     const auto add = [&out](bool on, const char* name) {
-        if (on) out += (out.empty() ? "" : " ") + std::string(name);
+        if (on) out.emplace_back(name);
     };
     add(s.DefectNPSH, "NPSH");
     add(s.DefectAllowableRegion, "allowable");

@@ -44,6 +44,7 @@ struct sRateResult {
     sDuty duty;            // the duty point in working units
     std::string name;      // pump name
     bool bInside = false;  // the duty point lies within the pump's curves
+    std::string outside;   // where it lies when it does not ("duty point above the largest impeller"), else empty
     sPumpSpec spec;        // rating at the duty point
 };
 
@@ -65,8 +66,8 @@ public:
     // The catalogue pump of that name; a not-found error naming it when there is none.
     static sPump FindPump(const std::string& name);
 
-    // The defect flags of a rating in words ("NPSH preferred"), empty when it has none.
-    static std::string Flags(const sPumpSpec& spec);
+    // The defect flags of a rating in words ("NPSH", "preferred"), none when it has no defect.
+    static std::vector<std::string> Flags(const sPumpSpec& spec);
 
     // A rating record, and the units of its fields and of the duty point beside it.
     static Json SpecJson(const sPumpSpec& spec);

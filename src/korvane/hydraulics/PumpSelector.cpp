@@ -42,7 +42,9 @@ bool ListsImpellerType(std::string_view impellerTypes, std::string_view wanted) 
 bool PumpSelector::HasImpellerType(const sPump& pump, const sPumpSelector& selector, float Density) {
     if (selector.ImpellerType == kAnyImpeller) return true;
     try {
-        const float power = pump.GetPower(selector.Q, selector.H, selector.viscosity, Density);
+        // Rated as the rating rates it: a query without the viscosity flag is a water query.
+        const float viscosity = selector.bViscosity ? selector.viscosity : 1.0f;
+        const float power = pump.GetPower(selector.Q, selector.H, viscosity, Density);
         const auto technical = TechnicalSEW::GetDetailsBySEWModel(pump.GetModel(), pump.speed, power);
         // A pump without technical data for this duty cannot be ruled out.
         if (technical.Model.empty()) return true;
@@ -158,6 +160,7 @@ sOverlappingMinMax PumpSelector::GetOverlappingCurvesMinMax(const std::vector<st
     sOverlappingMinMax range{1000000, 0, 1000000, 0};
     PumpRows::ForEach(types, speeds, PumpFields::All, [&range, viscosity](PumpRow& row) {
         const sPump& pump = row.Pump();
+        const auto smallest = static_cast<std::size_t>(pump.GetSmallestCurve());
         for (std::size_t c = 0; c < pump.pumpCurves.size(); ++c) {
             const auto& curve = pump.pumpCurves[c];
             for (std::size_t p = 0; p < curve.H.size(); ++p) {
@@ -167,7 +170,7 @@ sOverlappingMinMax PumpSelector::GetOverlappingCurvesMinMax(const std::vector<st
                 range.qMin = std::min(range.qMin, curve.Q[p]);
                 range.hMin = std::min(range.hMin, curve.H[p]);
                 // The smallest impeller's end, for the liquid, may reach below every water head.
-                if (c == 4 && p == 4) {
+                if (c == smallest && p == 4) {
                     const PointF viscous = curve.ConvertToViscos(PointF{curve.Q[p], curve.H[p]}, viscosity);
                     range.hMin = std::min(range.hMin, viscous.Y);
                 }
