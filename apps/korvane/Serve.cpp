@@ -17,7 +17,7 @@ namespace korvane::cli {
 namespace {
 
 struct ServeArgs {
-    std::string bind = "127.0.0.1", port = "8080", threads = "8";
+    std::string bind = "127.0.0.1", port = "8080", threads = "8", units;
 };
 
 bool IsLoopback(const std::string& address) {
@@ -31,6 +31,9 @@ void RunServe(Context& ctx, const ServeArgs& a) {
     if (options.port < 0 || options.port > 65535) throw UserError("--port: expected 0 to 65535 (0 for any free port)");
     options.threads = ParseInt(a.threads, "--threads");
     if (options.threads < 1 || options.threads > 256) throw UserError("--threads: expected 1 to 256");
+    // The page starts in the user's default units; the file is the settings' own (made with the defaults
+    // when missing).
+    if (!a.units.empty()) DefaultUnits::LoadDefaultUnits(a.units);
     // The server only reads: the catalogue is opened read-only before anything touches it.
     SqlQuery::bReadOnly = true;
     options.catalogue = ctx.OpenCatalogue();
@@ -76,6 +79,7 @@ void AddServeCommand(CLI::App& app, Context& ctx) {
     cmd->add_option("--bind", a->bind, "address to listen on (default 127.0.0.1: this machine only)");
     cmd->add_option("--port", a->port, "TCP port (default 8080; 0 for any free port)");
     cmd->add_option("--threads", a->threads, "requests answered at once (default 8)");
+    cmd->add_option("--units", a->units, "default-units file whose units the page starts in (default: m3/h, m, kw)");
     cmd->footer(
         "Opens the catalogue read-only and serves until interrupted (Ctrl-C or SIGTERM).\n"
         "The page is at the address printed; docs/web.md describes the API.");
