@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
+#include "korvane/charts/ChartText.hpp"
+#include "korvane/charts/IsoEfficiency.hpp"
+#include "korvane/charts/LabelGraphics.hpp"
 #include "korvane/charts/OffsetGraphics.hpp"
+#include "korvane/charts/PanelLayout.hpp"
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 
@@ -177,16 +182,25 @@ void DrawLegend(Graphics& g, const Layout& lay, std::int32_t width, float top, b
         });
 }
 
-}  // namespace
-
-std::int32_t CurveSheetPage::PageHeight(std::int32_t Width) {
-    return static_cast<std::int32_t>(std::ceil(Layout(Width).Height()));
+// Every form in which the panels write the pump's diameters, each mapped to the one the page uses.
+std::map<std::string, std::string> DiameterTexts(const sPump& pump, const sPumpSelector& selector) {
+    std::vector<float> sizes;
+    for (const sPumpCurve& c : pump.pumpCurves) sizes.push_back(c.ImpSize);
+    sizes.push_back(pump.GetPumpSpec(selector).ImpSize);
+    sizes.push_back(pump.GetImpellerSize(selector.Q, selector.H, selector.viscosity));
+    std::map<std::string, std::string> map;
+    for (const float v : sizes) {
+        const std::string wanted = "Ø " + Number(v, 1);
+        for (const std::string& form : {Number(v, 2), Number(v, 1), ChartText::DefaultNumber(v)})
+            map.emplace("Ø " + form, wanted);
+    }
+    return map;
 }
 
-void CurveSheetPage::Draw(Graphics& g, const sPump& pump, const sPumpSelector& selector, float Density,
-                          std::int32_t Width, const sCurveSheetOptions& options) {
+void DrawPage(Graphics& g, const sPump& pump, const sPumpSelector& selector, float Density, std::int32_t Width,
+              const sCurveSheetOptions& options, LabelGraphics* layer) {
     const Layout lay(Width);
-    const float pageH = static_cast<float>(PageHeight(Width));
+    const float pageH = static_cast<float>(CurveSheetPage::PageHeight(Width));
     g.FillRectangle(SolidBrush{Colors::White}, 0, 0, static_cast<float>(Width), pageH);
     DrawTitleBlock(g, lay, Width, pump, selector, Density, options.Heading);
 
@@ -200,6 +214,9 @@ void CurveSheetPage::Draw(Graphics& g, const sPump& pump, const sPumpSelector& s
     // beyond the pump's range do not run across the rest of the page.
     auto clipTo = [&](float blockTop, std::int32_t h) {
         g.SetClip(Region{RectangleF{0, blockTop, static_cast<float>(Width), lay.Block(h) - lay.bandH}});
+        if (layer != nullptr)
+            layer->AddPlotArea(RectangleF{lay.margin + PanelLayout::Margin(lay.plotW), blockTop + lay.Above(h),
+                                          static_cast<float>(lay.plotW), static_cast<float>(h)});
     };
 
     top = DrawBand(g, lay, Width, top, "Head", headNote);
@@ -207,8 +224,10 @@ void CurveSheetPage::Draw(Graphics& g, const sPump& pump, const sPumpSelector& s
     {
         OffsetGraphics panel(g, lay.margin, top + lay.Above(lay.headH));
         pump.DrawRatedCurves(panel, lay.plotW, lay.headH, selector, options.bStandardCurves, options.bInner,
-                             options.bRated, options.bWater, options.bEfficiencies, options.bImpSize, options.bShowQmin,
-                             options.bShowQmax);
+                             options.bRated, options.bWater, options.bEfficiencies && layer == nullptr,
+                             options.bImpSize, options.bShowQmin, options.bShowQmax);
+        if (layer != nullptr && options.bIsoEfficiency)
+            IsoEfficiency::Draw(panel, pump, selector, lay.plotW, lay.headH);
     }
     top += lay.Above(lay.headH) + static_cast<float>(lay.headH) + lay.Below(lay.headH);
 
@@ -241,6 +260,24 @@ void CurveSheetPage::Draw(Graphics& g, const sPump& pump, const sPumpSelector& s
     g.SetClip(Region{RectangleF{0, 0, static_cast<float>(Width), pageH}});
     top += lay.Above(lay.smallH) + static_cast<float>(lay.smallH) + lay.Below(lay.smallH);
     DrawLegend(g, lay, Width, top, options.bWater && selector.bViscosity && selector.viscosity > 1);
+}
+
+}  // namespace
+
+std::int32_t CurveSheetPage::PageHeight(std::int32_t Width) {
+    return static_cast<std::int32_t>(std::ceil(Layout(Width).Height()));
+}
+
+void CurveSheetPage::Draw(Graphics& g, const sPump& pump, const sPumpSelector& selector, float Density,
+                          std::int32_t Width, const sCurveSheetOptions& options) {
+    if (options.bLiteral) {
+        DrawPage(g, pump, selector, Density, Width, options, nullptr);
+        return;
+    }
+    LabelGraphics layer(g);
+    layer.SetTextMap(DiameterTexts(pump, selector));
+    DrawPage(layer, pump, selector, Density, Width, options, &layer);
+    layer.Flush();
 }
 
 }  // namespace korvane
