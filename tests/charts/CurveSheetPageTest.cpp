@@ -27,8 +27,8 @@ bool HasText(const RecordingGraphics& g, const std::string& text) {
 TEST(CurveSheetPage, TitleBlockAndThreePanelsFitThePage) {
     const sPump pump = test::ExamplePump();
     const sPumpSelector duty = Duty(50, 50);
-    for (const auto [width, literal] : {std::pair{600, false}, std::pair{900, false}, std::pair{1400, false},
-                                        std::pair{900, true}}) {
+    for (const auto& [width, literal] :
+         {std::pair{600, false}, std::pair{900, false}, std::pair{1400, false}, std::pair{900, true}}) {
         RecordingGraphics g;
         sCurveSheetOptions options;
         options.bLiteral = literal;
