@@ -120,8 +120,13 @@ void WritePicture(const std::string& output, std::int32_t width, std::int32_t he
             bitmap.SavePng(path);
             return;
         }
-        CairoGraphics g =
-            format == Format::Svg ? CairoGraphics::Svg(path, width, height) : CairoGraphics::Pdf(path, width, height);
+        if (format == Format::Svg) {
+            SvgGraphics g(path, width, height);
+            draw(g);
+            g.Finish();
+            return;
+        }
+        CairoGraphics g = CairoGraphics::Pdf(path, width, height);
         draw(g);
         g.Finish();
     });

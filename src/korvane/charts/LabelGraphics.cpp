@@ -325,7 +325,7 @@ void LabelGraphics::PlaceFixed() {
                 const RectangleF &a = end->Ink, &b = next->Ink;
                 const float gap = row ? std::max(a.X - b.X - b.Width, b.X - a.X - a.Width)
                                       : std::max(a.Y - b.Y - b.Height, b.Y - a.Y - a.Height);
-                return gap < a.Height || step < 0.35f * spacing;
+                return gap < 2 * a.Height || step < 0.35f * spacing;
             };
             if (crowds(scale.front(), scale[1], steps.front())) scale.front()->bKept = false;
             if (crowds(scale.back(), scale[scale.size() - 2], steps.back())) scale.back()->bKept = false;
