@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +20,7 @@
 #include "korvane/hydraulics/sPump.hpp"
 #include "korvane/render/render.hpp"
 #include "support/ExamplePump.hpp"
+#include "support/TempDir.hpp"
 
 namespace korvane {
 namespace {
@@ -277,6 +282,182 @@ TEST_F(DemoCatalogue, PublishedCoverageChartsKeepEveryTextClearAndReadable) {
         }
         picture.SavePng((OutputDir() / (what + ".png")).string());
     }
+}
+
+bool Near(float a, float b) {
+    return std::fabs(a - b) <= 1e-3f * std::max(1.0f, std::fabs(a));
+}
+
+// The same call, once its geometry is moved by (dx, dy).
+bool SameCall(const RecordedCall& page, const RecordedCall& alone, float dx, float dy) {
+    if (page.Op != alone.Op || page.Text != alone.Text || page.Result != alone.Result || !(page.pen == alone.pen) ||
+        !(page.brush == alone.brush) || !(page.font == alone.font) || !(page.Format == alone.Format) ||
+        page.Points.size() != alone.Points.size())
+        return false;
+    for (std::size_t i = 0; i < page.Points.size(); ++i)
+        if (!Near(page.Points[i].X, alone.Points[i].X + dx) || !Near(page.Points[i].Y, alone.Points[i].Y + dy))
+            return false;
+    const bool moved = page.Op == GraphicsOp::DrawStringInBox || page.Op == GraphicsOp::FillRectangle ||
+                       page.Op == GraphicsOp::FillEllipse || page.Op == GraphicsOp::DrawEllipse ||
+                       page.Op == GraphicsOp::SetClip;
+    return Near(page.Rect.X, alone.Rect.X + (moved ? dx : 0)) && Near(page.Rect.Y, alone.Rect.Y + (moved ? dy : 0)) &&
+           Near(page.Rect.Width, alone.Rect.Width) && Near(page.Rect.Height, alone.Rect.Height);
+}
+
+// Whether the page holds every call of the panel drawn alone, in one unbroken run, moved to one place.
+bool HoldsPanel(const RecordingGraphics& page, const RecordingGraphics& alone) {
+    const auto& p = page.Calls();
+    const auto& a = alone.Calls();
+    const RecordedCall& first = a.front();  // the panel's first grid line
+    for (std::size_t k = 0; k + a.size() <= p.size(); ++k) {
+        if (p[k].Op != first.Op || p[k].Points.empty()) continue;
+        const float dx = p[k].Points[0].X - first.Points[0].X;
+        const float dy = p[k].Points[0].Y - first.Points[0].Y;
+        std::size_t i = 0;
+        while (i < a.size() && SameCall(p[k + i], a[i], dx, dy)) ++i;
+        if (i == a.size()) return true;
+    }
+    return false;
+}
+
+TEST(LiteralPages, TheLiteralSheetHoldsEachPanelExactlyAsItsOperationDrawsIt) {
+    const sPump pump = test::ExamplePump();
+    for (const sPumpSelector& duty : {Duty(50, 50), Duty(45, 45)}) {
+        sCurveSheetOptions options;
+        options.bLiteral = true;
+        RecordingGraphics page;
+        CurveSheetPage::Draw(page, pump, duty, 1000, CurveSheetPage::DefaultWidth, options);
+
+        // Panel sizes as the page lays them out: the head panel's plot is the widest grey frame line.
+        const auto frames = PanelFrames(page);
+        ASSERT_EQ(frames.size(), 3u);
+        const auto W = static_cast<std::int32_t>(std::lround(frames[0].Width));
+        RecordingGraphics head, npsh, power;
+        pump.DrawRatedCurves(head, W, static_cast<std::int32_t>(std::lround(frames[0].Height)), duty, true, true, true,
+                             true, true, true, true, true);
+        pump.DrawNPSH(npsh, W, static_cast<std::int32_t>(std::lround(frames[1].Height)), duty, true, true, true, true);
+        pump.DrawPower(power, W, static_cast<std::int32_t>(std::lround(frames[2].Height)), duty, 1000, true, true, true,
+                       true);
+        EXPECT_TRUE(HoldsPanel(page, head));
+        EXPECT_TRUE(HoldsPanel(page, npsh));
+        EXPECT_TRUE(HoldsPanel(page, power));
+
+        // The published page is another drawing of the same pump.
+        RecordingGraphics published;
+        CurveSheetPage::Draw(published, pump, duty, 1000);
+        EXPECT_FALSE(HoldsPanel(published, head));
+    }
+}
+
+TEST_F(DemoCatalogue, TheLiteralCoverageChartIsTheChartOperationsDrawing) {
+    const std::vector<std::int32_t> speeds{2900};
+    const sCoverageRanges r = CoveragePage::Ranges(PumpSelector::GetOverlappingCurvesMinMax({"OH1"}, speeds, 1));
+    RecordingGraphics literal, direct;
+    MemoryBitmap a(kPictureW, kPictureH, Colors::White), b(kPictureW, kPictureH, Colors::White);
+    CoveragePage::Draw(literal, a, Pumps::GetAllDetails({"OH1"}, speeds), 2900, r, kX, kY, kW, kH, 1, 0.5f,
+                       Colors::White, true);
+    Chart::DrawOverlappingCurves(direct, "OH1", speeds, r.qMax, r.hMin, r.hMax, kX, kY, kW, kH, 1, 0.5f, Colors::White,
+                                 b);
+    ASSERT_EQ(literal.Calls().size(), direct.Calls().size());
+    for (std::size_t i = 0; i < direct.Calls().size(); ++i)
+        EXPECT_TRUE(SameCall(literal.Calls()[i], direct.Calls()[i], 0, 0)) << i;
+    for (std::int32_t y = 0; y < kPictureH; y += 7)
+        for (std::int32_t x = 0; x < kPictureW; ++x) ASSERT_EQ(a.GetPixel(x, y), b.GetPixel(x, y));
+}
+
+// A surface that draws on another and notes where each text went.
+class TextTap : public Graphics {
+public:
+    struct Placed {
+        std::string Text;
+        Font font;
+        float X;    // left edge, or right edge for far-aligned text
+        float Top;  // top of the layout box
+        bool bEnd;  // ends at X
+    };
+    explicit TextTap(Graphics& inner) : inner_(inner) {}
+    std::vector<Placed> Texts;
+
+protected:
+    void DoDrawLine(const Pen& pen, PointF p1, PointF p2) override { inner_.DrawLine(pen, p1, p2); }
+    void DoDrawCurve(const Pen& pen, std::span<const PointF> points) override { inner_.DrawCurve(pen, points); }
+    void DoDrawClosedCurve(const Pen& pen, std::span<const PointF> points) override {
+        inner_.DrawClosedCurve(pen, points);
+    }
+    void DoFillClosedCurve(const Brush& brush, std::span<const PointF> points) override {
+        inner_.FillClosedCurve(brush, points);
+    }
+    void DoDrawString(const std::string& text, const Font& font, const Brush& brush, float x, float y) override {
+        Texts.push_back({text, font, x, y, false});
+        inner_.DrawString(text, font, brush, x, y);
+    }
+    void DoDrawString(const std::string& text, const Font& font, const Brush& brush, const RectangleF& box,
+                      const StringFormat& format) override {
+        const bool far = format.Alignment == StringAlignment::Far;
+        Texts.push_back({text, font, far ? box.X + box.Width : box.X, box.Y, far});
+        inner_.DrawString(text, font, brush, box, format);
+    }
+    void DoFillRectangle(const Brush& brush, const RectangleF& r) override {
+        inner_.FillRectangle(brush, r.X, r.Y, r.Width, r.Height);
+    }
+    void DoFillEllipse(const Brush& brush, const RectangleF& r) override {
+        inner_.FillEllipse(brush, r.X, r.Y, r.Width, r.Height);
+    }
+    void DoDrawEllipse(const Pen& pen, const RectangleF& r) override {
+        inner_.DrawEllipse(pen, r.X, r.Y, r.Width, r.Height);
+    }
+    void DoSetClip(const Region& region) override { inner_.SetClip(region); }
+    std::int32_t DoMeasureText(const std::string& text, const Font& font) override {
+        return inner_.MeasureText(text, font);
+    }
+
+private:
+    Graphics& inner_;
+};
+
+TEST(SvgSheets, TextStaysTextWhereThePngPutsIt) {
+    test::TempDir dir;
+    const sPump pump = test::ExamplePump();
+    const std::int32_t w = CurveSheetPage::DefaultWidth, h = CurveSheetPage::PageHeight(w);
+    CairoBitmap bmp(w, h);
+    CairoGraphics png(bmp);
+    TextTap tap(png);
+    CurveSheetPage::Draw(tap, pump, Duty(50, 50), 1000);
+    png.Finish();
+
+    const std::string path = dir.File("sheet.svg");
+    CurveSheetFile::Write(path, pump, Duty(50, 50), 1000);
+    std::ifstream in(path, std::ios::binary);
+    const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_LT(svg.size(), 1000000u);
+
+    const std::regex element(
+        "<text x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" font-family=\"([^\"]+)\" font-size=\"([0-9.]+)px\""
+        "( font-weight=\"bold\")?( text-anchor=\"end\")?[^>]*>([^<]*)</text>");
+    std::vector<std::smatch> texts;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element); it != std::sregex_iterator(); ++it)
+        texts.push_back(*it);
+    ASSERT_EQ(texts.size(), tap.Texts.size());
+    bool named = false;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const auto& t = texts[i];
+        const auto& p = tap.Texts[i];
+        SCOPED_TRACE(p.Text);
+        std::string text = t[7];
+        for (auto [from, to] : {std::pair<std::string, std::string>{"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}})
+            for (auto pos = text.find(from); pos != std::string::npos; pos = text.find(from))
+                text.replace(pos, from.size(), to);
+        EXPECT_EQ(text, p.Text);
+        EXPECT_NEAR(std::stod(t[1]), p.X, 0.01);
+        // The baseline lies one ascent of the font below the layout box's top.
+        EXPECT_NEAR(std::stod(t[2]), p.Top + png.Ascent(p.font), 0.01);
+        EXPECT_NEAR(std::stod(t[4]), p.font.SizeInPixels(), 0.01);
+        EXPECT_EQ(t[5].matched, p.font.Style == FontStyle::Bold);
+        EXPECT_EQ(t[6].matched, p.bEnd);
+        named = named || t[3].str().find("Arial") != std::string::npos;
+    }
+    EXPECT_TRUE(named);
+    EXPECT_NE(svg.find(">" + pump.GetPumpName() + "</text>"), std::string::npos);
 }
 
 }  // namespace
