@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "korvane/charts/Chart.hpp"
-#include "korvane/charts/CoverageLayout.hpp"
 #include "korvane/charts/LabelGraphics.hpp"
+#include "korvane/charts/detail/CoverageLayout.hpp"
 #include "korvane/hydraulics/sOverlappingMinMax.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/charts/Bitmap.hpp"
 #include "korvane/charts/Graphics.hpp"
 #include "korvane/host/Color.hpp"
@@ -23,7 +24,7 @@ struct sCoverageRanges {
 // Chart::DrawOverlappingCurves drawn through a LabelGraphics layer, so that
 // the model labels move clear of each other and of the frame, read against
 // the shade under them, and crowded scale labels are left out.
-class CoveragePage {
+class KORVANE_EXPORT CoveragePage {
 public:
     // Ranges that leave the largest areas inside the frame with some room: the logarithmic axes put qMax and hMax
     // at the chart's outer edges, beyond the frame.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/charts/Graphics.hpp"
 
 namespace korvane {
@@ -13,7 +14,7 @@ struct sPumpSelector;
 // Lines of equal efficiency on a pump's head panel: each level's points on
 // the impeller curves left and right of their best-efficiency points, joined
 // from the largest impeller down and back up, labelled once.
-class IsoEfficiency {
+class KORVANE_EXPORT IsoEfficiency {
 public:
     // levels to draw, %, for a pump whose best efficiency is best (%): two
     // close to the best, then every 5 % down to 25 % below it

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/charts/Graphics.hpp"
 
 namespace korvane {
@@ -22,7 +23,7 @@ namespace korvane {
 // spot, gets a thin leader line when it moved far, and is left out only when
 // no free spot exists. Text on a fill gets black or white when its own colour
 // reads at a contrast ratio below 4.5 against that fill.
-class LabelGraphics : public Graphics {
+class KORVANE_EXPORT LabelGraphics : public Graphics {
 public:
     // how text drawn from now on is treated
     enum class TextRole : std::int32_t {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "korvane/Export.hpp"
 #include "korvane/charts/CurveSheetPage.hpp"
 
 namespace korvane {
@@ -10,7 +11,7 @@ namespace korvane {
 // Writes a complete curve-sheet page to a file whose extension chooses the
 // format: ".png" (raster), ".svg" (vector, text kept as text) or ".pdf"
 // (vector).
-class CurveSheetFile {
+class KORVANE_EXPORT CurveSheetFile {
 public:
     // page Width px wide (PDF at 96 px per inch), Density kg/m3; an unknown
     // extension or a file that cannot be written throws FileError

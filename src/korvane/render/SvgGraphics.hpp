@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "korvane/Export.hpp"
 #include "korvane/charts/Graphics.hpp"
 
 namespace korvane {
@@ -12,7 +13,7 @@ namespace korvane {
 // <text> element naming its font, so that a sheet can be searched and its
 // text selected in a browser. Text is measured and placed with the same fonts
 // as the cairo surfaces, so a page lays out as in its PNG.
-class SvgGraphics : public Graphics {
+class KORVANE_EXPORT SvgGraphics : public Graphics {
 public:
     // an SVG file of width x height pixels, filled with background; written by Finish
     SvgGraphics(std::string path, double width, double height, Color background = Colors::White);
