@@ -356,8 +356,11 @@ void AddChartCommands(CLI::App& app, Context& ctx) {
         a->duty.Add(*cmd, true);
         cmd->add_option("-o,--output", a->output, "picture file: .png, .svg or .pdf (default NAME.png)");
         cmd->add_option("--width", a->width, "page width in pixels")->capture_default_str();
-        cmd->add_flag("--iso-efficiency,!--no-iso-efficiency", a->options.bIsoEfficiency,
-                      "lines of equal efficiency on the head panel (default on)");
+        cmd->add_flag("--iso-efficiency", a->options.bIsoEfficiency,
+                      "lines of equal efficiency on the head panel (the default)");
+        cmd->add_flag_callback(
+            "--no-iso-efficiency", [a] { a->options.bIsoEfficiency = false; },
+            "leave out the lines of equal efficiency");
         cmd->add_flag("--literal", a->options.bLiteral,
                       "draw the panels exactly as the chart operations do: labels where they fall, efficiencies "
                       "written on the curves, no lines of equal efficiency");
