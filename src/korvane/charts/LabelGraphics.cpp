@@ -263,12 +263,12 @@ void LabelGraphics::Hold(Label label) {
 }
 
 void LabelGraphics::PlaceFixed() {
-    // Ends of a scale: its labels share a row (same top) or a column (same left or right edge) in one font.
+    // A scale's labels share a row (same top) or a column (same left or right edge) in one font, in one panel.
     auto sameRow = [](const Label& a, const Label& b) {
-        return a.font == b.font && std::fabs(a.Ink.Y - b.Ink.Y) < 0.5f;
+        return a.font == b.font && a.Clip == b.Clip && std::fabs(a.Ink.Y - b.Ink.Y) < 0.5f;
     };
     auto sameColumn = [](const Label& a, const Label& b) {
-        return a.font == b.font &&
+        return a.font == b.font && a.Clip == b.Clip &&
                (std::fabs(a.Ink.X - b.Ink.X) < 0.5f || std::fabs(a.Ink.X + a.Ink.Width - b.Ink.X - b.Ink.Width) < 0.5f);
     };
     auto isEnd = [&](const Label& l, bool row) {
