@@ -223,6 +223,22 @@ TEST(PublishedSheets, AwkwardCurvesStillGiveReadableSheets) {
     }
 }
 
+TEST(PublishedSheets, AHostsOwnPanelWithItsPercentagesReadsThroughTheLayer) {
+    // The rated curve's best-efficiency label and its 3/4 Qmax label want one spot, as do the end labels.
+    const sPump pump = test::ExamplePump();
+    RecordingGraphics g;
+    {
+        LabelGraphics layer(g);
+        OffsetGraphics panel(layer, 20, 60);
+        layer.AddPlotArea(RectangleF{20 + 35, 60, 532, 283});
+        pump.DrawRatedCurves(panel, 532, 283, Duty(50, 50), true, true, true, true, true, true, true, true);
+    }
+    std::size_t percentages = 0;
+    for (const TextBox& b : TextBoxes(g)) percentages += b.Text.ends_with(" %");
+    EXPECT_GT(percentages, 15u);
+    ExpectReadable(g, PanelFrames(g), "head panel with percentages");
+}
+
 // The coverage chart's rectangle and the picture around it, as the CLI lays them out.
 constexpr std::int32_t kX = 90, kY = 24, kW = 1080, kH = 690, kPictureW = kX + kW + 20, kPictureH = kY + kH + 60;
 
