@@ -162,7 +162,7 @@ float DrawBand(Graphics& g, const Layout& lay, std::int32_t width, float top, co
 }
 
 // A key to the line styles across the foot of the page.
-void DrawLegend(Graphics& g, const Layout& lay, std::int32_t width, float top, bool viscous) {
+void DrawLegend(Graphics& g, const Layout& lay, std::int32_t width, float top, bool viscous, bool isoEfficiency) {
     const double s = lay.s;
     const float x0 = lay.margin;
     const float w = static_cast<float>(width) - 2 * lay.margin;
@@ -197,6 +197,11 @@ void DrawLegend(Graphics& g, const Layout& lay, std::int32_t width, float top, b
         item("Range with water", [&](float lx, float ly) {
             const float h = static_cast<float>(10 * s);
             g.FillRectangle(SolidBrush{Color{96, 0, 0, 128}}, lx, ly - h / 2, sample, h);
+        });
+    if (isoEfficiency)
+        item("Equal efficiency", [&](float lx, float ly) {
+            g.DrawLine(Pen{IsoEfficiency::LineColor(), static_cast<float>(1.2 * lay.plotW / 532.0)}, PointF{lx, ly},
+                       PointF{lx + sample, ly});
         });
 }
 
@@ -278,7 +283,8 @@ void DrawPage(Graphics& g, const sPump& pump, const sPumpSelector& selector, flo
     }
     g.SetClip(Region{RectangleF{0, 0, static_cast<float>(Width), pageH}});
     top += lay.Above(lay.smallH) + static_cast<float>(lay.smallH) + lay.Below(lay.smallH);
-    DrawLegend(g, lay, Width, top, options.bWater && selector.bViscosity && selector.viscosity > 1);
+    DrawLegend(g, lay, Width, top, options.bWater && selector.bViscosity && selector.viscosity > 1,
+               layer != nullptr && options.bIsoEfficiency);
 }
 
 }  // namespace

@@ -13,7 +13,6 @@ namespace korvane {
 
 namespace {
 
-const Color kContour = Color::FromRgb(40, 90, 150);
 constexpr int kSamples = 240;
 
 // One impeller curve's efficiency sampled along its flow range.
@@ -109,7 +108,7 @@ void IsoEfficiency::Draw(Graphics& g, const sPump& pump, const sPumpSelector& se
     for (const Sampled& s : Sample(pump, selector)) best = std::max(best, s.eta[s.peak]);
     const std::vector<float> levels = Levels(best);
     const auto contours = Contours(pump, selector, Width, levels);
-    const Pen pen = PanelLayout::PenOf(kContour, Width, 1.2);
+    const Pen pen = PanelLayout::PenOf(IsoEfficiency::LineColor(), Width, 1.2);
     const Font font = PanelLayout::Bold(Width, 10);
     for (std::size_t i = 0; i < contours.size(); ++i) {
         const auto& line = contours[i];
@@ -122,7 +121,7 @@ void IsoEfficiency::Draw(Graphics& g, const sPump& pump, const sPumpSelector& se
         const RectangleF box{p.X - w / 2, p.Y - PanelLayout::Y(Height, 21), w, PanelLayout::Y(Height, 14)};
         g.FillRectangle(SolidBrush{Colors::White}, box.X, box.Y, box.Width, box.Height);
         g.DrawLine(pen, PointF{p.X, box.Y + box.Height}, p);
-        g.DrawString(text, font, SolidBrush{kContour}, box);
+        g.DrawString(text, font, SolidBrush{IsoEfficiency::LineColor()}, box);
     }
 }
 

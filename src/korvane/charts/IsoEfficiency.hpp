@@ -16,6 +16,8 @@ struct sPumpSelector;
 // from the largest impeller down and back up, labelled once.
 class KORVANE_EXPORT IsoEfficiency {
 public:
+    // colour of the lines and their labels
+    static Color LineColor() { return Color::FromRgb(40, 90, 150); }
     // levels to draw, %, for a pump whose best efficiency is best (%): two
     // close to the best, then every 5 % down to 25 % below it
     static std::vector<float> Levels(float best);

@@ -19,14 +19,21 @@ bool Usable(double v) {
     return std::isfinite(v) && std::fabs(v) <= 1.0e6;
 }
 
-// A coordinate with at most two decimals, always with a decimal point.
-std::string N(double v) {
+// A number with at most the given decimals, in the "C" form.
+std::string N(double v, int decimals = 2) {
+    const double scale = decimals == 1 ? 10 : 100;
     char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::round(v * 100) / 100 + 0.0, std::chars_format::fixed, 2);
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, std::round(v * scale) / scale + 0.0, std::chars_format::fixed, decimals);
     std::string s(buf, res.ptr);
     while (s.back() == '0') s.pop_back();
     if (s.back() == '.') s.pop_back();
     return s;
+}
+
+// Path coordinates: a tenth of a pixel is finer than any stroke.
+std::string P(double v) {
+    return N(v, 1);
 }
 
 std::string Hex(Color c) {
@@ -115,10 +122,10 @@ struct SvgGraphics::Impl {
     }
 
     static std::string Spline(std::span<const PointF> points, bool closed) {
-        std::string d = "M" + N(points.front().X) + " " + N(points.front().Y);
+        std::string d = "M" + P(points.front().X) + " " + P(points.front().Y);
         for (const auto& s : CardinalToBezier(points, closed))
-            d += "C" + N(s.C1.X) + " " + N(s.C1.Y) + " " + N(s.C2.X) + " " + N(s.C2.Y) + " " + N(s.P3.X) + " " +
-                 N(s.P3.Y);
+            d += "C" + P(s.C1.X) + " " + P(s.C1.Y) + " " + P(s.C2.X) + " " + P(s.C2.Y) + " " + P(s.P3.X) + " " +
+                 P(s.P3.Y);
         return closed ? d + "Z" : d;
     }
 
