@@ -69,6 +69,15 @@ sPump FindPump(Context& ctx, const std::string& name);
 // Adds --json to a command.
 void AddJson(CLI::App& cmd, bool& json);
 
+// Adds --csv to a command that prints a table.
+void AddCsv(CLI::App& cmd, bool& csv);
+
+// The defect flags of a rating in words, as the tables show them ("NPSH preferred").
+std::string FlagsText(const sPumpSpec& spec);
+
+// A user error when both --json and --csv are given.
+void CheckOneFormat(bool json, bool csv);
+
 // Prints a JSON document on standard output.
 void PrintJson(const Json& document);
 

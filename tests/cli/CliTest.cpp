@@ -1,3 +1,4 @@
+#include "cli/CliFixture.hpp"
 #include "cli/RunKorvane.hpp"
 #include "support/TempDir.hpp"
 
@@ -16,30 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-class CliTest : public ::testing::Test {
-protected:
-    TempDir dir;
-
-    CliResult Run(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {}) {
-        return RunKorvane(args, dir.Path(), env);
-    }
-
-    // A private copy of the demo catalogue made by the build.
-    std::string Demo() {
-        fs::copy_file(KORVANE_DEMO_CATALOGUE, dir.Path() / "demo.db", fs::copy_options::overwrite_existing);
-        return "demo.db";
-    }
-
-    // Runs a command that must succeed and returns its standard output.
-    std::string Ok(const std::vector<std::string>& args) {
-        const CliResult r = Run(args);
-        EXPECT_EQ(r.code, 0) << r.err;
-        return r.out;
-    }
-
-    json OkJson(const std::vector<std::string>& args) { return json::parse(Ok(args)); }
-};
 
 std::vector<std::string> Names(const json& candidates) {
     std::vector<std::string> out;
@@ -107,6 +84,19 @@ TEST_F(CliTest, HelpIsEverywhere) {
         EXPECT_NE(r.out.find("--help"), std::string::npos) << r.out;
     }
     EXPECT_NE(Ok({"select", "--help"}).find("--flow-unit"), std::string::npos);
+    // A command's help names the global options that apply to it.
+    const struct {
+        std::vector<std::string> args;
+        bool catalogue;
+    } commands[] = {{{"select", "--help"}, true},
+                    {{"pumps", "list", "--help"}, true},
+                    {{"convert", "--help"}, false},
+                    {{"catalogue", "create", "--help"}, false}};
+    for (const auto& c : commands) {
+        const std::string help = Ok(c.args);
+        EXPECT_NE(help.find("--locale VALUE"), std::string::npos) << help;
+        EXPECT_EQ(help.find("--catalogue VALUE") != std::string::npos, c.catalogue) << help;
+    }
 }
 
 TEST_F(CliTest, VersionIsTheOneTheBuildDeclares) {

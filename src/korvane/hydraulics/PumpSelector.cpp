@@ -37,9 +37,9 @@ bool ListsImpellerType(std::string_view impellerTypes, std::string_view wanted) 
     }
 }
 
-// Whether a submersible pump offers the impeller type wanted ("All" for any), judged from its technical row
-// for the shaft power at the duty point; a pump without a readable row passes.
-bool HasImpellerType(const sPump& pump, const sPumpSelector& selector, float Density) {
+}  // namespace
+
+bool PumpSelector::HasImpellerType(const sPump& pump, const sPumpSelector& selector, float Density) {
     if (selector.ImpellerType == kAnyImpeller) return true;
     try {
         // Rated as the rating rates it: a query without the viscosity flag is a water query.
@@ -54,6 +54,8 @@ bool HasImpellerType(const sPump& pump, const sPumpSelector& selector, float Den
         return true;
     }
 }
+
+namespace {
 
 // The exchange ranking on (value, index) pairs: for i = 0 ... n-1 and j = i+1 ... n-1, pairs i and j change
 // places when value j is higher. Only values are compared, so ranking the pairs orders their records
