@@ -237,6 +237,18 @@ TEST(PublishedSheets, AHostsOwnPanelWithItsPercentagesReadsThroughTheLayer) {
     for (const TextBox& b : TextBoxes(g)) percentages += b.Text.ends_with(" %");
     EXPECT_GT(percentages, 15u);
     ExpectReadable(g, PanelFrames(g), "head panel with percentages");
+
+    CairoBitmap bmp(660, 400);
+    {
+        CairoGraphics cg(bmp);
+        LabelGraphics layer(cg);
+        OffsetGraphics panel(layer, 20, 60);
+        layer.AddPlotArea(RectangleF{20 + 35, 60, 532, 283});
+        pump.DrawRatedCurves(panel, 532, 283, Duty(50, 50), true, true, true, true, true, true, true, true);
+        layer.Flush();
+        cg.Finish();
+    }
+    bmp.SavePng((OutputDir() / "head-panel-with-percentages.png").string());
 }
 
 // The coverage chart's rectangle and the picture around it, as the CLI lays them out.
