@@ -233,6 +233,7 @@ void DrawPage(Graphics& g, const sPump& pump, const sPumpSelector& selector, flo
     float top = lay.margin + lay.titleH + static_cast<float>(10 * lay.s);
 
     std::string headNote = liquid;
+    if (pump.GetPumpSpec(selector).DefectViscosityRange) headNote += ", outside the method's range";
     if (const std::string outside = CurveSheetPage::OutsideNote(pump, selector); !outside.empty())
         headNote += "; " + outside + (pump.HasTrimmedImpeller(selector) ? "" : ": no rated curve");
     // Each panel is clipped to its own block, so that curves extrapolated far
@@ -253,6 +254,7 @@ void DrawPage(Graphics& g, const sPump& pump, const sPumpSelector& selector, flo
                              options.bImpSize, options.bShowQmin, options.bShowQmax);
         if (layer != nullptr && options.bIsoEfficiency)
             IsoEfficiency::Draw(panel, pump, selector, lay.plotW, lay.headH);
+        if (options.HeadPanelOverlay) options.HeadPanelOverlay(panel, lay.plotW, lay.headH);
     }
     top += lay.Above(lay.headH) + static_cast<float>(lay.headH) + lay.Below(lay.headH);
 
