@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "korvane/charts/Chart.hpp"
-#include "korvane/charts/Graphics.hpp"
 #include "korvane/charts/detail/CoverageLayout.hpp"
+#include "korvane/charts/Graphics.hpp"
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 
