@@ -14,7 +14,7 @@ struct sPump;
 struct sOverlappingMinMax;
 
 // Axis ranges of a coverage chart, m3/h and m.
-struct sCoverageRanges {
+struct KORVANE_EXPORT sCoverageRanges {
     float qMax = 0;  // flow at the chart's right edge, m3/h
     float hMin = 0;  // head at the bottom frame, m
     float hMax = 0;  // head at the chart's top edge, m
