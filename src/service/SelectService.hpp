@@ -14,6 +14,9 @@
 
 namespace korvane {
 
+// How the front ends name a rating whose viscosity correction is outside its range.
+inline constexpr const char* kViscosityRangeNote = "viscosity correction outside the method's range";
+
 // What to rank ("types", "speeds", "impeller-type", "limit" name the parameters).
 struct sSelectRequest {
     sDutyRequest duty;                  // duty point, liquid and NPSH test
