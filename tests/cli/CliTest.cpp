@@ -109,8 +109,9 @@ TEST_F(CliTest, ConvertUsesTheLibraryConversions) {
         std::string line;
     } cases[] = {
         {{"convert", "212", "F"}, "212 F = 100 C\n"},
-        {{"convert", "10", "psig"}, "10 psig = 146 bara\n"},
-        {{"convert", "146", "psig", "--back"}, "146 bara = 10 psig\n"},
+        {{"convert", "10", "psig"}, "10 psig = 1.702726 bara\n"},
+        {{"convert", "1.702726", "psig", "--back"}, "1.702726 bara = 10 psig\n"},
+        {{"convert", "1", "barg"}, "1 barg = 2.01325 bara\n"},
         {{"convert", "7.5", "kw"}, "7.5 kw = 7.5 kw\n"},
         {{"convert", "2500", "mm", "--locale", "C"}, "2500 mm = 2.5 m\n"},
     };
