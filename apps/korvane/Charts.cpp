@@ -59,7 +59,8 @@ void RunSheet(Context& ctx, const SheetArgs& a) {
         if (rated && (!(spec.ImpSize > 0) || !(spec.Efficiency > 0 && spec.Efficiency <= 100) || !(spec.Power > 0)))
             throw UserError("the duty point lies too far outside the curves of " + pump.GetPumpName() +
                             " to draw its sheet (see 'korvane select' for pumps that reach it)");
-        std::cerr << "korvane: note: " << CurveSheetPage::OutsideNote(pump, s) << " of " << pump.GetPumpName()
+        std::cerr << "korvane: note: the duty point lies " << CurveSheetPage::OutsideNote(pump, s) << " of "
+                  << pump.GetPumpName()
                   << (rated ? ": the figures are extrapolated" : ": the sheet shows no rated curve") << '\n';
     }
     if (pump.GetPumpSpec(s).DefectViscosityRange)

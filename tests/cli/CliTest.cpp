@@ -259,6 +259,11 @@ TEST_F(CliTest, RateGivesTheSpecOfOnePump) {
                     line.ends_with(" (water)"))
             << line;
     }
+    // Outside the curves the text says where the point lies.
+    EXPECT_NE(Ok({"rate", top["name"], "--flow", "100", "--head", "150", "--catalogue", cat})
+                  .find("\nThe duty point lies outside the pump's curves (above the largest impeller): the figures are "
+                        "extrapolated.\n"),
+              std::string::npos);
     // Outside the viscosity correction's range each command says so in one line.
     const std::vector<std::string> thick = {"--flow", "100", "--head", "50", "--viscosity", "4000", "--catalogue", cat};
     const auto with = [&](std::vector<std::string> args) {
@@ -430,8 +435,8 @@ TEST_F(CliTest, SheetWritesTheChosenPictureType) {
         Run({"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "150", "-o", "above.png", "--catalogue", cat});
     EXPECT_EQ(above.code, 0) << above.err;
     EXPECT_EQ(above.err,
-              "korvane: note: duty point above the largest impeller of OH1-65-200-2900: the sheet shows no rated "
-              "curve\n");
+              "korvane: note: the duty point lies above the largest impeller of OH1-65-200-2900: the sheet shows "
+              "no rated curve\n");
     EXPECT_TRUE(fs::exists(dir.Path() / "above.png"));
     const CliResult r =
         Run({"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "50", "-o", "sheet.gif", "--catalogue", cat});
