@@ -239,6 +239,7 @@ void CurveSheetPage::Draw(Graphics& g, const sPump& pump, const sPumpSelector& s
         pump.DrawRatedCurves(panel, lay.plotW, lay.headH, selector, options.bStandardCurves, options.bInner,
                              options.bRated, options.bWater, options.bEfficiencies, options.bImpSize, options.bShowQmin,
                              options.bShowQmax);
+        if (options.HeadPanelOverlay) options.HeadPanelOverlay(panel, lay.plotW, lay.headH);
     }
     top += lay.Above(lay.headH) + static_cast<float>(lay.headH) + lay.Below(lay.headH);
 

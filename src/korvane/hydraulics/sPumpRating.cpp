@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "korvane/hydraulics/Maths.hpp"
-#include "korvane/hydraulics/detail/PumpModel.hpp"
 #include "korvane/hydraulics/ShaftPower.hpp"
+#include "korvane/hydraulics/detail/PumpModel.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 
 namespace korvane {
@@ -174,19 +174,20 @@ bool sPump::IsInside(const sPumpSelector& selector) const {
     const sPumpCurve& smallest = pumpCurves[static_cast<std::size_t>(lo)];
     const float Q = selector.Q;
     const float H = selector.H;
-    const Quartic cLo = smallest.GetCoeffWithViscosityApplied(selector);
-    const Quartic cHi = largest.GetCoeffWithViscosityApplied(selector);
-    if (!PumpModel::InBand(Maths::GetT(Q, H, cLo, cHi))) return false;
+    // The tests must all pass and have no side effects, so the cheap ones go first: most pumps of a
+    // catalogue fail on the flows alone, before a quartic is fitted for the liquid.
+    if (Q < 0.0f) return false;
     const float Q0e = largest.ConvertToViscosQ(selector, 4);
+    if (Q > Q0e) return false;
     const float H0e = largest.ConvertToViscosH(selector, 4);
     const float Q4e = smallest.ConvertToViscosQ(selector, 4);
     const float H4e = smallest.ConvertToViscosH(selector, 4);
     const float k = F((static_cast<double>(H0e) - H4e) / (static_cast<double>(Q0e) - Q4e));
     const float b = F(H0e - static_cast<double>(k) * Q0e);
     if (H < F(static_cast<double>(k) * Q + b)) return false;
-    if (Q > Q0e) return false;
-    if (Q < 0.0f) return false;
-    return true;
+    const Quartic cLo = smallest.GetCoeffWithViscosityApplied(selector);
+    const Quartic cHi = largest.GetCoeffWithViscosityApplied(selector);
+    return PumpModel::InBand(Maths::GetT(Q, H, cLo, cHi));
 }
 
 bool sPump::HasTrimmedImpeller(const sPumpSelector& selector) const {
