@@ -96,7 +96,7 @@ std::vector<std::string> ChartService::Sheet(const sSheetRequest& r, const std::
         if (rated && (!(spec.ImpSize > 0) || !(spec.Efficiency > 0 && spec.Efficiency <= 100) || !(spec.Power > 0)))
             throw Error("the duty point lies too far outside the curves of " + pump.GetPumpName() +
                         " to draw its sheet (see 'korvane select' for pumps that reach it)");
-        notes.push_back(CurveSheetPage::OutsideNote(pump, s) + " of " + pump.GetPumpName() +
+        notes.push_back("the duty point lies " + CurveSheetPage::OutsideNote(pump, s) + " of " + pump.GetPumpName() +
                         (rated ? ": the figures are extrapolated" : ": the sheet shows no rated curve"));
     }
     if (pump.GetPumpSpec(s).DefectViscosityRange)

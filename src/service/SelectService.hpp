@@ -47,7 +47,7 @@ struct sRateResult {
     sDuty duty;            // the duty point in working units
     std::string name;      // pump name
     bool bInside = false;  // the duty point lies within the pump's curves
-    std::string outside;   // where it lies when it does not ("duty point above the largest impeller"), else empty
+    std::string outside;   // where it lies when it does not ("above the largest impeller"), else empty
     sPumpSpec spec;        // rating at the duty point
 };
 
