@@ -1,4 +1,5 @@
 #include "Cli.hpp"
+#include "Project.hpp"
 
 #include "korvane/korvane.hpp"
 
@@ -204,6 +205,8 @@ int Run(int argc, char** argv) {
     AddChartCommands(app, ctx);
     AddEquipmentCommands(app, ctx);
     AddCalculatorCommands(app, ctx);
+    AddProjectCommands(app, ctx);
+    AddDataSheetCommand(app, ctx);
 
     try {
         app.parse(argc, argv);

@@ -72,6 +72,7 @@
 #include "korvane/charts/ChartText.hpp"
 #include "korvane/charts/ControlPaint.hpp"
 #include "korvane/charts/CurveSheetPage.hpp"
+#include "korvane/charts/DataSheetPage.hpp"
 #include "korvane/charts/Graphics.hpp"
 #include "korvane/charts/OffsetGraphics.hpp"
 #include "korvane/charts/PanelLayout.hpp"
@@ -105,6 +106,8 @@
 
 // project records
 #include "korvane/project/FarsiDate.hpp"
+#include "korvane/project/ItemDataSheet.hpp"
+#include "korvane/project/ItemRating.hpp"
 #include "korvane/project/ProjectFile.hpp"
 #include "korvane/project/State.hpp"
 #include "korvane/project/sCustomerInformation.hpp"
