@@ -1,5 +1,6 @@
 // Selection and rating of catalogue pumps at a duty point.
 
+#include "Batch.hpp"
 #include "Cli.hpp"
 #include "Progress.hpp"
 #include "Table.hpp"
@@ -91,9 +92,22 @@ struct SelectArgs {
     std::string types, speeds;
     std::string impellerType = "All", limit;
     CLI::Option* limitOption = nullptr;
+    BatchOptions batch;
 };
 
 void RunSelect(Context& ctx, const SelectArgs& a) {
+    if (a.batch.Given()) {
+        std::size_t limit = 1;
+        if (a.limitOption->count() > 0) {
+            const auto n = ParseInt(a.limit, "--limit");
+            if (n <= 0) throw UserError("--limit: expected a count above 0");
+            limit = static_cast<std::size_t>(n);
+        }
+        RunBatch(ctx, a.batch, limit, a.duty.json);
+        return;
+    }
+    for (const auto* q : {a.duty.duty.flow.get(), a.duty.duty.head.get()})
+        if (!q->Given()) throw UserError("--" + q->name + " is required (see 'korvane select --help')");
     sPumpSelector s = a.duty.Selector();
     const float density = a.duty.duty.Density();
     s.types = SplitList(a.types);
@@ -129,12 +143,7 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
 
     if (a.duty.json) {
         Json out = Json::array();
-        for (const auto& c : found)
-            out.push_back(Json{{"name", c.pump.GetPumpName()},
-                               {"value", JsonFloat(c.value)},
-                               {"bRed", c.bRed},
-                               {"spec", SpecJson(c.spec)},
-                               {"PowerRated", JsonFloat(c.pump.GetPowerRated(s, density))}});
+        for (const auto& c : found) out.push_back(CandidateJson(c, s, density));
         std::cout << out.dump(2) << '\n';
         return;
     }
@@ -207,6 +216,18 @@ void RunRate(Context& ctx, const std::string& name, const DutyArgs& a) {
 
 }  // namespace
 
+Json CandidateJson(const sSelectedPump& c, const sPumpSelector& s, float density) {
+    return Json{{"name", c.pump.GetPumpName()},
+                {"value", JsonFloat(c.value)},
+                {"bRed", c.bRed},
+                {"spec", SpecJson(c.spec)},
+                {"PowerRated", JsonFloat(c.pump.GetPowerRated(s, density))}};
+}
+
+std::string DefectFlags(const sPumpSpec& spec) {
+    return Flags(spec);
+}
+
 void AddSelectCommands(CLI::App& app, Context& ctx) {
     {
         auto* cmd = app.add_subcommand("select", "rank the catalogue pumps for a duty point");
@@ -217,7 +238,11 @@ void AddSelectCommands(CLI::App& app, Context& ctx) {
         cmd->add_option("--impeller-type", a->impellerType,
                         "impeller type wanted for SEW pumps, e.g. Vortex or Channel")
             ->capture_default_str();
-        a->limitOption = cmd->add_option("--limit", a->limit, "show at most N candidates");
+        a->limitOption =
+            cmd->add_option("--limit", a->limit, "show at most N candidates (with --batch: per row, default 1)");
+        a->batch.Add(*cmd);
+        // A batch file carries its own duty points.
+        for (const auto* q : {a->duty.duty.flow.get(), a->duty.duty.head.get()}) q->option->required(false);
         OnRun(*cmd, ctx, [a, &ctx] { RunSelect(ctx, *a); });
     }
     {

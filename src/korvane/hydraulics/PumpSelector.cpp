@@ -52,6 +52,10 @@ bool HasImpellerType(const sPump& pump, const sPumpSelector& selector, float Den
 
 }  // namespace
 
+bool PumpSelector::PassesImpellerFilter(const sPump& pump, const sPumpSelector& selector, float Density) {
+    return pump.type != "SEW" || HasImpellerType(pump, selector, Density);
+}
+
 void PumpSelector::Rank(std::vector<sSelectedPump>& candidates) {
     const std::size_t n = candidates.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -67,7 +71,7 @@ std::vector<sSelectedPump> PumpSelector::SelectPumps(const sPumpSelector& select
     sqlite::ReadScope scope;
     for (auto& pump : Pumps::GetAllDetails(selector.types, selector.speeds)) {
         if (!pump.IsInside(selector)) continue;
-        if (pump.type == "SEW" && !HasImpellerType(pump, selector, Density)) continue;
+        if (!PassesImpellerFilter(pump, selector, Density)) continue;
         sSelectedPump candidate;
         candidate.spec = pump.GetPumpSpec(selector);
         candidate.value = candidate.spec.value;
