@@ -1,5 +1,9 @@
 #include "Batch.hpp"
 
+#include "service/SelectService.hpp"
+
+#include "service/Quantities.hpp"
+
 #include "korvane/korvane.hpp"
 
 #include <atomic>
@@ -95,8 +99,8 @@ Enquiry ReadRow(const std::string& file, std::size_t line, const std::vector<Col
         if (text.empty() && name != "flow" && name != "head") continue;
         try {
             const auto positive = [&](Quantity q) {
-                CheckUnit(q, columns[i].unit, "unit");
-                const double v = ToWorking(ParseNumber(text, "value"), columns[i].unit);
+                Quantities::CheckUnit(q, columns[i].unit, "unit");
+                const double v = Quantities::ToWorking(ParseNumber(text, "value"), columns[i].unit);
                 if (!(v > 0) || !std::isfinite(v)) throw UserError("'" + text + "' must be above 0");
                 return static_cast<float>(v);
             };
@@ -127,7 +131,7 @@ Enquiry ReadRow(const std::string& file, std::size_t line, const std::vector<Col
             } else if (name == "impeller-type") {
                 s.ImpellerType = text;
             }
-        } catch (const UserError& err) {
+        } catch (const std::runtime_error& err) {
             std::string what = err.what();
             for (const char* prefix : {"value: ", "unit: ", "speed: "})
                 if (what.rfind(prefix, 0) == 0) what = what.substr(std::string(prefix).size());
@@ -162,7 +166,7 @@ std::vector<Column> ReadHeader(const std::string& file, const std::string& line)
                            : c.name == "density"   ? Quantity::Density
                            : c.name == "viscosity" ? Quantity::Viscosity
                                                    : Quantity::Head;
-            c.unit = UnitNames(q).front();
+            c.unit = Quantities::UnitNames(q).front();
         }
         if (std::any_of(columns.begin(), columns.end(), [&c](const Column& o) { return o.name == c.name; }))
             throw UserError(file + " line 1: column '" + c.name + "' given twice");
@@ -266,9 +270,13 @@ void RunBatch(Context& ctx, const BatchOptions& batch, std::size_t limit, bool j
             if (!e.error.empty()) {
                 out["error"] = e.error;
             } else {
-                Json list = Json::array();
-                for (const auto& c : e.found) list.push_back(CandidateJson(c, e.selector, e.density));
-                out["candidates"] = list;
+                // The document `select --json` prints for the row alone.
+                sSelectResult result;
+                result.duty = {e.selector.Q, e.selector.H, e.selector.viscosity, e.density,
+                               e.selector.bNPSH ? std::optional<float>(e.selector.npsh) : std::nullopt};
+                for (const auto& c : e.found)
+                    result.candidates.push_back({c, c.pump.GetPowerRated(e.selector, e.density)});
+                out.update(SelectService::ToJson(result));
             }
             std::cout << out.dump() << '\n';
         }
@@ -289,7 +297,7 @@ void RunBatch(Context& ctx, const BatchOptions& batch, std::size_t limit, bool j
                       << JsonFloat(c.spec.ImpSize).dump() << ',' << JsonFloat(c.spec.Efficiency).dump() << ','
                       << JsonFloat(static_cast<float>(power / 1000.0)).dump() << ','
                       << (c.pump.type == "SEW" || !(c.spec.NPSH > 0) ? "" : JsonFloat(c.spec.NPSH).dump()) << ','
-                      << JsonFloat(c.spec.QBEP).dump() << ',' << CsvField(DefectFlags(c.spec)) << ",\n";
+                      << JsonFloat(c.spec.QBEP).dump() << ',' << CsvField(SelectService::Flags(c.spec)) << ",\n";
         }
     }
 }

@@ -6,12 +6,6 @@
 
 namespace korvane::cli {
 
-// One candidate of a selection as `select --json` prints it.
-Json CandidateJson(const sSelectedPump& candidate, const sPumpSelector& selector, float density);
-
-// The defect flags set in a rating, by the names select prints: "NPSH allowable ...".
-std::string DefectFlags(const sPumpSpec& spec);
-
 struct BatchOptions {
     std::string file;
     bool keepGoing = false;

@@ -3,6 +3,8 @@
 #include "Cli.hpp"
 #include "Progress.hpp"
 
+#include "service/CalculatorService.hpp"
+
 #include "korvane/korvane.hpp"
 #include "korvane/render/render.hpp"
 
@@ -319,12 +321,8 @@ void RunLabTest(const std::string& file, const std::string& outputOption, bool j
     });
 
     if (json) {
-        std::cout << Json{{"headAcceptable", lab.headPoints.empty() ? Json(nullptr) : Json(headOk)},
-                          {"powerAcceptable", powerOk ? Json(*powerOk) : Json(nullptr)},
-                          {"crossingFlow", crossing ? JsonFloat(*crossing) : Json(nullptr)},
-                          {"chart", fs::absolute(output).lexically_normal().string()}}
-                         .dump(2)
-                  << '\n';
+        PrintJson(CalculatorService::LabTestJson(lab.headPoints.empty() ? std::nullopt : std::optional<bool>(headOk),
+                                                 powerOk, crossing, fs::absolute(output).lexically_normal().string()));
         return;
     }
     // With nothing guaranteed the test has nothing to pass; "passed" would read as an acceptance.

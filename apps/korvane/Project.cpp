@@ -27,7 +27,7 @@ std::string Stored(double value) {
 void Keep(const std::string& text, const std::string& option, Quantity quantity, const std::string& unit,
           std::string& value, std::string& unitField) {
     if (text.empty()) return;
-    if (!unit.empty()) CheckUnit(quantity, unit, "--" + option + "-unit");
+    if (!unit.empty()) Quantities::CheckUnit(quantity, unit, "--" + option + "-unit");
     value = Stored(ParseNumber(text, "--" + option));
     if (!unit.empty()) unitField = unit;
 }
@@ -174,7 +174,7 @@ void ItemOptions::Apply(sProjectItem& item) const {
             throw UserError("--recommended: expected a rating and a unit, such as \"15 kw\" or \"20 hp\"");
         const double kw = ParseNumber(recommended.substr(0, space), "--recommended");
         if (!(kw > 0)) throw UserError("--recommended: the rating must be above 0");
-        CheckUnit(Quantity::Power, recommended.substr(space + 1), "--recommended");
+        Quantities::CheckUnit(Quantity::Power, recommended.substr(space + 1), "--recommended");
         m.RecommendedPower = Stored(kw) + recommended.substr(space);
     }
     m.bMotorSizingBasedOnEndCurve = endOfCurve;

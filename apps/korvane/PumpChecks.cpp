@@ -3,6 +3,8 @@
 #include "Cli.hpp"
 #include "Progress.hpp"
 
+#include "service/CatalogueService.hpp"
+
 #include "korvane/korvane.hpp"
 
 #include <iostream>
@@ -33,7 +35,7 @@ void RunCheck(Context& ctx, const std::string& file, bool json, const std::funct
         check();
         transaction.Commit();
     }
-    if (json) std::cout << Json(messages).dump(2) << '\n';
+    if (json) PrintJson(CatalogueService::CheckJson(messages));
 }
 
 }  // namespace

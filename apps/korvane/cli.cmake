@@ -22,8 +22,8 @@ target_sources(korvane_cli PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Project.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataSheet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Batch.cpp)
-target_link_libraries(korvane_cli PRIVATE korvane::korvane korvane::render korvane_options CLI11::CLI11
-  nlohmann_json::nlohmann_json)
+target_link_libraries(korvane_cli PRIVATE korvane::service korvane::korvane korvane::render korvane_options
+  CLI11::CLI11 nlohmann_json::nlohmann_json)
 install(TARGETS korvane_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The demo catalogue, made in the build tree by the tool itself from data/demo/.

@@ -30,6 +30,7 @@
 
 // catalogue: access layer, database file, pumps, pump types
 #include "korvane/catalogue/DataBase.hpp"
+#include "korvane/catalogue/PumpRows.hpp"
 #include "korvane/catalogue/PumpTypes.hpp"
 #include "korvane/catalogue/Pumps.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"

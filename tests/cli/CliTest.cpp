@@ -123,7 +123,7 @@ TEST_F(CliTest, ConvertUsesTheLibraryConversions) {
     for (const auto& c : cases) EXPECT_EQ(Ok(c.args), c.line);
     const json j = OkJson({"convert", "10", "hp", "--json"});
     EXPECT_EQ(j["result"].get<double>(), 7.5);
-    EXPECT_EQ(j["resultUnit"], "kw");
+    EXPECT_EQ(j["units"]["result"], "kw");
 }
 
 // A locale that writes 1,5, when one is installed.
@@ -167,7 +167,9 @@ TEST_F(CliTest, ViscosityCalculatorGivesTheHydraulicInstituteFactors) {
 
 TEST_F(CliTest, SelectRanksTheDemoCandidatesInTextAndJson) {
     const std::string cat = Demo();
-    const json all = OkJson({"select", "--flow", "100", "--head", "50", "--json", "--catalogue", cat});
+    const json doc = OkJson({"select", "--flow", "100", "--head", "50", "--json", "--catalogue", cat});
+    EXPECT_EQ(doc["duty"]["flow"], 100);
+    const json& all = doc["candidates"];
     ASSERT_GE(all.size(), 3u);
     const std::vector<std::string> specFields = {"tx",
                                                  "ty",
@@ -223,26 +225,29 @@ TEST_F(CliTest, SelectRanksTheDemoCandidatesInTextAndJson) {
 
 TEST_F(CliTest, SelectTakesUnitsAndFilters) {
     const std::string cat = Demo();
-    const auto base = Names(OkJson({"select", "--flow", "100", "--head", "50", "--json", "--catalogue", cat}));
+    const auto select = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), "select");
+        args.insert(args.end(), {"--json", "--catalogue", cat});
+        return OkJson(args)["candidates"];
+    };
+    const auto base = Names(select({"--flow", "100", "--head", "50"}));
     // 100 m3/h is 440.5286 USgpm and 50 m is 164 ft with the library's factors.
-    EXPECT_EQ(Names(OkJson({"select", "--flow", "440.5286", "--flow-unit", "USgpm", "--head", "164", "--head-unit",
-                            "ft", "--json", "--catalogue", cat})),
+    EXPECT_EQ(Names(select({"--flow", "440.5286", "--flow-unit", "USgpm", "--head", "164", "--head-unit", "ft"})),
               base);
-    for (const auto& name :
-         Names(OkJson({"select", "--flow", "100", "--head", "50", "--types", "SEW", "--json", "--catalogue", cat})))
+    for (const auto& name : Names(select({"--flow", "100", "--head", "50", "--types", "SEW"})))
         EXPECT_EQ(name.rfind("SEW-", 0), 0u) << name;
-    for (const auto& name :
-         Names(OkJson({"select", "--flow", "100", "--head", "50", "--speeds", "1450", "--json", "--catalogue", cat})))
+    for (const auto& name : Names(select({"--flow", "100", "--head", "50", "--speeds", "1450"})))
         EXPECT_TRUE(name.ends_with("-1450")) << name;
-    EXPECT_EQ(OkJson({"select", "--flow", "100", "--head", "50", "--limit", "2", "--json", "--catalogue", cat}).size(),
-              2u);
+    EXPECT_EQ(select({"--flow", "100", "--head", "50", "--limit", "2"}).size(), 2u);
 }
 
 TEST_F(CliTest, RateGivesTheSpecOfOnePump) {
     const std::string cat = Demo();
-    const json top = OkJson({"select", "--flow", "100", "--head", "50", "--json", "--catalogue", cat})[0];
+    const json top = OkJson({"select", "--flow", "100", "--head", "50", "--json", "--catalogue", cat})["candidates"][0];
     const json rated = OkJson({"rate", top["name"], "--flow", "100", "--head", "50", "--json", "--catalogue", cat});
-    for (const auto& [field, value] : top["spec"].items()) EXPECT_EQ(rated[field], value) << field;
+    EXPECT_EQ(rated["spec"], top["spec"]);
+    EXPECT_EQ(rated["name"], top["name"]);
+    EXPECT_EQ(rated["duty"]["head"], 50);
     EXPECT_TRUE(rated["bInside"].get<bool>());
     // The text names the unit of every dimensioned figure.
     const std::string text = Ok({"rate", top["name"], "--flow", "100", "--head", "50", "--catalogue", cat});
@@ -309,7 +314,7 @@ TEST_F(CliTest, PumpExportThenImportRoundTrips) {
 
     // Importing again replaces every pump instead of doubling it.
     EXPECT_NE(Ok({"pumps", "import", source, "--catalogue", "a.db"}).find("(0 added, 42 replaced)"), std::string::npos);
-    EXPECT_EQ(OkJson({"pumps", "list", "--json", "--catalogue", "a.db"}).size(), 42u);
+    EXPECT_EQ(OkJson({"pumps", "list", "--json", "--catalogue", "a.db"})["pumps"].size(), 42u);
 }
 
 TEST_F(CliTest, UnicodeSuffixesAndPathsWork) {
@@ -386,7 +391,8 @@ TEST_F(CliTest, PumpFileFaultsNameTheirPathAndChangeNothing) {
     ASSERT_NE(at, std::string::npos) << rated;
     EXPECT_TRUE(rated.substr(at, rated.find('\n', at + 1) - at).ends_with(" -  m (the pump has no NPSH curve)"))
         << rated;
-    EXPECT_EQ(OkJson({"pumps", "list", "--json", "--catalogue", cat}).size(), json::parse(before)["pumps"].size() + 2);
+    EXPECT_EQ(OkJson({"pumps", "list", "--json", "--catalogue", cat})["pumps"].size(),
+              json::parse(before)["pumps"].size() + 2);
 }
 
 TEST_F(CliTest, SheetWritesTheChosenPictureType) {
@@ -419,14 +425,15 @@ TEST_F(CliTest, PumpChecksPrintTheirMessagesInOrderAndFailWhole) {
               "x\tx\t77\t88\t\tx\tx\t0\t1\t1\tx\t1\t1\n");
     EXPECT_EQ(Ok({"pumps", "check", "OH1", "list.txt", "--catalogue", cat}),
               "OH1-77-88--1450 is not available\nOH1-77-88--2900 is not available\nOperation done\n");
-    EXPECT_EQ(OkJson({"pumps", "check", "OH1", "list.txt", "--json", "--catalogue", cat}).back(), "Operation done");
+    EXPECT_EQ(OkJson({"pumps", "check", "OH1", "list.txt", "--json", "--catalogue", cat})["messages"].back(),
+              "Operation done");
 
     // A conversion whose second line names a missing source pump builds nothing at all.
     WriteText(dir.Path() / "conv.txt", "65\t200\t65\t201\t\tx\tx\t0\t1\t1\n99\t99\t1\t2\t\tx\tx\t0\t1\t1\n");
     const CliResult r = Run({"pumps", "convert", "OH3", "conv.txt", "--catalogue", cat});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("conv.txt line 2"), std::string::npos) << r.err;
-    EXPECT_TRUE(OkJson({"pumps", "list", "--type", "OH3", "--json", "--catalogue", cat}).empty());
+    EXPECT_TRUE(OkJson({"pumps", "list", "--type", "OH3", "--json", "--catalogue", cat})["pumps"].empty());
 }
 
 TEST_F(CliTest, CoverageChartIsAPngOfTheRange) {
@@ -489,12 +496,15 @@ TEST_F(CliTest, MotorSizingPicksACatalogueMotorAndListsTheRatings) {
     EXPECT_GE(m["KW"].get<double>() * 1000, m["PNmin"].get<double>());
     EXPECT_GE(m["PNmin"].get<double>(), m["ShaftPower"].get<double>());
     ASSERT_FALSE(m["PowerOptions"].empty());
-    for (const auto& item : m["PowerOptions"]) EXPECT_TRUE(item.get<std::string>().ends_with(" kw")) << item;
+    EXPECT_EQ(m["units"]["PowerOptions"], "kw");
+    // Every rating on offer covers the shaft power (kW ratings against a power in W).
+    for (const auto& rating : m["PowerOptions"]) EXPECT_GE(rating.get<double>() * 1000, m["ShaftPower"].get<double>());
 
     // A chosen rating replaces the computed need; ratings can be offered in hp.
     EXPECT_EQ(OkJson(with({"--area", "Safe Area", "--recommended", "37 kw"}))["PNmin"].get<double>(), 37000);
-    for (const auto& item : OkJson(with({"--area", "Safe Area", "--power-unit", "hp"}))["PowerOptions"])
-        EXPECT_TRUE(item.get<std::string>().ends_with(" hp")) << item;
+    const json hp = OkJson(with({"--area", "Safe Area", "--power-unit", "hp"}));
+    EXPECT_EQ(hp["units"]["PowerOptions"], "hp");
+    EXPECT_NEAR(hp["PowerOptions"][0].get<double>(), m["PowerOptions"][0].get<double>() / 0.75, 0.01);
 
     const struct {
         std::initializer_list<std::string> more;
@@ -582,7 +592,7 @@ TEST_F(CliTest, UseRecordsTheCatalogueForLaterCommands) {
     EXPECT_EQ(Run({"use", "nowhere.db"}).code, 1);
     Ok({"use", cat});
     EXPECT_EQ(ReadText(dir.Path() / "setting.cfg"), cat + "\r\n");
-    EXPECT_EQ(OkJson({"pumps", "list", "--json"}).size(), 42u);
+    EXPECT_EQ(OkJson({"pumps", "list", "--json"})["pumps"].size(), 42u);
     // The environment comes before setting.cfg, the option before both.
     const CliResult r = Run({"pumps", "list"}, {{"KORVANE_CATALOGUE", "other.db"}});
     EXPECT_EQ(r.code, 1);

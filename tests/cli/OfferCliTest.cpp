@@ -53,7 +53,7 @@ TEST_F(OfferCliTest, AProjectGoesFromEnquiryToOffer) {
     Ok({"project", "item", "add", "p.kvp", "--flow", "100", "--head", "50", "--pump", "OH1-65-200-2900", "--area",
         "EExd II T4"});
     json item = File("p.kvp")["ProjectItems"][0];
-    EXPECT_EQ(item["Selector"]["SelectedPumpName"], best[0]["name"]);
+    EXPECT_EQ(item["Selector"]["SelectedPumpName"], best["candidates"][0]["name"]);
     EXPECT_EQ(item["ProcessData"]["RatedFlow"], "440");
     EXPECT_EQ(item["ProcessData"]["UnitRatedFlow"], "USgpm");
     EXPECT_EQ(item["ProcessData"]["UnitDiffHead"], "m");
@@ -152,7 +152,9 @@ TEST_F(OfferCliTest, BatchSelectionEqualsSelectingEachRowAlone) {
         } else {
             std::vector<std::string> args = {"select", "--json", "--limit", "3"};
             args.insert(args.end(), alone[row].begin(), alone[row].end());
-            EXPECT_EQ(j["candidates"], json::parse(Ok(args))) << line;
+            json document = j;
+            document.erase("line");
+            EXPECT_EQ(document, json::parse(Ok(args))) << line;
             compared += j["candidates"].size();
         }
         ++row;

@@ -125,4 +125,20 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// While it lives, the reads on `path` share one open file and one consistent view of it, so a run of
+// many small reads opens the file and parses the catalogue's layout once. Nothing is to be written while
+// it lives. Inside a transaction or another scope on the same path it does nothing.
+class SqlReadScope {
+public:
+    explicit SqlReadScope(const std::string& path = SqlQuery::dataBaseName);
+    ~SqlReadScope();
+    SqlReadScope(const SqlReadScope&) = delete;
+    SqlReadScope& operator=(const SqlReadScope&) = delete;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
 }  // namespace korvane
