@@ -1,10 +1,12 @@
 #include "Cli.hpp"
 #include "Project.hpp"
 
+#include "Arrangement.hpp"
 #include "service/SelectService.hpp"
 
 #include "korvane/korvane.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <clocale>
 #include <cmath>
@@ -106,6 +108,14 @@ void AddJson(CLI::App& cmd, bool& json) {
     cmd.add_flag("--json", json, "print the result as JSON");
 }
 
+void AddCsv(CLI::App& cmd, bool& csv) {
+    cmd.add_flag("--csv", csv, "print the table as CSV with a header row, for spreadsheets");
+}
+
+void CheckOneFormat(bool json, bool csv) {
+    if (json && csv) throw UserError("--json and --csv: choose one of the two");
+}
+
 void PrintJson(const Json& document) {
     std::cout << JsonDocument::Text(document);
 }
@@ -182,7 +192,10 @@ void ShowGlobalOptions(CLI::App& cmd, const std::string& path, const CLI::App& a
         for (const char* name : {"--catalogue", "--locale"}) {
             if (std::string(name) == "--catalogue" && kWithoutCatalogue.contains(subPath)) continue;
             const CLI::Option* o = app.get_option(name);
-            text += "  " + std::string(name) + " VALUE  " + o->get_description() + "\n";
+            // Lined up with the options above.
+            std::string label = "  " + std::string(name) + " VALUE";
+            label.resize(std::max(label.size() + 1, app.get_formatter()->get_column_width()), ' ');
+            text += label + o->get_description() + "\n";
         }
         sub->footer(text);
         ShowGlobalOptions(*sub, subPath, app);
@@ -223,6 +236,7 @@ int Run(int argc, char** argv) {
     app.add_option("--catalogue", ctx.catalogue,
                    "catalogue file (else $KORVANE_CATALOGUE, else the one recorded in ./setting.cfg)");
     app.add_option("--locale", ctx.locale, "number format of typed and printed numbers, e.g. C or de_DE.UTF-8");
+    app.set_version_flag("--version", std::string("korvane ") + korvane::Version, "print the version and exit");
     app.footer("Run 'korvane COMMAND --help' for the options of a command.");
     // Every value is read as text and checked by the command; "TEXT" would say nothing.
     app.get_formatter()->label("TEXT", "VALUE");
@@ -233,6 +247,7 @@ int Run(int argc, char** argv) {
     AddSelectCommands(app, ctx);
     AddChartCommands(app, ctx);
     AddEquipmentCommands(app, ctx);
+    AddEnergyCommand(app, ctx);
     AddCalculatorCommands(app, ctx);
     AddProjectCommands(app, ctx);
     AddDataSheetCommand(app, ctx);
@@ -256,6 +271,8 @@ int Run(int argc, char** argv) {
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ExtrasError&) {
         return usage(Unexpected(app));

@@ -66,8 +66,17 @@ struct DutyOptions {
 // Opens the catalogue and finds the pump of that name; a not-found error naming it when there is none.
 sPump FindPump(Context& ctx, const std::string& name);
 
+// The defect flags of a rating in words, as the tables show them: "preferred flat-QH".
+std::string FlagWords(const sPumpSpec& spec);
+
 // Adds --json to a command.
 void AddJson(CLI::App& cmd, bool& json);
+
+// Adds --csv to a command that prints a table.
+void AddCsv(CLI::App& cmd, bool& csv);
+
+// A user error when both --json and --csv are given.
+void CheckOneFormat(bool json, bool csv);
 
 // Prints a JSON document on standard output.
 void PrintJson(const Json& document);

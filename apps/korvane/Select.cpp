@@ -1,5 +1,6 @@
 // Selection and rating of catalogue pumps at a duty point.
 
+#include "Arrangement.hpp"
 #include "Batch.hpp"
 #include "Cli.hpp"
 #include "Progress.hpp"
@@ -14,6 +15,12 @@
 #include <iostream>
 
 namespace korvane::cli {
+
+std::string FlagWords(const sPumpSpec& spec) {
+    std::string out;
+    for (const auto& flag : SelectService::Flags(spec)) out += (out.empty() ? "" : " ") + flag;
+    return out;
+}
 
 namespace {
 
@@ -42,26 +49,32 @@ struct SelectArgs {
     std::string impellerType = "All", limit;
     CLI::Option* limitOption = nullptr;
     bool csv = false;
+    SpeedArgs speed;
+    SystemArgs system;
     BatchOptions batch;
 };
 
 void RunSelect(Context& ctx, const SelectArgs& a) {
     if (a.batch.Given()) {
+        if (a.speed.Request().variableSpeed || a.system.Given())
+            throw UserError("--batch selects at the catalogue speeds, without --variable-speed or a system curve");
         std::int64_t limit = 1;
         if (a.limitOption->count() > 0) limit = ParseInt(a.limit, "--limit");
         if (limit <= 0) throw UserError("--limit: expected a count above 0");
         RunBatch(ctx, a.batch, static_cast<std::size_t>(limit), a.duty.json);
         return;
     }
-    for (const auto* q : {a.duty.duty.flow.get(), a.duty.duty.head.get()})
-        if (!q->Given()) throw UserError("--" + q->name + " is required (see 'korvane select --help')");
+    CheckOneFormat(a.duty.json, a.csv);
     sSelectRequest r;
     r.duty = a.duty.Request();
     r.types = SplitList(a.types);
     for (const auto& text : SplitList(a.speeds)) r.speeds.push_back(ParseInt(text, "--speeds"));
     r.impellerType = a.impellerType;
     if (a.limitOption->count() > 0) r.limit = ParseInt(a.limit, "--limit");
+    const sDriveRequest drive = a.speed.Request();
     ctx.OpenCatalogue();
+    if (drive.variableSpeed || a.system.Given())
+        return RunArrangedSelect({r, a.system.Request(), drive}, a.duty.json, a.csv);
     sSelectResult result;
     {
         Progress progress("selecting pumps");
@@ -74,8 +87,15 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
     const auto& found = result.candidates;
     const sDuty& d = result.duty;
     if (found.empty() && !a.csv) {
-        std::cout << "No pump of the catalogue reaches " << FormatFloat(d.Q) << " m3/h at " << FormatFloat(d.H)
-                  << " m.\n";
+        // Say whether the impeller type, not the duty point, ruled every pump out.
+        sSelectRequest anyImpeller = r;
+        anyImpeller.impellerType = "All";
+        if (r.impellerType != "All" && !SelectService::Select(anyImpeller).candidates.empty())
+            std::cout << "No pump with impeller type '" << r.impellerType << "' reaches " << FormatFloat(d.Q)
+                      << " m3/h at " << FormatFloat(d.H) << " m; pumps with other impeller types do.\n";
+        else
+            std::cout << "No pump of the catalogue reaches " << FormatFloat(d.Q) << " m3/h at " << FormatFloat(d.H)
+                      << " m.\n";
         return;
     }
     const bool colour = !a.csv && isatty(STDOUT_FILENO) == 1;
@@ -86,8 +106,7 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
         table.Add({(c.bRed ? "!" : "") + std::to_string(i + 1), c.pump.GetPumpName(), FormatNumber(c.value, 1),
                    FormatNumber(c.spec.ImpSize, 1), FormatNumber(c.spec.Efficiency, 1),
                    FormatNumber(found[i].PowerRated / 1000.0, 2),
-                   c.pump.type == "SEW" || !(c.spec.NPSH > 0) ? "-" : FormatNumber(c.spec.NPSH, 2),
-                   SelectService::Flags(c.spec)},
+                   c.pump.type == "SEW" || !(c.spec.NPSH > 0) ? "-" : FormatNumber(c.spec.NPSH, 2), FlagWords(c.spec)},
                   colour && c.bRed);
     }
     if (a.csv) {
@@ -101,20 +120,28 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
               << " kg/m3; NPSHr is the NPSH required at the duty point (- without an NPSH curve).\n";
 }
 
-void RunRate(Context& ctx, const std::string& name, const DutyArgs& a) {
+void RunRate(Context& ctx, const std::string& name, const DutyArgs& a, const SystemArgs& system) {
     const sRateRequest r{name, a.Request()};
     ctx.OpenCatalogue();
-    const sRateResult result = SelectService::Rate(r);
+    // With a system the pump is rated at its share of the duty, and its operating points follow.
+    std::optional<sOperatingResult> operating;
+    if (system.Given()) operating = SystemService::Rate({r, system.Request()});
+    const sRateResult result = operating ? operating->rate : SelectService::Rate(r);
     if (a.json) {
-        PrintJson(SelectService::ToJson(result));
+        PrintJson(operating ? SystemService::ToJson(*operating) : SelectService::ToJson(result));
         return;
     }
     const sDuty& d = result.duty;
     const sPumpSpec& spec = result.spec;
     std::cout << result.name << " at " << FormatFloat(d.Q) << " m3/h, " << FormatFloat(d.H) << " m";
     if (d.viscosity != 1.0f) std::cout << ", " << FormatFloat(d.viscosity) << " cSt";
+    if (operating && operating->arrangement.Count() > 1)
+        std::cout << " (one of " << operating->arrangement.Count() << " pumps for " << FormatFloat(operating->whole.Q)
+                  << " m3/h at " << FormatFloat(operating->whole.H) << " m)";
     std::cout << '\n';
-    if (!result.bInside) std::cout << "The duty point lies outside the pump's curves: the figures are extrapolated.\n";
+    if (!result.bInside)
+        std::cout << "The duty point lies outside the pump's curves (" << result.outside
+                  << "): the figures are extrapolated.\n";
     TextTable t({"field", "value", "unit"}, {false, true, false});
     const auto row = [&t](const char* field, double v, int decimals, const char* unit) {
         t.Add({field, FormatNumber(v, decimals), unit});
@@ -139,8 +166,9 @@ void RunRate(Context& ctx, const std::string& name, const DutyArgs& a) {
     row("HEnd", spec.HEnd, 1, "m");
     row("HMax", spec.HMax, 1, "m");
     t.Print(std::cout);
-    const std::string flags = SelectService::Flags(spec);
+    const std::string flags = FlagWords(spec);
     std::cout << (spec.bRed ? "red: " + flags : std::string("no defect")) << '\n';
+    if (operating) PrintOperatingPoints(*operating);
 }
 
 }  // namespace
@@ -158,10 +186,18 @@ void AddSelectCommands(CLI::App& app, Context& ctx) {
         a->limitOption =
             cmd->add_option("--limit", a->limit, "show at most N candidates (with --batch: per row, default 1)");
         a->batch.Add(*cmd);
-        // A batch file carries its own duty points.
+        // A batch file carries its own duty points; a single selection needs both, as a usage error.
         for (const auto* q : {a->duty.duty.flow.get(), a->duty.duty.head.get()}) q->option->required(false);
-        cmd->add_flag("--csv", a->csv, "print the table as CSV with a header row, for spreadsheets")
-            ->excludes("--json");
+        cmd->parse_complete_callback([a] {
+            if (a->batch.Given()) return;
+            for (const auto* q : {a->duty.duty.flow.get(), a->duty.duty.head.get()})
+                if (!q->Given()) throw CLI::RequiredError("--" + q->name);
+        });
+        AddCsv(*cmd, a->csv);
+        cmd->add_flag("--variable-speed", a->speed.variable,
+                      "drive each pump at the speed at which its impeller meets the duty point");
+        a->speed.Add(*cmd, true);
+        a->system.Add(*cmd, false, true);
         OnRun(*cmd, ctx, [a, &ctx] { RunSelect(ctx, *a); });
     }
     {
@@ -170,7 +206,9 @@ void AddSelectCommands(CLI::App& app, Context& ctx) {
         auto a = std::make_shared<DutyArgs>();
         cmd->add_option("NAME", *name, "pump name, e.g. OH1-65-200-2900")->required();
         a->Add(*cmd, false);
-        OnRun(*cmd, ctx, [a, name, &ctx] { RunRate(ctx, *name, *a); });
+        auto system = std::make_shared<SystemArgs>();
+        system->Add(*cmd, true, true);
+        OnRun(*cmd, ctx, [a, name, system, &ctx] { RunRate(ctx, *name, *a, *system); });
     }
 }
 

@@ -4,16 +4,18 @@
 #include <stdexcept>
 #include <string>
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 // Base of every failure that reaches the host.
-class Error : public std::runtime_error {
+class KORVANE_EXPORT Error : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
 // A statement or the catalogue file failed; names the file and the engine's message.
-class DatabaseError : public Error {
+class KORVANE_EXPORT DatabaseError : public Error {
 public:
     DatabaseError(const std::string& file, const std::string& engineMessage);
     const std::string& File() const { return file_; }
@@ -25,7 +27,7 @@ private:
 };
 
 // A file could not be opened, read or written.
-class FileError : public Error {
+class KORVANE_EXPORT FileError : public Error {
 public:
     FileError(const std::string& path, const std::string& reason);
     const std::string& Path() const { return path_; }
@@ -38,7 +40,7 @@ private:
 
 // A line of an import file could not be read:
 // "motors.txt line 12 field 4 (Speed): '14x0' is not an integer".
-class ImportError : public Error {
+class KORVANE_EXPORT ImportError : public Error {
 public:
     ImportError(const std::string& file, std::int32_t line, std::int32_t field, const std::string& column,
                 const std::string& text, const std::string& expected);
@@ -59,7 +61,7 @@ private:
 };
 
 // Something the caller asked for does not exist (no motor large enough, unknown pump).
-class NotFoundError : public Error {
+class KORVANE_EXPORT NotFoundError : public Error {
 public:
     using Error::Error;
 };

@@ -4,6 +4,7 @@
 
 #include "korvane/Error.hpp"
 #include "korvane/PointF.hpp"
+#include "korvane/Version.hpp"
 
 // host
 #include "korvane/host/Color.hpp"
@@ -16,6 +17,8 @@
 #include "korvane/hydraulics/CurveRecords.hpp"
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/ShaftPower.hpp"
+#include "korvane/hydraulics/SpeedChange.hpp"
+#include "korvane/hydraulics/SystemCurve.hpp"
 #include "korvane/hydraulics/sIndexSelector.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 #include "korvane/hydraulics/sPumpCurve.hpp"
@@ -25,8 +28,10 @@
 
 // hydraulics: selection
 #include "korvane/hydraulics/PumpSelector.hpp"
+#include "korvane/hydraulics/VariableSpeedSelector.hpp"
 #include "korvane/hydraulics/sOverlappingMinMax.hpp"
 #include "korvane/hydraulics/sSelectedPump.hpp"
+#include "korvane/hydraulics/sSpeedSelectedPump.hpp"
 
 // catalogue: access layer, database file, pumps, pump types
 #include "korvane/catalogue/DataBase.hpp"
@@ -94,6 +99,8 @@
 
 // equipment
 #include "korvane/equipment/AreaClass.hpp"
+#include "korvane/equipment/Energy.hpp"
+#include "korvane/equipment/MotorEfficiency.hpp"
 #include "korvane/equipment/sMotorSelected.hpp"
 #include "korvane/equipment/sMotorSelector.hpp"
 #include "korvane/equipment/sMotorSpec.hpp"

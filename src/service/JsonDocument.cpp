@@ -3,6 +3,7 @@
 #include "service/RequestError.hpp"
 
 #include "korvane/Error.hpp"
+#include "korvane/Version.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -19,7 +20,7 @@ Json JsonFloat(float value) {
 }
 
 std::string JsonDocument::Version() {
-    return KORVANE_VERSION_TEXT;
+    return korvane::Version;
 }
 
 Json JsonDocument::New(Json units) {

@@ -1,5 +1,8 @@
+#include "cli/CliFixture.hpp"
 #include "cli/RunKorvane.hpp"
 #include "support/TempDir.hpp"
+
+#include "korvane/Version.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -14,30 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-class CliTest : public ::testing::Test {
-protected:
-    TempDir dir;
-
-    CliResult Run(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {}) {
-        return RunKorvane(args, dir.Path(), env);
-    }
-
-    // A private copy of the demo catalogue made by the build.
-    std::string Demo() {
-        fs::copy_file(KORVANE_DEMO_CATALOGUE, dir.Path() / "demo.db", fs::copy_options::overwrite_existing);
-        return "demo.db";
-    }
-
-    // Runs a command that must succeed and returns its standard output.
-    std::string Ok(const std::vector<std::string>& args) {
-        const CliResult r = Run(args);
-        EXPECT_EQ(r.code, 0) << r.err;
-        return r.out;
-    }
-
-    json OkJson(const std::vector<std::string>& args) { return json::parse(Ok(args)); }
-};
 
 std::vector<std::string> Names(const json& candidates) {
     std::vector<std::string> out;
@@ -87,8 +66,6 @@ TEST_F(CliTest, UserErrorsExitWithOneClearLine) {
          "-o: the folder 'nodir' does not exist"},
         {{"coverage", "--type", "OH1", "--speeds", "2900", "-o", ".", "--catalogue", cat}, "must end in .png"},
         {{"pumps", "export", "-o", "nodir/p.json", "--catalogue", cat}, "-o: the folder 'nodir' does not exist"},
-        {{"sheet", "OH1-65-200-2900", "--flow", "500", "--head", "50", "--catalogue", cat},
-         "the duty point lies too far outside the curves of OH1-65-200-2900"},
     };
     for (const auto& c : cases) {
         const CliResult r = Run(c.args);
@@ -107,6 +84,23 @@ TEST_F(CliTest, HelpIsEverywhere) {
         EXPECT_NE(r.out.find("--help"), std::string::npos) << r.out;
     }
     EXPECT_NE(Ok({"select", "--help"}).find("--flow-unit"), std::string::npos);
+    // A command's help names the global options that apply to it.
+    const struct {
+        std::vector<std::string> args;
+        bool catalogue;
+    } commands[] = {{{"select", "--help"}, true},
+                    {{"pumps", "list", "--help"}, true},
+                    {{"convert", "--help"}, false},
+                    {{"catalogue", "create", "--help"}, false}};
+    for (const auto& c : commands) {
+        const std::string help = Ok(c.args);
+        EXPECT_NE(help.find("--locale VALUE"), std::string::npos) << help;
+        EXPECT_EQ(help.find("--catalogue VALUE") != std::string::npos, c.catalogue) << help;
+    }
+}
+
+TEST_F(CliTest, VersionIsTheOneTheBuildDeclares) {
+    EXPECT_EQ(Ok({"--version"}), std::string("korvane ") + Version + "\n");
 }
 
 TEST_F(CliTest, ConvertUsesTheLibraryConversions) {
@@ -239,6 +233,10 @@ TEST_F(CliTest, SelectTakesUnitsAndFilters) {
     for (const auto& name : Names(select({"--flow", "100", "--head", "50", "--speeds", "1450"})))
         EXPECT_TRUE(name.ends_with("-1450")) << name;
     EXPECT_EQ(select({"--flow", "100", "--head", "50", "--limit", "2"}).size(), 2u);
+    // An impeller type that rules out every pump is named as the reason.
+    EXPECT_EQ(Ok({"select", "--flow", "50", "--head", "13", "--types", "SEW", "--impeller-type", "Nothing",
+                  "--catalogue", cat}),
+              "No pump with impeller type 'Nothing' reaches 50 m3/h at 13 m; pumps with other impeller types do.\n");
 }
 
 TEST_F(CliTest, RateGivesTheSpecOfOnePump) {
@@ -407,6 +405,14 @@ TEST_F(CliTest, SheetWritesTheChosenPictureType) {
         EXPECT_NE(out.find(c.file), std::string::npos) << out;
         EXPECT_EQ(ReadText(dir.Path() / c.file).substr(0, c.start.size()), c.start) << c.file;
     }
+    // A duty point no impeller reaches still gets its sheet, without a rated curve, and a note says why.
+    const CliResult above =
+        Run({"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "150", "-o", "above.png", "--catalogue", cat});
+    EXPECT_EQ(above.code, 0) << above.err;
+    EXPECT_EQ(above.err,
+              "korvane: note: duty point above the largest impeller of OH1-65-200-2900: the sheet shows no rated "
+              "curve\n");
+    EXPECT_TRUE(fs::exists(dir.Path() / "above.png"));
     const CliResult r =
         Run({"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "50", "-o", "sheet.gif", "--catalogue", cat});
     EXPECT_EQ(r.code, 1);

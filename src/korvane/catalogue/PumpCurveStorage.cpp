@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "korvane/catalogue/PumpCurveColumns.hpp"
+#include "korvane/catalogue/detail/PumpCurveColumns.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 #include "korvane/hydraulics/sPumpCurve.hpp"

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "korvane/Error.hpp"
-#include "korvane/catalogue/PumpCurveColumns.hpp"
-#include "korvane/catalogue/SqlConnection.hpp"
+#include "korvane/catalogue/detail/PumpCurveColumns.hpp"
+#include "korvane/catalogue/detail/SqlConnection.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
 
 namespace korvane {

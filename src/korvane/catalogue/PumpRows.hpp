@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 
 namespace korvane {
@@ -16,7 +17,7 @@ enum class PumpFields : std::int32_t {
 };
 
 // The row a pass over the pump table stands on. It lives only while the visitor runs.
-class PumpRow {
+class KORVANE_EXPORT PumpRow {
 public:
     // The pump as far as it is read: every field after ReadAll or in a pass over all fields, otherwise
     // those of the pass (the others hold whatever an earlier row left in them).
@@ -42,7 +43,7 @@ private:
 
 // Reading many pumps: each row is decoded straight into one pump record as it comes off the query and
 // handed to a visitor, so a pass holds one pump, whatever the size of the catalogue.
-class PumpRows {
+class KORVANE_EXPORT PumpRows {
 public:
     // Calls visit for every pump whose type is exactly one of types and whose speed (rpm) is one of speeds,
     // in the order the rows were added. A stored value of the wrong kind in a column the pass reads ends it

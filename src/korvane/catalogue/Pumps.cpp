@@ -6,8 +6,8 @@
 #include <exception>
 #include <tuple>
 
-#include "korvane/catalogue/PumpCurveColumns.hpp"
-#include "korvane/catalogue/SqlConnection.hpp"
+#include "korvane/catalogue/detail/PumpCurveColumns.hpp"
+#include "korvane/catalogue/detail/SqlConnection.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/catalogue/SqlTable.hpp"
 #include "korvane/host/ComboBox.hpp"

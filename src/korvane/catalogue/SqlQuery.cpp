@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "korvane/Error.hpp"
-#include "korvane/catalogue/SqlConnection.hpp"
+#include "korvane/catalogue/detail/SqlConnection.hpp"
 
 namespace korvane {
 

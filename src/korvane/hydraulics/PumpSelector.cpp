@@ -37,12 +37,14 @@ bool ListsImpellerType(std::string_view impellerTypes, std::string_view wanted) 
     }
 }
 
-// Whether a submersible pump offers the impeller type wanted ("All" for any), judged from its technical row
-// for the shaft power at the duty point; a pump without a readable row passes.
-bool HasImpellerType(const sPump& pump, const sPumpSelector& selector, float Density) {
+}  // namespace
+
+bool PumpSelector::HasImpellerType(const sPump& pump, const sPumpSelector& selector, float Density) {
     if (selector.ImpellerType == kAnyImpeller) return true;
     try {
-        const float power = pump.GetPower(selector.Q, selector.H, selector.viscosity, Density);
+        // Rated as the rating rates it: a query without the viscosity flag is a water query.
+        const float viscosity = selector.bViscosity ? selector.viscosity : 1.0f;
+        const float power = pump.GetPower(selector.Q, selector.H, viscosity, Density);
         const auto technical = TechnicalSEW::GetDetailsBySEWModel(pump.GetModel(), pump.speed, power);
         // A pump without technical data for this duty cannot be ruled out.
         if (technical.Model.empty()) return true;
@@ -52,6 +54,8 @@ bool HasImpellerType(const sPump& pump, const sPumpSelector& selector, float Den
         return true;
     }
 }
+
+namespace {
 
 // The exchange ranking on (value, index) pairs: for i = 0 ... n-1 and j = i+1 ... n-1, pairs i and j change
 // places when value j is higher. Only values are compared, so ranking the pairs orders their records
@@ -160,6 +164,7 @@ sOverlappingMinMax PumpSelector::GetOverlappingCurvesMinMax(const std::vector<st
     sOverlappingMinMax range{1000000, 0, 1000000, 0};
     PumpRows::ForEach(types, speeds, PumpFields::All, [&range, viscosity](PumpRow& row) {
         const sPump& pump = row.Pump();
+        const auto smallest = static_cast<std::size_t>(pump.GetSmallestCurve());
         for (std::size_t c = 0; c < pump.pumpCurves.size(); ++c) {
             const auto& curve = pump.pumpCurves[c];
             for (std::size_t p = 0; p < curve.H.size(); ++p) {
@@ -169,7 +174,7 @@ sOverlappingMinMax PumpSelector::GetOverlappingCurvesMinMax(const std::vector<st
                 range.qMin = std::min(range.qMin, curve.Q[p]);
                 range.hMin = std::min(range.hMin, curve.H[p]);
                 // The smallest impeller's end, for the liquid, may reach below every water head.
-                if (c == 4 && p == 4) {
+                if (c == smallest && p == 4) {
                     const PointF viscous = curve.ConvertToViscos(PointF{curve.Q[p], curve.H[p]}, viscosity);
                     range.hMin = std::min(range.hMin, viscous.Y);
                 }

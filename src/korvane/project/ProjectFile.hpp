@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "korvane/Export.hpp"
 #include "korvane/project/sProject.hpp"
 
 namespace korvane {
@@ -10,7 +11,7 @@ namespace korvane {
 // A project kept in a file of its own: one sProject with every record and field, as JSON text with a
 // "version" key. Fields a file leaves out keep the defaults of a new record; a field the records do not
 // have, a value of the wrong kind or a newer version is refused with the JSON path of the value.
-class ProjectFile {
+class KORVANE_EXPORT ProjectFile {
 public:
     // the version this library writes and the newest it reads
     static constexpr std::int32_t Version = 1;

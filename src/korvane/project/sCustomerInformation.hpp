@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 // The customer a project is offered to.
-struct sCustomerInformation {
+struct KORVANE_EXPORT sCustomerInformation {
     std::string Name;           // company name
     std::string Address;        // postal address
     std::string Tel;            // telephone number

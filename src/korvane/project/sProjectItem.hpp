@@ -1,5 +1,6 @@
 #pragma once
 
+#include "korvane/Export.hpp"
 #include "korvane/project/sProjectMaterials.hpp"
 #include "korvane/project/sProjectMotorData.hpp"
 #include "korvane/project/sProjectProcessData.hpp"
@@ -13,7 +14,7 @@
 namespace korvane {
 
 // One pump item of a sales project; a new item is an OH1 pump with the OH1 presets.
-struct sProjectItem {
+struct KORVANE_EXPORT sProjectItem {
     sProjectPumpType PumpType;                      // the kind of pump asked for
     sProjectProcessData ProcessData;                // the duty
     sProjectSiteConditions SiteConditions;          // the site

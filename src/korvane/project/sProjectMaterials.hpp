@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 // One line of a material list.
-struct sProjectMaterial {
+struct KORVANE_EXPORT sProjectMaterial {
     std::string Part;      // part name
     std::string Material;  // material of the part; empty for the user to fill in
 
@@ -14,7 +16,7 @@ struct sProjectMaterial {
 };
 
 // The materials of a project item. A new record holds the OH1, OH2 and VS4 lists.
-struct sProjectMaterials {
+struct KORVANE_EXPORT sProjectMaterials {
     std::string PumpMaterial;                        // material class of the pump
     std::vector<sProjectMaterial> SealMaterial;      // shaft seal materials
     std::vector<sProjectMaterial> CouplingMaterial;  // coupling materials

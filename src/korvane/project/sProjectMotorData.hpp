@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 // The driver of a project item as the customer specifies it.
-struct sProjectMotorData {
+struct KORVANE_EXPORT sProjectMotorData {
     std::string DriverType;                    // kind of driver
     std::string Speed;                         // motor speed, rpm, as typed
     std::string AreaClassification;            // "Safe Area" or a hazardous-area class name

@@ -3,10 +3,12 @@
 #include <array>
 #include <string>
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 // The duty of a project item, each value kept as typed with its unit beside it.
-struct sProjectProcessData {
+struct KORVANE_EXPORT sProjectProcessData {
     std::string RatedFlow;                    // rated flow, in UnitRatedFlow
     std::string UnitRatedFlow;                // unit of RatedFlow; the default flow unit
     std::string DiffHead;                     // differential head, in UnitDiffHead

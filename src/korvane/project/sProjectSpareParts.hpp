@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 // One line of the recommended spare-part list.
-struct sProjectSparePartItem {
+struct KORVANE_EXPORT sProjectSparePartItem {
     std::string PartName;   // part name
     std::string PartNo;     // part number of the sectional drawing
     std::string StartUp;    // quantity for start-up, as typed
@@ -17,7 +19,7 @@ struct sProjectSparePartItem {
 };
 
 // The recommended spare parts of a project item. A new record holds the OH1 list.
-struct sProjectSpareParts {
+struct KORVANE_EXPORT sProjectSpareParts {
     std::vector<sProjectSparePartItem> SparePart;  // the list, one line per part
     bool bSelectRecommended = false;               // offer the recommended quantities
 

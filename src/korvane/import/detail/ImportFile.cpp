@@ -1,4 +1,4 @@
-#include "korvane/import/ImportFile.hpp"
+#include "korvane/import/detail/ImportFile.hpp"
 
 #include <unicode/ucnv.h>
 #include <unicode/utypes.h>
@@ -15,7 +15,7 @@
 
 #include "korvane/Error.hpp"
 #include "korvane/import/ReadDataBaseFromExcell.hpp"
-#include "korvane/units/TextFile.hpp"
+#include "korvane/units/detail/TextFile.hpp"
 
 namespace korvane {
 
