@@ -266,17 +266,18 @@ void RunBatch(Context& ctx, const BatchOptions& batch, std::size_t limit, bool j
 
     if (json) {
         for (const auto& e : enquiries) {
-            Json out{{"line", e.line}};
+            Json out{{"version", JsonDocument::Version()}, {"line", e.line}};
             if (!e.error.empty()) {
-                out["error"] = e.error;
+                out["error"] = Json{{"kind", "input"}, {"message", e.error}};
             } else {
-                // The document `select --json` prints for the row alone.
+                // The document `select --json` prints for the row alone, with the row's line.
                 sSelectResult result;
                 result.duty = {e.selector.Q, e.selector.H, e.selector.viscosity, e.density,
                                e.selector.bNPSH ? std::optional<float>(e.selector.npsh) : std::nullopt};
                 for (const auto& c : e.found)
                     result.candidates.push_back({c, c.pump.GetPowerRated(e.selector, e.density)});
-                out.update(SelectService::ToJson(result));
+                Json doc = SelectService::ToJson(result);
+                for (auto& [key, value] : doc.items()) out[key] = std::move(value);
             }
             std::cout << out.dump() << '\n';
         }

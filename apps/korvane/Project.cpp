@@ -4,7 +4,10 @@
 
 #include "Table.hpp"
 
+#include "service/ProjectService.hpp"
+
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -51,20 +54,6 @@ std::size_t ItemIndex(const sProject& project, const std::string& text) {
     return static_cast<std::size_t>(n - 1);
 }
 
-// An item's rating for a listing; an item that cannot be rated says why instead.
-std::optional<sItemRating> TryRate(const sProjectItem& item, std::string& why) {
-    if (item.Selector.SelectedPumpName.empty()) {
-        why = "no pump chosen";
-        return std::nullopt;
-    }
-    try {
-        return ItemRating::Rate(item);
-    } catch (const NotFoundError& e) {
-        why = e.what();
-    }
-    return std::nullopt;
-}
-
 std::string MotorText(const sItemRating& r) {
     return r.Motor ? FormatFloat(r.Motor->KW) + " kW " + r.Motor->Frame : "-";
 }
@@ -86,13 +75,16 @@ void ApplyPresets(sProjectItem& item, const std::string& materials, const std::s
     if (spares == "SEW") item.SpareParts.SetSEW();
 }
 
-// Default units for new records: the seven-line file the user keeps, or the built-in defaults.
-void LoadUnits(const std::string& file) {
+// Default units for new items: the seven-line file the user keeps (--units, else $KORVANE_UNITS), or the
+// built-in defaults.
+void LoadUnits(std::string file) {
     DefaultUnits::Reset();
+    if (file.empty())
+        if (const char* env = std::getenv("KORVANE_UNITS"); env != nullptr) file = env;
     if (file.empty()) return;
     RefuseFolder(file);
     // Reading a missing file would write a fresh one with the defaults: a typing mistake would go unnoticed.
-    if (!fs::is_regular_file(file)) throw UserError("--units: '" + file + "' not found");
+    if (!fs::is_regular_file(file)) throw UserError("default units: '" + file + "' not found");
     DefaultUnits::LoadDefaultUnits(file);
 }
 
@@ -230,7 +222,7 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
     {
         auto* cmd = project->add_subcommand("new", "create a project file, dated today");
         struct Args {
-            std::string file, number, name, client, orderNo, rev, customer, address, tel, fax, contact, logo, units;
+            std::string file, number, name, client, orderNo, rev, customer, address, tel, fax, contact, logo;
             bool force = false;
         };
         auto a = std::make_shared<Args>();
@@ -246,13 +238,11 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
         cmd->add_option("--fax", a->fax, "customer's fax");
         cmd->add_option("--contact", a->contact, "person to address");
         cmd->add_option("--logo", a->logo, "customer's logo, a PNG file in the project's folder");
-        cmd->add_option("--units", a->units, "default-units file for the new items (default: the built-in units)");
         cmd->add_flag("--force", a->force, "replace an existing file");
         OnRun(*cmd, ctx, [a] {
             RefuseFolder(a->file);
             if (fs::exists(a->file) && !a->force)
                 throw UserError(a->file + ": the file exists (pass --force to replace it)");
-            LoadUnits(a->units);
             sProject p;
             auto& info = p.ProjectInformation;
             info.ProjectNo = a->number;
@@ -280,7 +270,9 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
         auto a = std::make_shared<ItemOptions>();
         cmd->add_option("FILE", *file, "project file")->required();
         a->Add(*cmd, true);
-        cmd->add_option("--units", *units, "default-units file for the item's units (default: the built-in units)");
+        cmd->add_option("--units", *units,
+                        "the user's default-units file for the item's units (default: $KORVANE_UNITS, else the "
+                        "built-in units)");
         OnRun(*cmd, ctx, [a, file, units, &ctx] {
             sProject p = Load(*file);
             LoadUnits(*units);
@@ -363,56 +355,27 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
             const bool anyPump = std::any_of(p.ProjectItems.begin(), p.ProjectItems.end(),
                                              [](const auto& i) { return !i.Selector.SelectedPumpName.empty(); });
             if (anyPump) ctx.OpenCatalogue();
+            const sProjectSummary summary = ProjectService::Summarize(p);
+            if (*json) {
+                PrintJson(ProjectService::ToJson(summary));
+                return;
+            }
             const auto& info = p.ProjectInformation;
-            Json items = Json::array();
             TextTable t({"item", "service", "duty", "pump", "impeller mm", "eff %", "power kW", "motor"},
                         {true, false, false, false, true, true, true, false});
-            for (std::size_t i = 0; i < p.ProjectItems.size(); ++i) {
-                const auto& it = p.ProjectItems[i];
+            for (const auto& s : summary.items) {
+                const auto& it = p.ProjectItems[s.item - 1];
                 const auto& d = it.ProcessData;
-                std::string why;
-                std::optional<sItemRating> r;
-                try {
-                    r = TryRate(it, why);
-                } catch (const Error& e) {
-                    throw UserError("item " + std::to_string(i + 1) + ": " + e.what());
-                }
                 const std::string duty =
                     d.RatedFlow + " " + d.UnitRatedFlow + " at " + d.DiffHead + " " + d.UnitDiffHead;
-                Json j{{"item", i + 1},
-                       {"service", it.PumpType.PumpSubject},
-                       {"RatedFlow", d.RatedFlow},
-                       {"UnitRatedFlow", d.UnitRatedFlow},
-                       {"DiffHead", d.DiffHead},
-                       {"UnitDiffHead", d.UnitDiffHead},
-                       {"pump",
-                        it.Selector.SelectedPumpName.empty() ? Json(nullptr) : Json(it.Selector.SelectedPumpName)}};
-                if (r) {
-                    j["ImpSize"] = JsonFloat(r->Spec.ImpSize);
-                    j["Efficiency"] = JsonFloat(r->Spec.Efficiency);
-                    j["ShaftPower"] = JsonFloat(r->ShaftPower);
-                    j["bInside"] = r->bInside;
-                    j["motor"] = r->Motor ? Json{{"KW", JsonFloat(r->Motor->KW)},
-                                                 {"Frame", r->Motor->Frame},
-                                                 {"Speed", r->Motor->Speed}}
-                                          : Json(nullptr);
-                    if (!r->Motor) j["motorNote"] = r->MotorNote;
-                    t.Add({std::to_string(i + 1), it.PumpType.PumpSubject, duty, r->Pump.GetPumpName(),
-                           FormatNumber(r->Spec.ImpSize, 1), FormatNumber(r->Spec.Efficiency, 1),
-                           FormatNumber(r->ShaftPower / 1000.0, 2), MotorText(*r)});
+                if (s.rating) {
+                    const sItemRating& r = *s.rating;
+                    t.Add({std::to_string(s.item), it.PumpType.PumpSubject, duty, r.Pump.GetPumpName(),
+                           FormatNumber(r.Spec.ImpSize, 1), FormatNumber(r.Spec.Efficiency, 1),
+                           FormatNumber(r.ShaftPower / 1000.0, 2), MotorText(r)});
                 } else {
-                    j["note"] = why;
-                    t.Add({std::to_string(i + 1), it.PumpType.PumpSubject, duty, why, "-", "-", "-", "-"});
+                    t.Add({std::to_string(s.item), it.PumpType.PumpSubject, duty, s.note, "-", "-", "-", "-"});
                 }
-                items.push_back(j);
-            }
-            if (*json) {
-                std::cout << Json{{"ProjectNo", info.ProjectNo}, {"ProjectName", info.ProjectName},
-                                  {"Client", info.Client},       {"RevNo", info.RevNo},
-                                  {"OrderDate", info.OrderDate}, {"items", items}}
-                                 .dump(2)
-                          << '\n';
-                return;
             }
             std::cout << "Project " << (info.ProjectNo.empty() ? "-" : info.ProjectNo) << "  " << info.ProjectName
                       << "  client " << (info.Client.empty() ? p.CustomerInformation.Name : info.Client) << "  rev "

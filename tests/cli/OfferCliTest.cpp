@@ -1,4 +1,5 @@
 #include "cli/RunKorvane.hpp"
+#include "support/JsonSchema.hpp"
 #include "support/TempDir.hpp"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ using nlohmann::json;
 class OfferCliTest : public ::testing::Test {
 protected:
     TempDir dir;
+    JsonSchema schemas{fs::path(KORVANE_DOCS_DIR) / "schemas"};
 
     void SetUp() override { fs::copy_file(KORVANE_DEMO_CATALOGUE, dir.Path() / "demo.db"); }
 
@@ -75,7 +77,9 @@ TEST_F(OfferCliTest, AProjectGoesFromEnquiryToOffer) {
     EXPECT_EQ(item["Materials"]["CouplingMaterial"][1]["Material"], "NBR");
 
     const json shown = json::parse(Ok({"project", "show", "p.kvp", "--json"}));
+    EXPECT_TRUE(schemas.Check(shown, "project-show.schema.json").empty()) << shown.dump();
     ASSERT_EQ(shown["items"].size(), 2u);
+    EXPECT_FLOAT_EQ(shown["items"][0]["duty"]["flow"].get<float>(), 99.88f);  // 440 USgpm, in m3/h
     EXPECT_EQ(shown["items"][1]["pump"], "OH1-65-200-2900");
     EXPECT_GT(shown["items"][1]["Efficiency"].get<double>(), 50);
     EXPECT_GT(shown["items"][1]["motor"]["KW"].get<double>(), 0);
@@ -88,6 +92,18 @@ TEST_F(OfferCliTest, AProjectGoesFromEnquiryToOffer) {
 
     Ok({"project", "item", "remove", "p.kvp", "1"});
     EXPECT_EQ(File("p.kvp")["ProjectItems"].size(), 1u);
+
+    // The user's default units: a head typed without a unit is in feet, and the item keeps it so.
+    WriteText(dir.Path() / "units.cfg", "ft\nUSgpm\nhp\nF\nkg/m3\ncSt\npsig\n");
+    Ok({"project", "item", "add", "p.kvp", "--flow", "440", "--head", "164", "--units", "units.cfg"});
+    item = File("p.kvp")["ProjectItems"][1];
+    EXPECT_EQ(item["ProcessData"]["UnitRatedFlow"], "USgpm");
+    EXPECT_EQ(item["ProcessData"]["UnitDiffHead"], "ft");
+    EXPECT_EQ(item["ProcessData"]["UnitPumpLength"], "ft");
+    EXPECT_EQ(item["ProcessData"]["UnitDischargePressure"], "psig");
+    EXPECT_EQ(item["MotorData"]["DriverSuppliedBy"], "Dorvik");
+    const json third = json::parse(Ok({"project", "show", "p.kvp", "--json"}))["items"][1];
+    EXPECT_FLOAT_EQ(third["duty"]["head"].get<float>(), 164 / 3.28f);
 }
 
 TEST_F(OfferCliTest, ThePumpFileAndTheItemsAreChecked) {
@@ -99,7 +115,9 @@ TEST_F(OfferCliTest, ThePumpFileAndTheItemsAreChecked) {
     EXPECT_EQ(outside.code, 0) << outside.err;
     EXPECT_NE(outside.out.find("not sized: the duty point lies outside the pump's curves"), std::string::npos);
     const json shown = json::parse(Ok({"project", "show", "p.kvp", "--json"}));
+    EXPECT_TRUE(schemas.Check(shown, "project-show.schema.json").empty()) << shown.dump();
     EXPECT_TRUE(shown["items"][1]["motor"].is_null());
+    EXPECT_EQ(shown["items"][1]["note"], "not sized: the duty point lies outside the pump's curves");
 
     const struct {
         std::vector<std::string> args;
@@ -146,9 +164,10 @@ TEST_F(OfferCliTest, BatchSelectionEqualsSelectingEachRowAlone) {
     std::size_t row = 0, compared = 0;
     while (std::getline(lines, line)) {
         const json j = json::parse(line);
+        EXPECT_TRUE(schemas.Check(j, "select-batch.schema.json").empty()) << line;
         EXPECT_EQ(j["line"], row + 2);
         if (alone[row].empty()) {
-            EXPECT_EQ(j["error"], "enquiries.csv line 4 field 2 (head): 'x' is not a number");
+            EXPECT_EQ(j["error"]["message"], "enquiries.csv line 4 field 2 (head): 'x' is not a number");
         } else {
             std::vector<std::string> args = {"select", "--json", "--limit", "3"};
             args.insert(args.end(), alone[row].begin(), alone[row].end());

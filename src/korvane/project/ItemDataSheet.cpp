@@ -147,7 +147,10 @@ sDataSheet ItemDataSheet::Build(const sProject& project, std::size_t index, cons
         set.push_back({"Nominal torque", std::to_string(c.TkN) + " Nm"});
         set.push_back({"Coupling weight", N(c.Weight, 1) + " kg"});
     } else {
-        set.push_back({"Coupling", r.Motor ? "none in the catalogue for these shafts" : "chosen with the motor"});
+        const bool overhung = r.Pump.type == "OH1" || r.Pump.type == "OH2";
+        set.push_back({"Coupling", !overhung ? "chosen for OH1 and OH2 pump sets"
+                                   : r.Motor ? "the shaft diameters are not in the catalogue"
+                                             : "chosen with the motor"});
     }
     set.push_back({"Coupling maker", Or(item.Materials.CouplingManufacturer)});
     if (r.BasePlate) {
