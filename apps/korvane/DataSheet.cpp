@@ -56,6 +56,10 @@ void WriteOffer(const sProject& project, const std::vector<std::size_t>& items, 
         } catch (const Error& e) {
             throw UserError("item " + std::to_string(i + 1) + ": " + e.what());
         }
+        if (!it.rating.bFiguresUsable)
+            throw UserError("item " + std::to_string(i + 1) + ": the duty point lies too far outside the curves of " +
+                            it.rating.Pump.GetPumpName() +
+                            " to draw its sheet (see 'korvane select' for pumps that reach it)");
         it.sheet = ItemDataSheet::Build(project, i, it.rating);
         it.sheet.Logo = logo;
         it.options.bShowQmin = item.Selector.bShowQmin;

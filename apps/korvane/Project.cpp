@@ -368,13 +368,15 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
                 const auto& d = it.ProcessData;
                 const std::string duty =
                     d.RatedFlow + " " + d.UnitRatedFlow + " at " + d.DiffHead + " " + d.UnitDiffHead;
-                if (s.rating) {
+                if (s.rating && s.rating->bFiguresUsable) {
                     const sItemRating& r = *s.rating;
                     t.Add({std::to_string(s.item), it.PumpType.PumpSubject, duty, r.Pump.GetPumpName(),
                            FormatNumber(r.Spec.ImpSize, 1), FormatNumber(r.Spec.Efficiency, 1),
                            FormatNumber(r.ShaftPower / 1000.0, 2), MotorText(r)});
                 } else {
-                    t.Add({std::to_string(s.item), it.PumpType.PumpSubject, duty, s.note, "-", "-", "-", "-"});
+                    t.Add({std::to_string(s.item), it.PumpType.PumpSubject, duty,
+                           s.rating ? it.Selector.SelectedPumpName + " (far outside its curves)" : s.note, "-", "-",
+                           "-", "-"});
                 }
             }
             std::cout << "Project " << (info.ProjectNo.empty() ? "-" : info.ProjectNo) << "  " << info.ProjectName

@@ -53,7 +53,7 @@ Json ProjectService::ToJson(const sProjectSummary& summary) {
                {"service", item.PumpType.PumpSubject},
                {"pump", item.Selector.SelectedPumpName.empty() ? Json(nullptr) : Json(item.Selector.SelectedPumpName)},
                {"duty", Duty::ToJson(s.duty)}};
-        if (s.rating) {
+        if (s.rating && s.rating->bFiguresUsable) {
             const sItemRating& r = *s.rating;
             j["bInside"] = r.bInside;
             j["ImpSize"] = JsonFloat(r.Spec.ImpSize);
@@ -67,7 +67,7 @@ Json ProjectService::ToJson(const sProjectSummary& summary) {
             j["bInside"] = nullptr;
             j["ImpSize"] = j["Efficiency"] = j["ShaftPower"] = nullptr;
             j["motor"] = nullptr;
-            j["note"] = s.note;
+            j["note"] = s.rating ? "the duty point lies too far outside the pump's curves for a rating" : s.note;
         }
         items.push_back(std::move(j));
     }

@@ -124,6 +124,8 @@ TEST_F(OfferCliTest, ThePumpFileAndTheItemsAreChecked) {
         std::string message;
     } cases[] = {
         {{"datasheet", "p.kvp", "-o", "offer.pdf"}, "the logo must be a file inside the project's folder"},
+        {{"datasheet", "OH1-65-200-2900", "--flow", "3000", "--head", "1", "-o", "far.pdf"},
+         "item 1: the duty point lies too far outside the curves of OH1-65-200-2900"},
         {{"project", "item", "set", "p.kvp", "3", "ProcessData.FluidName=x"}, "there is no item 3"},
         {{"project", "item", "set", "p.kvp", "1", "ProcessData.Colour=x"}, "no such field of a project item"},
         {{"project", "item", "add", "p.kvp", "--flow", "1", "--head", "1", "--pump", "OH9-1-1-2900"}, "unknown pump"},

@@ -92,12 +92,14 @@ sDataSheet ItemDataSheet::Build(const sProject& project, std::size_t index, cons
                                    {"Installation", Or(item.PumpType.Installation)}}});
 
     const sPumpSpec& s = r.Spec;
-    Rows rating = {{"Pump", r.Pump.GetPumpName()},
-                   {"Duty point", N(r.Selector.Q, 2) + " m3/h at " + N(r.Selector.H, 2) + " m"},
-                   {"Speed", std::to_string(r.Pump.speed) + " rpm"},
-                   {"Rated impeller", "Ø " + N(s.ImpSize, 1) + " mm"},
-                   {"Efficiency", N(s.Efficiency, 1) + " %"},
-                   {"Shaft power", N(r.ShaftPower / 1000.0f, 2) + " kW at " + N(r.Density, 1) + " kg/m3"}};
+    Rows rating = {
+        {"Pump", r.Pump.GetPumpName()},
+        {"Duty point", N(r.Selector.Q, 2) + " m3/h at " + N(r.Selector.H, 2) + " m"},
+        {"Speed", std::to_string(r.Pump.speed) + " rpm"},
+        {"Rated impeller", "Ø " + N(s.ImpSize, 1) + " mm"},
+        {"Efficiency", N(s.Efficiency, 1) + " %"},
+        {"Shaft power",
+         r.ShaftPower > 0 ? N(r.ShaftPower / 1000.0f, 2) + " kW at " + N(r.Density, 1) + " kg/m3" : std::string("-")}};
     const bool npshCurve = s.NPSH > 0 && r.Pump.type != "SEW";
     rating.push_back({"NPSH required", (npshCurve ? N(s.NPSH, 2) + " m" : std::string("-")) +
                                            (r.Selector.bNPSH ? " (available " + N(r.Selector.npsh, 2) + " m)" : "")});
@@ -126,9 +128,10 @@ sDataSheet ItemDataSheet::Build(const sProject& project, std::size_t index, cons
     } else {
         motor.push_back({"Motor", r.MotorNote});
     }
-    motor.push_back({"Power margin", md.DeratingFactor.empty() || md.bMotorSizingBasedOnEndCurve
-                                         ? N(r.FS, 2)
-                                         : md.DeratingFactor + " (given)"});
+    if (r.Motor)
+        motor.push_back({"Power margin", md.DeratingFactor.empty() || md.bMotorSizingBasedOnEndCurve
+                                             ? N(r.FS, 2)
+                                             : md.DeratingFactor + " (given)"});
     motor.push_back({"Temperature derating", N(r.FT, 3) + " at " + N(r.Temperature, 1) + " C"});
     motor.push_back({"Altitude derating", N(r.FA, 3) + " at " + N(r.Altitude, 0) + " m"});
     if (md.bMotorSizingBasedOnEndCurve) motor.push_back({"Sized at", "the end of the curve"});

@@ -133,6 +133,9 @@ sItemRating ItemRating::Rate(const sProjectItem& item) {
     r.FT = sPump::GetFT(r.Temperature);
     r.FA = sPump::GetFA(r.Altitude);
     r.FS = sPump::GetFS(r.ShaftPower);
+    // Far outside, the extrapolation gives impellers, efficiencies and powers no pump has.
+    r.bFiguresUsable = r.bInside || (r.Spec.ImpSize > 0 && r.Spec.Efficiency > 0 && r.Spec.Efficiency <= 100 &&
+                                     std::isfinite(r.ShaftPower) && r.ShaftPower > 0);
 
     // Outside its curves a pump's figures are extrapolations: a motor sized on them would be sized on
     // nothing the pump can do.

@@ -25,6 +25,7 @@ struct sItemRating {
     float Temperature = 20;                  // ambient temperature for the motor derating, degrees C
     float Altitude = 0;                      // site altitude for the motor derating, m
     bool bInside = false;                    // the duty point lies inside the pump's curves
+    bool bFiguresUsable = false;             // inside, or near enough that the extrapolated figures make sense
     sPumpSpec Spec;                          // the rating at the duty point (density 1000)
     float ShaftPower = 0;                    // shaft power at the duty point for the liquid, W
     float FS = 1, FT = 1, FA = 1;            // power margin, temperature and altitude deratings
