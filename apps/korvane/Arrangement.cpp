@@ -130,7 +130,7 @@ void RunArrangedSelect(const sArrangedSelectRequest& request, bool json, bool cs
         if (a.Count() > 1) row.push_back(FormatNumber(c.ShaftPower * a.Count() / 1000.0, 2));
         for (std::size_t k = 0; running && k + 1 < c.running.size(); ++k)
             row.push_back(Number(c.running[k].point.Q, 1, c.running[k].point.Status == OperatingPointStatus::Found));
-        row.push_back(FlagWords(c.spec));
+        row.push_back(FlagsText(c.spec));
         table.Add(row, colour && c.bRed);
     }
     if (csv) {
@@ -184,7 +184,7 @@ void PrintOperatingPoints(const sOperatingResult& r) {
         s.Add({std::to_string(k.running), Number(k.point.Q, 1, found), Number(k.point.H, 1, found),
                Number(k.eachQ, 1, found), Number(k.eachH, 1, found), Number(k.spec.Efficiency, 1, found),
                Number(k.ShaftPower / 1000.0f, 2, found),
-               found ? FlagWords(k.spec) : SystemService::Reason(k.point.Status)});
+               found ? FlagsText(k.spec) : SystemService::Reason(k.point.Status)});
     }
     s.Print(std::cout);
 }

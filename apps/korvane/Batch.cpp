@@ -298,7 +298,7 @@ void RunBatch(Context& ctx, const BatchOptions& batch, std::size_t limit, bool j
                       << JsonFloat(c.spec.ImpSize).dump() << ',' << JsonFloat(c.spec.Efficiency).dump() << ','
                       << JsonFloat(static_cast<float>(power / 1000.0)).dump() << ','
                       << (c.pump.type == "SEW" || !(c.spec.NPSH > 0) ? "" : JsonFloat(c.spec.NPSH).dump()) << ','
-                      << JsonFloat(c.spec.QBEP).dump() << ',' << CsvField(FlagWords(c.spec)) << ",\n";
+                      << JsonFloat(c.spec.QBEP).dump() << ',' << CsvField(FlagsText(c.spec)) << ",\n";
         }
     }
 }

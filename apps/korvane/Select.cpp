@@ -12,11 +12,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <iostream>
 
 namespace korvane::cli {
 
-std::string FlagWords(const sPumpSpec& spec) {
+std::string FlagsText(const sPumpSpec& spec) {
     std::string out;
     for (const auto& flag : SelectService::Flags(spec)) out += (out.empty() ? "" : " ") + flag;
     return out;
@@ -106,7 +107,7 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
         table.Add({(c.bRed ? "!" : "") + std::to_string(i + 1), c.pump.GetPumpName(), FormatNumber(c.value, 1),
                    FormatNumber(c.spec.ImpSize, 1), FormatNumber(c.spec.Efficiency, 1),
                    FormatNumber(found[i].PowerRated / 1000.0, 2),
-                   c.pump.type == "SEW" || !(c.spec.NPSH > 0) ? "-" : FormatNumber(c.spec.NPSH, 2), FlagWords(c.spec)},
+                   c.pump.type == "SEW" || !(c.spec.NPSH > 0) ? "-" : FormatNumber(c.spec.NPSH, 2), FlagsText(c.spec)},
                   colour && c.bRed);
     }
     if (a.csv) {
@@ -118,6 +119,8 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
     table.Print(std::cout);
     std::cout << "! marks a red candidate (a defect flag is set). Power at " << FormatFloat(d.density)
               << " kg/m3; NPSHr is the NPSH required at the duty point (- without an NPSH curve).\n";
+    if (std::any_of(found.begin(), found.end(), [](const sRankedPump& c) { return c.pick.bViscosityRange; }))
+        std::cout << "viscosity-range: " << kViscosityRangeNote << "; the figures of those pumps are uncertain.\n";
 }
 
 void RunRate(Context& ctx, const std::string& name, const DutyArgs& a, const SystemArgs& system) {
@@ -166,7 +169,8 @@ void RunRate(Context& ctx, const std::string& name, const DutyArgs& a, const Sys
     row("HEnd", spec.HEnd, 1, "m");
     row("HMax", spec.HMax, 1, "m");
     t.Print(std::cout);
-    const std::string flags = FlagWords(spec);
+    if (spec.DefectViscosityRange) std::cout << "Note: " << kViscosityRangeNote << ": the figures are uncertain.\n";
+    const std::string flags = FlagsText(spec);
     std::cout << (spec.bRed ? "red: " + flags : std::string("no defect")) << '\n';
     if (operating) PrintOperatingPoints(*operating);
 }

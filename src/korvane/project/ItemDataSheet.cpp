@@ -29,6 +29,7 @@ std::string Defects(const sPumpSpec& s) {
     if (s.DefectPreferedRegion) words.push_back("flow outside the preferred region (0.7 to 1.1 x BEP flow)");
     if (s.DefectFreelanceQH) words.push_back("head curve too flat at the duty flow");
     if (s.DefectNotHExcessive5) words.push_back("too little head reserve");
+    if (s.DefectViscosityRange) words.push_back("viscosity correction outside the method's range");
     if (words.empty()) return "none";
     std::string out;
     for (const auto& w : words) out += (out.empty() ? "" : "; ") + w;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "korvane/Export.hpp"
 #include "korvane/charts/DataSheetPage.hpp"
 #include "korvane/project/ItemRating.hpp"
 #include "korvane/project/sProject.hpp"
@@ -9,7 +10,7 @@
 namespace korvane {
 
 // The data sheet of one pump item of a project, as texts for DataSheetPage.
-class ItemDataSheet {
+class KORVANE_EXPORT ItemDataSheet {
 public:
     // Section headings, in the order the sheet shows them.
     static const std::vector<std::string>& Headings();

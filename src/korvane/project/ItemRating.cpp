@@ -148,7 +148,10 @@ sItemRating ItemRating::Rate(const sProjectItem& item) {
     } else {
         try {
             r.Motor = r.Pump.SelectMotor(request);
-        } catch (const NotFoundError& e) {
+        } catch (const DatabaseError&) {
+            throw;
+        } catch (const Error& e) {
+            // No motor large enough, or a refusal of the sizing itself: the item keeps no motor.
             r.MotorNote = std::string("not sized: ") + e.what();
         }
     }

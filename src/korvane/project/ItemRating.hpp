@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "korvane/Export.hpp"
 #include "korvane/catalogue/BasePlateOH1.hpp"
 #include "korvane/catalogue/Couplings.hpp"
 #include "korvane/equipment/sMotorSelected.hpp"
@@ -18,7 +19,7 @@ namespace korvane {
 
 // What the catalogue says about a project item's chosen pump at the item's duty: the rating, the motor,
 // the coupling and baseplate and the construction data, as an offer shows them.
-struct sItemRating {
+struct KORVANE_EXPORT sItemRating {
     sPump Pump;                              // the chosen pump
     sPumpSelector Selector;                  // the item's duty in working units (m3/h, m, cSt)
     float Density = 1000;                    // liquid density, kg/m3
@@ -40,7 +41,7 @@ struct sItemRating {
 };
 
 // Works out an item's rating from its typed values and the catalogue.
-class ItemRating {
+class KORVANE_EXPORT ItemRating {
 public:
     // The item's duty in working units: flow, head, NPSH available, viscosity, speeds and impeller type;
     // Error naming the field when a value does not read. Numbers are written with a decimal point.
