@@ -64,7 +64,7 @@ void WriteOffer(const sProject& project, const std::vector<std::size_t>& items, 
         it.sheet.Logo = logo;
         it.options.bShowQmin = item.Selector.bShowQmin;
         it.options.bShowQmax = item.Selector.bShowQmax;
-        it.options.Heading = "Performance curve – item " + std::to_string(i + 1);
+        if (project.ProjectItems.size() > 1) it.options.Heading += " – item " + std::to_string(i + 1);
         rated.push_back(std::move(it));
     }
     // The data sheet grows with its lists; its height is found with the fonts that will draw it.

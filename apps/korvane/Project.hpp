@@ -17,7 +17,7 @@ struct ItemOptions {
                       recommended, length, lengthUnit;
     bool endOfCurve = false;
 
-    // Adds the options; with `pumpRequired` the pump is named by a positional argument elsewhere.
+    // Adds the options; `selection` adds those that choose the pump (types, speeds, impeller type, --pump).
     void Add(CLI::App& cmd, bool selection);
     // Writes the typed values into the item's fields, checked, numbers with a decimal point.
     void Apply(sProjectItem& item) const;
