@@ -251,6 +251,7 @@ int Run(int argc, char** argv) {
     AddCalculatorCommands(app, ctx);
     AddProjectCommands(app, ctx);
     AddDataSheetCommand(app, ctx);
+    AddServeCommand(app, ctx);
     ShowGlobalOptions(app, "korvane", app);
 
     const bool json = WantsJson(argc, argv);
