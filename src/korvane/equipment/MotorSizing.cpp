@@ -5,8 +5,8 @@
 #include "korvane/Error.hpp"
 #include "korvane/catalogue/Motor.hpp"
 #include "korvane/catalogue/MotorSafeArea.hpp"
+#include "korvane/detail/NumberText.hpp"
 #include "korvane/equipment/AreaClass.hpp"
-#include "korvane/equipment/detail/NumberText.hpp"
 #include "korvane/equipment/detail/Transmission.hpp"
 #include "korvane/equipment/sMotorSelected.hpp"
 #include "korvane/equipment/sMotorSelector.hpp"
@@ -22,9 +22,9 @@ namespace {
 std::optional<float> ReadRating(const std::string& text) {
     const auto pieces = NumberText::SplitAtSpaces(text);
     if (pieces.size() < 2) return std::nullopt;
-    const auto number = NumberText::ReadNumber(pieces[0]);
+    const auto number = NumberText::Read(pieces[0], NumberSource::CatalogueText);
     if (!number) return std::nullopt;
-    return Conversion::Convert(*number, pieces[1]);
+    return Conversion::Convert(static_cast<float>(*number), pieces[1]);
 }
 
 template <typename M>
@@ -70,14 +70,15 @@ sMotorSelected sPump::SelectMotor(const sMotorSelector& selector) const {
     const float FT = GetFT(selector.Temperature);
     const float FA = GetFA(selector.Altitude);
     if (!selector.bMotorSizingBasedOnEndCurve) {
-        if (const auto margin = NumberText::ReadNumber(selector.DeratingFactor)) FS = *margin;
+        if (const auto margin = NumberText::Read(selector.DeratingFactor, NumberSource::CatalogueText))
+            FS = static_cast<float>(*margin);
     }
     float PNmin = static_cast<float>(static_cast<double>(power) / kTransmission * FS / (static_cast<double>(FA) * FT));
     if (!selector.RecommendedPower.empty() && !selector.bMotorSizingBasedOnEndCurve) {
         // The chosen rating is taken as shown to the user, with two decimals at most.
         if (const auto rating = ReadRating(selector.RecommendedPower)) {
-            if (const auto shown = NumberText::ReadNumber(Maths::FormatedString(*rating, 2))) {
-                PNmin = static_cast<float>(static_cast<double>(*shown) * 1000.0);
+            if (const auto shown = NumberText::Read(Maths::FormatedString(*rating, 2), NumberSource::CatalogueText)) {
+                PNmin = static_cast<float>(static_cast<double>(static_cast<float>(*shown)) * 1000.0);
             }
         }
     }
