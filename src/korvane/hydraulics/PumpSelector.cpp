@@ -38,9 +38,9 @@ bool ListsImpellerType(std::string_view impellerTypes, std::string_view wanted) 
     }
 }
 
-// Whether a submersible pump offers the impeller type wanted ("All" for any), judged from its technical row
-// for the shaft power at the duty point; a pump without a readable row passes.
-bool HasImpellerType(const sPump& pump, const sPumpSelector& selector, float Density) {
+}  // namespace
+
+bool PumpSelector::HasImpellerType(const sPump& pump, const sPumpSelector& selector, float Density) {
     if (selector.ImpellerType == kAnyImpeller) return true;
     try {
         // Rated as the rating rates it: a query without the viscosity flag is a water query.
@@ -55,6 +55,8 @@ bool HasImpellerType(const sPump& pump, const sPumpSelector& selector, float Den
         return true;
     }
 }
+
+namespace {
 
 // The exchange ranking on (value, index) pairs: for i = 0 ... n-1 and j = i+1 ... n-1, pairs i and j change
 // places when value j is higher. Only values are compared, so ranking the pairs orders their records
@@ -127,6 +129,7 @@ std::vector<sSelectedPump> PumpSelector::SelectPumps(const sPumpSelector& select
         candidate.spec = pump.GetPumpSpec(selector);
         candidate.value = candidate.spec.value;
         candidate.bRed = candidate.spec.bRed;
+        candidate.bViscosityRange = candidate.spec.DefectViscosityRange;
         candidate.pump = pump;
         rows.push_back(row.Position());
     });

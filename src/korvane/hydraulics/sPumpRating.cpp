@@ -51,7 +51,8 @@ struct Defects {
     bool prefered = false;
     bool freelance = false;
     bool headReserve = false;
-    bool Any() const { return npsh || allowable || prefered || freelance || headReserve; }
+    bool viscosityRange = false;
+    bool Any() const { return npsh || allowable || prefered || freelance || headReserve || viscosityRange; }
     // Copies the flags and the red mark into a rating record.
     template <typename Rating>
     void MarkOn(Rating& r) const {
@@ -60,6 +61,7 @@ struct Defects {
         r.DefectPreferedRegion = prefered;
         r.DefectFreelanceQH = freelance;
         r.DefectNotHExcessive5 = headReserve;
+        r.DefectViscosityRange = viscosityRange;
         r.bRed = Any();
     }
 };
@@ -91,6 +93,9 @@ float Value(float Q, float QB, float ty, std::int32_t speed, const Defects& d) {
     if (d.prefered) value = F(static_cast<double>(value) - 200.0);
     if (d.headReserve) value = F(static_cast<double>(value) - 100.0);
     if (d.freelance) value = F(static_cast<double>(value) - 40.0);
+    // Figures from a correction outside its range are not to be trusted, as little as a point outside
+    // the allowable region.
+    if (d.viscosityRange) value = F(static_cast<double>(value) - 1000.0);
     return value;
 }
 
@@ -151,6 +156,7 @@ sPumpSpec Rate(const sPump& pump, const PumpModel& model, const sPumpSelector& s
 
     Defects d = RateDuty(Q, H, spec.QBEP, Slope(spec.Coeff, Q), spec.HMax);
     d.npsh = pump.type != "SEW" && selector.bNPSH && NPSHDefect(spec.NPSH, selector.npsh);
+    d.viscosityRange = model.OutsideViscosityRange(Q, H);
     d.MarkOn(spec);
     spec.value = Value(Q, spec.QBEP, spec.ty, pump.speed, d);
     return spec;
@@ -205,6 +211,7 @@ sPumpValue sPump::GetPumpValue(float Q, float H, float viscosity, float npsh) co
     const float QB = model.QBEP(Q, H);
     Defects d = RateDuty(Q, H, QB, Slope(model.WaterCoeff(Q, H), Q), Maths::ComputeNominal(model.Largest(), Q));
     d.npsh = type != "SEW" && npsh != -1.0f && NPSHDefect(model.NPSH(Q, H), npsh);
+    d.viscosityRange = model.OutsideViscosityRange(Q, H);
     sPumpValue v;
     d.MarkOn(v);
     v.value = Value(Q, QB, model.TY(Q, H), speed, d);
