@@ -268,6 +268,7 @@ Json SystemService::ToJson(const sArrangedSelectResult& result) {
         candidates.push_back(std::move(j));
     }
     doc["candidates"] = std::move(candidates);
+    JsonDocument::KeepUsedUnits(doc);
     return doc;
 }
 
@@ -290,6 +291,7 @@ Json SystemService::ToJson(const sOperatingResult& result) {
     }
     doc["impellers"] = std::move(impellers);
     if (!result.running.empty()) doc["running"] = RunningJson(result.running);
+    JsonDocument::KeepUsedUnits(doc);
     return doc;
 }
 
