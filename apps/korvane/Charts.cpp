@@ -70,6 +70,9 @@ void RunSheet(Context& ctx, const SheetArgs& a) {
         std::cerr << "korvane: note: " << CurveSheetPage::OutsideNote(pump, s) << " of " << pump.GetPumpName()
                   << (rated ? ": the figures are extrapolated" : ": the sheet shows no rated curve") << '\n';
     }
+    if (pump.GetPumpSpec(s).DefectViscosityRange)
+        std::cerr << "korvane: note: " << kViscosityRangeNote << " for " << pump.GetPumpName()
+                  << ": the figures are uncertain\n";
     {
         Progress progress("drawing the curve sheet");
         if (arrangement) {

@@ -5,6 +5,8 @@
 #include "support/JsonSchema.hpp"
 #include "support/TempDir.hpp"
 
+#include "korvane/Version.hpp"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -103,7 +105,7 @@ TEST_F(MachineOutputTest, EveryCommandsJsonFitsItsSchema) {
         ASSERT_EQ(r.code, 0) << r.err;
         const json doc = json::parse(r.out);
         EXPECT_EQ(Joined(schemas.Check(doc, c.schema + ".schema.json")), "");
-        EXPECT_EQ(doc["version"], KORVANE_VERSION);
+        EXPECT_EQ(doc["version"], korvane::Version);
         // Every unit stated belongs to a key of the document.
         std::set<std::string> keys;
         CollectKeys(doc, keys);

@@ -224,6 +224,7 @@ void CurveSheetPage::Draw(Graphics& g, const sPump& pump, const sPumpSelector& s
     float top = lay.margin + lay.titleH + static_cast<float>(10 * lay.s);
 
     std::string headNote = liquid;
+    if (pump.GetPumpSpec(selector).DefectViscosityRange) headNote += ", outside the method's range";
     if (const std::string outside = OutsideNote(pump, selector); !outside.empty())
         headNote += "; " + outside + (pump.HasTrimmedImpeller(selector) ? "" : ": no rated curve");
     // Each panel is clipped to its own block, so that curves extrapolated far
