@@ -131,6 +131,9 @@ TEST_F(ArrangementCliTest, EnergyComparesTheControlMethods) {
     ASSERT_EQ(file["methods"].size(), 2u);
     EXPECT_EQ(file["methods"][1]["Energy"], m[1]["Energy"]);
 
+    // A load step takes one value: the pump's name may follow it.
+    Ok(With({"energy", "--flow", "100", "--head", "50", "--profile", "1:8000", "OH1-65-200-2900", "--tariff", "0.1"}));
+
     args = base;
     args.insert(args.end(), {"--hours", "8000", "--variable-speed"});
     const std::string text = Ok(With(args));
