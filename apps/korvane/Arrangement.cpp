@@ -67,15 +67,7 @@ void SpeedArgs::Add(CLI::App& cmd, bool withMaxSpeed) {
     cmd.add_option("--impeller", impeller, "impeller the drive turns: largest or trimmed")->capture_default_str();
 }
 
-void SpeedArgs::CheckUsed() const {
-    if (variable) return;
-    for (const auto& [text, name] : {std::pair{maxSpeed, "--max-speed"}, std::pair{minSpeed, "--min-speed"}})
-        if (!text.empty()) throw UserError(std::string(name) + ": applies to --variable-speed only");
-    if (impeller != "largest") throw UserError("--impeller: applies to --variable-speed only");
-}
-
 sDriveRequest SpeedArgs::Request() const {
-    CheckUsed();
     sDriveRequest r;
     r.variableSpeed = variable;
     r.maxSpeed = OptionalInt(maxSpeed, "--max-speed");
