@@ -73,6 +73,7 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
     r.impellerType = a.impellerType;
     if (a.limitOption->count() > 0) r.limit = ParseInt(a.limit, "--limit");
     const sDriveRequest drive = a.speed.Request();
+    SystemService::Resolve(drive);  // refuses drive options without the drive
     ctx.OpenCatalogue();
     if (drive.variableSpeed || a.system.Given())
         return RunArrangedSelect({r, a.system.Request(), drive}, a.duty.json, a.csv);
