@@ -8,6 +8,7 @@
 #include "service/EnergyService.hpp"
 #include "service/EquipmentService.hpp"
 #include "service/MotorService.hpp"
+#include "service/OfferService.hpp"
 #include "service/Quantities.hpp"
 #include "service/RequestError.hpp"
 #include "service/SelectService.hpp"
@@ -466,6 +467,23 @@ void WebServer::Impl::Routes() {
         }
         Picture(res, extension, pictureTypes.at(extension),
                 [&](const std::string& file) { ChartService::Sheet(r, file); });
+    });
+    http.Get("/api/datasheet.pdf", [this](const httplib::Request& req, httplib::Response& res) {
+        sDataSheetRequest r;
+        try {
+            Params p(req, {"name", KV_DUTY, KV_NPSH, "area"});
+            r.name = p.Required("name");
+            r.duty = DutyOf(p, true);
+            r.area = p.Text("area", AreaClass::SafeArea);
+            Duty::Resolve(r.duty);
+        } catch (const std::exception& e) {
+            Fail(res, e);
+            return;
+        }
+        Picture(res, ".pdf", "application/pdf", [&](const std::string& file) {
+            OfferService::Pages(OfferService::SinglePump(r), {0}, ".",
+                                [&](const std::vector<sDocumentPage>& pages) { DocumentFile::WritePdf(file, pages); });
+        });
     });
     http.Get(R"(/api/coverage\.(svg|png))", [this](const httplib::Request& req, httplib::Response& res) {
         const std::string extension = "." + req.matches[1].str();
