@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <set>
 
 namespace korvane {
 
@@ -27,8 +28,36 @@ Json JsonDocument::New(Json units) {
     return Json{{"version", Version()}, {"units", std::move(units)}};
 }
 
+namespace {
+
+void CollectKeys(const Json& value, std::set<std::string>& keys) {
+    if (value.is_object())
+        for (const auto& [key, item] : value.items()) {
+            keys.insert(key);
+            CollectKeys(item, keys);
+        }
+    else if (value.is_array())
+        for (const auto& item : value) CollectKeys(item, keys);
+}
+
+}  // namespace
+
 std::string JsonDocument::Text(const Json& document) {
-    return document.dump(2) + "\n";
+    if (!document.is_object() || !document.contains("units")) return document.dump(2) + "\n";
+    // A unit is stated for the keys the document holds; a key left out (no candidates, no drive) takes its
+    // unit along.
+    std::set<std::string> keys;
+    for (const auto& [key, item] : document.items())
+        if (key != "units") {
+            keys.insert(key);
+            CollectKeys(item, keys);
+        }
+    Json out = document;
+    Json units = Json::object();
+    for (const auto& [key, unit] : document["units"].items())
+        if (keys.contains(key)) units[key] = unit;
+    out["units"] = std::move(units);
+    return out.dump(2) + "\n";
 }
 
 Json JsonDocument::Error(const std::string& kind, const std::string& message) {

@@ -36,7 +36,8 @@ public:
     // unit of its numbers.
     static Json New(Json units = Json::object());
 
-    // The document as the front ends send it: indented by two, one newline at the end.
+    // The document as the front ends send it: indented by two, one newline at the end, its units only for
+    // the keys it holds.
     static std::string Text(const Json& document);
 
     // {"version": ..., "error": {"kind": kind, "message": message}}.

@@ -89,7 +89,8 @@ TEST_F(ArrangementCliTest, OperatingPointsOnTheSystem) {
     // Two in parallel: both at the duty, one alone delivers less than the duty but more than its half.
     const json two = OkJson(
         With({"rate", pump, "--flow", "100", "--head", "50", "--static-head", "20", "--parallel", "2", "--json"}));
-    EXPECT_EQ(two["duty"]["flow"].get<double>(), 50);
+    EXPECT_EQ(two["duty"]["flow"].get<double>(), 100);
+    EXPECT_EQ(two["share"]["Q"].get<double>(), 50);
     const json& running = two["running"];
     ASSERT_EQ(running.size(), 2u);
     EXPECT_NEAR(running[1]["Q"].get<double>(), 100, 1e-2);

@@ -66,6 +66,15 @@ TEST_F(MachineOutputTest, EveryCommandsJsonFitsItsSchema) {
         {"select", {"select", "--flow", "100", "--head", "50", "--npsha", "4", "--catalogue", "demo.db"}},
         {"select", {"select", "--flow", "9000", "--head", "900", "--catalogue", "demo.db"}},  // nothing fits
         {"rate", {"rate", "OH1-65-200-2900", "--flow", "100", "--head", "50", "--catalogue", "demo.db"}},
+        {"select",
+         {"select", "--flow", "200", "--head", "50", "--parallel", "2", "--static-head", "20", "--variable-speed",
+          "--catalogue", "demo.db"}},
+        {"rate",
+         {"rate", "OH1-65-200-2900", "--flow", "200", "--head", "50", "--parallel", "2", "--static-head", "20",
+          "--catalogue", "demo.db"}},
+        {"energy",
+         {"energy", "OH1-65-200-2900", "--flow", "100", "--head", "50", "--static-head", "20", "--profile", "1:2000",
+          "--profile", "0.7:3000", "--tariff", "0.2", "--variable-speed", "--catalogue", "demo.db"}},
         {"motor",
          {"motor", "OH1-65-200-2900", "--flow", "100", "--head", "50", "--area", "Safe Area", "--catalogue",
           "demo.db"}},
@@ -94,9 +103,11 @@ TEST_F(MachineOutputTest, EveryCommandsJsonFitsItsSchema) {
         const json doc = json::parse(r.out);
         EXPECT_EQ(Joined(schemas.Check(doc, c.schema + ".schema.json")), "");
         EXPECT_EQ(doc["version"], korvane::Version);
-        // Every unit stated belongs to a key of the document.
+        // Every unit stated belongs to a key elsewhere in the document.
         std::set<std::string> keys;
-        CollectKeys(doc, keys);
+        json rest = doc;
+        rest.erase("units");
+        CollectKeys(rest, keys);
         for (const auto& [key, unit] : doc["units"].items()) EXPECT_TRUE(keys.contains(key)) << key;
     }
 }
