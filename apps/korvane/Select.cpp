@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <iostream>
 
 namespace korvane::cli {
@@ -107,6 +108,8 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
     table.Print(std::cout);
     std::cout << "! marks a red candidate (a defect flag is set). Power at " << FormatFloat(d.density)
               << " kg/m3; NPSHr is the NPSH required at the duty point (- without an NPSH curve).\n";
+    if (std::any_of(found.begin(), found.end(), [](const sRankedPump& c) { return c.pick.bViscosityRange; }))
+        std::cout << "viscosity-range: " << kViscosityRangeNote << "; the figures of those pumps are uncertain.\n";
 }
 
 void RunRate(Context& ctx, const std::string& name, const DutyArgs& a, const SystemArgs& system) {
@@ -155,6 +158,7 @@ void RunRate(Context& ctx, const std::string& name, const DutyArgs& a, const Sys
     row("HEnd", spec.HEnd, 1, "m");
     row("HMax", spec.HMax, 1, "m");
     t.Print(std::cout);
+    if (spec.DefectViscosityRange) std::cout << "Note: " << kViscosityRangeNote << ": the figures are uncertain.\n";
     const std::string flags = FlagsText(spec);
     std::cout << (spec.bRed ? "red: " + flags : std::string("no defect")) << '\n';
     if (operating) PrintOperatingPoints(*operating);

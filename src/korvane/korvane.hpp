@@ -82,6 +82,7 @@
 #include "korvane/charts/OffsetGraphics.hpp"
 #include "korvane/charts/PanelLayout.hpp"
 #include "korvane/charts/ScaleWalk.hpp"
+#include "korvane/charts/SystemCurveChart.hpp"
 
 // charts: coverage and lab test charts
 #include "korvane/charts/Chart.hpp"

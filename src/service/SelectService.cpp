@@ -30,7 +30,8 @@ Json SelectService::SpecJson(const sPumpSpec& s) {
                 {"DefectAllowableRegion", s.DefectAllowableRegion},
                 {"DefectPreferedRegion", s.DefectPreferedRegion},
                 {"DefectFreelanceQH", s.DefectFreelanceQH},
-                {"DefectNotHExcessive5", s.DefectNotHExcessive5}};
+                {"DefectNotHExcessive5", s.DefectNotHExcessive5},
+                {"DefectViscosityRange", s.DefectViscosityRange}};
 }
 
 Json SelectService::SpecUnits() {
@@ -104,6 +105,7 @@ std::vector<std::string> SelectService::Flags(const sPumpSpec& s) {
     add(s.DefectPreferedRegion, "preferred");
     add(s.DefectFreelanceQH, "flat-QH");
     add(s.DefectNotHExcessive5, "head-reserve");
+    add(s.DefectViscosityRange, "viscosity-range");
     return out;
 }
 

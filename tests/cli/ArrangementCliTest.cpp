@@ -1,5 +1,7 @@
 #include "cli/CliFixture.hpp"
 
+#include "korvane/charts/SystemCurveChart.hpp"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -135,6 +137,19 @@ TEST_F(ArrangementCliTest, EnergyComparesTheControlMethods) {
     const std::string text = Ok(With(args));
     for (const char* word : {"throttle", "trim", "variable speed", "kWh/year", "Motor "})
         EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
+}
+
+TEST_F(ArrangementCliTest, SheetWithTheSystemPanel) {
+    const std::string out = Ok(With({"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "50", "--static-head", "20",
+                                     "--parallel", "2", "-o", "set.png"}));
+    EXPECT_NE(out.find("set.png"), std::string::npos);
+    const std::string png = ReadText(dir.Path() / "set.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    // The page is the curve sheet with the system panel below it.
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(png[i])); };
+    const unsigned height = byte(20) << 24 | byte(21) << 16 | byte(22) << 8 | byte(23);
+    EXPECT_EQ(height, static_cast<unsigned>(SystemCurveChart::PageHeight(900)));
 }
 
 TEST_F(ArrangementCliTest, MistakesAreNamed) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/equipment/MotorEfficiency.hpp"
 #include "korvane/hydraulics/SpeedChange.hpp"
 #include "korvane/hydraulics/SystemCurve.hpp"
@@ -20,13 +21,13 @@ enum class ControlMethod : std::int32_t {
 };
 
 // One step of a load profile.
-struct sLoadPoint {
+struct KORVANE_EXPORT sLoadPoint {
     float FlowFraction = 1;  // flow as a fraction of the duty flow, above 0 and at most 1
     float Hours = 0;         // hours per year at that flow
 };
 
 // What an energy comparison assumes beyond the duty point and the liquid.
-struct sEnergyQuery {
+struct KORVANE_EXPORT sEnergyQuery {
     float StaticHead = 0;                             // static head of the system, m; the rest is friction
     std::vector<sLoadPoint> Profile;                  // the year's load steps
     float Tariff = 0;                                 // price of a kWh, in the user's money
@@ -39,7 +40,7 @@ struct sEnergyQuery {
 };
 
 // One load step under one control method.
-struct sLoadResult {
+struct KORVANE_EXPORT sLoadResult {
     float FlowFraction = 0;     // as in the profile
     float Hours = 0;            // as in the profile, h per year
     float Q = 0;                // flow, m3/h
@@ -55,7 +56,7 @@ struct sLoadResult {
 };
 
 // The year of one control method.
-struct sEnergyResult {
+struct KORVANE_EXPORT sEnergyResult {
     ControlMethod Method = ControlMethod::Throttle;  // the control method
     float Energy = 0;                                // kWh per year
     float Cost = 0;                                  // money per year
@@ -64,7 +65,7 @@ struct sEnergyResult {
 };
 
 // The three control methods for one pump, duty and profile.
-struct sEnergyComparison {
+struct KORVANE_EXPORT sEnergyComparison {
     sSystemCurve System;                   // the system curve through the duty point
     float MotorRating = 0;                 // rated motor power used for all three, kW
     float MotorEfficiency = 0;             // its efficiency at rated load, %
@@ -72,7 +73,7 @@ struct sEnergyComparison {
 };
 
 // Annual energy of a pump over a load profile.
-class Energy {
+class KORVANE_EXPORT Energy {
 public:
     // Share of shaft power lost between the motor and the pump, as in motor sizing.
     static constexpr double TransmissionEfficiency = 0.97;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 // Efficiency classes of 50 Hz induction motors.
@@ -12,7 +14,7 @@ enum class MotorClass : std::int32_t {
 };
 
 // Efficiency of an electric motor from its class, rating and load.
-class MotorEfficiency {
+class KORVANE_EXPORT MotorEfficiency {
 public:
     // Share of a motor's losses at rated load that does not change with load (iron, friction, windage).
     static constexpr double FixedLossShare = 0.35;

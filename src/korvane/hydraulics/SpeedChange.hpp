@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "korvane/Export.hpp"
 #include "korvane/hydraulics/sIndexSelector.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 #include "korvane/hydraulics/sPumpSelector.hpp"
@@ -24,7 +25,7 @@ enum class SpeedStatus : std::int32_t {
 };
 
 // A pump rated at the speed at which one impeller passes through the duty point.
-struct sSpeedRating {
+struct KORVANE_EXPORT sSpeedRating {
     SpeedStatus Status = SpeedStatus::OutsideCurves;  // how the search ended
     std::int32_t Speed = 0;                           // running speed found, rpm (0 unless Found)
     float SpeedRatio = 0;                             // Speed over the catalogue speed
@@ -35,7 +36,7 @@ struct sSpeedRating {
 
 // Running a catalogue pump at another speed by the affinity laws: flow with n/n0, head and NPSH
 // required with (n/n0)^2, shaft power with (n/n0)^3, efficiency unchanged.
-class SpeedChange {
+class KORVANE_EXPORT SpeedChange {
 public:
     // The pump with every curve point, best-efficiency point and polynomial scaled from its catalogue
     // speed to speed (rpm, above 0); the result carries speed as its own.

@@ -3,13 +3,14 @@
 #include <array>
 #include <cstdint>
 
+#include "korvane/Export.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 #include "korvane/hydraulics/sPumpSelector.hpp"
 
 namespace korvane {
 
 // The head a piping system asks for: H(Q) = StaticHead + Friction * Q^2.
-struct sSystemCurve {
+struct KORVANE_EXPORT sSystemCurve {
     float StaticHead = 0;  // head at zero flow (lift plus pressure difference), m
     float Friction = 0;    // friction coefficient, m per (m3/h)^2
 };
@@ -23,14 +24,14 @@ enum class OperatingPointStatus : std::int32_t {
 };
 
 // Where a pump, or a set of identical pumps, runs on a system curve.
-struct sOperatingPoint {
+struct KORVANE_EXPORT sOperatingPoint {
     OperatingPointStatus Status = OperatingPointStatus::NoCurve;  // how the search ended
     float Q = 0;                                                  // total flow of the set, m3/h (0 unless Found)
     float H = 0;                                                  // head, m (0 unless Found)
 };
 
 // Operations on system curves and the points where pumps run on them.
-class SystemCurve {
+class KORVANE_EXPORT SystemCurve {
 public:
     // Impeller index of GetOperatingPoint that stands for the rated (trimmed) impeller.
     static constexpr std::int32_t RatedImpeller = -1;

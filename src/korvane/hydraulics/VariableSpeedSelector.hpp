@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/hydraulics/sPumpSelector.hpp"
 #include "korvane/hydraulics/sSpeedSelectedPump.hpp"
 
@@ -9,7 +10,7 @@ namespace korvane {
 
 // Selection of catalogue pumps driven at variable speed: each pump runs at the speed at which the chosen
 // impeller meets the duty point.
-class VariableSpeedSelector {
+class KORVANE_EXPORT VariableSpeedSelector {
 public:
     // Every catalogue pump of the query's types and speeds that meets the duty point within the drive's
     // speed range, rated there and ranked best first; Density (kg/m3) serves the submersible impeller-type
