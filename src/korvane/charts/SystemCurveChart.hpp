@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "korvane/Export.hpp"
 #include "korvane/charts/CurveSheetPage.hpp"
 #include "korvane/charts/Graphics.hpp"
 #include "korvane/hydraulics/SystemCurve.hpp"
@@ -10,7 +11,7 @@
 namespace korvane {
 
 // What the system chart shows beside a pump's curves.
-struct sSystemChart {
+struct KORVANE_EXPORT sSystemChart {
     std::optional<sSystemCurve> System;  // the system curve, if any
     std::int32_t Parallel = 1;           // identical pumps side by side
     std::int32_t Series = 1;             // identical pumps one after the other
@@ -18,7 +19,7 @@ struct sSystemChart {
 
 // A pump, or a set of identical pumps, on a system curve: drawn over the curve sheet's head panel and on a
 // panel of its own whose flow axis reaches the whole set's flow.
-class SystemCurveChart {
+class KORVANE_EXPORT SystemCurveChart {
 public:
     // Over a head panel already drawn on its linear scale (plot Width x Height px): the system as one pump of
     // the set sees it, and where the rated impeller of the selector's duty point runs on it.
