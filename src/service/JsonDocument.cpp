@@ -46,17 +46,14 @@ std::string JsonDocument::Text(const Json& document) {
     if (!document.is_object() || !document.contains("units")) return document.dump(2) + "\n";
     // A unit is stated for the keys the document holds; a key left out (no candidates, no drive) takes its
     // unit along.
+    Json rest = document;
+    rest.erase("units");
     std::set<std::string> keys;
-    for (const auto& [key, item] : document.items())
-        if (key != "units") {
-            keys.insert(key);
-            CollectKeys(item, keys);
-        }
+    CollectKeys(rest, keys);
     Json out = document;
-    Json units = Json::object();
+    Json& units = out["units"];
     for (const auto& [key, unit] : document["units"].items())
-        if (keys.contains(key)) units[key] = unit;
-    out["units"] = std::move(units);
+        if (!keys.contains(key)) units.erase(key);
     return out.dump(2) + "\n";
 }
 
