@@ -41,6 +41,7 @@ void Written(const std::string& path) {
 struct SheetArgs {
     std::string name, output, width = "900";
     DutyOptions duty;
+    sCurveSheetOptions options;
     SystemArgs system;
 };
 
@@ -77,11 +78,13 @@ void RunSheet(Context& ctx, const SheetArgs& a) {
         Progress progress("drawing the curve sheet");
         if (arrangement) {
             const sSystemChart chart{arrangement->system, arrangement->parallel, arrangement->series};
-            WritePicture(output, width, SystemCurveChart::PageHeight(width),
-                         [&](Graphics& g) { SystemCurveChart::DrawPage(g, pump, s, density, width, chart); });
+            WritePicture(output, width, SystemCurveChart::PageHeight(width), [&](Graphics& g) {
+                SystemCurveChart::DrawPage(g, pump, s, density, width, chart, a.options);
+            });
         } else {
-            WriteAtomically(output,
-                            [&](const std::string& file) { CurveSheetFile::Write(file, pump, s, density, width); });
+            WriteAtomically(output, [&](const std::string& file) {
+                CurveSheetFile::Write(file, pump, s, density, width, a.options);
+            });
         }
     }
     Written(output);
@@ -89,6 +92,7 @@ void RunSheet(Context& ctx, const SheetArgs& a) {
 
 struct CoverageArgs {
     std::string type, speeds, viscosity = "1", brightness = "0.5", output;
+    bool literal = false;
 };
 
 void RunCoverage(Context& ctx, const CoverageArgs& a) {
@@ -108,11 +112,6 @@ void RunCoverage(Context& ctx, const CoverageArgs& a) {
     ctx.OpenCatalogue();
     const sOverlappingMinMax range = PumpSelector::GetOverlappingCurvesMinMax({a.type}, speeds, viscosity);
     if (!(range.qMax > 0)) throw UserError("the catalogue holds no " + a.type + " pumps at " + a.speeds + " rpm");
-    // The log axes put qMax and hMax at the chart's outer edges, beyond the frame; these ranges leave the
-    // largest areas inside the frame with some room.
-    const float hMin = static_cast<float>(std::max(range.hMin * 0.8, 0.5));
-    const float qMax = static_cast<float>(std::pow(std::max(range.qMax, 2.0f), 1 / 0.85));
-    const float hMax = static_cast<float>(hMin * std::pow(std::max(range.hMax / hMin, 1.5f), 1 / 0.85));
     // Laid out for 720 x 460 at (x, y): the axis titles reach 50/720 of the width left of x.
     constexpr std::int32_t x = 90, y = 24, w = 1080, h = 690;
     const Color bk = Colors::White;
@@ -120,8 +119,8 @@ void RunCoverage(Context& ctx, const CoverageArgs& a) {
     {
         Progress progress("drawing the coverage chart");
         CairoGraphics g(bitmap);
-        Chart::DrawOverlappingCurves(g, a.type, speeds, qMax, hMin, hMax, x, y, w, h, viscosity, brightness, bk,
-                                     bitmap);
+        CoveragePage::Draw(g, bitmap, Pumps::GetAllDetails({a.type}, speeds), speeds.front(),
+                           CoveragePage::Ranges(range), x, y, w, h, viscosity, brightness, bk, a.literal);
         g.Finish();
     }
     WriteAtomically(output, [&bitmap](const std::string& file) { bitmap.SavePng(file); });
@@ -145,8 +144,13 @@ void WritePicture(const std::string& output, std::int32_t width, std::int32_t he
             bitmap.SavePng(path);
             return;
         }
-        CairoGraphics g =
-            format == Format::Svg ? CairoGraphics::Svg(path, width, height) : CairoGraphics::Pdf(path, width, height);
+        if (format == Format::Svg) {
+            SvgGraphics g(path, width, height);
+            draw(g);
+            g.Finish();
+            return;
+        }
+        CairoGraphics g = CairoGraphics::Pdf(path, width, height);
         draw(g);
         g.Finish();
     });
@@ -371,6 +375,14 @@ void AddChartCommands(CLI::App& app, Context& ctx) {
         a->duty.Add(*cmd, true);
         cmd->add_option("-o,--output", a->output, "picture file: .png, .svg or .pdf (default NAME.png)");
         cmd->add_option("--width", a->width, "page width in pixels")->capture_default_str();
+        cmd->add_flag("--iso-efficiency", a->options.bIsoEfficiency,
+                      "lines of equal efficiency on the head panel (the default)");
+        cmd->add_flag_callback(
+            "--no-iso-efficiency", [a] { a->options.bIsoEfficiency = false; },
+            "leave out the lines of equal efficiency");
+        cmd->add_flag("--literal", a->options.bLiteral,
+                      "draw the panels exactly as the chart operations do: labels where they fall, efficiencies "
+                      "written on the curves, no lines of equal efficiency");
         a->system.Add(*cmd, true, true);
         OnRun(*cmd, ctx, [a, &ctx] { RunSheet(ctx, *a); });
     }
@@ -384,6 +396,8 @@ void AddChartCommands(CLI::App& app, Context& ctx) {
             ->capture_default_str();
         cmd->add_option("--brightness", a->brightness, "shade of the areas, 0 to 1")->capture_default_str();
         cmd->add_option("-o,--output", a->output, "PNG file (default coverage-TYPE.png)");
+        cmd->add_flag("--literal", a->literal,
+                      "draw exactly as the chart operation does: labels where they fall, in their own colours");
         OnRun(*cmd, ctx, [a, &ctx] { RunCoverage(ctx, *a); });
     }
     {

@@ -248,6 +248,7 @@ int Run(int argc, char** argv) {
     AddEquipmentCommands(app, ctx);
     AddEnergyCommand(app, ctx);
     AddCalculatorCommands(app, ctx);
+    AddServeCommand(app, ctx);
     ShowGlobalOptions(app, "korvane", app);
 
     const bool json = WantsJson(argc, argv);

@@ -96,6 +96,7 @@ void AddPumpCommands(CLI::App& app, Context& ctx);
 void AddPumpCheckCommands(CLI::App& pumps, Context& ctx);
 void AddSelectCommands(CLI::App& app, Context& ctx);
 void AddCalculatorCommands(CLI::App& app, Context& ctx);
+void AddServeCommand(CLI::App& app, Context& ctx);
 
 // Runs the tool; returns the exit code (0 done, 1 user error, 2 internal error).
 int Run(int argc, char** argv);

@@ -79,6 +79,8 @@
 #include "korvane/charts/ControlPaint.hpp"
 #include "korvane/charts/CurveSheetPage.hpp"
 #include "korvane/charts/Graphics.hpp"
+#include "korvane/charts/IsoEfficiency.hpp"
+#include "korvane/charts/LabelGraphics.hpp"
 #include "korvane/charts/OffsetGraphics.hpp"
 #include "korvane/charts/PanelLayout.hpp"
 #include "korvane/charts/ScaleWalk.hpp"
@@ -86,6 +88,7 @@
 
 // charts: coverage and lab test charts
 #include "korvane/charts/Chart.hpp"
+#include "korvane/charts/CoveragePage.hpp"
 #include "korvane/charts/Picture.hpp"
 #include "korvane/charts/sLabTestPoint.hpp"
 

@@ -441,6 +441,36 @@ TEST_F(CliTest, SheetWritesTheChosenPictureType) {
         EXPECT_EQ(entry.path().filename().string().find(".korvane-"), std::string::npos) << entry.path();
 }
 
+TEST_F(CliTest, SheetAndCoverageDrawAsTheChartOperationsDoOnlyWhenAskedTo) {
+    const std::string cat = Demo();
+    auto sheet = [&](const std::string& file, std::vector<std::string> extra) {
+        std::vector<std::string> args{"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "50", "-o",
+                                      file,    "--catalogue",     cat};
+        args.insert(args.end(), extra.begin(), extra.end());
+        Ok(args);
+        return ReadText(dir.Path() / file);
+    };
+    auto count = [](const std::string& text, const std::string& what) {
+        std::size_t n = 0;
+        for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    const std::string published = sheet("published.svg", {});
+    const std::string literal = sheet("literal.svg", {"--literal"});
+    const std::string plain = sheet("plain.svg", {"--no-iso-efficiency"});
+    // The head panel writes the rated impeller with two decimals, the others with one; a published page says it once.
+    EXPECT_GT(count(literal, ">Ø 196.17</text>"), 0u);
+    EXPECT_EQ(count(published, ">Ø 196.17</text>"), 0u);
+    EXPECT_EQ(count(published, ">Ø 196.2</text>"), 3u);
+    // Lines of equal efficiency are labelled in whole percent; without them the page has fewer texts.
+    EXPECT_GT(count(published, "<text"), count(plain, "<text"));
+    EXPECT_EQ(sheet("iso.svg", {"--iso-efficiency"}), published);
+
+    Ok({"coverage", "--type", "OH1", "--speeds", "2900", "-o", "a.png", "--catalogue", cat});
+    Ok({"coverage", "--type", "OH1", "--speeds", "2900", "-o", "b.png", "--literal", "--catalogue", cat});
+    EXPECT_NE(ReadText(dir.Path() / "a.png"), ReadText(dir.Path() / "b.png"));
+}
+
 TEST_F(CliTest, PumpChecksPrintTheirMessagesInOrderAndFailWhole) {
     const std::string cat = Demo();
     // A header line, a listed pump that exists at 2900 rpm, and one that does not.

@@ -92,6 +92,7 @@ private:
 class KORVANE_EXPORT SqlQuery {
 public:
     static std::string dataBaseName;  // path of the working catalogue file
+    static bool bReadOnly;            // open catalogue files for reading only (a server that only answers)
 
     static void ExecuteNonQuery(const std::string& sql, const SqlParams& params = {});     // INSERT, UPDATE, DELETE
     static std::int32_t ExecuteInt(const std::string& sql, const SqlParams& params = {});  // first column of first row

@@ -412,6 +412,14 @@ void CairoGraphics::DoSetClip(const Region& region) {
     cairo_clip(impl_->cr);
 }
 
+double CairoGraphics::Ascent(const Font& font) {
+    if (!impl_->cr || !UsableFont(font)) return 0;
+    impl_->SelectFont(font);
+    cairo_font_extents_t fe;
+    cairo_font_extents(impl_->cr, &fe);
+    return fe.ascent;
+}
+
 std::int32_t CairoGraphics::DoMeasureText(const std::string& text, const Font& font) {
     if (!impl_->cr || text.empty() || !UsableFont(font)) return 0;
     impl_->SelectFont(font);

@@ -32,6 +32,8 @@ public:
     // Drawing after Finish is ignored. The destructor finishes silently.
     void Finish();
 
+    // distance from the top of a text's layout box down to its first baseline, px
+    double Ascent(const Font& font);
     // the installed font file a request resolves to, e.g. ".../LiberationSans-Bold.ttf"
     static std::string ResolveFontFile(const Font& font);
 

@@ -7,3 +7,4 @@
 #include "korvane/render/CurveSheetFile.hpp"
 #include "korvane/render/MemoryBitmap.hpp"
 #include "korvane/render/RecordingGraphics.hpp"
+#include "korvane/render/SvgGraphics.hpp"
