@@ -5,6 +5,7 @@
 #include "Progress.hpp"
 
 #include "service/CalculatorService.hpp"
+#include "service/ChartService.hpp"
 
 #include "korvane/korvane.hpp"
 #include "korvane/render/render.hpp"
@@ -45,48 +46,23 @@ struct SheetArgs {
     SystemArgs system;
 };
 
-void WritePicture(const std::string& output, std::int32_t width, std::int32_t height,
-                  const std::function<void(Graphics&)>& draw);
-
 void RunSheet(Context& ctx, const SheetArgs& a) {
-    // With a system or a set, the sheet is that of each pump's share, and the system panel follows it.
-    std::optional<sArrangement> arrangement;
-    if (a.system.Given()) arrangement = SystemService::Resolve(a.system.Request(), a.duty.Resolve());
-    const sPumpSelector s = arrangement ? arrangement->Share(a.duty.Selector()) : a.duty.Selector();
-    const float density = a.duty.Density();
-    const std::int32_t width = ParseInt(a.width, "--width");
-    if (width < 300 || width > 10000) throw UserError("--width: expected 300 to 10000 pixels");
+    sSheetRequest r;
+    r.name = a.name;
+    r.duty = a.duty.Request();
+    r.width = ParseInt(a.width, "--width");
+    r.options = a.options;
+    if (a.system.Given()) r.arrangement = a.system.Request();
+    ChartService::Check(r);
     const std::string output = a.output.empty() ? a.name + ".png" : a.output;
     FormatOf(output, false);
-
-    const sPump pump = FindPump(ctx, a.name);
-    if (!pump.IsInside(s)) {
-        // Far beyond the curve ends, the extrapolation gives figures no pump has; a sheet showing them would
-        // mislead. Where no impeller reaches the point the sheet shows no rated figures at all.
-        const sPumpSpec spec = pump.GetPumpSpec(s);
-        const bool rated = pump.HasTrimmedImpeller(s);
-        if (rated && (!(spec.ImpSize > 0) || !(spec.Efficiency > 0 && spec.Efficiency <= 100) || !(spec.Power > 0)))
-            throw UserError("the duty point lies too far outside the curves of " + pump.GetPumpName() +
-                            " to draw its sheet (see 'korvane select' for pumps that reach it)");
-        std::cerr << "korvane: note: " << CurveSheetPage::OutsideNote(pump, s) << " of " << pump.GetPumpName()
-                  << (rated ? ": the figures are extrapolated" : ": the sheet shows no rated curve") << '\n';
-    }
-    if (pump.GetPumpSpec(s).DefectViscosityRange)
-        std::cerr << "korvane: note: " << kViscosityRangeNote << " for " << pump.GetPumpName()
-                  << ": the figures are uncertain\n";
+    ctx.OpenCatalogue();
+    std::vector<std::string> notes;
     {
         Progress progress("drawing the curve sheet");
-        if (arrangement) {
-            const sSystemChart chart{arrangement->system, arrangement->parallel, arrangement->series};
-            WritePicture(output, width, SystemCurveChart::PageHeight(width), [&](Graphics& g) {
-                SystemCurveChart::DrawPage(g, pump, s, density, width, chart, a.options);
-            });
-        } else {
-            WriteAtomically(output, [&](const std::string& file) {
-                CurveSheetFile::Write(file, pump, s, density, width, a.options);
-            });
-        }
+        WriteAtomically(output, [&](const std::string& file) { notes = ChartService::Sheet(r, file); });
     }
+    for (const auto& note : notes) std::cerr << "korvane: note: " << note << '\n';
     Written(output);
 }
 
@@ -96,34 +72,20 @@ struct CoverageArgs {
 };
 
 void RunCoverage(Context& ctx, const CoverageArgs& a) {
-    std::vector<std::int32_t> speeds;
-    for (const auto& t : SplitList(a.speeds)) {
-        speeds.push_back(ParseInt(t, "--speeds"));
-        if (speeds.back() <= 0) throw UserError("--speeds: a speed must be above 0");
-    }
-    if (speeds.empty()) throw UserError("--speeds: give at least one speed");
-    const auto viscosity = static_cast<float>(ParseNumber(a.viscosity, "--viscosity"));
-    if (!(viscosity > 0)) throw UserError("--viscosity: the viscosity must be above 0 cSt");
-    const auto brightness = static_cast<float>(ParseNumber(a.brightness, "--brightness"));
-    if (!(brightness >= 0 && brightness <= 1)) throw UserError("--brightness: expected 0 to 1 (0.5 neutral)");
+    sCoverageRequest r;
+    r.type = a.type;
+    for (const auto& t : SplitList(a.speeds)) r.speeds.push_back(ParseInt(t, "--speeds"));
+    r.viscosity = ParseNumber(a.viscosity, "--viscosity");
+    r.brightness = ParseNumber(a.brightness, "--brightness");
+    r.bLiteral = a.literal;
+    ChartService::Check(r);
     const std::string output = a.output.empty() ? "coverage-" + a.type + ".png" : a.output;
-    FormatOf(output, true);
-
+    if (FormatOf(output, false) == Format::Pdf) throw UserError("-o: '" + output + "' must end in .png or .svg");
     ctx.OpenCatalogue();
-    const sOverlappingMinMax range = PumpSelector::GetOverlappingCurvesMinMax({a.type}, speeds, viscosity);
-    if (!(range.qMax > 0)) throw UserError("the catalogue holds no " + a.type + " pumps at " + a.speeds + " rpm");
-    // Laid out for 720 x 460 at (x, y): the axis titles reach 50/720 of the width left of x.
-    constexpr std::int32_t x = 90, y = 24, w = 1080, h = 690;
-    const Color bk = Colors::White;
-    CairoBitmap bitmap(x + w + 20, y + h + 60, bk);
     {
         Progress progress("drawing the coverage chart");
-        CairoGraphics g(bitmap);
-        CoveragePage::Draw(g, bitmap, Pumps::GetAllDetails({a.type}, speeds), speeds.front(),
-                           CoveragePage::Ranges(range), x, y, w, h, viscosity, brightness, bk, a.literal);
-        g.Finish();
+        WriteAtomically(output, [&](const std::string& file) { ChartService::Coverage(r, file); });
     }
-    WriteAtomically(output, [&bitmap](const std::string& file) { bitmap.SavePng(file); });
     Written(output);
 }
 
@@ -132,28 +94,8 @@ void RunCoverage(Context& ctx, const CoverageArgs& a) {
 // Draws a page of width x height on a PNG, SVG or PDF file, chosen by the file name.
 void WritePicture(const std::string& output, std::int32_t width, std::int32_t height,
                   const std::function<void(Graphics&)>& draw) {
-    WriteAtomically(output, [&](const std::string& path) {
-        const Format format = FormatOf(path, false);
-        if (format == Format::Png) {
-            CairoBitmap bitmap(width, height, Colors::White);
-            {
-                CairoGraphics g(bitmap);
-                draw(g);
-                g.Finish();
-            }
-            bitmap.SavePng(path);
-            return;
-        }
-        if (format == Format::Svg) {
-            SvgGraphics g(path, width, height);
-            draw(g);
-            g.Finish();
-            return;
-        }
-        CairoGraphics g = CairoGraphics::Pdf(path, width, height);
-        draw(g);
-        g.Finish();
-    });
+    FormatOf(output, false);
+    WriteAtomically(output, [&](const std::string& path) { ChartService::WritePage(path, width, height, draw); });
 }
 
 struct LabFile {

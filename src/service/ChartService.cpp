@@ -3,11 +3,9 @@
 #include "service/RequestError.hpp"
 #include "service/SelectService.hpp"
 
-#include "korvane/korvane.hpp"
 #include "korvane/render/render.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -41,14 +39,6 @@ std::string Base64(const std::string& bytes) {
 
 }  // namespace
 
-bool ChartService::IsSheetFormat(const std::string& extension) {
-    return extension == ".png" || extension == ".svg" || extension == ".pdf";
-}
-
-bool ChartService::IsCoverageFormat(const std::string& extension) {
-    return extension == ".png" || extension == ".svg";
-}
-
 void ChartService::Check(const sSheetRequest& r) {
     if (r.width < 300 || r.width > 10000) throw RequestError("width", "expected 300 to 10000 pixels");
     Duty::Resolve(r.duty);
@@ -65,29 +55,68 @@ void ChartService::Check(const sCoverageRequest& r) {
     if (!(r.brightness >= 0 && r.brightness <= 1)) throw RequestError("brightness", "expected 0 to 1 (0.5 neutral)");
 }
 
-std::string ChartService::Sheet(const sSheetRequest& r, const std::string& path) {
+void ChartService::WritePage(const std::string& path, std::int32_t width, std::int32_t height,
+                             const std::function<void(Graphics&)>& draw) {
+    const std::string ext = Extension(path);
+    if (ext == ".png") {
+        CairoBitmap bitmap(width, height, Colors::White);
+        {
+            CairoGraphics g(bitmap);
+            draw(g);
+            g.Finish();
+        }
+        bitmap.SavePng(path);
+    } else if (ext == ".svg") {
+        SvgGraphics g(path, width, height);
+        draw(g);
+        g.Finish();
+    } else if (ext == ".pdf") {
+        CairoGraphics g = CairoGraphics::Pdf(path, width, height);
+        draw(g);
+        g.Finish();
+    } else {
+        throw RequestError("output", "'" + path + "' must end in .png, .svg or .pdf");
+    }
+}
+
+std::vector<std::string> ChartService::Sheet(const sSheetRequest& r, const std::string& path) {
     Check(r);
-    if (!IsSheetFormat(Extension(path))) throw RequestError("output", "'" + path + "' must end in .png, .svg or .pdf");
     const sDuty duty = Duty::Resolve(r.duty);
-    const sPumpSelector s = duty.Selector();
+    // With a system or a set, the sheet is that of each pump's share, and the system panel follows it.
+    std::optional<sArrangement> arrangement;
+    if (r.arrangement) arrangement = SystemService::Resolve(*r.arrangement, duty);
+    const sPumpSelector s = arrangement ? arrangement->Share(duty.Selector()) : duty.Selector();
     const sPump pump = SelectService::FindPump(r.name);
-    std::string note;
+    std::vector<std::string> notes;
     if (!pump.IsInside(s)) {
-        // Far outside, the extrapolation gives figures no pump has; a sheet showing them would mislead.
+        // Far beyond the curve ends, the extrapolation gives figures no pump has; a sheet showing them would
+        // mislead. Where no impeller reaches the point the sheet shows no rated figures at all.
         const sPumpSpec spec = pump.GetPumpSpec(s);
-        if (!(spec.ImpSize > 0) || !(spec.Efficiency > 0 && spec.Efficiency <= 100) || !(spec.Power > 0))
+        const bool rated = pump.HasTrimmedImpeller(s);
+        if (rated && (!(spec.ImpSize > 0) || !(spec.Efficiency > 0 && spec.Efficiency <= 100) || !(spec.Power > 0)))
             throw Error("the duty point lies too far outside the curves of " + pump.GetPumpName() +
                         " to draw its sheet (see 'korvane select' for pumps that reach it)");
-        note = "the duty point lies outside the curves of " + pump.GetPumpName();
+        notes.push_back("the duty point lies " + CurveSheetPage::OutsideNote(pump, s) + " of " + pump.GetPumpName() +
+                        (rated ? ": the figures are extrapolated" : ": the sheet shows no rated curve"));
     }
-    CurveSheetFile::Write(path, pump, s, duty.density, r.width);
-    return note;
+    if (pump.GetPumpSpec(s).DefectViscosityRange)
+        notes.push_back(std::string(kViscosityRangeNote) + " for " + pump.GetPumpName() +
+                        ": the figures are uncertain");
+    if (arrangement) {
+        const sSystemChart chart{arrangement->system, arrangement->parallel, arrangement->series};
+        WritePage(path, r.width, SystemCurveChart::PageHeight(r.width), [&](Graphics& g) {
+            SystemCurveChart::DrawPage(g, pump, s, duty.density, r.width, chart, r.options);
+        });
+    } else {
+        CurveSheetFile::Write(path, pump, s, duty.density, r.width, r.options);
+    }
+    return notes;
 }
 
 void ChartService::Coverage(const sCoverageRequest& r, const std::string& path) {
     Check(r);
     const std::string ext = Extension(path);
-    if (!IsCoverageFormat(ext)) throw RequestError("output", "'" + path + "' must end in .png or .svg");
+    if (ext != ".png" && ext != ".svg") throw RequestError("output", "'" + path + "' must end in .png or .svg");
     const auto viscosity = static_cast<float>(r.viscosity);
     const sOverlappingMinMax range = PumpSelector::GetOverlappingCurvesMinMax({r.type}, r.speeds, viscosity);
     if (!(range.qMax > 0)) {
@@ -95,19 +124,16 @@ void ChartService::Coverage(const sCoverageRequest& r, const std::string& path) 
         for (const auto n : r.speeds) speeds += (speeds.empty() ? "" : ",") + std::to_string(n);
         throw NotFoundError("the catalogue holds no " + r.type + " pumps at " + speeds + " rpm");
     }
-    // The log axes put qMax and hMax at the chart's outer edges, beyond the frame; these ranges leave the
-    // largest areas inside the frame with some room.
-    const float hMin = static_cast<float>(std::max(range.hMin * 0.8, 0.5));
-    const float qMax = static_cast<float>(std::pow(std::max(range.qMax, 2.0f), 1 / 0.85));
-    const float hMax = static_cast<float>(hMin * std::pow(std::max(range.hMax / hMin, 1.5f), 1 / 0.85));
     // Laid out for 720 x 460 at (x, y): the axis titles reach 50/720 of the width left of x.
     constexpr std::int32_t x = 90, y = 24, w = 1080, h = 690;
+    constexpr std::int32_t width = x + w + 20, height = y + h + 60;
     const Color bk = Colors::White;
-    CairoBitmap bitmap(x + w + 20, y + h + 60, bk);
+    CairoBitmap bitmap(width, height, bk);
     {
         CairoGraphics g(bitmap);
-        Chart::DrawOverlappingCurves(g, r.type, r.speeds, qMax, hMin, hMax, x, y, w, h, viscosity,
-                                     static_cast<float>(r.brightness), bk, bitmap);
+        CoveragePage::Draw(g, bitmap, Pumps::GetAllDetails({r.type}, r.speeds), r.speeds.front(),
+                           CoveragePage::Ranges(range), x, y, w, h, viscosity, static_cast<float>(r.brightness), bk,
+                           r.bLiteral);
         g.Finish();
     }
     if (ext == ".png") {
@@ -117,17 +143,18 @@ void ChartService::Coverage(const sCoverageRequest& r, const std::string& path) 
     // The chart shades its areas and toggles its grid pixel by pixel, so its SVG carries the raster picture.
     const std::string png = path + ".png";
     bitmap.SavePng(png);
-    std::ifstream in(png, std::ios::binary);
     std::ostringstream bytes;
-    bytes << in.rdbuf();
-    in.close();
+    {
+        std::ifstream in(png, std::ios::binary);
+        bytes << in.rdbuf();
+    }
     std::filesystem::remove(png);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    const std::string width = std::to_string(x + w + 20), height = std::to_string(y + h + 60);
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width
-        << "\" height=\"" << height << "\" viewBox=\"0 0 " << width << ' ' << height << "\">\n<title>Coverage of "
-        << r.type << " pumps</title>\n<image width=\"" << width << "\" height=\"" << height
-        << "\" href=\"data:image/png;base64," << Base64(bytes.str()) << "\"/>\n</svg>\n";
+    const std::string size = "width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" " << size
+        << " viewBox=\"0 0 " << width << ' ' << height << "\">\n<title>Coverage of " << r.type
+        << " pumps</title>\n<image " << size << " href=\"data:image/png;base64," << Base64(bytes.str())
+        << "\"/>\n</svg>\n";
     if (!out.flush()) throw FileError(path, "cannot be written");
 }
 

@@ -4,19 +4,25 @@
 // extension chooses the format.
 
 #include "service/Duty.hpp"
+#include "service/SystemService.hpp"
+
+#include "korvane/korvane.hpp"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace korvane {
 
-// A curve sheet ("name", "width", "literal" name the parameters besides the duty's).
+// A curve sheet ("name", "width", "literal", "iso-efficiency" name the parameters besides the duty's).
 struct sSheetRequest {
-    std::string name;          // pump name
-    sDutyRequest duty;         // duty point and liquid
-    std::int32_t width = 900;  // page width, px, 300 to 10000
-    bool bLiteral = false;     // draw exactly as the chart operations do, with no label placement
+    std::string name;                                // pump name
+    sDutyRequest duty;                               // duty point and liquid
+    std::int32_t width = 900;                        // page width, px, 300 to 10000
+    sCurveSheetOptions options;                      // what the page shows; published (not literal) by default
+    std::optional<sArrangementRequest> arrangement;  // a system curve or a set of pumps to draw with it
 };
 
 // A coverage chart ("type", "speeds", "viscosity", "brightness", "literal").
@@ -25,7 +31,7 @@ struct sCoverageRequest {
     std::vector<std::int32_t> speeds;  // speeds, rpm; at least one
     double viscosity = 1;              // kinematic viscosity, cSt
     double brightness = 0.5;           // shade of the areas, 0 to 1 (0.5 neutral)
-    bool bLiteral = false;             // draw exactly as the chart operations do
+    bool bLiteral = false;             // draw exactly as the chart operation does
 };
 
 class ChartService {
@@ -34,18 +40,19 @@ public:
     static void Check(const sSheetRequest& request);
     static void Check(const sCoverageRequest& request);
 
-    // The file extensions each picture can be written as.
-    static bool IsSheetFormat(const std::string& extension);     // .png, .svg, .pdf
-    static bool IsCoverageFormat(const std::string& extension);  // .png, .svg
-
     // Draws the sheet into `path` (.png, .svg or .pdf); a not-found error for an unknown pump, an error when
-    // the duty point lies too far outside the pump's curves to draw. Returns a note for the user, empty when
-    // there is none (a duty point a little outside the curves).
-    static std::string Sheet(const sSheetRequest& request, const std::string& path);
+    // the duty point lies too far outside the pump's curves to draw. Returns the notes for the user (a duty
+    // point outside the curves, a viscosity correction outside its range), none when all is well.
+    static std::vector<std::string> Sheet(const sSheetRequest& request, const std::string& path);
 
-    // Draws the coverage chart into `path` (.png, or .svg holding the same picture); an error when the
-    // catalogue holds no pump of that type and speeds.
+    // Draws the coverage chart into `path` (.png, or .svg holding the same picture); a not-found error when
+    // the catalogue holds no pump of that type and speeds.
     static void Coverage(const sCoverageRequest& request, const std::string& path);
+
+    // Draws a page of width x height px into `path`, as PNG, SVG (text kept as text) or PDF by its extension;
+    // a request error on "output" for any other extension.
+    static void WritePage(const std::string& path, std::int32_t width, std::int32_t height,
+                          const std::function<void(Graphics&)>& draw);
 };
 
 }  // namespace korvane

@@ -381,11 +381,12 @@ void WebServer::Impl::Routes() {
         const std::string extension = "." + req.matches[1].str();
         sSheetRequest r;
         try {
-            Params p(req, {"name", KV_DUTY, "width", "literal"});
+            Params p(req, {"name", KV_DUTY, "width", "literal", "iso-efficiency"});
             r.name = p.Required("name");
             r.duty = DutyOf(p, false);
             if (auto w = p.Get("width"); w && !w->empty()) r.width = Params::Integer(*w, "width");
-            r.bLiteral = p.Flag("literal");
+            r.options.bLiteral = p.Flag("literal");
+            if (p.Get("iso-efficiency")) r.options.bIsoEfficiency = p.Flag("iso-efficiency");
             ChartService::Check(r);
         } catch (const std::exception& e) {
             Fail(res, e);

@@ -81,6 +81,15 @@ TEST(CurveSheetPage, SaysWhyTheDutyPointLiesOutsideThePump) {
     }
 }
 
+TEST(CurveSheetPage, SaysWhenTheViscosityCorrectionIsOutOfRange) {
+    sPumpSelector thick = Duty(45, 45);
+    thick.bViscosity = true;
+    thick.viscosity = 4000;
+    RecordingGraphics g;
+    CurveSheetPage::Draw(g, test::ExamplePump(), thick, 1000);
+    EXPECT_TRUE(HasText(g, "viscosity correction for 4000 cSt outside the method's range"));
+}
+
 TEST(CurveSheetPage, ASubmersiblePumpHasNoNPSHPanel) {
     sPump pump = test::ExamplePump();
     pump.type = "SEW";

@@ -233,9 +233,10 @@ void DrawPage(Graphics& g, const sPump& pump, const sPumpSelector& selector, flo
     float top = lay.margin + lay.titleH + static_cast<float>(10 * lay.s);
 
     std::string headNote = liquid;
-    if (pump.GetPumpSpec(selector).DefectViscosityRange) headNote += ", outside the method's range";
+    if (pump.GetPumpSpec(selector).DefectViscosityRange)
+        headNote = "viscosity correction for " + Number(selector.viscosity, 2) + " cSt outside the method's range";
     if (const std::string outside = CurveSheetPage::OutsideNote(pump, selector); !outside.empty())
-        headNote += "; " + outside + (pump.HasTrimmedImpeller(selector) ? "" : ": no rated curve");
+        headNote += "; duty point " + outside + (pump.HasTrimmedImpeller(selector) ? "" : ": no rated curve");
     // Each panel is clipped to its own block, so that curves extrapolated far
     // beyond the pump's range do not run across the rest of the page.
     auto clipTo = [&](float blockTop, std::int32_t h) {
@@ -296,9 +297,8 @@ std::string CurveSheetPage::OutsideNote(const sPump& pump, const sPumpSelector& 
     const float end = pump.pumpCurves[static_cast<std::size_t>(pump.GetLargestCurve())].ConvertToViscosQ(selector, 4);
     // Beyond the flow range the extrapolated curves say nothing about above or below.
     if (pump.HasTrimmedImpeller(selector) || !(selector.Q >= 0 && selector.Q <= end))
-        return "duty point beyond the end of the curves";
-    return pump.GetPumpSpec(selector).ty > 1 ? "duty point above the largest impeller"
-                                             : "duty point below the smallest impeller";
+        return "beyond the end of the curves";
+    return pump.GetPumpSpec(selector).ty > 1 ? "above the largest impeller" : "below the smallest impeller";
 }
 
 std::int32_t CurveSheetPage::PageHeight(std::int32_t Width) {

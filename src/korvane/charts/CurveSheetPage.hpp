@@ -40,8 +40,8 @@ public:
     // page width used when none is given, px
     static constexpr std::int32_t DefaultWidth = 900;
 
-    // why the duty point lies outside the pump's curves ("duty point above the largest impeller", "... below
-    // the smallest impeller", "... beyond the end of the curves"); empty when it lies inside
+    // where the duty point lies when it is outside the pump's curves ("above the largest impeller", "below
+    // the smallest impeller" or "beyond the end of the curves"); empty when it lies inside
     static std::string OutsideNote(const sPump& pump, const sPumpSelector& selector);
     // height of a page Width px wide, px
     static std::int32_t PageHeight(std::int32_t Width = DefaultWidth);
