@@ -1,4 +1,5 @@
 #include "Cli.hpp"
+#include "Project.hpp"
 
 #include "Arrangement.hpp"
 #include "service/SelectService.hpp"
@@ -248,6 +249,8 @@ int Run(int argc, char** argv) {
     AddEquipmentCommands(app, ctx);
     AddEnergyCommand(app, ctx);
     AddCalculatorCommands(app, ctx);
+    AddProjectCommands(app, ctx);
+    AddDataSheetCommand(app, ctx);
     AddServeCommand(app, ctx);
     ShowGlobalOptions(app, "korvane", app);
 

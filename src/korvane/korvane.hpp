@@ -78,6 +78,7 @@
 #include "korvane/charts/ChartText.hpp"
 #include "korvane/charts/ControlPaint.hpp"
 #include "korvane/charts/CurveSheetPage.hpp"
+#include "korvane/charts/DataSheetPage.hpp"
 #include "korvane/charts/Graphics.hpp"
 #include "korvane/charts/IsoEfficiency.hpp"
 #include "korvane/charts/LabelGraphics.hpp"
@@ -117,6 +118,8 @@
 
 // project records
 #include "korvane/project/FarsiDate.hpp"
+#include "korvane/project/ItemDataSheet.hpp"
+#include "korvane/project/ItemRating.hpp"
 #include "korvane/project/ProjectFile.hpp"
 #include "korvane/project/State.hpp"
 #include "korvane/project/sCustomerInformation.hpp"

@@ -28,32 +28,10 @@ Json JsonDocument::New(Json units) {
     return Json{{"version", Version()}, {"units", std::move(units)}};
 }
 
-namespace {
-
-void CollectKeys(const Json& value, std::set<std::string>& keys) {
-    if (value.is_object())
-        for (const auto& [key, item] : value.items()) {
-            keys.insert(key);
-            CollectKeys(item, keys);
-        }
-    else if (value.is_array())
-        for (const auto& item : value) CollectKeys(item, keys);
-}
-
-}  // namespace
-
 std::string JsonDocument::Text(const Json& document) {
-    if (!document.is_object() || !document.contains("units")) return document.dump(2) + "\n";
-    // A unit is stated for the keys the document holds; a key left out (no candidates, no drive) takes its
-    // unit along.
-    Json rest = document;
-    rest.erase("units");
-    std::set<std::string> keys;
-    CollectKeys(rest, keys);
+    // Every answer states units only for what it holds, whichever command made it.
     Json out = document;
-    Json& units = out["units"];
-    for (const auto& [key, unit] : document["units"].items())
-        if (!keys.contains(key)) units.erase(key);
+    KeepUsedUnits(out);
     return out.dump(2) + "\n";
 }
 
@@ -94,6 +72,34 @@ Json JsonDocument::Error(const std::exception& failure,
     // The library's other failures describe what the caller gave it.
     if (dynamic_cast<const korvane::Error*>(&failure) != nullptr) return Error("input", failure.what());
     return Error("internal", std::string("internal error: ") + failure.what());
+}
+
+namespace {
+
+void CollectKeys(const Json& v, std::set<std::string>& keys) {
+    if (v.is_object())
+        for (const auto& [key, item] : v.items()) {
+            keys.insert(key);
+            CollectKeys(item, keys);
+        }
+    if (v.is_array())
+        for (const auto& item : v) CollectKeys(item, keys);
+}
+
+}  // namespace
+
+void JsonDocument::KeepUsedUnits(Json& document) {
+    if (!document.is_object() || !document.contains("units")) return;
+    std::set<std::string> keys;
+    for (const auto& [key, item] : document.items())
+        if (key != "units") {
+            keys.insert(key);
+            CollectKeys(item, keys);
+        }
+    Json units = Json::object();
+    for (const auto& [key, unit] : document["units"].items())
+        if (keys.contains(key)) units[key] = unit;
+    document["units"] = std::move(units);
 }
 
 }  // namespace korvane

@@ -36,8 +36,11 @@ public:
     // unit of its numbers.
     static Json New(Json units = Json::object());
 
-    // The document as the front ends send it: indented by two, one newline at the end, its units only for
-    // the keys it holds.
+    // Drops from the document's units every key that no part of the document holds: a document whose parts
+    // depend on the request states the units of what it has.
+    static void KeepUsedUnits(Json& document);
+
+    // The document as the front ends send it: indented by two, one newline at the end, its used units only.
     static std::string Text(const Json& document);
 
     // {"version": ..., "error": {"kind": kind, "message": message}}.

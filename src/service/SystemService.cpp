@@ -44,8 +44,8 @@ Json PointJson(const sOperatingPoint& p) {
 Json RunningJson(const std::vector<sRunningSet>& sets) {
     Json out = Json::array();
     for (const auto& r : sets) {
-        Json j{{"count", r.running}};
-        j.update(PointJson(r.point));
+        Json j = PointJson(r.point);
+        j["running"] = r.running;
         if (r.point.Status == OperatingPointStatus::Found) {
             j["eachQ"] = JsonFloat(r.eachQ);
             j["eachH"] = JsonFloat(r.eachH);
@@ -67,7 +67,7 @@ Json ArrangementJson(const sArrangement& a) {
 Json ArrangementUnits() {
     Json u = SelectService::SpecUnits();
     for (const char* key : {"speed", "maxSpeed", "minSpeed"}) u[key] = "rpm";
-    for (const char* key : {"ShaftPower", "PowerRated"}) u[key] = "W";
+    for (const char* key : {"ShaftPower"}) u[key] = "W";
     for (const char* key : {"eachQ"}) u[key] = "m3/h";
     for (const char* key : {"StaticHead", "eachH"}) u[key] = "m";
     u["Friction"] = "m/(m3/h)2";
@@ -106,6 +106,13 @@ sArrangement SystemService::Resolve(const sArrangementRequest& r, const sDuty& d
 }
 
 sVariableSpeedQuery SystemService::Resolve(const sDriveRequest& r) {
+    if (!r.variableSpeed) {
+        const char* given = r.maxSpeed                ? "max-speed"
+                            : r.minSpeed              ? "min-speed"
+                            : r.impeller != "largest" ? "impeller"
+                                                      : nullptr;
+        if (given != nullptr) throw RequestError(given, "applies to a variable-speed drive only");
+    }
     sVariableSpeedQuery q;
     q.MaxSpeed = Speed(r.maxSpeed, "max-speed");
     q.MinSpeed = Speed(r.minSpeed, "min-speed");
@@ -260,24 +267,22 @@ Json SystemService::ToJson(const sArrangedSelectResult& result) {
                {"type", c.type},
                {"speed", c.speed},
                {"SpeedRatio", JsonFloat(c.SpeedRatio)},
-               {"value", JsonFloat(c.spec.value)},
                {"bRed", c.bRed},
                {"flags", SelectService::Flags(c.spec)},
-               {"PowerRated", JsonFloat(c.ShaftPower)},
+               {"ShaftPower", JsonFloat(c.ShaftPower)},
                {"spec", SelectService::SpecJson(c.spec)}};
         if (!c.running.empty()) j["running"] = RunningJson(c.running);
         candidates.push_back(std::move(j));
     }
     doc["candidates"] = std::move(candidates);
+    JsonDocument::KeepUsedUnits(doc);
     return doc;
 }
 
 Json SystemService::ToJson(const sOperatingResult& result) {
-    // The duty as given, as in select; the pump is rated at its share of it.
     Json doc = SelectService::ToJson(result.rate);
-    doc["duty"] = Duty::ToJson(result.whole);
+    doc["whole"] = Duty::ToJson(result.whole);
     doc["arrangement"] = ArrangementJson(result.arrangement);
-    doc["share"] = Json{{"Q", JsonFloat(result.rate.duty.Q)}, {"H", JsonFloat(result.rate.duty.H)}};
     Json units = ArrangementUnits();
     for (const auto& [key, unit] : doc["units"].items()) units[key] = unit;
     doc["units"] = units;
@@ -293,6 +298,7 @@ Json SystemService::ToJson(const sOperatingResult& result) {
     }
     doc["impellers"] = std::move(impellers);
     if (!result.running.empty()) doc["running"] = RunningJson(result.running);
+    JsonDocument::KeepUsedUnits(doc);
     return doc;
 }
 

@@ -5,11 +5,13 @@
 #include "service/CalculatorService.hpp"
 #include "service/CatalogueService.hpp"
 #include "service/ChartService.hpp"
+#include "service/EnergyService.hpp"
 #include "service/EquipmentService.hpp"
 #include "service/MotorService.hpp"
 #include "service/Quantities.hpp"
 #include "service/RequestError.hpp"
 #include "service/SelectService.hpp"
+#include "service/SystemService.hpp"
 
 #include "korvane/korvane.hpp"
 
@@ -146,6 +148,50 @@ sDutyRequest DutyOf(const Params& p, bool npsh) {
         if (!unit.empty()) Quantities::CheckUnit(quantity, unit, std::string(name) + "-unit");
     }
     return d;
+}
+
+// Parameter names of the system and the set, and of the variable-speed drive.
+#define KV_SYSTEM "static-head", "static-head-unit", "parallel", "series"
+#define KV_DRIVE "variable-speed", "min-speed", "impeller"
+
+sArrangementRequest ArrangementOf(const Params& p) {
+    sArrangementRequest r;
+    r.staticHead = p.Quantity("static-head");
+    if (const auto unit = p.Text("static-head-unit"); !unit.empty())
+        Quantities::CheckUnit(Quantity::Head, unit, "static-head-unit");
+    if (auto f = p.Get("friction"); f && !f->empty()) r.friction = Params::Number(*f, "friction");
+    if (auto n = p.Get("parallel"); n && !n->empty()) r.parallel = Params::Integer(*n, "parallel");
+    if (auto n = p.Get("series"); n && !n->empty()) r.series = Params::Integer(*n, "series");
+    return r;
+}
+
+sDriveRequest DriveOf(const Params& p) {
+    sDriveRequest r;
+    r.variableSpeed = p.Flag("variable-speed");
+    if (auto n = p.Get("max-speed"); n && !n->empty()) r.maxSpeed = Params::Integer(*n, "max-speed");
+    if (auto n = p.Get("min-speed"); n && !n->empty()) r.minSpeed = Params::Integer(*n, "min-speed");
+    r.impeller = p.Text("impeller", "largest");
+    return r;
+}
+
+// Whether a request names the system, a set or the drive.
+bool Arranged(const Params& p) {
+    for (const char* name :
+         {"static-head", "friction", "parallel", "series", "variable-speed", "max-speed", "min-speed", "impeller"})
+        if (p.Get(name)) return true;
+    return false;
+}
+
+// "1:2000,0.75:3000": load steps of a flow fraction and hours.
+std::vector<sLoadPoint> ProfileOf(const Params& p) {
+    std::vector<sLoadPoint> out;
+    for (const auto& step : p.List("profile")) {
+        const auto colon = step.find(':');
+        if (colon == std::string::npos) throw RequestError("profile", "expected FRACTION:HOURS, such as 0.75:2000");
+        out.push_back({static_cast<float>(Params::Number(step.substr(0, colon), "profile")),
+                       static_cast<float>(Params::Number(step.substr(colon + 1), "profile"))});
+    }
+    return out;
 }
 
 // The units the page offers: for each kind its names with the affine factors that show a working-unit value in
@@ -292,23 +338,48 @@ void WebServer::Impl::Routes() {
     });
     http.Get("/api/select", [this](const httplib::Request& req, httplib::Response& res) {
         Serve(res, [&] {
-            Params p(req, {KV_DUTY, KV_NPSH, "types", "speeds", "impeller-type", "limit"});
+            Params p(req,
+                     {KV_DUTY, KV_NPSH, "types", "speeds", "impeller-type", "limit", KV_SYSTEM, KV_DRIVE, "max-speed"});
             sSelectRequest r;
             r.duty = DutyOf(p, true);
             r.types = p.List("types");
             for (const auto& s : p.List("speeds")) r.speeds.push_back(Params::Integer(s, "speeds"));
             r.impellerType = p.Text("impeller-type", "All");
             if (auto l = p.Get("limit"); l && !l->empty()) r.limit = Params::Integer(*l, "limit");
+            if (Arranged(p)) return SystemService::ToJson(SystemService::Select({r, ArrangementOf(p), DriveOf(p)}));
             return SelectService::ToJson(SelectService::Select(r));
         });
     });
     http.Get("/api/rate", [this](const httplib::Request& req, httplib::Response& res) {
         Serve(res, [&] {
-            Params p(req, {"name", KV_DUTY, KV_NPSH});
+            Params p(req, {"name", KV_DUTY, KV_NPSH, KV_SYSTEM, "friction"});
             sRateRequest r;
             r.name = p.Required("name");
             r.duty = DutyOf(p, true);
+            if (Arranged(p)) return SystemService::ToJson(SystemService::Rate({r, ArrangementOf(p)}));
             return SelectService::ToJson(SelectService::Rate(r));
+        });
+    });
+    http.Get("/api/energy", [this](const httplib::Request& req, httplib::Response& res) {
+        Serve(res, [&] {
+            Params p(req, {"name", KV_DUTY, "static-head", "static-head-unit", "profile", "hours", "tariff", KV_DRIVE,
+                           "motor-class", "motor-kw", "motor-efficiency", "area", "drive-efficiency"});
+            sEnergyRequest r;
+            r.name = p.Required("name");
+            r.duty = DutyOf(p, false);
+            r.staticHead = p.Quantity("static-head");
+            r.profile = ProfileOf(p);
+            if (auto h = p.Get("hours"); h && !h->empty()) r.hours = Params::Number(*h, "hours");
+            r.tariff = Params::Number(p.Required("tariff"), "tariff");
+            r.motorClass = p.Text("motor-class", "IE3");
+            if (auto k = p.Get("motor-kw"); k && !k->empty()) r.motorKw = Params::Number(*k, "motor-kw");
+            if (auto e = p.Get("motor-efficiency"); e && !e->empty())
+                r.motorEfficiency = Params::Number(*e, "motor-efficiency");
+            r.area = p.Text("area");
+            if (auto d = p.Get("drive-efficiency"); d && !d->empty())
+                r.driveEfficiency = Params::Number(*d, "drive-efficiency");
+            r.drive = DriveOf(p);
+            return EnergyService::ToJson(EnergyService::Compare(r));
         });
     });
     http.Get("/api/motor", [this](const httplib::Request& req, httplib::Response& res) {

@@ -85,6 +85,15 @@ TEST_F(WebServerTest, EveryEndpointAnswersWithTheCommandLinesDocument) {
          {"viscosity", "--qbep", "100", "--hbep", "50", "--speed", "2900", "--viscosity", "100", "--beff", "0.75",
           "--flow", "100", "--json"}},
         {"/api/convert?value=440&unit=USgpm", {"convert", "440", "USgpm", "--json"}},
+        {"/api/select?flow=100&head=50&variable-speed=true&min-speed=1000",
+         {"select", "--flow", "100", "--head", "50", "--variable-speed", "--min-speed", "1000", "--json"}},
+        {"/api/rate?name=" + pump + "&flow=100&head=50&static-head=20&parallel=2",
+         {"rate", pump, "--flow", "100", "--head", "50", "--static-head", "20", "--parallel", "2", "--json"}},
+        {"/api/energy?name=" + pump +
+             "&flow=100&head=50&static-head=20&profile=1:2000,0.5:3000&tariff=0.2"
+             "&variable-speed=1",
+         {"energy", pump, "--flow", "100", "--head", "50", "--static-head", "20", "--profile", "1:2000", "--profile",
+          "0.5:3000", "--tariff", "0.2", "--variable-speed", "--json"}},
     };
     test::TempDir dir;
     for (const auto& c : cases) {

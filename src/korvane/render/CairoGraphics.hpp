@@ -28,6 +28,10 @@ public:
     CairoGraphics(CairoGraphics&&) noexcept;
     CairoGraphics& operator=(CairoGraphics&&) noexcept;
 
+    // ends the page of a PDF and starts another of width x height px, filled with background;
+    // on other surfaces it does nothing
+    void NewPage(double width, double height, Color background = Colors::White);
+
     // completes the output (flushes the bitmap, closes a vector file); a failure throws FileError.
     // Drawing after Finish is ignored. The destructor finishes silently.
     void Finish();
@@ -50,6 +54,7 @@ protected:
     void DoDrawEllipse(const Pen& pen, const RectangleF& rect) override;
     void DoSetClip(const Region& region) override;
     std::int32_t DoMeasureText(const std::string& text, const Font& font) override;
+    void DoDrawImage(const Bitmap& image, const RectangleF& box) override;
 
 private:
     struct Impl;

@@ -7,6 +7,7 @@ target_sources(korvane_render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CairoBitmap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CairoGraphics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CurveSheetFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DocumentFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MemoryBitmap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RecordingGraphics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SvgGraphics.cpp)
@@ -15,6 +16,7 @@ target_sources(korvane_render PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE
   ${CMAKE_CURRENT_LIST_DIR}/CairoBitmap.hpp
   ${CMAKE_CURRENT_LIST_DIR}/CairoGraphics.hpp
   ${CMAKE_CURRENT_LIST_DIR}/CurveSheetFile.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/DocumentFile.hpp
   ${CMAKE_CURRENT_LIST_DIR}/MemoryBitmap.hpp
   ${CMAKE_CURRENT_LIST_DIR}/RecordingGraphics.hpp
   ${CMAKE_CURRENT_LIST_DIR}/SvgGraphics.hpp)
