@@ -452,12 +452,13 @@ void WebServer::Impl::Routes() {
         const std::string extension = "." + req.matches[1].str();
         sSheetRequest r;
         try {
-            Params p(req, {"name", KV_DUTY, "width", "literal", "iso-efficiency"});
+            Params p(req, {"name", KV_DUTY, "width", "literal", "iso-efficiency", KV_SYSTEM, "friction"});
             r.name = p.Required("name");
             r.duty = DutyOf(p, false);
             if (auto w = p.Get("width"); w && !w->empty()) r.width = Params::Integer(*w, "width");
             r.options.bLiteral = p.Flag("literal");
             if (p.Get("iso-efficiency")) r.options.bIsoEfficiency = p.Flag("iso-efficiency");
+            if (Arranged(p)) r.arrangement = ArrangementOf(p);
             ChartService::Check(r);
         } catch (const std::exception& e) {
             Fail(res, e);
