@@ -35,10 +35,12 @@ std::string Context::OpenCatalogue() {
     try {
         catalogueFile =
             SqlQuery::ExecuteInt("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'Pumps'") > 0;
-    } catch (const DatabaseError&) {
+    } catch (const DatabaseError& e) {
+        // Locked, unreadable, damaged or no database at all: each said as it is.
+        throw UserError(CatalogueProblem(e));
     }
     if (!catalogueFile)
-        throw UserError("'" + path + "' is not a catalogue file (make one with 'korvane catalogue create FILE')");
+        throw UserError("'" + path + "' is not a catalogue file: it is a database without a Pumps table");
     return path;
 }
 
@@ -113,7 +115,8 @@ sPumpSelector DutyOptions::Selector() const {
 
 sPump FindPump(Context& ctx, const std::string& name) {
     ctx.OpenCatalogue();
-    std::optional<sPump> pump = Pumps::GetDetails(name);
+    // A damaged row is named as such, not taken for a missing pump.
+    std::optional<sPump> pump = Pumps::ReadDetails(name);
     if (!pump) throw UserError("unknown pump '" + name + "' (see 'korvane pumps list')");
     return std::move(*pump);
 }
@@ -184,6 +187,15 @@ std::string Mismatch(const std::string& what) {
 
 }  // namespace
 
+namespace {
+
+// One line on standard error, whatever bytes the message quotes.
+void Say(const std::string& message) {
+    std::cerr << "korvane: " << EscapeControls(message) << '\n';
+}
+
+}  // namespace
+
 int Run(int argc, char** argv) {
     CLI::App app{"korvane - centrifugal pump selection, curve sheets and motor sizing", "korvane"};
     // Commands are checked after parsing, so that an unknown command word is named in the error.
@@ -212,16 +224,16 @@ int Run(int argc, char** argv) {
     } catch (const CLI::CallForAllHelp& e) {
         return app.exit(e);
     } catch (const CLI::ExtrasError&) {
-        std::cerr << "korvane: " << Unexpected(app) << " (see '" << CommandPath(app) << " --help')\n";
+        Say(Unexpected(app) + " (see '" + CommandPath(app) + " --help')");
         return 1;
     } catch (const CLI::ArgumentMismatch& e) {
-        std::cerr << "korvane: " << Mismatch(e.what()) << " (see '" << CommandPath(app) << " --help')\n";
+        Say(Mismatch(e.what()) + " (see '" + CommandPath(app) + " --help')");
         return 1;
     } catch (const CLI::ParseError& e) {
-        std::cerr << "korvane: " << e.what() << " (see '" << CommandPath(app) << " --help')\n";
+        Say(e.what() + (" (see '" + CommandPath(app) + " --help')"));
         return 1;
     } catch (const std::exception& e) {
-        std::cerr << "korvane: internal error: " << e.what() << '\n';
+        Say(std::string("internal error: ") + e.what());
         return 2;
     }
 
@@ -232,13 +244,18 @@ int Run(int argc, char** argv) {
         std::cout.flush();
         return 0;
     } catch (const UserError& e) {
-        std::cerr << "korvane: " << e.what() << '\n';
+        Say(e.what());
+    } catch (const DatabaseError& e) {
+        Say(CatalogueProblem(e));
     } catch (const korvane::Error& e) {
         // The library's failures (missing file, bad import line, unknown record, catalogue error)
         // describe what the user gave it.
-        std::cerr << "korvane: " << e.what() << '\n';
+        Say(e.what());
+    } catch (const std::filesystem::filesystem_error& e) {
+        // A name the system refuses (a part over 255 bytes, a loop of links) is the user's to mend.
+        Say(e.path1().empty() ? e.code().message() : Quoted(e.path1().string()) + ": " + e.code().message());
     } catch (const std::exception& e) {
-        std::cerr << "korvane: internal error: " << e.what() << '\n';
+        Say(std::string("internal error: ") + e.what());
         return 2;
     }
     return 1;

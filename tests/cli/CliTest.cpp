@@ -1,5 +1,4 @@
-#include "cli/RunKorvane.hpp"
-#include "support/TempDir.hpp"
+#include "cli/CliFixture.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -11,33 +10,6 @@
 
 namespace korvane::test {
 namespace {
-
-namespace fs = std::filesystem;
-using nlohmann::json;
-
-class CliTest : public ::testing::Test {
-protected:
-    TempDir dir;
-
-    CliResult Run(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {}) {
-        return RunKorvane(args, dir.Path(), env);
-    }
-
-    // A private copy of the demo catalogue made by the build.
-    std::string Demo() {
-        fs::copy_file(KORVANE_DEMO_CATALOGUE, dir.Path() / "demo.db", fs::copy_options::overwrite_existing);
-        return "demo.db";
-    }
-
-    // Runs a command that must succeed and returns its standard output.
-    std::string Ok(const std::vector<std::string>& args) {
-        const CliResult r = Run(args);
-        EXPECT_EQ(r.code, 0) << r.err;
-        return r.out;
-    }
-
-    json OkJson(const std::vector<std::string>& args) { return json::parse(Ok(args)); }
-};
 
 std::vector<std::string> Names(const json& candidates) {
     std::vector<std::string> out;
@@ -75,11 +47,11 @@ TEST_F(CliTest, UserErrorsExitWithOneClearLine) {
         {{"rate", "OH1-65-200-2900", "extra", "--flow", "100", "--head", "50"}, "unexpected argument 'extra'"},
         {{"convert", "1", "furlong"}, "unknown unit 'furlong'"},
         {{"convert", "1", "ft", "--locale", "xx_YY.nowhere"}, "the locale 'xx_YY.nowhere' is not installed here"},
-        {{"pumps", "import", "nofile.json", "--catalogue", cat}, "nofile.json: cannot open the file"},
-        {{"pumps", "import", ".", "--catalogue", cat}, ".: a folder, not a file"},
+        {{"pumps", "import", "nofile.json", "--catalogue", cat}, "'nofile.json': cannot be opened"},
+        {{"pumps", "import", ".", "--catalogue", cat}, "'.': is a folder, not a file"},
         {{"import", "couplings", ".", "--catalogue", cat}, ".: a folder, not a file"},
         {{"pumps", "check", "OH1", ".", "--catalogue", cat}, ".: a folder, not a file"},
-        {{"labtest", "."}, ".: a folder, not a file"},
+        {{"labtest", "."}, "'.': is a folder, not a file"},
         {{"catalogue", "create", cat}, "already exists"},
         {{"catalogue", "create", "nodir/new.db"}, "the folder 'nodir' does not exist"},
         {{"catalogue", "create", "--force", "."}, "'.' is a folder"},
@@ -410,7 +382,7 @@ TEST_F(CliTest, SheetWritesTheChosenPictureType) {
         EXPECT_EQ(entry.path().filename().string().find(".korvane-"), std::string::npos) << entry.path();
 }
 
-TEST_F(CliTest, PumpChecksPrintTheirMessagesInOrderAndFailWhole) {
+TEST_F(CliTest, PumpChecksPrintTheirMessagesInOrderAndKeepWhatEarlierLinesStored) {
     const std::string cat = Demo();
     // A header line, a listed pump that exists at 2900 rpm, and one that does not.
     WriteText(dir.Path() / "list.txt",
@@ -421,12 +393,23 @@ TEST_F(CliTest, PumpChecksPrintTheirMessagesInOrderAndFailWhole) {
               "OH1-77-88--1450 is not available\nOH1-77-88--2900 is not available\nOperation done\n");
     EXPECT_EQ(OkJson({"pumps", "check", "OH1", "list.txt", "--json", "--catalogue", cat}).back(), "Operation done");
 
-    // A conversion whose second line names a missing source pump builds nothing at all.
-    WriteText(dir.Path() / "conv.txt", "65\t200\t65\t201\t\tx\tx\t0\t1\t1\n99\t99\t1\t2\t\tx\tx\t0\t1\t1\n");
+    // A conversion whose second line names a missing source pump fails there; the pump its first line
+    // built stays, as do the sizes a check stored before a bad line.
+    WriteText(dir.Path() / "conv.txt", "65\t200\t65\t201\t\tx\tx\t0\t0\t1\n99\t99\t1\t2\t\tx\tx\t0\t1\t1\n");
     const CliResult r = Run({"pumps", "convert", "OH3", "conv.txt", "--catalogue", cat});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("conv.txt line 2"), std::string::npos) << r.err;
-    EXPECT_TRUE(OkJson({"pumps", "list", "--type", "OH3", "--json", "--catalogue", cat}).empty());
+    const json built = OkJson({"pumps", "list", "--type", "OH3", "--json", "--catalogue", cat});
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_EQ(built[0]["name"], "OH3-65-201-2900");
+
+    WriteText(dir.Path() / "sizes.txt",
+              "x\tx\t65\t200\t\tx\tx\t0\t0\t1\tx\t81\t66\n"
+              "x\tx\t65\tbad\t\tx\tx\t0\t0\t1\tx\t1\t1\n");
+    EXPECT_EQ(Run({"pumps", "check", "OH1", "sizes.txt", "--catalogue", cat}).code, 1);
+    const json shown = OkJson({"pumps", "show", "OH1-65-200-2900", "--json", "--catalogue", cat});
+    EXPECT_EQ(shown["size1"], 81);
+    EXPECT_EQ(shown["size2"], 66);
 }
 
 TEST_F(CliTest, CoverageChartIsAPngOfTheRange) {
@@ -493,8 +476,8 @@ TEST_F(CliTest, MotorSizingPicksACatalogueMotorAndListsTheRatings) {
 
     // A chosen rating replaces the computed need; ratings can be offered in hp.
     EXPECT_EQ(OkJson(with({"--area", "Safe Area", "--recommended", "37 kw"}))["PNmin"].get<double>(), 37000);
-    for (const auto& item : OkJson(with({"--area", "Safe Area", "--power-unit", "hp"}))["PowerOptions"])
-        EXPECT_TRUE(item.get<std::string>().ends_with(" hp")) << item;
+    const json inHp = OkJson(with({"--area", "Safe Area", "--power-unit", "hp"}));
+    for (const auto& item : inHp["PowerOptions"]) EXPECT_TRUE(item.get<std::string>().ends_with(" hp")) << item;
 
     const struct {
         std::initializer_list<std::string> more;

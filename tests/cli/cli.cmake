@@ -4,6 +4,7 @@ if(TARGET korvane_cli)
   korvane_add_test(cli_test
     ${CMAKE_CURRENT_LIST_DIR}/RunKorvane.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CliTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HardeningTest.cpp
     LIBS nlohmann_json::nlohmann_json)
   target_compile_definitions(cli_test PRIVATE
     KORVANE_BIN="$<TARGET_FILE:korvane_cli>"

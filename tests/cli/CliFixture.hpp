@@ -1,0 +1,45 @@
+#pragma once
+
+// The fixture of the tests that run the korvane binary: a private folder and the demo catalogue.
+
+#include "cli/RunKorvane.hpp"
+#include "support/TempDir.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace korvane::test {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class CliTest : public ::testing::Test {
+protected:
+    TempDir dir;
+
+    CliResult Run(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {}) {
+        return RunKorvane(args, dir.Path(), env);
+    }
+
+    // A private copy of the demo catalogue made by the build.
+    std::string Demo() {
+        fs::copy_file(KORVANE_DEMO_CATALOGUE, dir.Path() / "demo.db", fs::copy_options::overwrite_existing);
+        return "demo.db";
+    }
+
+    // Runs a command that must succeed and returns its standard output.
+    std::string Ok(const std::vector<std::string>& args) {
+        const CliResult r = Run(args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        return r.out;
+    }
+
+    json OkJson(const std::vector<std::string>& args) { return json::parse(Ok(args)); }
+};
+
+}  // namespace korvane::test
