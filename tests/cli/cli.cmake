@@ -5,6 +5,7 @@ if(TARGET korvane_cli)
     ${CMAKE_CURRENT_LIST_DIR}/RunKorvane.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CliTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HardeningTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KillTest.cpp
     LIBS nlohmann_json::nlohmann_json)
   target_compile_definitions(cli_test PRIVATE
     KORVANE_BIN="$<TARGET_FILE:korvane_cli>"
