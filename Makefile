@@ -1,9 +1,10 @@
-# Thin front over CMake: make demo, make test, make bench.
+# Thin front over CMake: make demo, make test, make test-shared, make bench.
 BUILD ?= build
+SHARED_BUILD ?= $(BUILD)-shared
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all bootstrap configure build test demo bench clean
+.PHONY: all bootstrap configure build test test-shared demo bench clean
 
 all: build
 
@@ -16,17 +17,28 @@ configure: bootstrap
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# CMAKE_BUILD_PARALLEL_LEVEL bounds the builds that the consumer tests run.
 test: build
-	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
+	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
 
-demo: build
+# The same suite against shared libraries, in a build folder of its own; the subdirectory consumer,
+# which builds the library once more, already ran in `make test`.
+test-shared: bootstrap
+	cmake -S . -B $(SHARED_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_SHARED_LIBS=ON \
+	  -DKORVANE_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(SHARED_BUILD) -j $(JOBS)
+	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) ctest --test-dir $(SHARED_BUILD) -j $(JOBS) --output-on-failure -LE slow
+
+# Only the tool and the demo catalogue: no tests, benchmarks or examples.
+demo: configure
+	cmake --build $(BUILD) -j $(JOBS) --target korvane_cli korvane_demo_catalogue
 	@bash scripts/demo $(BUILD)
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SHARED_BUILD)
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder of its own;
 # the first report stops the run.

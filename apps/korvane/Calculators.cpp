@@ -2,53 +2,24 @@
 
 #include "Cli.hpp"
 
+#include "service/CalculatorService.hpp"
+
 #include "korvane/korvane.hpp"
 
 #include <iomanip>
 #include <iostream>
-#include <map>
 
 namespace korvane::cli {
 
 namespace {
 
-// The working unit a unit name converts to; viscosity and the working units themselves pass unchanged.
-std::map<std::string, std::string> WorkingUnits() {
-    std::map<std::string, std::string> out;
-    for (std::int32_t t = 0; t <= 6; ++t) {
-        const auto type = static_cast<UnitType>(t);
-        const auto names = Units::GetUnits(type);
-        if (!names || names->empty()) continue;
-        for (const auto& n : *names) out[n] = type == UnitType::Viscosity ? n : names->front();
-    }
-    out["hp"] = out["kw"] = "kw";
-    out["KW"] = "KW";
-    out["mm"] = "m";
-    return out;
-}
-
 void RunConvert(const std::string& valueText, const std::string& unit, bool back, bool json) {
-    const auto units = WorkingUnits();
-    const auto it = units.find(unit);
-    if (it == units.end()) {
-        std::string list;
-        for (const auto& [name, working] : units) list += (list.empty() ? "" : ", ") + name;
-        throw UserError("unknown unit '" + unit + "' (known units: " + list + ")");
-    }
-    const auto value = static_cast<float>(ParseNumber(valueText, "VALUE"));
-    const float result = back ? Conversion::BackConvert(value, unit) : Conversion::Convert(value, unit);
-    const std::string& from = back ? it->second : unit;
-    const std::string& to = back ? unit : it->second;
-    if (json) {
-        std::cout << Json{{"value", JsonFloat(value)},
-                          {"unit", from},
-                          {"result", JsonFloat(result)},
-                          {"resultUnit", to}}
-                         .dump(2)
+    const sConvertResult r = CalculatorService::Convert({ParseNumber(valueText, "VALUE"), unit, back});
+    if (json)
+        PrintJson(CalculatorService::ToJson(r));
+    else
+        std::cout << FormatFloat(r.value) << ' ' << r.unit << " = " << FormatFloat(r.result) << ' ' << r.resultUnit
                   << '\n';
-    } else {
-        std::cout << FormatFloat(value) << ' ' << from << " = " << FormatFloat(result) << ' ' << to << '\n';
-    }
 }
 
 struct ViscosityArgs {
@@ -58,31 +29,17 @@ struct ViscosityArgs {
 };
 
 void RunViscosity(const ViscosityArgs& a) {
-    const double qbep = a.qbep->Value(), hbep = a.hbep->Value(), q = a.flow->Value();
-    const double npshBep = a.npshBep->Given() ? a.npshBep->Value() : 0.0;
-    const std::int32_t speed = ParseInt(a.speed, "--speed");
-    const double viscosity = ParseNumber(a.viscosity, "--viscosity");
-    const double beff = ParseNumber(a.beff, "--beff");
-    if (!(qbep > 0)) throw UserError("--qbep: the best-efficiency flow must be above 0");
-    if (!(hbep > 0)) throw UserError("--hbep: the best-efficiency head must be above 0");
-    if (!(q >= 0)) throw UserError("--flow: the flow must be at least 0");
-    if (!(npshBep >= 0)) throw UserError("--npsh-bep: the NPSH must be at least 0");
-    if (speed <= 0) throw UserError("--speed: the speed must be above 0");
-    if (!(viscosity > 0)) throw UserError("--viscosity: the viscosity must be above 0 cSt");
-    if (!(beff > 0 && beff <= 1)) throw UserError("--beff: expected a fraction above 0 and at most 1 (0.75 for 75 %)");
-
-    const sViscosityFactors f = sPumpCurve::ComputeViscosityFactors(
-        static_cast<float>(viscosity), static_cast<float>(qbep), static_cast<float>(hbep), static_cast<float>(beff),
-        static_cast<float>(q), speed, static_cast<float>(npshBep), sPump::GetA());
+    sViscosityRequest r;
+    r.qbep = a.qbep->Request();
+    r.hbep = a.hbep->Request();
+    r.flow = a.flow->Request();
+    r.npshBep = a.npshBep->Optional();
+    r.speed = ParseInt(a.speed, "--speed");
+    r.viscosity = ParseNumber(a.viscosity, "--viscosity");
+    r.beff = ParseNumber(a.beff, "--beff");
+    const sViscosityFactors f = CalculatorService::Viscosity(r);
     if (a.json) {
-        std::cout << Json{{"bUncertainity", f.bUncertainity},
-                          {"bNormalCondition", f.bNormalCondition},
-                          {"CH", JsonFloat(f.CH)},
-                          {"CQ", JsonFloat(f.CQ)},
-                          {"Ceff", JsonFloat(f.Ceff)},
-                          {"CNPSH", JsonFloat(f.CNPSH)}}
-                         .dump(2)
-                  << '\n';
+        PrintJson(CalculatorService::ToJson(f));
         return;
     }
     const auto row = [](const char* name, float v, const char* what) {

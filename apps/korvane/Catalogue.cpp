@@ -3,6 +3,8 @@
 #include "Cli.hpp"
 #include "Table.hpp"
 
+#include "service/CatalogueService.hpp"
+
 #include "korvane/korvane.hpp"
 
 #include <filesystem>
@@ -31,27 +33,9 @@ void RunCreate(const std::string& file, bool force) {
 
 void RunInfo(Context& ctx, bool json) {
     const std::string file = ctx.OpenCatalogue();
-    std::vector<std::pair<std::string, std::optional<std::int32_t>>> counts;
-    std::optional<DatabaseError> failure;
-    bool any = false;
-    for (const auto& t : DataBase::TableNames()) {
-        // Table names are the tool's own constants, never user text.
-        std::optional<std::int32_t> n;
-        try {
-            n = SqlQuery::ExecuteInt("SELECT COUNT(*) FROM " + SqlQuery::QuoteName(t));
-            any = true;
-        } catch (const DatabaseError& e) {
-            // An older file may lack a table; it is reported as missing.
-            if (!failure) failure = e;
-        }
-        counts.emplace_back(t, n);
-    }
-    // No table at all: not a catalogue, or not a database file.
-    if (!any && failure) throw *failure;
+    const TableCounts counts = CatalogueService::CountTables();
     if (json) {
-        Json tables = Json::object();
-        for (const auto& [t, n] : counts) tables[t] = n ? Json(*n) : Json(nullptr);
-        std::cout << Json{{"catalogue", file}, {"tables", tables}}.dump(2) << '\n';
+        PrintJson(CatalogueService::InfoJson(file, counts));
         return;
     }
     std::cout << "catalogue " << file << '\n';

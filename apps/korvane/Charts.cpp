@@ -3,6 +3,8 @@
 #include "Cli.hpp"
 #include "Progress.hpp"
 
+#include "service/CalculatorService.hpp"
+
 #include "korvane/korvane.hpp"
 #include "korvane/render/render.hpp"
 
@@ -50,12 +52,15 @@ void RunSheet(Context& ctx, const SheetArgs& a) {
 
     const sPump pump = FindPump(ctx, a.name);
     if (!pump.IsInside(s)) {
-        // Far outside, the extrapolation gives figures no pump has; a sheet showing them would mislead.
+        // Far beyond the curve ends, the extrapolation gives figures no pump has; a sheet showing them would
+        // mislead. Where no impeller reaches the point the sheet shows no rated figures at all.
         const sPumpSpec spec = pump.GetPumpSpec(s);
-        if (!(spec.ImpSize > 0) || !(spec.Efficiency > 0 && spec.Efficiency <= 100) || !(spec.Power > 0))
+        const bool rated = pump.HasTrimmedImpeller(s);
+        if (rated && (!(spec.ImpSize > 0) || !(spec.Efficiency > 0 && spec.Efficiency <= 100) || !(spec.Power > 0)))
             throw UserError("the duty point lies too far outside the curves of " + pump.GetPumpName() +
                             " to draw its sheet (see 'korvane select' for pumps that reach it)");
-        std::cerr << "korvane: note: the duty point lies outside the curves of " << pump.GetPumpName() << '\n';
+        std::cerr << "korvane: note: " << CurveSheetPage::OutsideNote(pump, s) << " of " << pump.GetPumpName()
+                  << (rated ? ": the figures are extrapolated" : ": the sheet shows no rated curve") << '\n';
     }
     {
         Progress progress("drawing the curve sheet");
@@ -317,12 +322,8 @@ void RunLabTest(const std::string& file, const std::string& outputOption, bool j
     });
 
     if (json) {
-        std::cout << Json{{"headAcceptable", lab.headPoints.empty() ? Json(nullptr) : Json(headOk)},
-                          {"powerAcceptable", powerOk ? Json(*powerOk) : Json(nullptr)},
-                          {"crossingFlow", crossing ? JsonFloat(*crossing) : Json(nullptr)},
-                          {"chart", fs::absolute(output).lexically_normal().string()}}
-                         .dump(2)
-                  << '\n';
+        PrintJson(CalculatorService::LabTestJson(lab.headPoints.empty() ? std::nullopt : std::optional<bool>(headOk),
+                                                 powerOk, crossing, fs::absolute(output).lexically_normal().string()));
         return;
     }
     // With nothing guaranteed the test has nothing to pass; "passed" would read as an acceptance.

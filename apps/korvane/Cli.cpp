@@ -1,13 +1,18 @@
 #include "Cli.hpp"
 
+#include "service/SelectService.hpp"
+
 #include "korvane/korvane.hpp"
 
+#include <cctype>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <locale>
+#include <set>
+#include <string_view>
 
 namespace korvane::cli {
 
@@ -44,11 +49,17 @@ std::string Context::OpenCatalogue() {
     return path;
 }
 
+sQuantity QuantityOption::Request() const {
+    return sQuantity{ParseNumber(text, "--" + name), unit, text};
+}
+
+std::optional<sQuantity> QuantityOption::Optional() const {
+    if (!Given()) return std::nullopt;
+    return Request();
+}
+
 double QuantityOption::Value() const {
-    CheckUnit(quantity, unit, "--" + name + "-unit");
-    const double value = ToWorking(ParseNumber(text, "--" + name), unit);
-    if (!std::isfinite(value)) throw UserError("--" + name + ": '" + text + "' " + unit + " is too large");
-    return value;
+    return Quantities::Working(Request(), quantity, name);
 }
 
 std::shared_ptr<QuantityOption> AddQuantity(CLI::App& cmd, const std::string& name, Quantity quantity,
@@ -56,7 +67,7 @@ std::shared_ptr<QuantityOption> AddQuantity(CLI::App& cmd, const std::string& na
     auto q = std::make_shared<QuantityOption>();
     q->quantity = quantity;
     q->name = name;
-    const auto units = UnitNames(quantity);
+    const auto units = Quantities::UnitNames(quantity);
     q->unit = units.empty() ? std::string() : units.front();
     q->option = cmd.add_option("--" + name, q->text, description);
     if (required) q->option->required();
@@ -77,52 +88,27 @@ void DutyOptions::Add(CLI::App& cmd, bool withDensity) {
         density = AddQuantity(cmd, "density", Quantity::Density, "liquid density, kg/m3 (default 1000)", false);
 }
 
-float DutyOptions::Q() const {
-    const auto q = static_cast<float>(flow->Value());
-    if (!(q > 0)) throw UserError("--flow: the duty flow must be above 0");
-    return q;
-}
-
-float DutyOptions::H() const {
-    const auto h = static_cast<float>(head->Value());
-    if (!(h > 0)) throw UserError("--head: the duty head must be above 0");
-    return h;
-}
-
-float DutyOptions::Viscosity() const {
-    if (viscosityOption->count() == 0) return 1.0f;
-    const auto v = static_cast<float>(ParseNumber(viscosityText, "--viscosity"));
-    if (!(v > 0)) throw UserError("--viscosity: the viscosity must be above 0 cSt");
-    return v;
-}
-
-float DutyOptions::Density() const {
-    if (!density || !density->Given()) return 1000.0f;
-    const auto d = static_cast<float>(density->Value());
-    if (!(d > 0)) throw UserError("--density: the density must be above 0");
-    return d;
-}
-
-sPumpSelector DutyOptions::Selector() const {
-    sPumpSelector s;
-    s.Q = Q();
-    s.H = H();
-    s.viscosity = Viscosity();
-    s.bViscosity = s.viscosity != 1.0f;
-    s.ImpellerType = "All";
-    return s;
+sDutyRequest DutyOptions::Request() const {
+    sDutyRequest r;
+    r.flow = flow->Request();
+    r.head = head->Request();
+    if (viscosityOption->count() > 0)
+        r.viscosity = sQuantity{ParseNumber(viscosityText, "--viscosity"), "cSt", viscosityText};
+    if (density) r.density = density->Optional();
+    return r;
 }
 
 sPump FindPump(Context& ctx, const std::string& name) {
     ctx.OpenCatalogue();
-    // A damaged row is named as such, not taken for a missing pump.
-    std::optional<sPump> pump = Pumps::ReadDetails(name);
-    if (!pump) throw UserError("unknown pump '" + name + "' (see 'korvane pumps list')");
-    return std::move(*pump);
+    return SelectService::FindPump(name);
 }
 
 void AddJson(CLI::App& cmd, bool& json) {
     cmd.add_flag("--json", json, "print the result as JSON");
+}
+
+void PrintJson(const Json& document) {
+    std::cout << JsonDocument::Text(document);
 }
 
 void OnRun(CLI::App& cmd, Context& ctx, std::function<void()> run) {
@@ -185,13 +171,46 @@ std::string Mismatch(const std::string& what) {
     return what;
 }
 
-}  // namespace
+// Commands that never open a catalogue; their help leaves --catalogue out.
+const std::set<std::string> kWithoutCatalogue = {"korvane convert", "korvane viscosity", "korvane labtest",
+                                                 "korvane catalogue create"};
 
-namespace {
+// Every command's help ends with the global options that apply to it, which CLI11 shows only at the top.
+void ShowGlobalOptions(CLI::App& cmd, const std::string& path, const CLI::App& app) {
+    for (CLI::App* sub : cmd.get_subcommands([](const CLI::App*) { return true; })) {
+        const std::string subPath = path + " " + sub->get_name();
+        std::string text = "Global options (before or after the command):\n";
+        for (const char* name : {"--catalogue", "--locale"}) {
+            if (std::string(name) == "--catalogue" && kWithoutCatalogue.contains(subPath)) continue;
+            const CLI::Option* o = app.get_option(name);
+            text += "  " + std::string(name) + " VALUE  " + o->get_description() + "\n";
+        }
+        sub->footer(text);
+        ShowGlobalOptions(*sub, subPath, app);
+    }
+}
 
-// One line on standard error, whatever bytes the message quotes.
-void Say(const std::string& message) {
-    std::cerr << "korvane: " << EscapeControls(message) << '\n';
+// How a parameter of a request is written on the command line: the option of that name in the command
+// given, else its positional argument (NAME, UNIT).
+std::string ParameterName(const CLI::App& app, const std::string& parameter) {
+    const CLI::App* at = &app;
+    while (!at->get_subcommands().empty()) at = at->get_subcommands().front();
+    if (at->get_option_no_throw("--" + parameter) == nullptr) {
+        std::string upper = parameter;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (at->get_option_no_throw(upper) != nullptr) return upper;
+    }
+    return "--" + parameter;
+}
+
+// Whether the user asked for JSON: then errors are JSON on stderr too, also those of parsing itself.
+bool WantsJson(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--") break;
+        if (arg == "--json") return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -205,6 +224,7 @@ int Run(int argc, char** argv) {
     app.add_option("--catalogue", ctx.catalogue,
                    "catalogue file (else $KORVANE_CATALOGUE, else the one recorded in ./setting.cfg)");
     app.add_option("--locale", ctx.locale, "number format of typed and printed numbers, e.g. C or de_DE.UTF-8");
+    app.set_version_flag("--version", std::string("korvane ") + korvane::Version, "print the version and exit");
     app.footer("Run 'korvane COMMAND --help' for the options of a command.");
     // Every value is read as text and checked by the command; "TEXT" would say nothing.
     app.get_formatter()->label("TEXT", "VALUE");
@@ -216,6 +236,22 @@ int Run(int argc, char** argv) {
     AddChartCommands(app, ctx);
     AddEquipmentCommands(app, ctx);
     AddCalculatorCommands(app, ctx);
+    ShowGlobalOptions(app, "korvane", app);
+
+    const bool json = WantsJson(argc, argv);
+    // One line on stderr either way: "korvane: message", or the error document on one line.
+    // Whatever bytes a message quotes, it stays one line and sends nothing raw to the terminal; text that
+    // is not UTF-8 cannot go into JSON as it stands.
+    const auto fail = [json](const Json& document, int code) {
+        if (json)
+            std::cerr << document.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+        else
+            std::cerr << "korvane: " << EscapeControls(document["error"]["message"].get<std::string>()) << '\n';
+        return code;
+    };
+    const auto usage = [&](const std::string& message) {
+        return fail(JsonDocument::Error("usage", message + " (see '" + CommandPath(app) + " --help')"), 1);
+    };
 
     try {
         app.parse(argc, argv);
@@ -223,42 +259,43 @@ int Run(int argc, char** argv) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
         return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
     } catch (const CLI::ExtrasError&) {
-        Say(Unexpected(app) + " (see '" + CommandPath(app) + " --help')");
-        return 1;
+        return usage(Unexpected(app));
     } catch (const CLI::ArgumentMismatch& e) {
-        Say(Mismatch(e.what()) + " (see '" + CommandPath(app) + " --help')");
-        return 1;
+        return usage(Mismatch(e.what()));
     } catch (const CLI::ParseError& e) {
-        Say(e.what() + (" (see '" + CommandPath(app) + " --help')"));
-        return 1;
+        return usage(e.what());
     } catch (const std::exception& e) {
-        Say(std::string("internal error: ") + e.what());
-        return 2;
+        return fail(JsonDocument::Error(e), 2);
     }
 
     try {
-        if (!ctx.action) throw UserError("a command is required (see '" + CommandPath(app) + " --help')");
+        if (!ctx.action) return usage("a command is required");
         ApplyLocale(ctx.locale);
         ctx.action();
         std::cout.flush();
         return 0;
     } catch (const UserError& e) {
-        Say(e.what());
+        return fail(JsonDocument::Error("input", e.what()), 1);
     } catch (const DatabaseError& e) {
-        Say(CatalogueProblem(e));
-    } catch (const korvane::Error& e) {
-        // The library's failures (missing file, bad import line, unknown record, catalogue error)
-        // describe what the user gave it.
-        Say(e.what());
+        // Locked, read-only, unreadable, damaged or no database: said plainly.
+        Json document = JsonDocument::Error(e);
+        document["error"]["message"] = CatalogueProblem(e);
+        return fail(document, 1);
     } catch (const std::filesystem::filesystem_error& e) {
         // A name the system refuses (a part over 255 bytes, a loop of links) is the user's to mend.
-        Say(e.path1().empty() ? e.code().message() : Quoted(e.path1().string()) + ": " + e.code().message());
+        return fail(
+            JsonDocument::Error("file", e.path1().empty() ? e.code().message()
+                                                          : Quoted(e.path1().string()) + ": " + e.code().message()),
+            1);
     } catch (const std::exception& e) {
-        Say(std::string("internal error: ") + e.what());
-        return 2;
+        // The library's failures (missing file, bad import line, unknown record, catalogue error)
+        // describe what the user gave it; anything else is the tool's own fault.
+        const Json document = JsonDocument::Error(e, [&app](const std::string& p) { return ParameterName(app, p); });
+        return fail(document, document["error"]["kind"] == "internal" ? 2 : 1);
     }
-    return 1;
 }
 
 }  // namespace korvane::cli

@@ -4,6 +4,8 @@
 
 #include "Support.hpp"
 
+#include "service/Duty.hpp"
+
 #include "korvane/korvane.hpp"
 
 #include <CLI/CLI.hpp>
@@ -33,6 +35,10 @@ struct QuantityOption {
     CLI::Option* option = nullptr;
 
     bool Given() const { return option != nullptr && option->count() > 0; }
+    // The quantity as typed, for a request; a user error when the number is bad.
+    sQuantity Request() const;
+    // The same when given.
+    std::optional<sQuantity> Optional() const;
     // The value in the working unit; a user error when the number or the unit is bad.
     double Value() const;
 };
@@ -48,15 +54,16 @@ struct DutyOptions {
     CLI::Option* viscosityOption = nullptr;
 
     void Add(CLI::App& cmd, bool withDensity);
-    float Q() const;          // duty flow, m3/h, above 0
-    float H() const;          // duty head, m, above 0
-    float Viscosity() const;  // cSt, 1 (water) when not given
-    float Density() const;    // kg/m3, 1000 when not given
+    // The duty point and liquid as typed (no NPSH test), for a request.
+    sDutyRequest Request() const;
+    // The same checked, in working units.
+    sDuty Resolve() const { return Duty::Resolve(Request()); }
+    float Density() const { return Resolve().density; }  // kg/m3, 1000 when not given
     // A query with the duty point and the liquid, any impeller type, no NPSH test.
-    sPumpSelector Selector() const;
+    sPumpSelector Selector() const { return Resolve().Selector(); }
 };
 
-// The catalogue pump of that name; a user error naming it when there is none.
+// Opens the catalogue and finds the pump of that name; a not-found error naming it when there is none.
 sPump FindPump(Context& ctx, const std::string& name);
 
 // Adds --max-size MiB to a command that reads an input file whole.
@@ -73,6 +80,9 @@ void RefuseIfInUse(const std::string& file);
 
 // Adds --json to a command.
 void AddJson(CLI::App& cmd, bool& json);
+
+// Prints a JSON document on standard output.
+void PrintJson(const Json& document);
 
 // Sets what the command does; it runs after parsing, with the locale applied.
 void OnRun(CLI::App& cmd, Context& ctx, std::function<void()> run);

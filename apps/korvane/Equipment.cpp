@@ -3,6 +3,9 @@
 #include "Cli.hpp"
 #include "Table.hpp"
 
+#include "service/EquipmentService.hpp"
+#include "service/MotorService.hpp"
+
 #include "korvane/korvane.hpp"
 
 #include <iostream>
@@ -19,76 +22,28 @@ struct MotorArgs {
 };
 
 void RunMotor(Context& ctx, const MotorArgs& a) {
-    sMotorSelector s;
-    s.AreaClassification = a.area;
-    s.Q = a.duty.Q();
-    s.H = a.duty.H();
-    s.viscosity = a.duty.Viscosity();
-    s.bViscosity = s.viscosity != 1.0f;
-    s.Density = a.duty.Density();
-    s.Temperature = a.temperature->Given() ? static_cast<float>(a.temperature->Value()) : 20.0f;
-    s.Altitude = a.altitude->Given() ? static_cast<float>(a.altitude->Value()) : 0.0f;
-    // The deratings fall linearly and reach nothing at about 173 C and 14 km; beyond, the sizing would
-    // pick the smallest motor for a negative need.
-    if (!(sPump::GetFT(s.Temperature) > 0))
-        throw UserError("--temperature: at " + FormatFloat(s.Temperature) +
-                        " C the temperature derating leaves no motor power");
-    if (!(sPump::GetFA(s.Altitude) > 0))
-        throw UserError("--altitude: at " + FormatNumber(s.Altitude, 0) +
-                        " m the altitude derating leaves no motor power");
-    s.bOpenValved = a.openValve;
-    s.bMotorSizingBasedOnEndCurve = a.endOfCurve;
-    // The library quietly ignores texts it cannot read; a typing mistake here is better reported.
-    if (!a.derating.empty()) {
-        if (!(ParseNumber(a.derating, "--derating") > 0)) throw UserError("--derating: the factor must be above 0");
-        s.DeratingFactor = a.derating;
-    }
-    if (!a.recommended.empty()) {
-        const auto space = a.recommended.find(' ');
-        if (space == std::string::npos)
-            throw UserError("--recommended: expected a rating and a unit, such as \"15 kw\" or \"20 hp\"");
-        ParseNumber(a.recommended.substr(0, space), "--recommended");
-        CheckUnit(Quantity::Power, a.recommended.substr(space + 1), "--recommended");
-        s.RecommendedPower = a.recommended;
-    }
-    CheckUnit(Quantity::Power, a.powerUnit, "--power-unit");
-
-    const sPump pump = FindPump(ctx, a.name);
-    s.type = pump.type;
-    s.Speed = pump.speed;
-    const sMotorSelected m = pump.SelectMotor(s);
-
-    // The ratings offered instead: every motor at least as large as the shaft power.
-    float shaft = pump.GetPower(s.Q, s.H, s.viscosity, s.Density);
-    if (s.bOpenValved || s.bMotorSizingBasedOnEndCurve) {
-        const float qe = pump.GetQEnd(s.Q, s.H, s.viscosity), he = pump.GetHEnd(s.Q, s.H, s.viscosity);
-        shaft = pump.GetPower(qe, he, s.viscosity, s.Density);
-    }
-    DefaultUnits::Reset();
-    DefaultUnits::Power = a.powerUnit;
-    MemoryComboBox options;
-    Motor::SetPowerOptions(options, a.area, pump.speed, shaft);
-
+    sMotorRequest r;
+    r.name = a.name;
+    r.duty = a.duty.Request();
+    r.area = a.area;
+    r.temperature = a.temperature->Optional();
+    r.altitude = a.altitude->Optional();
+    r.bOpenValve = a.openValve;
+    r.bEndOfCurve = a.endOfCurve;
+    r.derating = a.derating;
+    r.recommended = a.recommended;
+    r.powerUnit = a.powerUnit;
+    ctx.OpenCatalogue();
+    const sMotorResult result = MotorService::Size(r);
     if (a.json) {
-        std::cout << Json{{"pump", pump.GetPumpName()},
-                          {"ShaftPower", JsonFloat(shaft)},
-                          {"PNmin", JsonFloat(m.PNmin)},
-                          {"KW", JsonFloat(m.KW)},
-                          {"rpm", m.rpm},
-                          {"Speed", m.Speed},
-                          {"Frame", m.Frame},
-                          {"IN", JsonFloat(m.IN)},
-                          {"IS_IN", JsonFloat(m.IS_IN)},
-                          {"Weight", JsonFloat(m.Weight)},
-                          {"PhiD", JsonFloat(m.PhiD)},
-                          {"k", JsonFloat(m.k)},
-                          {"PowerOptions", options.Items}}
-                         .dump(2)
-                  << '\n';
+        PrintJson(MotorService::ToJson(result));
         return;
     }
-    std::cout << "Motor for " << pump.GetPumpName() << " (" << a.area << ") at " << FormatFloat(s.Q) << " m3/h, "
-              << FormatFloat(s.H) << " m\n";
+    const sMotorSelected& m = result.motor;
+    const sDuty& d = result.duty;
+    const float shaft = result.ShaftPower;
+    std::cout << "Motor for " << result.name << " (" << result.area << ") at " << FormatFloat(d.Q) << " m3/h, "
+              << FormatFloat(d.H) << " m\n";
     TextTable t({"field", "value", "unit"}, {false, true, false});
     t.Add({"shaft power", FormatNumber(shaft / 1000.0, 2), "kW"});
     t.Add({"PNmin", FormatNumber(m.PNmin / 1000.0, 2), "kW required"});
@@ -103,8 +58,8 @@ void RunMotor(Context& ctx, const MotorArgs& a) {
     t.Add({"k", FormatFloat(m.k), "length"});
     t.Print(std::cout);
     std::cout << "Ratings on offer:";
-    for (const auto& item : options.Items) std::cout << "  " << item;
-    std::cout << (options.Items.empty() ? "  none\n" : "\n");
+    for (const auto& item : result.options) std::cout << "  " << item;
+    std::cout << (result.options.empty() ? "  none\n" : "\n");
 }
 
 struct EquipmentArgs {
@@ -120,78 +75,23 @@ std::pair<double, double> Pair(const std::string& text, const std::string& optio
 }
 
 void RunEquipment(Context& ctx, const EquipmentArgs& a) {
-    std::optional<std::pair<std::int32_t, std::int32_t>> shafts;
+    sEquipmentRequest r;
+    r.name = a.name;
     if (!a.shafts.empty()) {
         const auto parts = SplitList(a.shafts);
         if (parts.size() != 2) throw UserError("--shafts: expected the motor and pump shaft diameters, e.g. 42,32");
-        shafts.emplace(ParseInt(parts[0], "--shafts"), ParseInt(parts[1], "--shafts"));
-        if (shafts->first <= 0 || shafts->second <= 0) throw UserError("--shafts: the diameters must be above 0");
+        r.shafts.emplace(ParseInt(parts[0], "--shafts"), ParseInt(parts[1], "--shafts"));
     }
-    std::optional<std::pair<double, double>> plate;
-    if (!a.baseplate.empty()) {
-        plate = Pair(a.baseplate, "--baseplate");
-        if (!(plate->first > 0 && plate->second > 0)) throw UserError("--baseplate: the dimensions must be above 0");
-    }
-    std::optional<double> length;
-    if (a.length->Given()) {
-        length = a.length->Value();
-        if (!(*length > 0)) throw UserError("--length: the pump length must be above 0");
-    }
-
-    const sPump pump = FindPump(ctx, a.name);
-    const bool overhung = pump.type == "OH1" || pump.type == "OH2";
-    if (plate && !overhung) throw UserError("--baseplate: baseplates are chosen for OH1 and OH2 pumps only");
-    if (length && pump.type != "VS4") throw UserError("--length: the weight by length is for VS4 pumps only");
-
-    Json out{{"pump", pump.GetPumpName()}, {"model", pump.GetModel()}};
-    if (overhung) {
-        const sPumpDimensionOH d = pump.GetPumpDimensionOH();
-        out["dimensions"] = Json{{"PhiInlet", d.PhiInlet}, {"PhiOutlet", d.PhiOutlet}, {"Weight", JsonFloat(d.Weight)},
-                                 {"d", JsonFloat(d.d)},    {"f", JsonFloat(d.f)},      {"a", JsonFloat(d.a)},
-                                 {"L5", JsonFloat(d.L5)},  {"h1", JsonFloat(d.h1)},    {"h2", JsonFloat(d.h2)}};
-        const sTechnicalOH t = pump.GetTechnicalOH();
-        out["bearings"] =
-            Json{{"BearingSizeMotorSide", t.BearingSizeMotorSide}, {"BearingSizePumpSide", t.BearingSizePumpSide}};
-    }
-    if (shafts) {
-        const auto c = Couplings::SelectCoupling(shafts->first, shafts->second);
-        out["coupling"] = c ? Json{{"size", c->size},
-                                   {"TkN", c->TkN},
-                                   {"MotorSideBoreDia", c->MotorSideBoreDia},
-                                   {"PumpSideBoreDia", c->PumpSideBoreDia},
-                                   {"SpacerLZ", c->SpacerLZ},
-                                   {"SpacerBetweenShaft", c->SpacerBetweenShaft},
-                                   {"Weight", JsonFloat(c->Weight)}}
-                            : Json(nullptr);
-    }
-    if (plate) {
-        const auto toJson = [](const auto& b) {
-            return Json{{"BasePlateNumber", JsonFloat(b.BasePlateNumber)},
-                        {"NumberOfHolesPerSide", b.NumberOfHolesPerSide},
-                        {"l1", JsonFloat(b.l1)},
-                        {"l2", JsonFloat(b.l2)},
-                        {"l3", JsonFloat(b.l3)},
-                        {"l4", JsonFloat(b.l4)},
-                        {"l5", JsonFloat(b.l5)},
-                        {"l6", JsonFloat(b.l6)},
-                        {"Weight", JsonFloat(b.Weight)}};
-        };
-        const auto L1 = static_cast<float>(plate->first), L2 = static_cast<float>(plate->second);
-        if (pump.type == "OH1") {
-            const auto b = BasePlateOH1::SelectBasePlate(L1, L2);
-            out["baseplate"] = b ? toJson(*b) : Json(nullptr);
-        } else {
-            const auto b = BasePlateOH2::SelectBasePlate(L1, L2);
-            out["baseplate"] = b ? toJson(*b) : Json(nullptr);
-        }
-    }
-    if (length) out["weightVS4"] = JsonFloat(pump.GetWeightVS4(static_cast<float>(*length)));
-
+    if (!a.baseplate.empty()) r.baseplate = Pair(a.baseplate, "--baseplate");
+    r.length = a.length->Optional();
+    ctx.OpenCatalogue();
+    const Json out = EquipmentService::Lookup(r);
     if (a.json) {
-        std::cout << out.dump(2) << '\n';
+        PrintJson(out);
         return;
     }
-    std::cout << pump.GetPumpName() << "  (model " << pump.GetModel() << ")\n";
+    const std::string type = out["type"];
+    std::cout << out["name"].get<std::string>() << "  (model " << out["model"].get<std::string>() << ")\n";
     const auto section = [](const std::string& title, const Json& j) {
         std::cout << '\n' << title << '\n';
         if (j.is_null()) {
@@ -210,11 +110,11 @@ void RunEquipment(Context& ctx, const EquipmentArgs& a) {
     if (out.contains("coupling")) section("Coupling", out["coupling"]);
     if (out.contains("baseplate")) section("Baseplate", out["baseplate"]);
     if (out.contains("weightVS4"))
-        std::cout << "\nWeight at a pump length of " << FormatNumber(*length, 2)
+        std::cout << "\nWeight at a pump length of " << FormatNumber(out["length"].get<double>(), 2)
                   << " m: " << FormatFloat(static_cast<float>(out["weightVS4"].get<double>())) << '\n';
-    if (!overhung && !shafts && !length)
+    if (!out.contains("dimensions") && !r.shafts && !r.length)
         std::cout << "Dimensions and bearings are tabulated for OH1 and OH2 pumps; give --shafts for a coupling"
-                  << (pump.type == "VS4" ? " or --length for the weight" : "") << ".\n";
+                  << (type == "VS4" ? " or --length for the weight" : "") << ".\n";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "Cli.hpp"
 #include "Progress.hpp"
 
+#include "service/CatalogueService.hpp"
+
 #include "korvane/korvane.hpp"
 
 #include <iostream>
@@ -146,7 +148,7 @@ void RunImport(Context& ctx, const ImportArgs& a) {
         transaction.Commit();
     }
     if (a.json)
-        std::cout << Json{{"table", reader->table}, {"file", a.file}, {"rows", stored}}.dump(2) << '\n';
+        PrintJson(CatalogueService::TableImportJson(reader->table, a.file, stored));
     else
         std::cout << Counted(static_cast<std::size_t>(stored), "row") << " stored in " << reader->table << " from "
                   << a.file << '\n';

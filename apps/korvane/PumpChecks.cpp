@@ -3,6 +3,8 @@
 #include "Cli.hpp"
 #include "Progress.hpp"
 
+#include "service/CatalogueService.hpp"
+
 #include "korvane/korvane.hpp"
 
 #include <iostream>
@@ -38,7 +40,7 @@ void RunCheck(Context& ctx, const std::string& file, bool json, const std::funct
         }
         transaction.Commit();
     }
-    if (json) std::cout << Json(messages).dump(2) << '\n';
+    if (json) PrintJson(CatalogueService::CheckJson(messages));
 }
 
 }  // namespace

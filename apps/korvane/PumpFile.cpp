@@ -2,6 +2,8 @@
 
 #include "Support.hpp"
 
+#include "service/CatalogueService.hpp"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -14,12 +16,6 @@ namespace korvane::cli {
 using nlohmann::json;
 
 namespace {
-
-// A curve slot that holds no measurement at all.
-bool IsEmpty(const sPumpCurve& c) {
-    const auto zero = [](const auto& a) { return std::all_of(a.begin(), a.end(), [](float v) { return v == 0; }); };
-    return c.ImpSize == 0 && zero(c.Q) && zero(c.H) && zero(c.QPower) && zero(c.Power) && zero(c.QNPSH) && zero(c.NPSH);
-}
 
 // An impeller slot written as every number 0, as an export writes an empty slot between measured curves.
 bool IsEmptySlot(const json& c) {
@@ -189,7 +185,7 @@ std::vector<sPump> ParsePumpFile(const std::string& text, const std::string& sou
         for (std::size_t k = 0; k < curves.size(); ++k) {
             const std::string cp = path + ".curves[" + std::to_string(k) + "]";
             ReadCurve(r, curves[k], cp, pump.pumpCurves[k]);
-            if (IsEmpty(pump.pumpCurves[k])) continue;
+            if (CatalogueService::IsEmptyCurve(pump.pumpCurves[k])) continue;
             if (larger && !(pump.pumpCurves[k].ImpSize < larger->ImpSize))
                 r.Fail(cp + ".ImpSize", "curves must come largest impeller first");
             larger = &pump.pumpCurves[k];
@@ -203,54 +199,6 @@ std::vector<sPump> ParsePumpFile(const std::string& text, const std::string& sou
 
 std::vector<sPump> ReadPumpFile(const std::string& path) {
     return ParsePumpFile(ReadDataBaseFromExcell::ReadFileBytes(path), path);
-}
-
-namespace {
-
-template <std::size_t N>
-Json Floats(const std::array<float, N>& values, std::size_t count = N) {
-    Json out = Json::array();
-    for (std::size_t i = 0; i < count; ++i) out.push_back(JsonFloat(values[i]));
-    return out;
-}
-
-}  // namespace
-
-Json PumpToJson(const sPump& pump) {
-    Json curves = Json::array();
-    std::size_t used = 5;
-    while (used > 0 && IsEmpty(pump.pumpCurves[used - 1])) --used;
-    for (std::size_t k = 0; k < used; ++k) {
-        const sPumpCurve& c = pump.pumpCurves[k];
-        const auto n = static_cast<std::size_t>(c.GetNumNPSHPoints());
-        curves.push_back({{"ImpSize", JsonFloat(c.ImpSize)},
-                          {"Q", Floats(c.Q)},
-                          {"H", Floats(c.H)},
-                          {"QPower", Floats(c.QPower)},
-                          {"Power", Floats(c.Power)},
-                          {"QNPSH", Floats(c.QNPSH, n)},
-                          {"NPSH", Floats(c.NPSH, n)},
-                          {"ImpSizeNPSH", JsonFloat(c.ImpSizeNPSH)},
-                          {"QBEP", JsonFloat(c.QBEP)},
-                          {"HBEP", JsonFloat(c.HBEP)},
-                          {"BEP", JsonFloat(c.BEP)}});
-    }
-    Json p = Json::object();
-    p["type"] = pump.type;
-    p["model1"] = pump.model1;
-    p["model2"] = pump.model2;
-    p["suffix"] = pump.suffix;
-    p["speed"] = pump.speed;
-    p["size1"] = pump.size1;
-    p["size2"] = pump.size2;
-    p["curves"] = std::move(curves);
-    return p;
-}
-
-Json PumpFileJson(const std::vector<sPump>& pumps) {
-    Json list = Json::array();
-    for (const auto& p : pumps) list.push_back(PumpToJson(p));
-    return Json{{"pumps", std::move(list)}};
 }
 
 }  // namespace korvane::cli

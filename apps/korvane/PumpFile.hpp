@@ -18,10 +18,4 @@ std::vector<sPump> ReadPumpFile(const std::string& path);
 // The same, from JSON text already read; `source` names it in messages.
 std::vector<sPump> ParsePumpFile(const std::string& text, const std::string& source);
 
-// One pump as an element of the file's "pumps" array.
-Json PumpToJson(const sPump& pump);
-
-// A whole pump curve file holding `pumps`.
-Json PumpFileJson(const std::vector<sPump>& pumps);
-
 }  // namespace korvane::cli

@@ -5,6 +5,8 @@
 #include "PumpFile.hpp"
 #include "Table.hpp"
 
+#include "service/CatalogueService.hpp"
+
 #include "korvane/korvane.hpp"
 
 #include <fstream>
@@ -24,12 +26,9 @@ struct Filter {
     }
 
     std::vector<sPump> Pumps() const {
-        const bool bySpeed = speedOption->count() > 0;
-        const std::int32_t n = bySpeed ? ParseInt(speed, "--speed") : 0;
-        std::vector<sPump> out;
-        for (auto& p : korvane::Pumps::GetAllDetails())
-            if ((type.empty() || p.type == type) && (!bySpeed || p.speed == n)) out.push_back(std::move(p));
-        return out;
+        sPumpListRequest r{type, std::nullopt};
+        if (speedOption->count() > 0) r.speed = ParseInt(speed, "--speed");
+        return CatalogueService::ListPumps(r);
     }
 };
 
@@ -54,7 +53,7 @@ void RunImport(Context& ctx, const std::string& file, bool json) {
         transaction.Commit();
     }
     if (json)
-        std::cout << Json{{"file", file}, {"added", added}, {"replaced", replaced}}.dump(2) << '\n';
+        PrintJson(CatalogueService::PumpImportJson(file, added, replaced));
     else
         std::cout << Counted(static_cast<std::size_t>(added + replaced), "pump") << " stored from " << file << " ("
                   << added << " added, " << replaced << " replaced)\n";
@@ -67,7 +66,7 @@ void RunExport(Context& ctx, const Filter& filter, const std::string& output) {
         Progress progress("reading pumps");
         pumps = filter.Pumps();
     }
-    const std::string text = DumpReadable(PumpFileJson(pumps)) + "\n";
+    const std::string text = DumpReadable(CatalogueService::PumpFile(pumps)) + "\n";
     if (output.empty() || output == "-") {
         std::cout << text;
         return;
@@ -88,26 +87,11 @@ std::string Impellers(const sPump& p) {
     return out;
 }
 
-void RunList(Context& ctx, const Filter& filter, bool json) {
+void RunList(Context& ctx, const Filter& filter, bool json, bool csv) {
     ctx.OpenCatalogue();
     const auto pumps = filter.Pumps();
     if (json) {
-        Json out = Json::array();
-        for (const auto& p : pumps) {
-            Json imps = Json::array();
-            for (const auto& c : p.pumpCurves)
-                if (c.ImpSize != 0) imps.push_back(JsonFloat(c.ImpSize));
-            out.push_back(Json{{"name", p.GetPumpName()},
-                               {"type", p.type},
-                               {"model1", p.model1},
-                               {"model2", p.model2},
-                               {"suffix", p.suffix},
-                               {"speed", p.speed},
-                               {"size1", p.size1},
-                               {"size2", p.size2},
-                               {"impellers", imps}});
-        }
-        std::cout << out.dump(2) << '\n';
+        PrintJson(CatalogueService::ListJson(pumps));
         return;
     }
     TextTable t({"pump", "model", "speed rpm", "impellers mm", "BEP (largest impeller)"},
@@ -117,6 +101,10 @@ void RunList(Context& ctx, const Filter& filter, bool json) {
         t.Add({p.GetPumpName(), p.GetModel(), std::to_string(p.speed), Impellers(p),
                FormatNumber(c.QBEP, 1) + " m3/h, " + FormatNumber(c.HBEP, 1) + " m, " + FormatNumber(c.BEP, 1) + " %"});
     }
+    if (csv) {
+        t.PrintCsv(std::cout);
+        return;
+    }
     t.Print(std::cout);
     std::cout << pumps.size() << " pump" << (pumps.size() == 1 ? "" : "s") << '\n';
 }
@@ -125,9 +113,7 @@ void RunShow(Context& ctx, const std::string& name, bool json) {
     const sPump pump = FindPump(ctx, name);
     const sPump* p = &pump;
     if (json) {
-        Json out = Json{{"name", p->GetPumpName()}};
-        out.update(PumpToJson(*p));
-        std::cout << out.dump(2) << '\n';
+        PrintJson(CatalogueService::ShowJson(pump));
         return;
     }
     std::cout << p->GetPumpName() << "  (model " << p->GetModel() << ", " << p->speed << " rpm, sizes " << p->size1
@@ -181,9 +167,11 @@ void AddPumpCommands(CLI::App& app, Context& ctx) {
         auto* cmd = pumps->add_subcommand("list", "list catalogue pumps");
         auto f = std::make_shared<Filter>();
         auto json = std::make_shared<bool>(false);
+        auto csv = std::make_shared<bool>(false);
         f->Add(*cmd);
         AddJson(*cmd, *json);
-        OnRun(*cmd, ctx, [f, json, &ctx] { RunList(ctx, *f, *json); });
+        cmd->add_flag("--csv", *csv, "print the table as CSV with a header row, for spreadsheets")->excludes("--json");
+        OnRun(*cmd, ctx, [f, json, csv, &ctx] { RunList(ctx, *f, *json, *csv); });
     }
     {
         auto* cmd = pumps->add_subcommand("show", "show one pump with its curve points");

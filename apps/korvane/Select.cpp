@@ -4,6 +4,8 @@
 #include "Progress.hpp"
 #include "Table.hpp"
 
+#include "service/SelectService.hpp"
+
 #include "korvane/korvane.hpp"
 
 #include <unistd.h>
@@ -13,8 +15,6 @@
 namespace korvane::cli {
 
 namespace {
-
-const std::vector<std::string> kAllTypes = {"OH1", "OH2", "OH3", "VS4", "SEW"};
 
 // The duty point, liquid and NPSH test of select and rate.
 struct DutyArgs {
@@ -28,155 +28,91 @@ struct DutyArgs {
         AddJson(cmd, json);
     }
 
-    sPumpSelector Selector() const {
-        sPumpSelector s = duty.Selector();
-        if (npsha->Given()) {
-            s.bNPSH = true;
-            s.npsh = static_cast<float>(npsha->Value());
-            if (!(s.npsh > 0)) throw UserError("--npsha: the NPSH available must be above 0");
-        }
-        return s;
+    sDutyRequest Request() const {
+        sDutyRequest r = duty.Request();
+        r.npsha = npsha->Optional();
+        return r;
     }
 };
-
-std::string Flags(const sPumpSpec& s) {
-    std::string out;
-    const auto add = [&out](bool on, const char* name) {
-        if (on) out += (out.empty() ? "" : " ") + std::string(name);
-    };
-    add(s.DefectNPSH, "NPSH");
-    add(s.DefectAllowableRegion, "allowable");
-    add(s.DefectPreferedRegion, "preferred");
-    add(s.DefectFreelanceQH, "flat-QH");
-    add(s.DefectNotHExcessive5, "head-reserve");
-    return out;
-}
-
-template <std::size_t N>
-Json Floats(const std::array<float, N>& a) {
-    Json out = Json::array();
-    for (float v : a) out.push_back(JsonFloat(v));
-    return out;
-}
-
-Json SpecJson(const sPumpSpec& s) {
-    return Json{{"tx", JsonFloat(s.tx)},
-                {"ty", JsonFloat(s.ty)},
-                {"value", JsonFloat(s.value)},
-                {"QBEP", JsonFloat(s.QBEP)},
-                {"BEP", JsonFloat(s.BEP)},
-                {"ImpSize", JsonFloat(s.ImpSize)},
-                {"NPSH", JsonFloat(s.NPSH)},
-                {"Efficiency", JsonFloat(s.Efficiency)},
-                {"Qmin", JsonFloat(s.Qmin)},
-                {"Qmax", JsonFloat(s.Qmax)},
-                {"ShutOffHead", JsonFloat(s.ShutOffHead)},
-                {"HEnd", JsonFloat(s.HEnd)},
-                {"Coeff", Floats(s.Coeff)},
-                {"Pcoeff", Floats(s.Pcoeff)},
-                {"NPSH_BEP", JsonFloat(s.NPSH_BEP)},
-                {"HBEP", JsonFloat(s.HBEP)},
-                {"HMax", JsonFloat(s.HMax)},
-                {"Power", JsonFloat(s.Power)},
-                {"bRed", s.bRed},
-                {"DefectNPSH", s.DefectNPSH},
-                {"DefectAllowableRegion", s.DefectAllowableRegion},
-                {"DefectPreferedRegion", s.DefectPreferedRegion},
-                {"DefectFreelanceQH", s.DefectFreelanceQH},
-                {"DefectNotHExcessive5", s.DefectNotHExcessive5}};
-}
 
 struct SelectArgs {
     DutyArgs duty;
     std::string types, speeds;
     std::string impellerType = "All", limit;
     CLI::Option* limitOption = nullptr;
+    bool csv = false;
 };
 
 void RunSelect(Context& ctx, const SelectArgs& a) {
-    sPumpSelector s = a.duty.Selector();
-    const float density = a.duty.duty.Density();
-    s.types = SplitList(a.types);
-    if (s.types.empty()) s.types = kAllTypes;
-    for (const auto& t : s.types)
-        if (std::find(kAllTypes.begin(), kAllTypes.end(), t) == kAllTypes.end())
-            throw UserError("--types: unknown pump type '" + t + "' (use OH1, OH2, OH3, VS4, SEW)");
-    const auto speeds = SplitList(a.speeds);
-    if (speeds.empty()) {
-        s.speeds = Speeds::GetSpeeds();
-    } else {
-        for (const auto& text : speeds) {
-            const auto n = ParseInt(text, "--speeds");
-            if (n <= 0) throw UserError("--speeds: a speed must be above 0");
-            s.speeds.push_back(n);
-        }
-    }
-    s.ImpellerType = a.impellerType;
-    std::size_t limit = SIZE_MAX;
-    if (a.limitOption->count() > 0) {
-        const auto n = ParseInt(a.limit, "--limit");
-        if (n <= 0) throw UserError("--limit: expected a count above 0");
-        limit = static_cast<std::size_t>(n);
-    }
-
+    sSelectRequest r;
+    r.duty = a.duty.Request();
+    r.types = SplitList(a.types);
+    for (const auto& text : SplitList(a.speeds)) r.speeds.push_back(ParseInt(text, "--speeds"));
+    r.impellerType = a.impellerType;
+    if (a.limitOption->count() > 0) r.limit = ParseInt(a.limit, "--limit");
     ctx.OpenCatalogue();
-    std::vector<sSelectedPump> found;
+    sSelectResult result;
     {
         Progress progress("selecting pumps");
-        found = PumpSelector::SelectPumps(s, density);
+        result = SelectService::Select(r);
     }
-    if (found.size() > limit) found.resize(limit);
-
     if (a.duty.json) {
-        Json out = Json::array();
-        for (const auto& c : found)
-            out.push_back(Json{{"name", c.pump.GetPumpName()},
-                               {"value", JsonFloat(c.value)},
-                               {"bRed", c.bRed},
-                               {"spec", SpecJson(c.spec)},
-                               {"PowerRated", JsonFloat(c.pump.GetPowerRated(s, density))}});
-        std::cout << out.dump(2) << '\n';
+        PrintJson(SelectService::ToJson(result));
         return;
     }
-    if (found.empty()) {
-        std::cout << "No pump of the catalogue reaches " << FormatFloat(s.Q) << " m3/h at " << FormatFloat(s.H)
-                  << " m.\n";
+    const auto& found = result.candidates;
+    const sDuty& d = result.duty;
+    if (found.empty() && !a.csv) {
+        // Say whether the impeller type, not the duty point, ruled every pump out.
+        sSelectRequest anyImpeller = r;
+        anyImpeller.impellerType = "All";
+        if (r.impellerType != "All" && !SelectService::Select(anyImpeller).candidates.empty())
+            std::cout << "No pump with impeller type '" << r.impellerType << "' reaches " << FormatFloat(d.Q)
+                      << " m3/h at " << FormatFloat(d.H) << " m; pumps with other impeller types do.\n";
+        else
+            std::cout << "No pump of the catalogue reaches " << FormatFloat(d.Q) << " m3/h at " << FormatFloat(d.H)
+                      << " m.\n";
         return;
     }
-    const bool colour = isatty(STDOUT_FILENO) == 1;
+    const bool colour = !a.csv && isatty(STDOUT_FILENO) == 1;
     TextTable table({"rank", "pump", "value", "impeller mm", "eff %", "power kW", "NPSHr m", "flags"},
                     {true, false, true, true, true, true, true, false});
     for (std::size_t i = 0; i < found.size(); ++i) {
-        const auto& c = found[i];
-        const float power = c.pump.GetPowerRated(s, density);
+        const auto& c = found[i].pick;
         table.Add({(c.bRed ? "!" : "") + std::to_string(i + 1), c.pump.GetPumpName(), FormatNumber(c.value, 1),
-                   FormatNumber(c.spec.ImpSize, 1), FormatNumber(c.spec.Efficiency, 1), FormatNumber(power / 1000.0, 2),
-                   c.pump.type == "SEW" || !(c.spec.NPSH > 0) ? "-" : FormatNumber(c.spec.NPSH, 2), Flags(c.spec)},
+                   FormatNumber(c.spec.ImpSize, 1), FormatNumber(c.spec.Efficiency, 1),
+                   FormatNumber(found[i].PowerRated / 1000.0, 2),
+                   c.pump.type == "SEW" || !(c.spec.NPSH > 0) ? "-" : FormatNumber(c.spec.NPSH, 2),
+                   SelectService::Flags(c.spec)},
                   colour && c.bRed);
     }
-    std::cout << found.size() << " pump" << (found.size() == 1 ? "" : "s") << " for " << FormatFloat(s.Q) << " m3/h at "
-              << FormatFloat(s.H) << " m, best first:\n";
+    if (a.csv) {
+        table.PrintCsv(std::cout);
+        return;
+    }
+    std::cout << found.size() << " pump" << (found.size() == 1 ? "" : "s") << " for " << FormatFloat(d.Q) << " m3/h at "
+              << FormatFloat(d.H) << " m, best first:\n";
     table.Print(std::cout);
-    std::cout << "! marks a red candidate (a defect flag is set). Power at " << FormatFloat(density)
+    std::cout << "! marks a red candidate (a defect flag is set). Power at " << FormatFloat(d.density)
               << " kg/m3; NPSHr is the NPSH required at the duty point (- without an NPSH curve).\n";
 }
 
 void RunRate(Context& ctx, const std::string& name, const DutyArgs& a) {
-    const sPumpSelector s = a.Selector();
-    const sPump pump = FindPump(ctx, name);
-    const bool inside = pump.IsInside(s);
-    const sPumpSpec spec = pump.GetPumpSpec(s);
+    const sRateRequest r{name, a.Request()};
+    ctx.OpenCatalogue();
+    const sRateResult result = SelectService::Rate(r);
     if (a.json) {
-        Json out = SpecJson(spec);
-        out["name"] = pump.GetPumpName();
-        out["bInside"] = inside;
-        std::cout << out.dump(2) << '\n';
+        PrintJson(SelectService::ToJson(result));
         return;
     }
-    std::cout << pump.GetPumpName() << " at " << FormatFloat(s.Q) << " m3/h, " << FormatFloat(s.H) << " m";
-    if (s.bViscosity) std::cout << ", " << FormatFloat(s.viscosity) << " cSt";
+    const sDuty& d = result.duty;
+    const sPumpSpec& spec = result.spec;
+    std::cout << result.name << " at " << FormatFloat(d.Q) << " m3/h, " << FormatFloat(d.H) << " m";
+    if (d.viscosity != 1.0f) std::cout << ", " << FormatFloat(d.viscosity) << " cSt";
     std::cout << '\n';
-    if (!inside) std::cout << "The duty point lies outside the pump's curves: the figures are extrapolated.\n";
+    if (!result.bInside)
+        std::cout << "The duty point lies outside the pump's curves (" << result.outside
+                  << "): the figures are extrapolated.\n";
     TextTable t({"field", "value", "unit"}, {false, true, false});
     const auto row = [&t](const char* field, double v, int decimals, const char* unit) {
         t.Add({field, FormatNumber(v, decimals), unit});
@@ -201,7 +137,7 @@ void RunRate(Context& ctx, const std::string& name, const DutyArgs& a) {
     row("HEnd", spec.HEnd, 1, "m");
     row("HMax", spec.HMax, 1, "m");
     t.Print(std::cout);
-    const std::string flags = Flags(spec);
+    const std::string flags = SelectService::Flags(spec);
     std::cout << (spec.bRed ? "red: " + flags : std::string("no defect")) << '\n';
 }
 
@@ -218,6 +154,8 @@ void AddSelectCommands(CLI::App& app, Context& ctx) {
                         "impeller type wanted for SEW pumps, e.g. Vortex or Channel")
             ->capture_default_str();
         a->limitOption = cmd->add_option("--limit", a->limit, "show at most N candidates");
+        cmd->add_flag("--csv", a->csv, "print the table as CSV with a header row, for spreadsheets")
+            ->excludes("--json");
         OnRun(*cmd, ctx, [a, &ctx] { RunSelect(ctx, *a); });
     }
     {

@@ -1,7 +1,7 @@
 #include "Support.hpp"
 
 #include "korvane/korvane.hpp"
-#include "korvane/units/TextFile.hpp"
+#include "korvane/units/detail/TextFile.hpp"
 
 #include <unistd.h>
 
@@ -25,12 +25,6 @@ std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return s;
-}
-
-std::string Joined(const std::vector<std::string>& names) {
-    std::string out;
-    for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
-    return out;
 }
 
 }  // namespace
@@ -192,46 +186,6 @@ std::vector<std::string> SplitList(std::string_view text) {
     return out;
 }
 
-std::vector<std::string> UnitNames(Quantity quantity) {
-    const auto library = [](UnitType t) {
-        auto names = Units::GetUnits(t);
-        return names ? *names : std::vector<std::string>{};
-    };
-    switch (quantity) {
-        case Quantity::Flow:
-            return library(UnitType::FlowRate);
-        case Quantity::Head:
-            return library(UnitType::Head);
-        case Quantity::Length:
-            return {"m", "ft", "mm"};
-        case Quantity::Temperature:
-            return library(UnitType::Temperature);
-        case Quantity::Power:
-            return {"kw", "KW", "hp"};
-        case Quantity::Density:
-            return library(UnitType::Density);
-        case Quantity::Viscosity:
-            return {"cSt"};
-        case Quantity::Speed:
-            return library(UnitType::Speed);
-    }
-    return {};
-}
-
-void CheckUnit(Quantity quantity, const std::string& unit, std::string_view option) {
-    const auto names = UnitNames(quantity);
-    if (std::find(names.begin(), names.end(), unit) == names.end())
-        throw UserError(std::string(option) + ": unknown unit " + Quoted(unit) + " (use one of " + Joined(names) + ")");
-}
-
-double ToWorking(double value, const std::string& unit) {
-    return Conversion::Convert(static_cast<float>(value), unit);
-}
-
-double FromWorking(double value, const std::string& unit) {
-    return Conversion::BackConvert(static_cast<float>(value), unit);
-}
-
 std::string FormatNumber(double value, int decimals) {
     if (!std::isfinite(value)) return std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf");
     std::ostringstream out;
@@ -248,15 +202,6 @@ std::string FormatFloat(float value) {
     const char point = std::use_facet<std::numpunct<char>>(std::locale()).decimal_point();
     if (const auto dot = text.find('.'); dot != std::string::npos) text[dot] = point;
     return text;
-}
-
-Json JsonFloat(float value) {
-    if (!std::isfinite(value)) return nullptr;
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    double d = 0;
-    std::from_chars(buf, res.ptr, d);
-    return d;
 }
 
 std::string DumpReadable(const Json& value, int indent) {

@@ -1,9 +1,10 @@
 #pragma once
 
-// Shared plumbing of the command-line tool: user errors, number and unit
-// parsing in the user's number format, number formatting and JSON helpers.
+// Shared plumbing of the command-line tool: user errors, number parsing and formatting in the user's
+// number format. Units and JSON documents come from the service layer the web server shares.
 
-#include <nlohmann/json.hpp>
+#include "service/JsonDocument.hpp"
+#include "service/Quantities.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -13,9 +14,6 @@
 #include <vector>
 
 namespace korvane::cli {
-
-// JSON written by the tool keeps its fields in the documented order.
-using Json = nlohmann::ordered_json;
 
 // A mistake of the user (bad number, unknown pump, missing file): exit code 1, one line on stderr.
 class UserError : public std::runtime_error {
@@ -49,29 +47,11 @@ void RefuseFolder(const std::string& path);
 // Splits "a,b,c" at commas, trimming blanks; empty pieces are dropped.
 std::vector<std::string> SplitList(std::string_view text);
 
-// Kinds of quantity the tool accepts units for.
-enum class Quantity { Flow, Head, Length, Temperature, Power, Density, Viscosity, Speed };
-
-// Unit names the library converts for a quantity, the working unit first.
-std::vector<std::string> UnitNames(Quantity quantity);
-
-// Fails with a user error naming the accepted units unless `unit` is one of them.
-void CheckUnit(Quantity quantity, const std::string& unit, std::string_view option);
-
-// `value` given in `unit` converted to the working unit of its quantity.
-double ToWorking(double value, const std::string& unit);
-
-// `value` given in the working unit converted to `unit`.
-double FromWorking(double value, const std::string& unit);
-
 // A number with `decimals` decimals in the user's number format.
 std::string FormatNumber(double value, int decimals);
 
 // The shortest text that reads back as the same 32-bit value, in the user's number format.
 std::string FormatFloat(float value);
-
-// A 32-bit value as the JSON number that prints as its shortest decimal form; null when not finite.
-Json JsonFloat(float value);
 
 // JSON text laid out for reading: one field per line, arrays of plain values on one line.
 std::string DumpReadable(const Json& value, int indent = 0);

@@ -11,6 +11,14 @@ std::size_t Width(const std::string& s) {
     return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
+// A field quoted when it holds a comma, a quote or a line break, its quotes doubled.
+std::string CsvField(const std::string& s) {
+    if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
+    std::string out = "\"";
+    for (char c : s) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
 }  // namespace
 
 TextTable::TextTable(std::vector<std::string> headers, std::vector<bool> rightAligned)
@@ -42,6 +50,15 @@ void TextTable::Print(std::ostream& out) const {
     };
     line(headers_, false);
     for (std::size_t r = 0; r < rows_.size(); ++r) line(rows_[r], red_[r]);
+}
+
+void TextTable::PrintCsv(std::ostream& out) const {
+    const auto line = [&out](const std::vector<std::string>& cells) {
+        for (std::size_t c = 0; c < cells.size(); ++c) out << (c > 0 ? "," : "") << CsvField(cells[c]);
+        out << "\r\n";
+    };
+    line(headers_);
+    for (const auto& row : rows_) line(row);
 }
 
 }  // namespace korvane::cli

@@ -14,6 +14,8 @@ public:
 
     void Add(std::vector<std::string> cells, bool red = false);
     void Print(std::ostream& out) const;
+    // The header and the rows as CSV: comma-separated, CRLF line ends, fields quoted where they must be.
+    void PrintCsv(std::ostream& out) const;
     bool Empty() const { return rows_.empty(); }
 
 private:

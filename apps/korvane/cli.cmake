@@ -20,9 +20,30 @@ target_sources(korvane_cli PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Charts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Equipment.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Calculators.cpp)
-target_link_libraries(korvane_cli PRIVATE korvane::korvane korvane::render korvane_options CLI11::CLI11
-  nlohmann_json::nlohmann_json)
-install(TARGETS korvane_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+target_link_libraries(korvane_cli PRIVATE korvane::service korvane::korvane korvane::render korvane_options
+  CLI11::CLI11 nlohmann_json::nlohmann_json)
+if(KORVANE_INSTALL)
+  # A shared build's tool finds its libraries next to it, wherever the prefix is moved.
+  set_target_properties(korvane_cli PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+  install(TARGETS korvane_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
+# The man page, written from the help texts, and the bash completion, which reads them as it runs.
+find_program(KORVANE_HELP2MAN help2man REQUIRED)
+set(KORVANE_MAN_PAGE ${CMAKE_CURRENT_BINARY_DIR}/korvane.1 CACHE INTERNAL "man page made by the build")
+add_custom_command(OUTPUT ${KORVANE_MAN_PAGE}
+  COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${CMAKE_COMMAND} -DKORVANE=$<TARGET_FILE:korvane_cli>
+          -DHELP2MAN=${KORVANE_HELP2MAN} -DEXTRA=${CMAKE_CURRENT_LIST_DIR}/korvane.h2m -DOUT=${KORVANE_MAN_PAGE}
+          -P ${CMAKE_CURRENT_LIST_DIR}/MakeManPage.cmake
+  DEPENDS korvane_cli ${CMAKE_CURRENT_LIST_DIR}/MakeManPage.cmake ${CMAKE_CURRENT_LIST_DIR}/korvane.h2m
+  COMMENT "Writing the man page"
+  VERBATIM)
+add_custom_target(korvane_man ALL DEPENDS ${KORVANE_MAN_PAGE})
+if(KORVANE_INSTALL)
+  install(FILES ${KORVANE_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/korvane.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+          RENAME korvane)
+endif()
 
 # The demo catalogue, made in the build tree by the tool itself from data/demo/.
 set(demo_manifest ${PROJECT_SOURCE_DIR}/tools/demo-imports.tsv)

@@ -6,21 +6,23 @@
 #include <string>
 #include <string_view>
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 // Text from outside made safe for a one-line message: control characters (line ends, tabs, NUL,
 // escape sequences) and bytes that are not UTF-8 are written as escapes (\n, \t, \0, \x1b).
-std::string EscapeControls(std::string_view text);
+KORVANE_EXPORT std::string EscapeControls(std::string_view text);
 
 // Length of the well-formed UTF-8 sequence starting at text[i]; 0 when none starts there.
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t i);
+KORVANE_EXPORT std::size_t Utf8SequenceLength(std::string_view text, std::size_t i);
 
 // A value quoted for a message: escaped as above, in single quotes, and cut after about 200 bytes with
 // its full length noted, so that a huge field gives a short message.
-std::string QuoteText(std::string_view text);
+KORVANE_EXPORT std::string QuoteText(std::string_view text);
 
 // Base of every failure that reaches the host.
-class Error : public std::runtime_error {
+class KORVANE_EXPORT Error : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -39,7 +41,7 @@ enum class DatabaseFailure : std::int32_t {
 
 // A statement or the catalogue file failed; names the file, the engine's message and its extended result
 // code (0 when the failure was found by the library rather than the engine).
-class DatabaseError : public Error {
+class KORVANE_EXPORT DatabaseError : public Error {
 public:
     DatabaseError(const std::string& file, const std::string& engineMessage, std::int32_t code = 0);
     const std::string& File() const { return file_; }
@@ -54,7 +56,7 @@ private:
 };
 
 // A file could not be opened, read or written.
-class FileError : public Error {
+class KORVANE_EXPORT FileError : public Error {
 public:
     FileError(const std::string& path, const std::string& reason);
     const std::string& Path() const { return path_; }
@@ -67,7 +69,7 @@ private:
 
 // A line of an import file could not be read:
 // "motors.txt line 12 field 4 (Speed): '14x0' is not an integer".
-class ImportError : public Error {
+class KORVANE_EXPORT ImportError : public Error {
 public:
     ImportError(const std::string& file, std::int32_t line, std::int32_t field, const std::string& column,
                 const std::string& text, const std::string& expected);
@@ -88,7 +90,7 @@ private:
 };
 
 // Something the caller asked for does not exist (no motor large enough, unknown pump).
-class NotFoundError : public Error {
+class KORVANE_EXPORT NotFoundError : public Error {
 public:
     using Error::Error;
 };

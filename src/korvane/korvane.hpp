@@ -4,6 +4,7 @@
 
 #include "korvane/Error.hpp"
 #include "korvane/PointF.hpp"
+#include "korvane/Version.hpp"
 
 // host
 #include "korvane/host/Color.hpp"
@@ -30,6 +31,7 @@
 
 // catalogue: access layer, database file, pumps, pump types
 #include "korvane/catalogue/DataBase.hpp"
+#include "korvane/catalogue/PumpRows.hpp"
 #include "korvane/catalogue/PumpTypes.hpp"
 #include "korvane/catalogue/Pumps.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
@@ -105,6 +107,7 @@
 
 // project records
 #include "korvane/project/FarsiDate.hpp"
+#include "korvane/project/ProjectFile.hpp"
 #include "korvane/project/State.hpp"
 #include "korvane/project/sCustomerInformation.hpp"
 #include "korvane/project/sProject.hpp"

@@ -57,10 +57,39 @@ TEST(CurveSheetPage, TitleBlockAndThreePanelsFitThePage) {
     }
 }
 
-TEST(CurveSheetPage, SaysWhenTheDutyPointLiesOutsideThePump) {
+TEST(CurveSheetPage, SaysWhyTheDutyPointLiesOutsideThePump) {
+    const struct {
+        sPump pump;
+        sPumpSelector duty;
+        std::string note;
+    } cases[] = {
+        {test::ExamplePump(), Duty(40, 100), "water; duty point above the largest impeller: no rated curve"},
+        {test::ThreeCurvePump(), Duty(40, 30), "water; duty point below the smallest impeller: no rated curve"},
+        {test::ExamplePump(), Duty(86, 30), "water; duty point beyond the end of the curves"},
+        {test::ExamplePump(), Duty(500, 50), "water; duty point beyond the end of the curves: no rated curve"},
+        {test::ExamplePump(), Duty(45, 45), "water"},
+    };
+    for (const auto& c : cases) {
+        RecordingGraphics g;
+        CurveSheetPage::Draw(g, c.pump, c.duty, 1000);
+        EXPECT_TRUE(HasText(g, c.note)) << c.note;
+        EXPECT_EQ(HasText(g, "none at this duty point"), !c.pump.HasTrimmedImpeller(c.duty)) << c.note;
+    }
+}
+
+TEST(CurveSheetPage, ASubmersiblePumpHasNoNPSHPanel) {
+    sPump pump = test::ExamplePump();
+    pump.type = "SEW";
     RecordingGraphics g;
-    CurveSheetPage::Draw(g, test::ExamplePump(), Duty(200, 200), 1000);
-    EXPECT_TRUE(HasText(g, "water; duty point outside the curves"));
+    CurveSheetPage::Draw(g, pump, Duty(45, 45), 1000);
+    EXPECT_TRUE(HasText(g, "none for a submersible pump"));
+    EXPECT_TRUE(HasText(g, "A submersible pump works flooded and has no NPSH requirement"));
+    EXPECT_TRUE(HasText(g, "none (submersible)"));
+    // Two panels only: the head and the power frames carry unit texts, the NPSH frame would add a third.
+    int units = 0;
+    for (const auto& c : g.Calls()) units += c.Op == GraphicsOp::DrawStringInBox && (c.Text == "ft" || c.Text == "hp");
+    for (const auto& c : g.Calls()) units += c.Op == GraphicsOp::DrawStringAt && (c.Text == "ft" || c.Text == "hp");
+    EXPECT_EQ(units, 2);
 }
 
 }  // namespace

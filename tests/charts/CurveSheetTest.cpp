@@ -162,6 +162,122 @@ TEST(CurveSheet, PumpWithOneCurveOrNoneDrawsWhatItCanAndNeverFails) {
     }
 }
 
+// Left labels of the last frame drawn, bottom first.
+std::vector<std::string> LeftLabels(const RecordingGraphics& g) {
+    std::vector<std::string> out;
+    for (const auto& c : g.CallsOf(GraphicsOp::DrawStringInBox))
+        if (c.Rect.X == 0) out.push_back(c.Text);
+    return out;
+}
+
+int DutyMarks(const RecordingGraphics& g) {
+    return static_cast<int>(g.CallsOf(GraphicsOp::FillEllipse).size());
+}
+
+TEST(CurveSheet, AThreeCurvePumpIsDrawnFromItsLargestToItsSmallestCurve) {
+    const sPump pump = test::ThreeCurvePump();
+    const sPumpCurve& c0 = pump.pumpCurves[0];
+    const sPumpCurve& c2 = pump.pumpCurves[2];
+    const float Q = 40;
+    const sPumpSelector duty =
+        Duty(Q, 0.5f * (Maths::ComputeNominal(c2.Coeff, Q) + Maths::ComputeNominal(c0.Coeff, Q)));
+    RecordingGraphics head;
+    pump.DrawRatedCurves(head, W, H, duty, true, false, true, false, false, true, false, false);
+    EXPECT_EQ(CurvesIn(head, Colors::Black).size(), 2u);  // curves 0 and 2, the outermost with data
+    EXPECT_EQ(CountText(head, "Ø 199"), 1);
+    EXPECT_EQ(CurvesIn(head, kDarkRed).size(), 1u);
+    // The head axis ends at the smallest measured curve, not at an empty slot's zero head.
+    EXPECT_FLOAT_EQ(sPump::minH, static_cast<float>(AxisRules::Value(c0.H[0], c2.H[4], 2).Min));
+
+    RecordingGraphics npsh;
+    pump.DrawNPSH(npsh, W, H, duty, true, false, true, false);
+    EXPECT_EQ(CurvesIn(npsh, Colors::Black).size(), 2u);
+    RecordingGraphics power;
+    pump.DrawPower(power, W, H, duty, 1000, true, true, false, false);
+    EXPECT_EQ(CurvesIn(power, Colors::Black).size(), 2u);
+}
+
+// Above the largest or below the smallest impeller no trimmed impeller exists: the panels show the catalogue
+// curves and the head panel the duty point, with axes wide enough to hold it, and no rated curve.
+TEST(CurveSheet, ADutyPointNoImpellerReachesGetsNoRatedCurve) {
+    const sPump full = test::ExamplePump();
+    const sPump three = test::ThreeCurvePump();
+    const float Q = 40;
+    struct Case {
+        const char* what;
+        const sPump& pump;
+        float H;
+    };
+    const Case cases[] = {
+        {"above the largest", full, Maths::ComputeNominal(full.pumpCurves[0].Coeff, Q) + 30},
+        {"below the smallest", full, Maths::ComputeNominal(full.pumpCurves[4].Coeff, Q) - 30},
+        {"below the smallest measured", three, Maths::ComputeNominal(full.pumpCurves[3].Coeff, Q)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const sPumpSelector duty = Duty(Q, c.H);
+        RecordingGraphics head;
+        c.pump.DrawRatedCurves(head, W, H, duty, true, true, true, false, true, true, false, false);
+        EXPECT_EQ(CurvesIn(head, kDarkRed).size(), 0u);
+        EXPECT_EQ(CurvesIn(head, Colors::Black).size(), c.pump.GetSmallestCurve() + 1u);
+        EXPECT_EQ(DutyMarks(head), 1);
+        EXPECT_LE(sPump::minH, c.H);
+        EXPECT_GE(sPump::maxH, c.H);
+        RecordingGraphics npsh, power;
+        c.pump.DrawNPSH(npsh, W, H, duty, true, true, true, true);
+        c.pump.DrawPower(power, W, H, duty, 1000, true, true, true, true);
+        EXPECT_EQ(CurvesIn(npsh, kMaroon).size() + CurvesIn(power, kMaroon).size(), 0u);
+        EXPECT_EQ(DutyMarks(npsh) + DutyMarks(power), 0);
+        EXPECT_GT(CurvesIn(npsh, Colors::Black).size(), 0u);
+    }
+    // Far beyond the end of the curves the flow axis reaches the duty flow.
+    RecordingGraphics far;
+    full.DrawRatedCurves(far, W, H, Duty(300, 300), true, true, true, false, false, false, false, false);
+    EXPECT_GE(sPump::maxQ, 300.0f);
+}
+
+TEST(DrawNPSH, AFlatCurveGetsAnAxisFromZeroToTwiceItsValue) {
+    sPump pump = test::ExamplePump();
+    pump.type = "SEW";  // NPSH required 1 m at every flow
+    RecordingGraphics g;
+    pump.DrawNPSH(g, W, H, Duty(50, 50), true, true, true, true);
+    EXPECT_EQ(sPump::minH, 0.0f);
+    EXPECT_EQ(sPump::maxH, 2.0f);
+    EXPECT_EQ(LeftLabels(g), (std::vector<std::string>{"0", "0.5", "1", "1.5", "2"}));
+
+    // Without any NPSH curve the frame runs from 0 to 1 m.
+    for (sPumpCurve& c : pump.pumpCurves) c.NPSHCoeff = {};
+    pump.type = "OH1";
+    RecordingGraphics none;
+    pump.DrawNPSH(none, W, H, Duty(50, 50), true, true, false, true);
+    EXPECT_EQ(sPump::minH, 0.0f);
+    EXPECT_EQ(sPump::maxH, 1.0f);
+}
+
+TEST(DrawScalators, BothEndsOfTheValueAxisAreAlwaysLabelled) {
+    struct Case {
+        const char* what;
+        float minP, maxP, HS, hs;
+        std::size_t labels;
+    };
+    const Case cases[] = {
+        // Single-precision ends a hair off the walk from the bottom.
+        {"ends rounded to single precision", 0.99975f, 1.00025f, 0.001f, 0.00025f, 3},
+        // A top that is no step of the walk from the bottom.
+        {"top off the minor grid", 0, 10.5f, 5, 1, 4},
+        {"ordinary axis", 15, 85, 20, 5, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sPump::SetScales(0, 40, c.minP, c.maxP, W, H);
+        RecordingGraphics g;
+        sPump().DrawScalators(g, W, H, 40, c.minP, c.maxP, 10, 2, c.HS, c.hs, "m", "");
+        const auto labels = LeftLabels(g);
+        ASSERT_EQ(labels.size(), c.labels);
+        EXPECT_EQ(labels.back(), Maths::FormatedString(c.maxP, 2));
+    }
+}
+
 TEST(DrawRatedCurves, SubmersibleInnerCurvesCarryOneEfficiencyMarkFewer) {
     auto labels = [](const std::string& type, bool bInner) {
         sPump pump = test::ExamplePump();

@@ -1,5 +1,7 @@
 #include "cli/CliFixture.hpp"
 
+#include "korvane/Version.hpp"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -59,8 +61,6 @@ TEST_F(CliTest, UserErrorsExitWithOneClearLine) {
          "-o: the folder 'nodir' does not exist"},
         {{"coverage", "--type", "OH1", "--speeds", "2900", "-o", ".", "--catalogue", cat}, "must end in .png"},
         {{"pumps", "export", "-o", "nodir/p.json", "--catalogue", cat}, "-o: the folder 'nodir' does not exist"},
-        {{"sheet", "OH1-65-200-2900", "--flow", "500", "--head", "50", "--catalogue", cat},
-         "the duty point lies too far outside the curves of OH1-65-200-2900"},
     };
     for (const auto& c : cases) {
         const CliResult r = Run(c.args);
@@ -81,6 +81,10 @@ TEST_F(CliTest, HelpIsEverywhere) {
     EXPECT_NE(Ok({"select", "--help"}).find("--flow-unit"), std::string::npos);
 }
 
+TEST_F(CliTest, VersionIsTheOneTheBuildDeclares) {
+    EXPECT_EQ(Ok({"--version"}), std::string("korvane ") + Version + "\n");
+}
+
 TEST_F(CliTest, ConvertUsesTheLibraryConversions) {
     const struct {
         std::vector<std::string> args;
@@ -95,7 +99,7 @@ TEST_F(CliTest, ConvertUsesTheLibraryConversions) {
     for (const auto& c : cases) EXPECT_EQ(Ok(c.args), c.line);
     const json j = OkJson({"convert", "10", "hp", "--json"});
     EXPECT_EQ(j["result"].get<double>(), 7.5);
-    EXPECT_EQ(j["resultUnit"], "kw");
+    EXPECT_EQ(j["units"]["result"], "kw");
 }
 
 // A locale that writes 1,5, when one is installed.
@@ -139,7 +143,9 @@ TEST_F(CliTest, ViscosityCalculatorGivesTheHydraulicInstituteFactors) {
 
 TEST_F(CliTest, SelectRanksTheDemoCandidatesInTextAndJson) {
     const std::string cat = Demo();
-    const json all = OkJson({"select", "--flow", "100", "--head", "50", "--json", "--catalogue", cat});
+    const json doc = OkJson({"select", "--flow", "100", "--head", "50", "--json", "--catalogue", cat});
+    EXPECT_EQ(doc["duty"]["flow"], 100);
+    const json& all = doc["candidates"];
     ASSERT_GE(all.size(), 3u);
     const std::vector<std::string> specFields = {"tx",
                                                  "ty",
@@ -195,26 +201,33 @@ TEST_F(CliTest, SelectRanksTheDemoCandidatesInTextAndJson) {
 
 TEST_F(CliTest, SelectTakesUnitsAndFilters) {
     const std::string cat = Demo();
-    const auto base = Names(OkJson({"select", "--flow", "100", "--head", "50", "--json", "--catalogue", cat}));
+    const auto select = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), "select");
+        args.insert(args.end(), {"--json", "--catalogue", cat});
+        return OkJson(args)["candidates"];
+    };
+    const auto base = Names(select({"--flow", "100", "--head", "50"}));
     // 100 m3/h is 440.5286 USgpm and 50 m is 164 ft with the library's factors.
-    EXPECT_EQ(Names(OkJson({"select", "--flow", "440.5286", "--flow-unit", "USgpm", "--head", "164", "--head-unit",
-                            "ft", "--json", "--catalogue", cat})),
+    EXPECT_EQ(Names(select({"--flow", "440.5286", "--flow-unit", "USgpm", "--head", "164", "--head-unit", "ft"})),
               base);
-    for (const auto& name :
-         Names(OkJson({"select", "--flow", "100", "--head", "50", "--types", "SEW", "--json", "--catalogue", cat})))
+    for (const auto& name : Names(select({"--flow", "100", "--head", "50", "--types", "SEW"})))
         EXPECT_EQ(name.rfind("SEW-", 0), 0u) << name;
-    for (const auto& name :
-         Names(OkJson({"select", "--flow", "100", "--head", "50", "--speeds", "1450", "--json", "--catalogue", cat})))
+    for (const auto& name : Names(select({"--flow", "100", "--head", "50", "--speeds", "1450"})))
         EXPECT_TRUE(name.ends_with("-1450")) << name;
-    EXPECT_EQ(OkJson({"select", "--flow", "100", "--head", "50", "--limit", "2", "--json", "--catalogue", cat}).size(),
-              2u);
+    EXPECT_EQ(select({"--flow", "100", "--head", "50", "--limit", "2"}).size(), 2u);
+    // An impeller type that rules out every pump is named as the reason.
+    EXPECT_EQ(Ok({"select", "--flow", "50", "--head", "13", "--types", "SEW", "--impeller-type", "Nothing",
+                  "--catalogue", cat}),
+              "No pump with impeller type 'Nothing' reaches 50 m3/h at 13 m; pumps with other impeller types do.\n");
 }
 
 TEST_F(CliTest, RateGivesTheSpecOfOnePump) {
     const std::string cat = Demo();
-    const json top = OkJson({"select", "--flow", "100", "--head", "50", "--json", "--catalogue", cat})[0];
+    const json top = OkJson({"select", "--flow", "100", "--head", "50", "--json", "--catalogue", cat})["candidates"][0];
     const json rated = OkJson({"rate", top["name"], "--flow", "100", "--head", "50", "--json", "--catalogue", cat});
-    for (const auto& [field, value] : top["spec"].items()) EXPECT_EQ(rated[field], value) << field;
+    EXPECT_EQ(rated["spec"], top["spec"]);
+    EXPECT_EQ(rated["name"], top["name"]);
+    EXPECT_EQ(rated["duty"]["head"], 50);
     EXPECT_TRUE(rated["bInside"].get<bool>());
     // The text names the unit of every dimensioned figure.
     const std::string text = Ok({"rate", top["name"], "--flow", "100", "--head", "50", "--catalogue", cat});
@@ -281,7 +294,7 @@ TEST_F(CliTest, PumpExportThenImportRoundTrips) {
 
     // Importing again replaces every pump instead of doubling it.
     EXPECT_NE(Ok({"pumps", "import", source, "--catalogue", "a.db"}).find("(0 added, 42 replaced)"), std::string::npos);
-    EXPECT_EQ(OkJson({"pumps", "list", "--json", "--catalogue", "a.db"}).size(), 42u);
+    EXPECT_EQ(OkJson({"pumps", "list", "--json", "--catalogue", "a.db"})["pumps"].size(), 42u);
 }
 
 TEST_F(CliTest, UnicodeSuffixesAndPathsWork) {
@@ -358,7 +371,8 @@ TEST_F(CliTest, PumpFileFaultsNameTheirPathAndChangeNothing) {
     ASSERT_NE(at, std::string::npos) << rated;
     EXPECT_TRUE(rated.substr(at, rated.find('\n', at + 1) - at).ends_with(" -  m (the pump has no NPSH curve)"))
         << rated;
-    EXPECT_EQ(OkJson({"pumps", "list", "--json", "--catalogue", cat}).size(), json::parse(before)["pumps"].size() + 2);
+    EXPECT_EQ(OkJson({"pumps", "list", "--json", "--catalogue", cat})["pumps"].size(),
+              json::parse(before)["pumps"].size() + 2);
 }
 
 TEST_F(CliTest, SheetWritesTheChosenPictureType) {
@@ -373,6 +387,14 @@ TEST_F(CliTest, SheetWritesTheChosenPictureType) {
         EXPECT_NE(out.find(c.file), std::string::npos) << out;
         EXPECT_EQ(ReadText(dir.Path() / c.file).substr(0, c.start.size()), c.start) << c.file;
     }
+    // A duty point no impeller reaches still gets its sheet, without a rated curve, and a note says why.
+    const CliResult above =
+        Run({"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "150", "-o", "above.png", "--catalogue", cat});
+    EXPECT_EQ(above.code, 0) << above.err;
+    EXPECT_EQ(above.err,
+              "korvane: note: duty point above the largest impeller of OH1-65-200-2900: the sheet shows no rated "
+              "curve\n");
+    EXPECT_TRUE(fs::exists(dir.Path() / "above.png"));
     const CliResult r =
         Run({"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "50", "-o", "sheet.gif", "--catalogue", cat});
     EXPECT_EQ(r.code, 1);
@@ -391,7 +413,8 @@ TEST_F(CliTest, PumpChecksPrintTheirMessagesInOrderAndKeepWhatEarlierLinesStored
               "x\tx\t77\t88\t\tx\tx\t0\t1\t1\tx\t1\t1\n");
     EXPECT_EQ(Ok({"pumps", "check", "OH1", "list.txt", "--catalogue", cat}),
               "OH1-77-88--1450 is not available\nOH1-77-88--2900 is not available\nOperation done\n");
-    EXPECT_EQ(OkJson({"pumps", "check", "OH1", "list.txt", "--json", "--catalogue", cat}).back(), "Operation done");
+    EXPECT_EQ(OkJson({"pumps", "check", "OH1", "list.txt", "--json", "--catalogue", cat})["messages"].back(),
+              "Operation done");
 
     // A conversion whose second line names a missing source pump fails there; the pump its first line
     // built stays, as do the sizes a check stored before a bad line.
@@ -399,7 +422,7 @@ TEST_F(CliTest, PumpChecksPrintTheirMessagesInOrderAndKeepWhatEarlierLinesStored
     const CliResult r = Run({"pumps", "convert", "OH3", "conv.txt", "--catalogue", cat});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("conv.txt line 2"), std::string::npos) << r.err;
-    const json built = OkJson({"pumps", "list", "--type", "OH3", "--json", "--catalogue", cat});
+    const json built = OkJson({"pumps", "list", "--type", "OH3", "--json", "--catalogue", cat})["pumps"];
     ASSERT_EQ(built.size(), 1u);
     EXPECT_EQ(built[0]["name"], "OH3-65-201-2900");
 
@@ -472,12 +495,15 @@ TEST_F(CliTest, MotorSizingPicksACatalogueMotorAndListsTheRatings) {
     EXPECT_GE(m["KW"].get<double>() * 1000, m["PNmin"].get<double>());
     EXPECT_GE(m["PNmin"].get<double>(), m["ShaftPower"].get<double>());
     ASSERT_FALSE(m["PowerOptions"].empty());
-    for (const auto& item : m["PowerOptions"]) EXPECT_TRUE(item.get<std::string>().ends_with(" kw")) << item;
+    EXPECT_EQ(m["units"]["PowerOptions"], "kw");
+    // Every rating on offer covers the shaft power (kW ratings against a power in W).
+    for (const auto& rating : m["PowerOptions"]) EXPECT_GE(rating.get<double>() * 1000, m["ShaftPower"].get<double>());
 
     // A chosen rating replaces the computed need; ratings can be offered in hp.
     EXPECT_EQ(OkJson(with({"--area", "Safe Area", "--recommended", "37 kw"}))["PNmin"].get<double>(), 37000);
-    const json inHp = OkJson(with({"--area", "Safe Area", "--power-unit", "hp"}));
-    for (const auto& item : inHp["PowerOptions"]) EXPECT_TRUE(item.get<std::string>().ends_with(" hp")) << item;
+    const json hp = OkJson(with({"--area", "Safe Area", "--power-unit", "hp"}));
+    EXPECT_EQ(hp["units"]["PowerOptions"], "hp");
+    EXPECT_NEAR(hp["PowerOptions"][0].get<double>(), m["PowerOptions"][0].get<double>() / 0.75, 0.01);
 
     const struct {
         std::initializer_list<std::string> more;
@@ -565,7 +591,7 @@ TEST_F(CliTest, UseRecordsTheCatalogueForLaterCommands) {
     EXPECT_EQ(Run({"use", "nowhere.db"}).code, 1);
     Ok({"use", cat});
     EXPECT_EQ(ReadText(dir.Path() / "setting.cfg"), cat + "\r\n");
-    EXPECT_EQ(OkJson({"pumps", "list", "--json"}).size(), 42u);
+    EXPECT_EQ(OkJson({"pumps", "list", "--json"})["pumps"].size(), 42u);
     // The environment comes before setting.cfg, the option before both.
     const CliResult r = Run({"pumps", "list"}, {{"KORVANE_CATALOGUE", "other.db"}});
     EXPECT_EQ(r.code, 1);

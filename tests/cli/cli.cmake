@@ -12,4 +12,12 @@ if(TARGET korvane_cli)
     KORVANE_DEMO_CATALOGUE="${KORVANE_DEMO_CATALOGUE}"
     KORVANE_DEMO_DIR="${PROJECT_SOURCE_DIR}/data/demo")
   add_dependencies(cli_test korvane_cli korvane_demo_catalogue)
+
+  add_test(NAME cli.bash_completion
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check-completion $<TARGET_FILE:korvane_cli>
+            ${PROJECT_SOURCE_DIR}/apps/korvane/korvane.bash)
+  # The man page holds the help of every command, nested ones too, and renders without warnings.
+  add_test(NAME cli.man_page
+    COMMAND sh -c "grep -q '^\\.SS \"korvane select\"' '${KORVANE_MAN_PAGE}' && grep -q '^\\.SS \"korvane pumps list\"' '${KORVANE_MAN_PAGE}' && grep -q '^\\.TH KORVANE \"1\".*korvane ${PROJECT_VERSION}' '${KORVANE_MAN_PAGE}' && test -z \"$(man --warnings -l '${KORVANE_MAN_PAGE}' 2>&1 >/dev/null)\"")
+  set_tests_properties(cli.bash_completion cli.man_page PROPERTIES ENVIRONMENT "LC_ALL=C;TZ=UTC" TIMEOUT 60)
 endif()

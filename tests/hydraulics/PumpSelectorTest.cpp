@@ -130,6 +130,18 @@ TEST_F(PumpSelectorTest, SubmersiblePumpsNeedTheImpellerTypeOfTheirTechnicalRow)
     }
 }
 
+TEST_F(PumpSelectorTest, TheImpellerTypeFilterRatesAWaterQueryAsWater) {
+    sPumpSelector query = Query("Channel");
+    query.types = {"SEW"};
+    query.viscosity = 800;  // left in the query, but the correction is off
+    const auto sew50 = Pumps::GetDetails("SEW-50-160-2900");
+    ASSERT_TRUE(sew50);
+    // Rated for that viscosity the pump would take the power of the "Cutter" row.
+    ASSERT_GT(sew50->GetPower(query.Q, query.H, query.viscosity, 1000), 12000);
+    const auto names = Names(PumpSelector::SelectPumps(query, 1000));
+    EXPECT_NE(std::find(names.begin(), names.end(), "SEW-50-160-2900"), names.end());
+}
+
 TEST_F(PumpSelectorTest, TheOtherFamiliesIgnoreTheImpellerType) {
     sPumpSelector query = Query("Cutter");
     query.types = {"OH1", "OH2", "VS4"};

@@ -250,6 +250,56 @@ TEST(RatingTest, EnvelopeTest) {
     EXPECT_FALSE(sPump().IsInside(Query(45, 45)));
 }
 
+// A pump measured with three impellers (slots 3 and 4 empty): the envelope, every bracket and the rating
+// stop at its smallest measured curve, 199 mm.
+TEST(RatingTest, APumpWithEmptySlotsEndsAtItsSmallestCurve) {
+    const sPump p = test::ThreeCurvePump();
+    const float Q = 40;
+    struct Case {
+        const char* what;
+        float H;
+        bool inside;
+        std::int32_t Imin, Imax;
+    };
+    const Case cases[] = {
+        {"between 2 and 1", 0.5f * (HeadAt(p, 2, Q) + HeadAt(p, 1, Q)), true, 2, 1},
+        {"between 1 and 0", 0.5f * (HeadAt(p, 1, Q) + HeadAt(p, 0, Q)), true, 1, 0},
+        {"on the 189 mm curve of the full pump", HeadAt(test::ExamplePump(), 3, Q), false, 2, 0},
+        {"near zero head", 1, false, 2, 0},
+        {"above the largest", HeadAt(p, 0, Q) + 5, false, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const sPumpSelector s = Query(Q, c.H);
+        EXPECT_EQ(p.IsInside(s), c.inside);
+        EXPECT_EQ(p.HasTrimmedImpeller(s), c.inside);
+        for (const sIndexSelector b : {p.GetIndexSelectorQH(Q, c.H, 1), p.GetIndexSelectorPower(Q, c.H, 1)}) {
+            EXPECT_EQ(b.Imin, c.Imin);
+            EXPECT_EQ(b.Imax, c.Imax);
+        }
+        const sIndexSelector npsh = p.GetIndexSelectorNPSH(Q, c.H, 1);
+        EXPECT_LE(npsh.Imin, 2);
+        EXPECT_LE(npsh.Imax, 2);
+        const sPumpSpec spec = p.GetPumpSpec(s);
+        EXPECT_EQ(spec.ty, Maths::GetT(Q, c.H, p.pumpCurves[2].Coeff, p.pumpCurves[0].Coeff));
+        if (c.inside) {
+            EXPECT_GE(spec.ImpSize, 199.0f);
+            EXPECT_LE(spec.ImpSize, 219.0f);
+            EXPECT_GE(spec.tx, 0.0f);
+            EXPECT_LE(spec.tx, 1.0f);
+            EXPECT_GT(spec.NPSH, 0.0f);
+        }
+    }
+    // The end line runs from the largest to the smallest measured curve's end.
+    const sPumpCurve& c0 = p.pumpCurves[0];
+    const sPumpCurve& c2 = p.pumpCurves[2];
+    const float q = 0.5f * (c0.Q[4] + c2.Q[4]);
+    const float onLine = c0.H[4] + (c2.H[4] - c0.H[4]) / (c2.Q[4] - c0.Q[4]) * (q - c0.Q[4]);
+    ASSERT_GT(Maths::GetT(q, onLine - 0.5f, c2.Coeff, c0.Coeff), 0.0f);
+    EXPECT_TRUE(p.IsInside(Query(q, onLine + 0.5f)));
+    EXPECT_FALSE(p.IsInside(Query(q, onLine - 0.5f)));
+}
+
 TEST(RatingTest, EmptyPumpsAndNonFiniteInputsNeverThrow) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();

@@ -57,4 +57,16 @@ inline sPump ExamplePump(std::int32_t speed = 2900) {
     return pump;
 }
 
+// The same pump measured with its three largest impellers only (219, 209 and 199 mm): slots 3 and 4 are
+// empty, as a pump file may leave them.
+inline sPump ThreeCurvePump() {
+    sPump pump = ExamplePump();
+    for (std::size_t c : {3u, 4u}) {
+        pump.pumpCurves[c] = sPumpCurve{};
+        pump.pumpCurves[c].Parent = &pump;
+        pump.pumpCurves[c].NumCurve = static_cast<std::int32_t>(c);
+    }
+    return pump;
+}
+
 }  // namespace korvane::test

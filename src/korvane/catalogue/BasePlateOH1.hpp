@@ -7,12 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/catalogue/Table.hpp"
 
 namespace korvane {
 
 // One base plate of the OH1 pumps; figures in the catalogue's units.
-struct sBasePlateOH1 {
+struct KORVANE_EXPORT sBasePlateOH1 {
     float BasePlateNumber = 0;              // base plate number
     std::int32_t NumberOfHolesPerSide = 0;  // number of holes per side
     float l1 = 0;                           // length l1
@@ -40,7 +41,7 @@ constexpr auto BasePlateColumns() {
     });
 }
 
-struct BasePlateOH1Table {
+struct KORVANE_EXPORT BasePlateOH1Table {
     using Record = sBasePlateOH1;
     static constexpr std::string_view Name = "BasePlateOH1";
     static constexpr auto Columns = BasePlateColumns<sBasePlateOH1>();
@@ -48,7 +49,7 @@ struct BasePlateOH1Table {
 };
 
 // The base plates of the OH1 pumps: key BasePlateNumber (compared in its 7-digit written form); unsorted.
-class BasePlateOH1 : private Table<BasePlateOH1Table> {
+class KORVANE_EXPORT BasePlateOH1 : private Table<BasePlateOH1Table> {
     using Base = Table<BasePlateOH1Table>;
 
 public:

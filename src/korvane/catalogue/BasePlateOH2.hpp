@@ -7,13 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/catalogue/BasePlateOH1.hpp"
 #include "korvane/catalogue/Table.hpp"
 
 namespace korvane {
 
 // One base plate of the OH2 pumps; figures in the catalogue's units.
-struct sBasePlateOH2 {
+struct KORVANE_EXPORT sBasePlateOH2 {
     float BasePlateNumber = 0;              // base plate number
     std::int32_t NumberOfHolesPerSide = 0;  // number of holes per side
     float l1 = 0;                           // length l1
@@ -25,7 +26,7 @@ struct sBasePlateOH2 {
     float Weight = 0;                       // weight
 };
 
-struct BasePlateOH2Table {
+struct KORVANE_EXPORT BasePlateOH2Table {
     using Record = sBasePlateOH2;
     static constexpr std::string_view Name = "BasePlateOH2";
     static constexpr auto Columns = BasePlateColumns<sBasePlateOH2>();
@@ -33,7 +34,7 @@ struct BasePlateOH2Table {
 };
 
 // The base plates of the OH2 pumps: key BasePlateNumber (compared in its 7-digit written form); unsorted.
-class BasePlateOH2 : private Table<BasePlateOH2Table> {
+class KORVANE_EXPORT BasePlateOH2 : private Table<BasePlateOH2Table> {
     using Base = Table<BasePlateOH2Table>;
 
 public:

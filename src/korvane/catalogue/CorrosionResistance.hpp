@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 class ComboBox;
 
 // One pumped medium and the material classes that resist it.
-struct sCorrosionResistance {
+struct KORVANE_EXPORT sCorrosionResistance {
     std::string PumpMedium;  // pumped medium
     std::string Formula;     // chemical formula
     bool I1 = false;         // class I1 resists the medium (bit value 1)
@@ -32,14 +34,14 @@ struct sCorrosionResistance {
 };
 
 // A fluid name with a description, for the host's own lists.
-struct sFluidName {
+struct KORVANE_EXPORT sFluidName {
     std::string Name;  // fluid name
     std::string Desc;  // description
 };
 
 // The pumped media and their resisting material classes, stored as one number: key PumpMedium; listed by
 // PumpMedium.
-class CorrosionResistance {
+class KORVANE_EXPORT CorrosionResistance {
 public:
     // Creates the table "CorrosionResistance" in the file named by the connection text.
     static void CreateTable(const std::string& conString);

@@ -7,12 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/catalogue/Table.hpp"
 
 namespace korvane {
 
 // One coupling; figures in the catalogue's units.
-struct sCoupling {
+struct KORVANE_EXPORT sCoupling {
     std::int32_t size = 0;                // coupling size number
     std::int32_t TkN = 0;                 // nominal torque TkN
     std::int32_t MotorSideBoreDia = 0;    // largest bore on the motor side
@@ -22,7 +23,7 @@ struct sCoupling {
     float Weight = 0;                     // weight
 };
 
-struct CouplingsTable {
+struct KORVANE_EXPORT CouplingsTable {
     using Record = sCoupling;
     static constexpr std::string_view Name = "Couplings";
     static constexpr auto Columns = std::to_array<Column<sCoupling>>({
@@ -39,7 +40,7 @@ struct CouplingsTable {
 };
 
 // The couplings: key Size; listed by Size.
-class Couplings : private Table<CouplingsTable> {
+class KORVANE_EXPORT Couplings : private Table<CouplingsTable> {
     using Base = Table<CouplingsTable>;
 
 public:

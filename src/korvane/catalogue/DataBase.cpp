@@ -28,7 +28,7 @@
 #include "korvane/catalogue/Pumps.hpp"
 #include "korvane/catalogue/SealArrangement.hpp"
 #include "korvane/catalogue/SkidSize.hpp"
-#include "korvane/catalogue/SqlConnection.hpp"
+#include "korvane/catalogue/detail/SqlConnection.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/catalogue/TechnicalOH1.hpp"
 #include "korvane/catalogue/TechnicalOH2.hpp"

@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 // The catalogue file: creating a new one with all its tables, and checking the remembered one at start.
-class DataBase {
+class KORVANE_EXPORT DataBase {
 public:
     // Sets the class's own file name to empty text.
     static void Init();

@@ -1,7 +1,7 @@
 #include "korvane/catalogue/MaterialClass.hpp"
 
 #include "korvane/catalogue/MaterialClassSEW.hpp"
-#include "korvane/catalogue/PartsList.hpp"
+#include "korvane/catalogue/detail/PartsList.hpp"
 #include "korvane/host/ComboBox.hpp"
 
 namespace korvane {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/catalogue/Table.hpp"
 
 namespace korvane {
@@ -13,7 +14,7 @@ namespace korvane {
 class ComboBox;
 
 // One pump part of the "MaterialClass" table.
-struct sMaterialClass {
+struct KORVANE_EXPORT sMaterialClass {
     std::string Part;  // pump part, as "Impeller"
     std::string I1;    // material of the part in class I1
     std::string I2;    // material of the part in class I2
@@ -34,7 +35,7 @@ struct sMaterialClass {
 };
 
 // The material of each named part in one material class.
-struct sParts {
+struct KORVANE_EXPORT sParts {
     std::string CaseAndSealChamber;  // "Casing & Seal Chamber"
     std::string Impeller;            // "Impeller"
     std::string CaseWearRings;       // "Case wear rings"
@@ -48,7 +49,7 @@ struct sParts {
     std::string WettedFasteners;     // "Wetted fasteners (bolts)"
 };
 
-struct MaterialClassTable {
+struct KORVANE_EXPORT MaterialClassTable {
     using Record = sMaterialClass;
     static constexpr std::string_view Name = "MaterialClass";
     static constexpr auto Columns = std::to_array<Column<sMaterialClass>>({
@@ -74,7 +75,7 @@ struct MaterialClassTable {
 };
 
 // The material of each pump part in each material class of the overhung and vertical pumps: key Part; unsorted.
-class MaterialClass : private Table<MaterialClassTable> {
+class KORVANE_EXPORT MaterialClass : private Table<MaterialClassTable> {
     using Base = Table<MaterialClassTable>;
 
 public:

@@ -1,6 +1,6 @@
 #include "korvane/catalogue/MaterialClassSEW.hpp"
 
-#include "korvane/catalogue/PartsList.hpp"
+#include "korvane/catalogue/detail/PartsList.hpp"
 #include "korvane/host/ComboBox.hpp"
 
 namespace korvane {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/catalogue/Table.hpp"
 
 namespace korvane {
@@ -13,7 +14,7 @@ namespace korvane {
 class ComboBox;
 
 // One pump part of the "MaterialClassSEW" table.
-struct sMaterialClassSEW {
+struct KORVANE_EXPORT sMaterialClassSEW {
     std::string Part;  // pump part, as "Impeller"
     std::string G;     // material of the part in class G
     std::string D;     // material of the part in class D
@@ -24,7 +25,7 @@ struct sMaterialClassSEW {
 };
 
 // The material of each named part of a submersible pump in one material class.
-struct sPartsSEW {
+struct KORVANE_EXPORT sPartsSEW {
     std::string CasingAndSealChamber;                // "Casing / seal chamber"
     std::string Impeller;                            // "Impeller"
     std::string SuctionBush;                         // "Suction bush"
@@ -41,7 +42,7 @@ struct sPartsSEW {
     std::string CaseAndGlandStudAndWettedFasteners;  // "Case and gland std / Wetted fasteners"
 };
 
-struct MaterialClassSEWTable {
+struct KORVANE_EXPORT MaterialClassSEWTable {
     using Record = sMaterialClassSEW;
     static constexpr std::string_view Name = "MaterialClassSEW";
     static constexpr auto Columns = std::to_array<Column<sMaterialClassSEW>>({
@@ -57,7 +58,7 @@ struct MaterialClassSEWTable {
 };
 
 // The material of each pump part in each material class of the submersible pumps: key Part; unsorted.
-class MaterialClassSEW : private Table<MaterialClassSEWTable> {
+class KORVANE_EXPORT MaterialClassSEW : private Table<MaterialClassSEWTable> {
     using Base = Table<MaterialClassSEWTable>;
 
 public:

@@ -6,12 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/catalogue/Table.hpp"
 
 namespace korvane {
 
 // One material of the "Materials" table.
-struct sMaterial {
+struct KORVANE_EXPORT sMaterial {
     std::string MaterialName;        // material name
     std::string MaterialNo;          // material number
     std::string Category;            // category
@@ -27,7 +28,7 @@ struct sMaterial {
     std::string MangiumPercentage;   // manganese content, %, as text
 };
 
-struct MaterialsTable {
+struct KORVANE_EXPORT MaterialsTable {
     using Record = sMaterial;
     static constexpr std::string_view Name = "Materials";
     static constexpr auto Columns = std::to_array<Column<sMaterial>>({
@@ -50,7 +51,7 @@ struct MaterialsTable {
 };
 
 // The materials and their properties: key MateralName; listed by MateralName.
-class Materials : private Table<MaterialsTable> {
+class KORVANE_EXPORT Materials : private Table<MaterialsTable> {
     using Base = Table<MaterialsTable>;
 
 public:

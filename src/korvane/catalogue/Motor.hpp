@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/catalogue/MotorDimensions.hpp"
 #include "korvane/catalogue/Table.hpp"
 
@@ -16,7 +17,7 @@ class ComboBox;
 struct sMotorSpec;
 
 // One motor of the "Motors" table.
-struct sMotor {
+struct KORVANE_EXPORT sMotor {
     std::string Frame;       // frame size
     std::string type;        // hazardous-area class
     std::int32_t rpm = 0;    // speed class under which the motor is listed, rpm
@@ -33,7 +34,7 @@ struct sMotor {
     sMotorDimensions GetMotorDimensions() const;
 };
 
-struct MotorTable {
+struct KORVANE_EXPORT MotorTable {
     using Record = sMotor;
     static constexpr std::string_view Name = "Motors";
     static constexpr auto Columns = std::to_array<Column<sMotor>>({
@@ -54,7 +55,7 @@ struct MotorTable {
 };
 
 // The motors of hazardous-area classes: key type, Speed, Frame, KW; listed by KW.
-class Motor : private Table<MotorTable> {
+class KORVANE_EXPORT Motor : private Table<MotorTable> {
     using Base = Table<MotorTable>;
 
 public:

@@ -6,12 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/catalogue/Table.hpp"
 
 namespace korvane {
 
 // One row of the "MotorDimensions" table.
-struct sMotorDimensions {
+struct KORVANE_EXPORT sMotorDimensions {
     std::string type;        // hazardous-area class, as in "Motors"
     std::string Frame;       // frame size
     bool Pole2 = false;      // the dimensions hold for 2-pole motors
@@ -47,7 +48,7 @@ bool HoldsFor(const R& row, std::int32_t rpm) {
 }
 }  // namespace motor_detail
 
-struct MotorDimensionsTable {
+struct KORVANE_EXPORT MotorDimensionsTable {
     using Record = sMotorDimensions;
     static constexpr std::string_view Name = "MotorDimensions";
     static constexpr auto Columns = std::to_array<Column<sMotorDimensions>>({
@@ -69,7 +70,7 @@ struct MotorDimensionsTable {
 };
 
 // Mounting dimensions of the hazardous-area motors: key type, Frame and the four pole flags; unsorted.
-class MotorDimensions : private Table<MotorDimensionsTable> {
+class KORVANE_EXPORT MotorDimensions : private Table<MotorDimensionsTable> {
     using Base = Table<MotorDimensionsTable>;
 
 public:

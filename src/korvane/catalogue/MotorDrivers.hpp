@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/catalogue/Table.hpp"
 
 namespace korvane {
@@ -13,13 +14,13 @@ namespace korvane {
 class ComboBox;
 
 // One option of a driver in the "MotorDrivers" table.
-struct sMotorDriver {
+struct KORVANE_EXPORT sMotorDriver {
     std::string type;    // kind of driver
     std::string Name;    // driver name
     std::string Option;  // one hazardous-area option of the driver
 };
 
-struct MotorDriversTable {
+struct KORVANE_EXPORT MotorDriversTable {
     using Record = sMotorDriver;
     static constexpr std::string_view Name = "MotorDrivers";
     static constexpr auto Columns = std::to_array<Column<sMotorDriver>>({
@@ -32,7 +33,7 @@ struct MotorDriversTable {
 };
 
 // The hazardous-area options of each driver, one row per option: key type, Name, Opsion; listed by type, Name.
-class MotorDrivers : private Table<MotorDriversTable> {
+class KORVANE_EXPORT MotorDrivers : private Table<MotorDriversTable> {
     using Base = Table<MotorDriversTable>;
 
 public:

@@ -7,13 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/catalogue/MotorSafeAreaDimensions.hpp"
 #include "korvane/catalogue/Table.hpp"
 
 namespace korvane {
 
 // One motor of the "MotorSafeArea" table.
-struct sMotorSafeArea {
+struct KORVANE_EXPORT sMotorSafeArea {
     std::string Frame;       // frame size
     std::int32_t rpm = 0;    // speed class under which the motor is listed, rpm
     float KW = 0;            // rated power, kW
@@ -31,7 +32,7 @@ struct sMotorSafeArea {
     sMotorSafeAreaDimensions GetMotorDimensions() const;
 };
 
-struct MotorSafeAreaTable {
+struct KORVANE_EXPORT MotorSafeAreaTable {
     using Record = sMotorSafeArea;
     static constexpr std::string_view Name = "MotorSafeArea";
     static constexpr auto Columns = std::to_array<Column<sMotorSafeArea>>({
@@ -53,7 +54,7 @@ struct MotorSafeAreaTable {
 };
 
 // The motors for use outside hazardous areas: key Frame, Speed, KW; listed by KW.
-class MotorSafeArea : private Table<MotorSafeAreaTable> {
+class KORVANE_EXPORT MotorSafeArea : private Table<MotorSafeAreaTable> {
     using Base = Table<MotorSafeAreaTable>;
 
 public:

@@ -6,13 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/catalogue/MotorDimensions.hpp"
 #include "korvane/catalogue/Table.hpp"
 
 namespace korvane {
 
 // One row of the "MotorSafeAreaDimensions" table.
-struct sMotorSafeAreaDimensions {
+struct KORVANE_EXPORT sMotorSafeAreaDimensions {
     std::string Frame;       // frame size
     bool Pole2 = false;      // the dimensions hold for 2-pole motors
     bool Pole4 = false;      // the dimensions hold for 4-pole motors
@@ -27,7 +28,7 @@ struct sMotorSafeAreaDimensions {
     float PhiD = 0;          // dimension PhiD
 };
 
-struct MotorSafeAreaDimensionsTable {
+struct KORVANE_EXPORT MotorSafeAreaDimensionsTable {
     using Record = sMotorSafeAreaDimensions;
     static constexpr std::string_view Name = "MotorSafeAreaDimensions";
     static constexpr auto Columns = std::to_array<Column<sMotorSafeAreaDimensions>>({
@@ -48,7 +49,7 @@ struct MotorSafeAreaDimensionsTable {
 };
 
 // Mounting dimensions of the safe-area motors: key Frame and the four pole flags; unsorted.
-class MotorSafeAreaDimensions : private Table<MotorSafeAreaDimensionsTable> {
+class KORVANE_EXPORT MotorSafeAreaDimensions : private Table<MotorSafeAreaDimensionsTable> {
     using Base = Table<MotorSafeAreaDimensionsTable>;
 
 public:

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "korvane/catalogue/PumpCurveColumns.hpp"
+#include "korvane/catalogue/detail/PumpCurveColumns.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 #include "korvane/hydraulics/sPumpCurve.hpp"
@@ -38,6 +38,13 @@ float PumpCurveField::Value(const sPumpCurve& curve, std::int32_t k) const {
     return 0.0f;  // Efficiency: kept in the file, never computed from
 }
 
+float* PumpCurveField::Target(sPumpCurve& curve, std::int32_t k) const {
+    if (Scalar != nullptr) return &(curve.*Scalar);
+    if (Array5 != nullptr) return &(curve.*Array5)[static_cast<std::size_t>(k)];
+    if (Array10 != nullptr) return &(curve.*Array10)[static_cast<std::size_t>(k)];
+    return nullptr;
+}
+
 std::string PumpCurveField::ColumnName(const std::string& prefix, std::int32_t k) const {
     std::string name = prefix + std::string(Name);
     if (!IsScalar()) name += std::to_string(k);
@@ -63,10 +70,7 @@ void ReadPumpCurve(const SqlReader& reader, sPumpCurve& curve, std::int32_t i, P
     std::size_t c = 0;
     for (const PumpCurveField& field : kPumpCurveFields) {
         for (std::int32_t k = 0; k < field.Count; ++k, ++c) {
-            float* target = field.Scalar != nullptr    ? &(curve.*field.Scalar)
-                            : field.Array5 != nullptr  ? &(curve.*field.Array5)[static_cast<std::size_t>(k)]
-                            : field.Array10 != nullptr ? &(curve.*field.Array10)[static_cast<std::size_t>(k)]
-                                                       : nullptr;
+            float* target = field.Target(curve, k);
             if (target == nullptr) continue;  // Efficiency
             std::int32_t& ordinal = ordinals[c];
             if (ordinal < 0) ordinal = reader.Ordinal(field.ColumnName(Prefix(i), k));

@@ -6,12 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/catalogue/Table.hpp"
 
 namespace korvane {
 
 // Outline dimensions of one OH1 pump model; figures in the catalogue's units.
-struct sPumpDimensionOH1 {
+struct KORVANE_EXPORT sPumpDimensionOH1 {
     std::string Model;           // pump model, as "32-160"
     float Weight = 0;            // pump weight
     std::int32_t PhiInlet = 0;   // suction nozzle size
@@ -34,7 +35,7 @@ struct sPumpDimensionOH1 {
     float x = 0;                 // dimension x
 };
 
-struct PumpDimensionOH1Table {
+struct KORVANE_EXPORT PumpDimensionOH1Table {
     using Record = sPumpDimensionOH1;
     static constexpr std::string_view Name = "PumpDimensionOH1";
     static constexpr auto Columns = std::to_array<Column<sPumpDimensionOH1>>({
@@ -63,7 +64,7 @@ struct PumpDimensionOH1Table {
 };
 
 // Outline dimensions of the OH1 pumps: key Model; unsorted.
-class PumpDimensionOH1 : private Table<PumpDimensionOH1Table> {
+class KORVANE_EXPORT PumpDimensionOH1 : private Table<PumpDimensionOH1Table> {
     using Base = Table<PumpDimensionOH1Table>;
 
 public:

@@ -6,12 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/catalogue/Table.hpp"
 
 namespace korvane {
 
 // Outline dimensions of one OH2 pump size; figures in the catalogue's units.
-struct sPumpDimensionOH2 {
+struct KORVANE_EXPORT sPumpDimensionOH2 {
     std::string PumpSize;        // pump size, as "50-200"
     float Weight = 0;            // pump weight
     std::string BearingBracket;  // bearing bracket
@@ -25,7 +26,7 @@ struct sPumpDimensionOH2 {
     std::int32_t d1 = 0;         // dimension d1
 };
 
-struct PumpDimensionOH2Table {
+struct KORVANE_EXPORT PumpDimensionOH2Table {
     using Record = sPumpDimensionOH2;
     static constexpr std::string_view Name = "PumpDimensionOH2";
     static constexpr auto Columns = std::to_array<Column<sPumpDimensionOH2>>({
@@ -45,7 +46,7 @@ struct PumpDimensionOH2Table {
 };
 
 // Outline dimensions of the OH2 pumps: key PumpSize; unsorted.
-class PumpDimensionOH2 : private Table<PumpDimensionOH2Table> {
+class KORVANE_EXPORT PumpDimensionOH2 : private Table<PumpDimensionOH2Table> {
     using Base = Table<PumpDimensionOH2Table>;
 
 public:

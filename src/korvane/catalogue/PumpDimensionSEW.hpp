@@ -6,12 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/catalogue/Table.hpp"
 
 namespace korvane {
 
 // Outline dimensions of one SEW pump model at one speed; figures in the catalogue's units.
-struct sPumpDimensionSEW {
+struct KORVANE_EXPORT sPumpDimensionSEW {
     std::string Model;           // pump model
     float KW = 0;                // motor power, kW
     std::int32_t rpm = 0;        // speed, rpm
@@ -29,7 +30,7 @@ struct sPumpDimensionSEW {
     float WeightS = 0;           // weight WeightS
 };
 
-struct PumpDimensionSEWTable {
+struct KORVANE_EXPORT PumpDimensionSEWTable {
     using Record = sPumpDimensionSEW;
     static constexpr std::string_view Name = "PumpDimensionSEW";
     static constexpr auto Columns = std::to_array<Column<sPumpDimensionSEW>>({
@@ -53,7 +54,7 @@ struct PumpDimensionSEWTable {
 };
 
 // Outline dimensions of the SEW pumps: key Model, rpm; unsorted.
-class PumpDimensionSEW : private Table<PumpDimensionSEWTable> {
+class KORVANE_EXPORT PumpDimensionSEW : private Table<PumpDimensionSEWTable> {
     using Base = Table<PumpDimensionSEWTable>;
 
 public:

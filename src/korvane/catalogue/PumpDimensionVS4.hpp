@@ -6,12 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/catalogue/Table.hpp"
 
 namespace korvane {
 
 // Outline dimensions of one VS4 pump model; figures in the catalogue's units.
-struct sPumpDimensionVS4 {
+struct KORVANE_EXPORT sPumpDimensionVS4 {
     std::string Model;          // pump model
     std::int32_t DN2 = 0;       // discharge nozzle size
     std::int32_t DN3 = 0;       // nozzle size DN3
@@ -22,7 +23,7 @@ struct sPumpDimensionVS4 {
     std::int32_t SkidSize = 0;  // skid size number (table "SkidSize")
 };
 
-struct PumpDimensionVS4Table {
+struct KORVANE_EXPORT PumpDimensionVS4Table {
     using Record = sPumpDimensionVS4;
     static constexpr std::string_view Name = "PumpDimensionVS4";
     static constexpr auto Columns = std::to_array<Column<sPumpDimensionVS4>>({
@@ -39,7 +40,7 @@ struct PumpDimensionVS4Table {
 };
 
 // Outline dimensions of the VS4 pumps: key Model; unsorted.
-class PumpDimensionVS4 : private Table<PumpDimensionVS4Table> {
+class KORVANE_EXPORT PumpDimensionVS4 : private Table<PumpDimensionVS4Table> {
     using Base = Table<PumpDimensionVS4Table>;
 
 public:

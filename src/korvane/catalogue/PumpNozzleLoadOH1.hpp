@@ -6,12 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/catalogue/Table.hpp"
 #include "korvane/catalogue/sPumpNozzleLoadOH.hpp"
 
 namespace korvane {
 
-struct PumpNozzleLoadOH1Table {
+struct KORVANE_EXPORT PumpNozzleLoadOH1Table {
     using Record = sPumpNozzleLoadOH;
     static constexpr std::string_view Name = "PumpNozzleLoadOH1";
     static constexpr auto Columns = PumpNozzleLoadOHColumns;
@@ -19,7 +20,7 @@ struct PumpNozzleLoadOH1Table {
 };
 
 // Allowed nozzle loads of the OH1 pumps: key Model; unsorted.
-class PumpNozzleLoadOH1 : private Table<PumpNozzleLoadOH1Table> {
+class KORVANE_EXPORT PumpNozzleLoadOH1 : private Table<PumpNozzleLoadOH1Table> {
     using Base = Table<PumpNozzleLoadOH1Table>;
 
 public:

@@ -6,12 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/catalogue/Table.hpp"
 #include "korvane/catalogue/sPumpNozzleLoadOH.hpp"
 
 namespace korvane {
 
-struct PumpNozzleLoadOH2Table {
+struct KORVANE_EXPORT PumpNozzleLoadOH2Table {
     using Record = sPumpNozzleLoadOH;
     static constexpr std::string_view Name = "PumpNozzleLoadOH2";
     static constexpr auto Columns = PumpNozzleLoadOHColumns;
@@ -19,7 +20,7 @@ struct PumpNozzleLoadOH2Table {
 };
 
 // Allowed nozzle loads of the OH2 pumps: key Model; unsorted.
-class PumpNozzleLoadOH2 : private Table<PumpNozzleLoadOH2Table> {
+class KORVANE_EXPORT PumpNozzleLoadOH2 : private Table<PumpNozzleLoadOH2Table> {
     using Base = Table<PumpNozzleLoadOH2Table>;
 
 public:

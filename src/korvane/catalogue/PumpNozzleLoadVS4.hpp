@@ -6,12 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/catalogue/Table.hpp"
 
 namespace korvane {
 
 // Allowed nozzle loads of one VS4 pump model; figures in the catalogue's units.
-struct sPumpNozzleLoadVS4 {
+struct KORVANE_EXPORT sPumpNozzleLoadVS4 {
     std::string Model;    // pump model
     std::int32_t Fx = 0;  // allowed nozzle force Fx
     std::int32_t Fy = 0;  // allowed nozzle force Fy
@@ -23,7 +24,7 @@ struct sPumpNozzleLoadVS4 {
     std::int32_t Mr = 0;  // allowed nozzle moment Mr
 };
 
-struct PumpNozzleLoadVS4Table {
+struct KORVANE_EXPORT PumpNozzleLoadVS4Table {
     using Record = sPumpNozzleLoadVS4;
     static constexpr std::string_view Name = "PumpNozzleLoadVS4";
     static constexpr auto Columns = std::to_array<Column<sPumpNozzleLoadVS4>>({
@@ -41,7 +42,7 @@ struct PumpNozzleLoadVS4Table {
 };
 
 // Allowed nozzle loads of the VS4 pumps: key Model; unsorted.
-class PumpNozzleLoadVS4 : private Table<PumpNozzleLoadVS4Table> {
+class KORVANE_EXPORT PumpNozzleLoadVS4 : private Table<PumpNozzleLoadVS4Table> {
     using Base = Table<PumpNozzleLoadVS4Table>;
 
 public:

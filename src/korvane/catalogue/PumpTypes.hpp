@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/catalogue/Table.hpp"
 
 namespace korvane {
@@ -12,7 +13,7 @@ namespace korvane {
 class ComboBox;
 
 // One pump family of the "PumpTypes" table.
-struct sPumpType {
+struct KORVANE_EXPORT sPumpType {
     std::string Name;       // type code, as "OH2"
     std::string Desc;       // description
     std::string Catalogue;  // file name of the family's catalogue document in folder "Catalogues"
@@ -28,7 +29,7 @@ struct sPumpType {
     static std::string DocumentPath(const std::string& folder, const std::string& file);
 };
 
-struct PumpTypesTable {
+struct KORVANE_EXPORT PumpTypesTable {
     using Record = sPumpType;
     static constexpr std::string_view Name = "PumpTypes";
     static constexpr auto Columns = std::to_array<Column<sPumpType>>({
@@ -43,7 +44,7 @@ struct PumpTypesTable {
 };
 
 // The pump families: key Name, listed by Name.
-class PumpTypes : private Table<PumpTypesTable> {
+class KORVANE_EXPORT PumpTypes : private Table<PumpTypesTable> {
     using Base = Table<PumpTypesTable>;
 
 public:

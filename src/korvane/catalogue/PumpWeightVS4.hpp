@@ -6,12 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/catalogue/Table.hpp"
 
 namespace korvane {
 
 // Weights of one VS4 pump model by length.
-struct sPumpWeightVS4 {
+struct KORVANE_EXPORT sPumpWeightVS4 {
     std::string Model;  // pump model
     std::string H1000;  // weight at 1000 mm length, as text
     std::string H2000;  // weight at 2000 mm length, as text
@@ -21,7 +22,7 @@ struct sPumpWeightVS4 {
     std::string H6000;  // weight at 6000 mm length, as text
 };
 
-struct PumpWeightVS4Table {
+struct KORVANE_EXPORT PumpWeightVS4Table {
     using Record = sPumpWeightVS4;
     static constexpr std::string_view Name = "PumpWeightVS4";
     static constexpr auto Columns = std::to_array<Column<sPumpWeightVS4>>({
@@ -37,7 +38,7 @@ struct PumpWeightVS4Table {
 };
 
 // Weights of the VS4 pumps by length, stored as text: key Model; unsorted.
-class PumpWeightVS4 : private Table<PumpWeightVS4Table> {
+class KORVANE_EXPORT PumpWeightVS4 : private Table<PumpWeightVS4Table> {
     using Base = Table<PumpWeightVS4Table>;
 
 public:

@@ -6,7 +6,8 @@
 #include <exception>
 #include <tuple>
 
-#include "korvane/catalogue/PumpCurveColumns.hpp"
+#include "korvane/catalogue/detail/PumpCurveColumns.hpp"
+#include "korvane/catalogue/detail/SqlConnection.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/catalogue/SqlTable.hpp"
 #include "korvane/host/ComboBox.hpp"
@@ -25,6 +26,18 @@ static_assert(CurveColumnCount() == kPumpCurveColumnCount);
 
 const char* const kIdentity[] = {"Type", "Model1", "Model2", "Size1", "Size2", "Speed"};
 const std::string kKeyWhere = " WHERE Type = ? AND Speed = ? AND Model1 = ? AND Model2 = ? AND sufix = ?";
+
+// A plain index on the key, so that imports and one-pump lookups find their rows without reading the
+// table. It constrains nothing (several rows may share a key); a file without it is read all the same, and
+// the first write of a pump adds it.
+const std::string kKeyIndexSql = "CREATE INDEX IF NOT EXISTS PumpsKey ON Pumps (Type, Speed, Model1, Model2, sufix)";
+
+// Runs one write of pump rows, adding the key index first where the file lacks it.
+void Write(const std::string& sql, const SqlParams& params) {
+    const sqlite::Connection connection = sqlite::Connection::Open(SqlQuery::dataBaseName);
+    connection.Execute(kKeyIndexSql);
+    connection.Execute(sql, params);
+}
 
 SqlParams KeyParams(const std::string& type, std::int32_t speed, std::int32_t model1, std::int32_t model2,
                     const std::string& suffix) {
@@ -147,6 +160,7 @@ void Pumps::SqlAddPumpCurve(SqlTable& table, std::int32_t i) {
 
 void Pumps::CreateTable(const std::string& conString) {
     Definition(conString).Create();
+    sqlite::Connection::Open(SqlQuery::PathFromConString(conString)).Execute(kKeyIndexSql);
 }
 
 std::optional<sPump> Pumps::GetDetails(const std::string& type, std::int32_t speed, std::int32_t model1,
@@ -240,7 +254,7 @@ void Pumps::Add(const sPump& pump) {
     params.reserve(ColumnNames().size());
     for (float value : pump.SqlInsertCurves()) params.emplace_back(value);
     params.emplace_back(pump.suffix);
-    SqlQuery::ExecuteNonQuery(sql, params);
+    Write(sql, params);
 }
 
 void Pumps::Update(const std::string& type, std::int32_t speed, std::int32_t model1, std::int32_t model2,
@@ -261,12 +275,12 @@ void Pumps::Update(const std::string& type, std::int32_t speed, std::int32_t mod
     // The values in the order of SqlUpdateCurves, which lists the columns as SqlInsertCurves does.
     for (float value : pump.SqlInsertCurves()) params.emplace_back(value);
     for (SqlValue& key : KeyParams(type, speed, model1, model2, suffix)) params.push_back(std::move(key));
-    SqlQuery::ExecuteNonQuery(sql, params);
+    Write(sql, params);
 }
 
 void Pumps::Delete(const std::string& type, std::int32_t speed, std::int32_t model1, std::int32_t model2,
                    const std::string& suffix) {
-    SqlQuery::ExecuteNonQuery("DELETE FROM Pumps" + kKeyWhere, KeyParams(type, speed, model1, model2, suffix));
+    Write("DELETE FROM Pumps" + kKeyWhere, KeyParams(type, speed, model1, model2, suffix));
 }
 
 void Pumps::FillComboBoxModel1(ComboBox& combo, const std::string& type, std::int32_t speed) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 
 namespace korvane {
@@ -15,7 +16,7 @@ class SqlTable;
 
 // The pump catalogue, table "Pumps": one row per pump model at one speed with its five curves.
 // Key: Type, Speed, Model1, Model2 and sufix; listed by Type, Speed, Model1, Model2.
-class Pumps {
+class KORVANE_EXPORT Pumps {
 public:
     // Creates the table: six identity columns, the 70 columns of each of the five curves, and "sufix".
     static void CreateTable(const std::string& conString);

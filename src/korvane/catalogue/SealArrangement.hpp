@@ -6,12 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/catalogue/Table.hpp"
 
 namespace korvane {
 
 // One shaft-seal arrangement.
-struct sSealArrangement {
+struct KORVANE_EXPORT sSealArrangement {
     // seal picture (charts/)
     // The picture of the arrangement from the SealImages folder of the working directory; no picture when
     // SealImage is empty. A missing or unreadable file, or a name leading out of that folder, is a FileError.
@@ -24,7 +25,7 @@ struct sSealArrangement {
     std::string SealImage;        // file name of the picture in folder "SealImages"
 };
 
-struct SealArrangementTable {
+struct KORVANE_EXPORT SealArrangementTable {
     using Record = sSealArrangement;
     static constexpr std::string_view Name = "SealArrangement";
     static constexpr auto Columns = std::to_array<Column<sSealArrangement>>({
@@ -37,7 +38,7 @@ struct SealArrangementTable {
 };
 
 // The shaft-seal arrangements, without key, in the order added.
-class SealArrangement : private Table<SealArrangementTable> {
+class KORVANE_EXPORT SealArrangement : private Table<SealArrangementTable> {
     using Base = Table<SealArrangementTable>;
 
 public:

@@ -6,12 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/catalogue/Table.hpp"
 
 namespace korvane {
 
 // One skid size; figures in the catalogue's units.
-struct sSkidSize {
+struct KORVANE_EXPORT sSkidSize {
     std::int32_t SkidSize = 0;  // skid size number
     std::string Size150;        // flange size text
     std::int32_t D = 0;         // dimension D
@@ -24,7 +25,7 @@ struct sSkidSize {
     std::int32_t Thk = 0;       // thickness
 };
 
-struct SkidSizeTable {
+struct KORVANE_EXPORT SkidSizeTable {
     using Record = sSkidSize;
     static constexpr std::string_view Name = "SkidSize";
     static constexpr auto Columns = std::to_array<Column<sSkidSize>>({
@@ -43,7 +44,7 @@ struct SkidSizeTable {
 };
 
 // Skid sizes of the vertical pumps: key Skid_Size; unsorted.
-class SkidSize : private Table<SkidSizeTable> {
+class KORVANE_EXPORT SkidSize : private Table<SkidSizeTable> {
     using Base = Table<SkidSizeTable>;
 
 public:

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "korvane/Error.hpp"
-#include "korvane/catalogue/SqlConnection.hpp"
+#include "korvane/catalogue/detail/SqlConnection.hpp"
 
 namespace korvane {
 
@@ -89,22 +89,21 @@ const std::string& SqlValue::ToText(std::string_view what) const {
 
 namespace sqlite {
 
-namespace {
+Connection::Session Connection::active;
 
-// The transaction running on one file; statements on that file share its connection, and the statements
-// run on it are prepared once and kept until it ends, since imports run the same few thousands of times.
-struct ActiveTransaction {
-    sqlite3* db = nullptr;
-    std::string path;
-    SqlTransaction::Impl* owner = nullptr;
-    std::unordered_map<std::string, sqlite3_stmt*> statements;  // SQL text -> prepared statement
-};
-ActiveTransaction active;
-
-void FinalizeStatements() {
-    for (auto& [sql, stmt] : active.statements) sqlite3_finalize(stmt);
-    active.statements.clear();
+void Connection::Session::Begin(sqlite3* connection, const std::string& file) {
+    db = connection;
+    path = file;
 }
+
+void Connection::Session::End() {
+    for (auto& [sql, stmt] : statements) sqlite3_finalize(stmt);
+    statements.clear();
+    db = nullptr;
+    path.clear();
+}
+
+namespace {
 
 // korvane_f7(x): the 7-significant-digit text of x narrowed to 32 bits; float keys compare in this form,
 // so rows written with more digits by other tools are found again from the same field value.
@@ -142,9 +141,6 @@ Connection Connection::OpenWith(const std::string& path, int flags) {
         rc = sqlite3_create_function(db, "korvane_f7", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FloatKeyFunction,
                                      nullptr, nullptr);
     }
-    // Keyed lookups in the pump table scan every row; a page cache that holds a large catalogue (up to
-    // 64 MiB, taken only as pages are read) spares re-reading the file for each of them. Nothing is stored.
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = EngineMessage(db, rc);
         const int code = db != nullptr ? sqlite3_extended_errcode(db) : rc;
@@ -156,7 +152,7 @@ Connection Connection::OpenWith(const std::string& path, int flags) {
 
 Connection Connection::Open(const std::string& path) {
     if (path.empty()) throw DatabaseError(path, "no catalogue file is chosen");
-    if (active.db != nullptr && active.path == path) return Connection(active.db, path, false);
+    if (active.Covers(path)) return Connection(active.db, path, false);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) throw DatabaseError(path, "the catalogue file does not exist");
     if (std::filesystem::is_directory(path, ec)) throw DatabaseError(path, "this is a folder, not a catalogue file");
@@ -277,31 +273,27 @@ void Statement::Run(const SqlParams& params) {
     connection_.Run(stmt_, params);
 }
 
-namespace {
-Connection OpenForScope(const std::string& path, bool& joined) {
-    joined = active.db != nullptr && active.path == path;
-    return Connection::Open(path);
-}
-}  // namespace
-
-ReadScope::ReadScope(const std::string& path) : connection_(OpenForScope(path, joined_)) {
-    if (joined_) return;
-    connection_.Execute("BEGIN");
-    active = {connection_.Db(), path, nullptr, {}};
-}
-
-ReadScope::~ReadScope() {
-    if (joined_) return;
-    FinalizeStatements();
-    // Nothing was written; ending the view only releases the file.
-    if (sqlite3_exec(connection_.Db(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        sqlite3_exec(connection_.Db(), "ROLLBACK", nullptr, nullptr, nullptr);
-    active = {};
-}
-
 }  // namespace sqlite
 
 // ---------------------------------------------------------------- reader
+
+// The value is taken once from the row and read from there; the reader is used by one thread only.
+SqlValue sqlite::ColumnValue(sqlite3_stmt* stmt, int index) {
+    sqlite3_value* value = sqlite3_column_value(stmt, index);
+    switch (sqlite3_value_type(value)) {
+        case SQLITE_INTEGER:
+            return SqlValue(static_cast<std::int64_t>(sqlite3_value_int64(value)));
+        case SQLITE_FLOAT:
+            return SqlValue(sqlite3_value_double(value));
+        case SQLITE_NULL:
+            return SqlValue();
+        default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            int size = sqlite3_value_bytes(value);
+            return SqlValue(std::string(text != nullptr ? text : "", static_cast<std::size_t>(size)));
+        }
+    }
+}
 
 namespace {
 
@@ -328,24 +320,6 @@ struct NoCaseEqual {
     }
 };
 
-// The value is taken once from the row and read from there; the reader is used by one thread only.
-SqlValue ColumnValue(sqlite3_stmt* stmt, int index) {
-    sqlite3_value* value = sqlite3_column_value(stmt, index);
-    switch (sqlite3_value_type(value)) {
-        case SQLITE_INTEGER:
-            return SqlValue(static_cast<std::int64_t>(sqlite3_value_int64(value)));
-        case SQLITE_FLOAT:
-            return SqlValue(sqlite3_value_double(value));
-        case SQLITE_NULL:
-            return SqlValue();
-        default: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-            int size = sqlite3_value_bytes(value);
-            return SqlValue(std::string(text != nullptr ? text : "", static_cast<std::size_t>(size)));
-        }
-    }
-}
-
 }  // namespace
 
 struct SqlReader::Impl {
@@ -356,6 +330,8 @@ struct SqlReader::Impl {
     std::unordered_map<std::string, int, NoCaseHash, NoCaseEqual> ordinals;  // column name -> position
     std::vector<std::string> names;                                          // column names by position
     int last = -1;  // position found last; columns are mostly read in order
+
+    static inline Impl* latest = nullptr;  // the reader of the last ExecuteReader, which SqlQuery::Close releases
 
     explicit Impl(sqlite::Connection c) : connection(std::move(c)) {}
     ~Impl() { Close(); }
@@ -370,17 +346,13 @@ struct SqlReader::Impl {
     }
 };
 
-namespace {
-SqlReader::Impl* lastReader = nullptr;  // what SqlQuery::Close releases
-}
-
 void SqlReader::Impl::Close() {
     if (stmt != nullptr) sqlite3_finalize(stmt);
     stmt = nullptr;
     onRow = false;
     done = true;
     connection.Release();
-    if (lastReader == this) lastReader = nullptr;
+    if (latest == this) latest = nullptr;
 }
 
 SqlReader::SqlReader() = default;
@@ -440,7 +412,7 @@ SqlValue SqlReader::Item(std::int32_t index) const {
     impl_->CheckRow();
     if (index < 0 || index >= sqlite3_column_count(impl_->stmt))
         throw DatabaseError(impl_->connection.Path(), "column " + std::to_string(index) + " is out of range");
-    return ColumnValue(impl_->stmt, index);
+    return sqlite::ColumnValue(impl_->stmt, index);
 }
 
 namespace {
@@ -499,12 +471,12 @@ std::int32_t SqlQuery::ExecuteInt(const std::string& sql, const SqlParams& param
 SqlReader SqlQuery::ExecuteReader(const std::string& sql, const SqlParams& params) {
     auto impl = std::make_unique<SqlReader::Impl>(sqlite::Connection::Open(dataBaseName));
     impl->stmt = impl->connection.Prepare(sql, params);
-    lastReader = impl.get();
+    SqlReader::Impl::latest = impl.get();
     return SqlReader(std::move(impl));
 }
 
 void SqlQuery::Close() {
-    if (lastReader != nullptr) lastReader->Close();
+    if (SqlReader::Impl::latest != nullptr) SqlReader::Impl::latest->Close();
 }
 
 void SqlQuery::ReadSeries(const SqlReader& reader, std::span<float> values, std::string_view name, std::int32_t first,
@@ -548,28 +520,50 @@ struct SqlTransaction::Impl {
 };
 
 SqlTransaction::SqlTransaction(const std::string& path) {
-    sqlite::Connection connection = sqlite::Connection::Open(path);
-    bool joined = sqlite::active.db != nullptr && sqlite::active.path == path;
-    impl_ = std::make_unique<Impl>(std::move(connection));
+    const bool joined = sqlite::Connection::active.Covers(path);
+    impl_ = std::make_unique<Impl>(sqlite::Connection::Open(path));
     impl_->joined = joined;
     if (joined) return;
     impl_->connection.Execute("BEGIN IMMEDIATE");
-    sqlite::active = {impl_->connection.Db(), path, impl_.get(), {}};
+    sqlite::Connection::active.Begin(impl_->connection.Db(), path);
 }
 
 void SqlTransaction::Commit() {
     if (impl_->joined || impl_->finished) return;
     impl_->connection.Execute("COMMIT");
-    sqlite::FinalizeStatements();
+    sqlite::Connection::active.End();
     impl_->finished = true;
-    sqlite::active = {};
 }
 
 SqlTransaction::~SqlTransaction() {
     if (impl_->joined || impl_->finished) return;
-    sqlite::FinalizeStatements();
+    sqlite::Connection::active.End();
     sqlite3_exec(impl_->connection.Db(), "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite::active = {};
+}
+
+// ---------------------------------------------------------------- read scopes
+
+struct SqlReadScope::Impl {
+    sqlite::Connection connection;
+    bool joined = false;  // runs inside a transaction or scope on the same file
+    explicit Impl(sqlite::Connection c) : connection(std::move(c)) {}
+};
+
+SqlReadScope::SqlReadScope(const std::string& path) {
+    const bool joined = sqlite::Connection::active.Covers(path);
+    impl_ = std::make_unique<Impl>(sqlite::Connection::Open(path));
+    impl_->joined = joined;
+    if (joined) return;
+    impl_->connection.Execute("BEGIN");
+    sqlite::Connection::active.Begin(impl_->connection.Db(), path);
+}
+
+SqlReadScope::~SqlReadScope() {
+    if (impl_->joined) return;
+    sqlite::Connection::active.End();
+    // Nothing was written; ending the view only releases the file.
+    if (sqlite3_exec(impl_->connection.Db(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(impl_->connection.Db(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 }  // namespace korvane

@@ -10,11 +10,13 @@
 #include <variant>
 #include <vector>
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 // One value passed to or read from the catalogue engine: null, integer, double or text.
 // A float becomes the double of its 7-significant-digit decimal form, so 0.37f is stored as 0.37.
-class SqlValue {
+class KORVANE_EXPORT SqlValue {
 public:
     SqlValue() = default;                                               // the engine's null marker
     SqlValue(std::int32_t v) : value_(static_cast<std::int64_t>(v)) {}  // int column
@@ -51,13 +53,13 @@ private:
 using SqlParams = std::vector<SqlValue>;
 
 // The 7-significant-digit decimal text of a 32-bit float in the "C" locale ("0.37", "7.5", "1e+10").
-std::string FloatText(float value);
+KORVANE_EXPORT std::string FloatText(float value);
 // The double that a float is stored as: the value of FloatText(value).
-double FloatStored(float value);
+KORVANE_EXPORT double FloatStored(float value);
 
 // A forward-only reader over the rows of one SELECT. It holds the catalogue file open until Close
 // (or its destruction).
-class SqlReader {
+class KORVANE_EXPORT SqlReader {
 public:
     SqlReader();
     SqlReader(SqlReader&&) noexcept;
@@ -87,7 +89,7 @@ private:
 
 // Runs statements on the catalogue file named by dataBaseName. Every value is a bound parameter;
 // nothing a caller passes as a value is ever made part of the SQL text.
-class SqlQuery {
+class KORVANE_EXPORT SqlQuery {
 public:
     static std::string dataBaseName;  // path of the working catalogue file
     // How long a statement waits for a lock another connection holds on the file before it fails, ms.
@@ -112,7 +114,7 @@ public:
 
 // Runs the statements made while it lives on `path` in one transaction: Commit stores them,
 // destruction without Commit rolls every one of them back.
-class SqlTransaction {
+class KORVANE_EXPORT SqlTransaction {
 public:
     explicit SqlTransaction(const std::string& path = SqlQuery::dataBaseName);
     ~SqlTransaction();
@@ -120,6 +122,22 @@ public:
     SqlTransaction& operator=(const SqlTransaction&) = delete;
 
     void Commit();  // stores the changes
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// While it lives, the reads on `path` share one open file and one consistent view of it, so a run of
+// many small reads opens the file and parses the catalogue's layout once. Nothing is to be written while
+// it lives. Inside a transaction or another scope on the same path it does nothing.
+class KORVANE_EXPORT SqlReadScope {
+public:
+    explicit SqlReadScope(const std::string& path = SqlQuery::dataBaseName);
+    ~SqlReadScope();
+    SqlReadScope(const SqlReadScope&) = delete;
+    SqlReadScope& operator=(const SqlReadScope&) = delete;
 
     struct Impl;
 

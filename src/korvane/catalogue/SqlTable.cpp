@@ -1,7 +1,7 @@
 #include "korvane/catalogue/SqlTable.hpp"
 
 #include "korvane/Error.hpp"
-#include "korvane/catalogue/SqlConnection.hpp"
+#include "korvane/catalogue/detail/SqlConnection.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
 
 namespace korvane {

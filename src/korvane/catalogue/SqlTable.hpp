@@ -5,10 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 // A table definition: columns are created in the order added.
-class SqlTable {
+class KORVANE_EXPORT SqlTable {
 public:
     SqlTable(std::string conString, std::string tableName);  // connection text "Data Source='path'"
 

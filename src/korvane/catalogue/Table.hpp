@@ -61,6 +61,7 @@
 #include <vector>
 
 #include "korvane/Error.hpp"
+#include "korvane/Export.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/catalogue/SqlTable.hpp"
 
@@ -133,7 +134,7 @@ constexpr Column<R> Flag(std::string_view name, bool R::*member) {
 }
 
 // One condition of a filtered operation: column equals value.
-struct SqlFilter {
+struct KORVANE_EXPORT SqlFilter {
     std::string_view Column;  // column name as declared
     SqlValue Value;           // compared value
 };

@@ -6,12 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/catalogue/Table.hpp"
 
 namespace korvane {
 
 // Technical data of one OH1 pump model, all as text.
-struct sTechnicalOH1 {
+struct KORVANE_EXPORT sTechnicalOH1 {
     std::string Model;                     // pump model
     std::string BearingBracket;            // bearing bracket
     std::string BearingSizeMotorSide;      // bearing on the motor side
@@ -35,7 +36,7 @@ constexpr auto TechnicalColumns() {
     });
 }
 
-struct TechnicalOH1Table {
+struct KORVANE_EXPORT TechnicalOH1Table {
     using Record = sTechnicalOH1;
     static constexpr std::string_view Name = "TechnicalOH1";
     static constexpr auto Columns = TechnicalColumns<sTechnicalOH1>();
@@ -43,7 +44,7 @@ struct TechnicalOH1Table {
 };
 
 // Technical data of the OH1 pumps: key Model; unsorted.
-class TechnicalOH1 : private Table<TechnicalOH1Table> {
+class KORVANE_EXPORT TechnicalOH1 : private Table<TechnicalOH1Table> {
     using Base = Table<TechnicalOH1Table>;
 
 public:

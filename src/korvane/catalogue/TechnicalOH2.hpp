@@ -6,12 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/catalogue/Table.hpp"
 
 namespace korvane {
 
 // Technical data of one OH2 pump model, all as text.
-struct sTechnicalOH2 {
+struct KORVANE_EXPORT sTechnicalOH2 {
     std::string Model;                     // pump model
     std::string BearingBracket;            // bearing bracket
     std::string BearingSizeMotorSide;      // bearing on the motor side
@@ -23,7 +24,7 @@ struct sTechnicalOH2 {
     std::string CasingWearing;             // casing wear ring
 };
 
-struct TechnicalOH2Table {
+struct KORVANE_EXPORT TechnicalOH2Table {
     using Record = sTechnicalOH2;
     static constexpr std::string_view Name = "TechnicalOH2";
     static constexpr auto Columns = std::to_array<Column<sTechnicalOH2>>({
@@ -41,7 +42,7 @@ struct TechnicalOH2Table {
 };
 
 // Technical data of the OH2 pumps: key Model; unsorted.
-class TechnicalOH2 : private Table<TechnicalOH2Table> {
+class KORVANE_EXPORT TechnicalOH2 : private Table<TechnicalOH2Table> {
     using Base = Table<TechnicalOH2Table>;
 
 public:

@@ -6,12 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/catalogue/Table.hpp"
 
 namespace korvane {
 
 // Technical data of one SEW pump model with one motor, all as text.
-struct sTechnicalSEW {
+struct KORVANE_EXPORT sTechnicalSEW {
     std::string Model;                      // pump model, optionally followed by "/" and a variant
     std::string P1;                         // motor input power, as text
     std::string P2;                         // motor output power, kW, as text
@@ -28,7 +29,7 @@ struct sTechnicalSEW {
     std::string CableSizeControl;           // control cable size
 };
 
-struct TechnicalSEWTable {
+struct KORVANE_EXPORT TechnicalSEWTable {
     using Record = sTechnicalSEW;
     static constexpr std::string_view Name = "TechnicalSEW";
     static constexpr auto Columns = std::to_array<Column<sTechnicalSEW>>({
@@ -51,7 +52,7 @@ struct TechnicalSEWTable {
 };
 
 // Technical data of the SEW pumps by model and motor: key Model; unsorted.
-class TechnicalSEW : private Table<TechnicalSEWTable> {
+class KORVANE_EXPORT TechnicalSEW : private Table<TechnicalSEWTable> {
     using Base = Table<TechnicalSEWTable>;
 
 public:

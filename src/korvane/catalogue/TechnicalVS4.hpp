@@ -6,13 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/catalogue/Table.hpp"
 #include "korvane/catalogue/TechnicalOH1.hpp"
 
 namespace korvane {
 
 // Technical data of one VS4 pump model, all as text.
-struct sTechnicalVS4 {
+struct KORVANE_EXPORT sTechnicalVS4 {
     std::string Model;                     // pump model
     std::string BearingBracket;            // bearing bracket
     std::string BearingSizeMotorSide;      // bearing on the motor side
@@ -22,7 +23,7 @@ struct sTechnicalVS4 {
     std::string ShaftSealingSize;          // shaft seal size
 };
 
-struct TechnicalVS4Table {
+struct KORVANE_EXPORT TechnicalVS4Table {
     using Record = sTechnicalVS4;
     static constexpr std::string_view Name = "TechnicalVS4";
     static constexpr auto Columns = TechnicalColumns<sTechnicalVS4>();
@@ -30,7 +31,7 @@ struct TechnicalVS4Table {
 };
 
 // Technical data of the VS4 pumps: key Model; unsorted.
-class TechnicalVS4 : private Table<TechnicalVS4Table> {
+class KORVANE_EXPORT TechnicalVS4 : private Table<TechnicalVS4Table> {
     using Base = Table<TechnicalVS4Table>;
 
 public:

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <string>
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 // Maps the model numbers of a pump family between its old and its new numbering ("TranslatePumpName").
 // Names join the type code and the numbers with "-", as pump names do.
-class TranslatePumpName {
+class KORVANE_EXPORT TranslatePumpName {
 public:
     // Creates the table in the file named by the connection text.
     static void CreateTable(const std::string& conString);

@@ -1,12 +1,13 @@
 target_sources(korvane PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SqlQuery.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SqlTable.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SqlConnection.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/detail/SqlConnection.hpp
   ${CMAKE_CURRENT_LIST_DIR}/PumpTypes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TranslatePumpName.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataBase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Pumps.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/PumpCurveColumns.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/PumpRows.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/detail/PumpCurveColumns.hpp
   ${CMAKE_CURRENT_LIST_DIR}/PumpCurveStorage.cpp)
 target_sources(korvane PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/src FILES
   ${CMAKE_CURRENT_LIST_DIR}/SqlQuery.hpp
@@ -15,4 +16,5 @@ target_sources(korvane PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/s
   ${CMAKE_CURRENT_LIST_DIR}/PumpTypes.hpp
   ${CMAKE_CURRENT_LIST_DIR}/TranslatePumpName.hpp
   ${CMAKE_CURRENT_LIST_DIR}/DataBase.hpp
-  ${CMAKE_CURRENT_LIST_DIR}/Pumps.hpp)
+  ${CMAKE_CURRENT_LIST_DIR}/Pumps.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/PumpRows.hpp)

@@ -4,13 +4,14 @@
 #include <cstdint>
 #include <string>
 
+#include "korvane/Export.hpp"
 #include "korvane/catalogue/Table.hpp"
 
 namespace korvane {
 
 // Allowed nozzle loads of one overhung pump model ("PumpNozzleLoadOH1", "PumpNozzleLoadOH2"); figures in the
 // catalogue's units.
-struct sPumpNozzleLoadOH {
+struct KORVANE_EXPORT sPumpNozzleLoadOH {
     std::string Model;             // pump model
     std::int32_t SuctionFx = 0;    // allowed suction force Fx
     std::int32_t SuctionFy = 0;    // allowed suction force Fy

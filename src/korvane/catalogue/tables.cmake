@@ -28,7 +28,7 @@ target_sources(korvane PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/s
   ${CMAKE_CURRENT_LIST_DIR}/sPumpNozzleLoadOH.hpp
 )
 target_sources(korvane PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/PartsList.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/detail/PartsList.hpp
   ${CMAKE_CURRENT_LIST_DIR}/BasePlateOH1.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BasePlateOH2.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CorrosionResistance.cpp

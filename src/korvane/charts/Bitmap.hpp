@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "korvane/Export.hpp"
 #include "korvane/host/Color.hpp"
 
 namespace korvane {
@@ -9,7 +10,7 @@ namespace korvane {
 // Pixel access to the picture a surface draws on. A read returns what the
 // surface has drawn so far. Coordinates outside the bitmap read as
 // transparent and writes there are ignored.
-class Bitmap {
+class KORVANE_EXPORT Bitmap {
 public:
     virtual ~Bitmap() = default;
 

@@ -6,7 +6,7 @@
 
 #include "korvane/catalogue/Pumps.hpp"
 #include "korvane/charts/ControlPaint.hpp"
-#include "korvane/charts/CoverageLayout.hpp"
+#include "korvane/charts/detail/CoverageLayout.hpp"
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 

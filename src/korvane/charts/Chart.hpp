@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/charts/Bitmap.hpp"
 #include "korvane/charts/Graphics.hpp"
 #include "korvane/host/Color.hpp"
@@ -17,7 +18,7 @@ struct sPump;
 // Coverage charts: the areas a pump range covers on logarithmic flow and head
 // axes, laid out for 720 x 460 pixels and scaled to the rectangle passed in.
 // Flows m3/h, heads m, viscosity cSt, positions and sizes px.
-class Chart {
+class KORVANE_EXPORT Chart {
 public:
     // Grid values of every logarithmic axis, in each axis's own unit.
     static const std::array<float, 72> QLines;

@@ -5,12 +5,13 @@
 #include <span>
 #include <string>
 
+#include "korvane/Export.hpp"
 #include "korvane/charts/Graphics.hpp"
 
 namespace korvane {
 
 // Small drawing steps shared by the curve-sheet panels.
-class ChartText {
+class KORVANE_EXPORT ChartText {
 public:
     // v cut toward zero to a whole pixel; values that are not finite or lie
     // far off any surface are held at +-1000000 (NaN gives 0) so that loops

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "korvane/Export.hpp"
 #include "korvane/host/Color.hpp"
 
 namespace korvane {
@@ -8,7 +9,7 @@ namespace korvane {
 // each channel moves toward white (or black) by amount/(1 + amount) of the
 // way, so larger amounts go further without ever reaching white or black.
 // Alpha is kept.
-class ControlPaint {
+class KORVANE_EXPORT ControlPaint {
 public:
     // a lighter shade; amount >= 0, negative counts as 0
     static Color Light(Color color, float amount);

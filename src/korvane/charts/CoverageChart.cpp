@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "korvane/charts/Chart.hpp"
-#include "korvane/charts/CoverageLayout.hpp"
+#include "korvane/charts/detail/CoverageLayout.hpp"
 #include "korvane/charts/Graphics.hpp"
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/sPump.hpp"
@@ -34,8 +34,8 @@ void sPump::Draw(Graphics& g, const SolidBrush& brush, const Pen& pen, float max
                  std::int32_t Width, std::int32_t Height, std::int32_t x0, std::int32_t y0, bool bDrawName,
                  float viscosity) const {
     Chart::SetCoverageScaling(maxQ, minH, maxH, x0, y0, Width, Height);
-    const sPumpCurve& largest = pumpCurves[0];
-    const sPumpCurve& smallest = pumpCurves[4];
+    const sPumpCurve& largest = pumpCurves[static_cast<std::size_t>(GetLargestCurve())];
+    const sPumpCurve& smallest = pumpCurves[static_cast<std::size_t>(GetSmallestCurve())];
     const PointF A = largest.ConvertToViscos(PointF{largest.Q[0], largest.H[0]}, viscosity);
     const PointF B = largest.ConvertToViscos(PointF{largest.Q[4], largest.H[4]}, viscosity);
     const PointF C = smallest.ConvertToViscos(PointF{smallest.Q[0], smallest.H[0]}, viscosity);
@@ -70,7 +70,7 @@ void sPump::DrawPumpName(Graphics& g, float maxQ, float maxH, float minH, std::i
                          std::int32_t x0, std::int32_t y0, float viscosity) const {
     Chart::SetCoverageScaling(maxQ, minH, maxH, x0, y0, Width, Height);
     const CoverageLayout l(x0, y0, Width, Height);
-    const sPumpCurve& largest = pumpCurves[0];
+    const sPumpCurve& largest = pumpCurves[static_cast<std::size_t>(GetLargestCurve())];
     const PointF end = largest.ConvertToViscos(PointF{largest.Q[4], largest.H[4]}, viscosity);
     std::string text = std::to_string(model1) + "-" + std::to_string(model2);
     if (!suffix.empty()) text += "-" + suffix;

@@ -23,13 +23,22 @@ const Color kDarkGreen = Color::FromRgb(0, 100, 0);
 void sPump::DrawRatedCurves(Graphics& g, std::int32_t W, std::int32_t H, const sPumpSelector& selector,
                             bool bStandardCurves, bool bInner, bool bRated, bool bWater, bool bEfficiencies,
                             bool bImpSize, bool bShowQmin, bool bShowQmax) const {
-    const sPumpCurve& c0 = pumpCurves[0];
-    const sPumpCurve& c4 = pumpCurves[4];
+    // The outermost curves with data; trailing slots may be empty.
+    const std::int32_t largest = GetLargestCurve();
+    const std::int32_t smallest = GetSmallestCurve();
+    const sPumpCurve& c0 = pumpCurves[static_cast<std::size_t>(largest)];
+    const sPumpCurve& c4 = pumpCurves[static_cast<std::size_t>(smallest)];
     const float viscosity = selector.viscosity;
 
-    // 1. Ranges.
-    const sAxis flow = AxisRules::Flow(std::max(c0.ConvertToViscosQ(selector, 4), c4.ConvertToViscosQ(selector, 4)));
-    const sAxis head = AxisRules::Value(c0.ConvertToViscosH(selector, 0), c4.ConvertToViscosH(selector, 4), 2);
+    // 1. Ranges; a duty point that no impeller reaches widens them so that it shows.
+    const sAxis flow = AxisRules::Flow(AxisRules::FlowTop(*this, selector));
+    float headTop = c0.ConvertToViscosH(selector, 0);
+    float headBottom = c4.ConvertToViscosH(selector, 4);
+    if (!HasTrimmedImpeller(selector)) {
+        headTop = std::max(headTop, selector.H);
+        headBottom = std::min(headBottom, selector.H);
+    }
+    const sAxis head = AxisRules::Value(headTop, headBottom, 2);
     SetScales(0, static_cast<float>(flow.Max), static_cast<float>(head.Min), static_cast<float>(head.Max), W, H);
 
     // 2. Frame.
@@ -81,7 +90,7 @@ void sPump::DrawRatedCurves(Graphics& g, std::int32_t W, std::int32_t H, const s
     // 4. Stored impeller curves.
     if (bStandardCurves) {
         for (std::int32_t i = 0; i < 5; ++i) {
-            const bool inner = i >= 1 && i <= 3;
+            const bool inner = i != largest && i != smallest;
             if (inner && !bInner) continue;
             const sPumpCurve& c = pumpCurves[static_cast<std::size_t>(i)];
             const auto coeff = c.GetCoeffWithViscosityApplied(selector);
@@ -97,8 +106,10 @@ void sPump::DrawRatedCurves(Graphics& g, std::int32_t W, std::int32_t H, const s
         }
     }
 
-    // 5. Rated curve and duty point.
-    if (bRated) {
+    // 5. Rated curve and duty point. Beyond the largest or below the smallest impeller no trimmed
+    // impeller exists: the duty point is shown alone.
+    if (bRated && !HasTrimmedImpeller(selector)) DrawSpot(g, PanelLayout::PenOf(kDarkGreen, W, 2), W, H, selector);
+    if (bRated && HasTrimmedImpeller(selector)) {
         const sPumpSpec spec = GetPumpSpec(selector);
         std::vector<PointF> marks;
         for (std::int32_t k = 0; k <= 4; ++k) {
@@ -171,8 +182,8 @@ void sPump::DrawWaterCurve(Graphics& g, const sPumpSelector& selector) const {
     // Every conversion yields water values while the envelope is drawn.
     sPumpSelector water = selector;
     water.bViscosity = false;
-    const sPumpCurve& c0 = pumpCurves[0];
-    const sPumpCurve& c4 = pumpCurves[4];
+    const sPumpCurve& c0 = pumpCurves[static_cast<std::size_t>(GetLargestCurve())];
+    const sPumpCurve& c4 = pumpCurves[static_cast<std::size_t>(GetSmallestCurve())];
     const auto coeff0 = c0.GetCoeffWithViscosityApplied(water);
     const auto coeff4 = c4.GetCoeffWithViscosityApplied(water);
     const float L = PanelLayout::Margin(Width);

@@ -59,6 +59,19 @@ std::string Number(float v, std::int32_t decimals) {
     return Maths::FormatedString(v, decimals);
 }
 
+// A submersible pump works flooded: it carries no NPSH requirement.
+bool HasNPSHRequirement(const sPump& pump) {
+    return pump.type != "SEW";
+}
+
+// A line of grey text across the middle of a panel of plot plotW x plotH px.
+void PanelNote(Graphics& panel, const Layout& lay, std::int32_t plotH, const std::string& note) {
+    const Font font = Arial(14 * lay.s, FontStyle::Regular);
+    panel.DrawString(note, font, SolidBrush{kLabelGrey},
+                     static_cast<float>((lay.plotW * (1 + 35.0 / 532.0) - panel.MeasureText(note, font)) / 2),
+                     static_cast<float>(plotH / 2));
+}
+
 void DrawTitleBlock(Graphics& g, const Layout& lay, std::int32_t width, const sPump& pump,
                     const sPumpSelector& selector, float Density, const std::string& heading) {
     const float x = lay.margin;
@@ -80,17 +93,22 @@ void DrawTitleBlock(Graphics& g, const Layout& lay, std::int32_t width, const sP
     const sPumpSpec spec = pump.GetPumpSpec(selector);
     const float viscosity = selector.bViscosity ? selector.viscosity : 1.0f;
     const float power = static_cast<float>(pump.GetPower(selector.Q, selector.H, selector.viscosity, Density) / 1000.0);
+    // Without a trimmed impeller through the duty point there are no rated figures to show.
+    const bool rated = pump.HasTrimmedImpeller(selector);
+    auto figure = [rated](const std::string& text) { return rated ? text : std::string("–"); };
     const std::vector<std::pair<std::string, std::string>> left = {
         {"Pump", pump.GetPumpName()},
         {"Speed", std::to_string(pump.speed) + " rpm"},
-        {"Rated impeller", "Ø " + Number(spec.ImpSize, 1) + " mm"},
+        {"Rated impeller", rated ? "Ø " + Number(spec.ImpSize, 1) + " mm" : "none at this duty point"},
         {"Viscosity", Number(viscosity, 2) + (viscosity == 1.0f ? " cSt (water)" : " cSt")},
         {"Density", Number(Density, 1) + " kg/m3"},
     };
     const std::vector<std::pair<std::string, std::string>> right = {
-        {"Duty flow", Number(selector.Q, 2) + " m3/h"},    {"Duty head", Number(selector.H, 2) + " m"},
-        {"Efficiency", Number(spec.Efficiency, 1) + " %"}, {"Shaft power", Number(power, 2) + " kW"},
-        {"NPSH required", Number(spec.NPSH, 2) + " m"},
+        {"Duty flow", Number(selector.Q, 2) + " m3/h"},
+        {"Duty head", Number(selector.H, 2) + " m"},
+        {"Efficiency", figure(Number(spec.Efficiency, 1) + " %")},
+        {"Shaft power", figure(Number(power, 2) + " kW")},
+        {"NPSH required", HasNPSHRequirement(pump) ? figure(Number(spec.NPSH, 2) + " m") : "none (submersible)"},
     };
 
     const float bodyTop = y + headerH;
@@ -179,6 +197,16 @@ void DrawLegend(Graphics& g, const Layout& lay, std::int32_t width, float top, b
 
 }  // namespace
 
+std::string CurveSheetPage::OutsideNote(const sPump& pump, const sPumpSelector& selector) {
+    if (pump.IsInside(selector)) return "";
+    const float end = pump.pumpCurves[static_cast<std::size_t>(pump.GetLargestCurve())].ConvertToViscosQ(selector, 4);
+    // Beyond the flow range the extrapolated curves say nothing about above or below.
+    if (pump.HasTrimmedImpeller(selector) || !(selector.Q >= 0 && selector.Q <= end))
+        return "duty point beyond the end of the curves";
+    return pump.GetPumpSpec(selector).ty > 1 ? "duty point above the largest impeller"
+                                             : "duty point below the smallest impeller";
+}
+
 std::int32_t CurveSheetPage::PageHeight(std::int32_t Width) {
     return static_cast<std::int32_t>(std::ceil(Layout(Width).Height()));
 }
@@ -195,7 +223,9 @@ void CurveSheetPage::Draw(Graphics& g, const sPump& pump, const sPumpSelector& s
                                    : "water";
     float top = lay.margin + lay.titleH + static_cast<float>(10 * lay.s);
 
-    const std::string headNote = pump.IsInside(selector) ? liquid : liquid + "; duty point outside the curves";
+    std::string headNote = liquid;
+    if (const std::string outside = OutsideNote(pump, selector); !outside.empty())
+        headNote += "; " + outside + (pump.HasTrimmedImpeller(selector) ? "" : ": no rated curve");
     // Each panel is clipped to its own block, so that curves extrapolated far
     // beyond the pump's range do not run across the rest of the page.
     auto clipTo = [&](float blockTop, std::int32_t h) {
@@ -213,12 +243,16 @@ void CurveSheetPage::Draw(Graphics& g, const sPump& pump, const sPumpSelector& s
     top += lay.Above(lay.headH) + static_cast<float>(lay.headH) + lay.Below(lay.headH);
 
     g.SetClip(Region{RectangleF{0, 0, static_cast<float>(Width), pageH}});
-    top = DrawBand(g, lay, Width, top, "NPSH required", "");
+    const bool npshRequired = HasNPSHRequirement(pump);
+    top = DrawBand(g, lay, Width, top, "NPSH required", npshRequired ? "" : "none for a submersible pump");
     clipTo(top, lay.smallH);
     {
         OffsetGraphics panel(g, lay.margin, top + lay.Above(lay.smallH));
-        pump.DrawNPSH(panel, lay.plotW, lay.smallH, selector, options.bStandardCurves, options.bInner, options.bRated,
-                      options.bImpSize);
+        if (npshRequired)
+            pump.DrawNPSH(panel, lay.plotW, lay.smallH, selector, options.bStandardCurves, options.bInner,
+                          options.bRated, options.bImpSize);
+        else
+            PanelNote(panel, lay, lay.smallH, "A submersible pump works flooded and has no NPSH requirement");
     }
     top += lay.Above(lay.smallH) + static_cast<float>(lay.smallH) + lay.Below(lay.smallH);
 
@@ -230,13 +264,8 @@ void CurveSheetPage::Draw(Graphics& g, const sPump& pump, const sPumpSelector& s
         pump.DrawPower(panel, lay.plotW, lay.smallH, selector, Density, options.bStandardCurves, options.bRated,
                        options.bInner, options.bImpSize);
         // The power panel stays empty without a rating or power data; say why.
-        if (pump.GetPumpSpec(selector).BEP == 0 || pump.GetMaxPowerRated(selector.viscosity, Density) == 0) {
-            const Font font = Arial(14 * lay.s, FontStyle::Regular);
-            const std::string note = "No shaft power for this duty point";
-            panel.DrawString(note, font, SolidBrush{kLabelGrey},
-                             static_cast<float>((lay.plotW * (1 + 35.0 / 532.0) - panel.MeasureText(note, font)) / 2),
-                             static_cast<float>(lay.smallH / 2));
-        }
+        if (pump.GetPumpSpec(selector).BEP == 0 || pump.GetMaxPowerRated(selector.viscosity, Density) == 0)
+            PanelNote(panel, lay, lay.smallH, "No shaft power for this duty point");
     }
     g.SetClip(Region{RectangleF{0, 0, static_cast<float>(Width), pageH}});
     top += lay.Above(lay.smallH) + static_cast<float>(lay.smallH) + lay.Below(lay.smallH);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "korvane/Export.hpp"
 #include "korvane/charts/Graphics.hpp"
 
 namespace korvane {
@@ -11,7 +12,7 @@ struct sPump;
 struct sPumpSelector;
 
 // What a curve-sheet page shows; every switch is on by default.
-struct sCurveSheetOptions {
+struct KORVANE_EXPORT sCurveSheetOptions {
     bool bStandardCurves = true;                // the stored impeller curves
     bool bInner = true;                         // also the inner impeller curves 1 to 3
     bool bRated = true;                         // the rated curve and the duty-point mark
@@ -26,11 +27,14 @@ struct sCurveSheetOptions {
 // A complete curve sheet as a host lays it out on one page: a title block with
 // the pump and its duty point above the head, NPSH and power panels, which
 // share one flow axis.
-class CurveSheetPage {
+class KORVANE_EXPORT CurveSheetPage {
 public:
     // page width used when none is given, px
     static constexpr std::int32_t DefaultWidth = 900;
 
+    // why the duty point lies outside the pump's curves ("duty point above the largest impeller", "... below
+    // the smallest impeller", "... beyond the end of the curves"); empty when it lies inside
+    static std::string OutsideNote(const sPump& pump, const sPumpSelector& selector);
     // height of a page Width px wide, px
     static std::int32_t PageHeight(std::int32_t Width = DefaultWidth);
     // draws the page with its top-left corner at (0, 0) of g; Density in kg/m3

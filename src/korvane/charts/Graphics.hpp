@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "korvane/Error.hpp"
+#include "korvane/Export.hpp"
 #include "korvane/PointF.hpp"
 #include "korvane/charts/Bitmap.hpp"
 #include "korvane/host/Color.hpp"
@@ -15,7 +16,7 @@
 namespace korvane {
 
 // A rectangle in surface pixels: left, top, width, height.
-struct RectangleF {
+struct KORVANE_EXPORT RectangleF {
     float X = 0;       // left, px
     float Y = 0;       // top, px
     float Width = 0;   // px
@@ -25,7 +26,7 @@ struct RectangleF {
 };
 
 // A solid line of a colour and width.
-struct Pen {
+struct KORVANE_EXPORT Pen {
     Color color;      // line colour
     float Width = 1;  // line width, px
 
@@ -33,7 +34,7 @@ struct Pen {
 };
 
 // Fills with one colour.
-struct SolidBrush {
+struct KORVANE_EXPORT SolidBrush {
     Color color;  // fill colour
 
     friend constexpr bool operator==(const SolidBrush&, const SolidBrush&) = default;
@@ -45,7 +46,7 @@ enum class HatchStyle : std::int32_t {
 
 // Fills with hatch lines of ForeColor on a ground of BackColor; a ground of
 // alpha 0 leaves what is underneath visible between the lines.
-struct HatchBrush {
+struct KORVANE_EXPORT HatchBrush {
     HatchStyle Style = HatchStyle::ForwardDiagonal;  // pattern
     Color ForeColor;                                 // colour of the lines
     Color BackColor;                                 // colour between the lines
@@ -67,7 +68,7 @@ enum class GraphicsUnit : std::int32_t {
 };
 
 // A font request; the surface resolves the family to an installed face.
-struct Font {
+struct KORVANE_EXPORT Font {
     std::string Family = "Arial";             // family name, e.g. "Arial"
     float Size = 12;                          // em size in Unit
     FontStyle Style = FontStyle::Regular;     // regular or bold
@@ -85,21 +86,21 @@ enum class StringAlignment : std::int32_t {
 };
 
 // How text is placed in its box.
-struct StringFormat {
+struct KORVANE_EXPORT StringFormat {
     StringAlignment Alignment = StringAlignment::Near;  // horizontal alignment
 
     friend constexpr bool operator==(const StringFormat&, const StringFormat&) = default;
 };
 
 // A clip region of one rectangle.
-struct Region {
+struct KORVANE_EXPORT Region {
     RectangleF Rect;  // the area drawing is limited to, px
 
     friend constexpr bool operator==(const Region&, const Region&) = default;
 };
 
 // A spline or outline was given fewer points than it needs.
-class GraphicsError : public Error {
+class KORVANE_EXPORT GraphicsError : public Error {
 public:
     using Error::Error;
 };
@@ -107,7 +108,7 @@ public:
 // The 2D surface every chart draws on. Coordinates are floating-point pixels,
 // x to the right and y downward. Splines are cardinal splines of tension 0.5;
 // closed shapes fill by the even-odd rule.
-class Graphics {
+class KORVANE_EXPORT Graphics {
 public:
     virtual ~Graphics() = default;
 
@@ -168,7 +169,7 @@ protected:
 };
 
 // One cubic Bézier segment: start, two control points, end.
-struct BezierSegment {
+struct KORVANE_EXPORT BezierSegment {
     PointF P0;  // start, px
     PointF C1;  // control point leaving the start, px
     PointF C2;  // control point reaching the end, px
@@ -178,6 +179,7 @@ struct BezierSegment {
 // The Bézier segments of a cardinal spline of the given tension through the
 // points (the same tangents at every point); closed adds the segment back to
 // the first point. Needs at least two points.
-std::vector<BezierSegment> CardinalToBezier(std::span<const PointF> points, bool closed, float tension = 0.5f);
+KORVANE_EXPORT std::vector<BezierSegment> CardinalToBezier(std::span<const PointF> points, bool closed,
+                                                           float tension = 0.5f);
 
 }  // namespace korvane

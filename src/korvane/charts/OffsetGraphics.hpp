@@ -1,12 +1,13 @@
 #pragma once
 
+#include "korvane/Export.hpp"
 #include "korvane/charts/Graphics.hpp"
 
 namespace korvane {
 
 // A view of another surface with its origin moved to (dx, dy) of it, so that
 // a panel that draws from (0, 0) can be placed anywhere on a page.
-class OffsetGraphics : public Graphics {
+class KORVANE_EXPORT OffsetGraphics : public Graphics {
 public:
     // draws on inner, which must outlive this view, shifted by dx, dy px
     OffsetGraphics(Graphics& inner, float dx, float dy) : inner_(inner), dx_(dx), dy_(dy) {}

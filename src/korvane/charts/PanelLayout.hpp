@@ -3,13 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include "korvane/Export.hpp"
 #include "korvane/charts/Graphics.hpp"
 
 namespace korvane {
 
 // Lengths of the linear panels, laid out for a reference plot of 532 x 283
 // pixels and scaled to the plot size passed in.
-class PanelLayout {
+class KORVANE_EXPORT PanelLayout {
 public:
     // n reference pixels across a plot Width wide, px
     static float X(std::int32_t Width, double n) { return static_cast<float>(n * Width / 532.0); }

@@ -18,13 +18,9 @@ const Color kLabelRed = Color::FromRgb(40, 0, 0);
 const Color kMaroon = Color::FromRgb(128, 0, 0);
 const Color kDarkGreen = Color::FromRgb(0, 100, 0);
 
-sAxis FlowAxisOf(const sPump& pump, const sPumpSelector& selector) {
-    return AxisRules::Flow(
-        std::max(pump.pumpCurves[0].ConvertToViscosQ(selector, 4), pump.pumpCurves[4].ConvertToViscosQ(selector, 4)));
-}
-
-bool Drawn(std::int32_t i, bool bInner) {
-    return i == 0 || i == 4 || bInner;
+// The outermost curves with data are always drawn, the inner ones on request.
+bool Drawn(const sPump& pump, std::int32_t i, bool bInner) {
+    return i == pump.GetLargestCurve() || i == pump.GetSmallestCurve() || bInner;
 }
 
 // Shaft power (kW) along the head quartic coeff at columns first..last; the
@@ -75,7 +71,7 @@ float NPSHViscousFlow(const sPump& pump, std::int32_t i, float q, float viscosit
 void sPump::DrawNPSH(Graphics& g, std::int32_t W, std::int32_t H, const sPumpSelector& selector, bool bStandardCurves,
                      bool bInner, bool bRated, bool bImpSize) const {
     const float viscosity = selector.viscosity;
-    const sAxis flow = FlowAxisOf(*this, selector);
+    const sAxis flow = AxisRules::Flow(AxisRules::FlowTop(*this, selector));
 
     // NPSH range from both ends of every measured NPSH curve.
     float top = -1000;
@@ -90,7 +86,10 @@ void sPump::DrawNPSH(Graphics& g, std::int32_t W, std::int32_t H, const sPumpSel
             if (!(c.QNPSH[k] == 0 && c.NPSH[k] == 0)) qLo = std::min(qLo, c.QNPSH[k]);
         bottom = std::min(bottom, NPSHAxisValue(*this, i, qLo, viscosity));
     }
-    const sAxis npsh = AxisRules::Value(top, bottom, 1);
+    // A curve that hardly varies (a submersible pump's constant NPSH) gets an axis from 0 to twice its
+    // value rather than steps too fine to label; a pump without NPSH curves gets an empty 0 to 1 m frame.
+    if (!(top >= bottom)) top = bottom = 0;
+    const sAxis npsh = top - bottom < AxisRules::FlatSpan ? AxisRules::Flat(top) : AxisRules::Value(top, bottom, 1);
     SetScales(0, static_cast<float>(flow.Max), static_cast<float>(npsh.Min), static_cast<float>(npsh.Max), W, H);
     DrawScalators(g, W, H, static_cast<float>(flow.Max), static_cast<float>(npsh.Min), static_cast<float>(npsh.Max),
                   static_cast<float>(flow.Major), static_cast<float>(flow.Minor), static_cast<float>(npsh.Major),
@@ -109,7 +108,7 @@ void sPump::DrawNPSH(Graphics& g, std::int32_t W, std::int32_t H, const sPumpSel
     if (bStandardCurves) {
         const Pen black = PanelLayout::PenOf(Colors::Black, W, 2);
         for (std::int32_t i = 0; i < 5; ++i) {
-            if (!Drawn(i, bInner)) continue;
+            if (!Drawn(*this, i, bInner)) continue;
             const sPumpCurve& c = pumpCurves[static_cast<std::size_t>(i)];
             if (c.NPSH[0] == 0) continue;
             std::size_t last = 9;
@@ -138,7 +137,8 @@ void sPump::DrawNPSH(Graphics& g, std::int32_t W, std::int32_t H, const sPumpSel
         }
     }
 
-    if (bRated) {
+    // Beyond the largest or below the smallest impeller there is no rated curve and no rated value to mark.
+    if (bRated && HasTrimmedImpeller(selector)) {
         const float Q = selector.Q;
         const float Hd = selector.H;
         const float D = GetImpellerSize(Q, Hd, viscosity);
@@ -169,7 +169,7 @@ void sPump::DrawPower(Graphics& g, std::int32_t W, std::int32_t H, const sPumpSe
     const sPumpSpec spec = GetPumpSpec(selector);
     if (spec.BEP == 0) return;
     const float viscosity = selector.viscosity;
-    const sAxis flow = FlowAxisOf(*this, selector);
+    const sAxis flow = AxisRules::Flow(AxisRules::FlowTop(*this, selector));
     float top = static_cast<float>(GetMaxPowerRated(viscosity, Density) / 1000.0);
     const float bottom = static_cast<float>(GetMinPowerRated(viscosity, Density) / 1000.0);
     if (type == "SEW") top = static_cast<float>(static_cast<double>(top) * 1.2f);
@@ -183,7 +183,7 @@ void sPump::DrawPower(Graphics& g, std::int32_t W, std::int32_t H, const sPumpSe
     if (bStandardCurves) {
         const Pen black = PanelLayout::PenOf(Colors::Black, W, 2);
         for (std::int32_t i = 0; i < 5; ++i) {
-            if (!Drawn(i, bInner)) continue;
+            if (!Drawn(*this, i, bInner)) continue;
             const sPumpCurve& c = pumpCurves[static_cast<std::size_t>(i)];
             if (Maths::IsZeroArray(c.CoeffPower) || Maths::IsZeroArray(c.Coeff)) continue;
             DrawPowerSingle(g, black, W, H, c.GetCoeffWithViscosityApplied(viscosity), viscosity, Density,
@@ -191,7 +191,7 @@ void sPump::DrawPower(Graphics& g, std::int32_t W, std::int32_t H, const sPumpSe
         }
     }
 
-    if (bRated) {
+    if (bRated && HasTrimmedImpeller(selector)) {
         const float L = PanelLayout::Margin(W);
         const float Q = selector.Q;
         const float Hd = selector.H;

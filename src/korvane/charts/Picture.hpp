@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/charts/Bitmap.hpp"
 #include "korvane/host/Color.hpp"
 
@@ -13,7 +14,7 @@ namespace korvane {
 // A picture file's pixels, held in memory for the host to show. Pictures are
 // read through a loader that the drawing layer installs (the library itself
 // decodes no image format).
-class Picture : public Bitmap {
+class KORVANE_EXPORT Picture : public Bitmap {
 public:
     // Reads a picture file into a Picture; fails with FileError.
     using Loader = std::function<Picture(const std::string& path)>;

@@ -132,13 +132,13 @@ void sPump::DrawScalators(Graphics& g, std::int32_t W, std::int32_t H, float max
         return true;
     });
 
-    // 4. Major horizontal lines, left labels and the left unit.
+    // 4. Major horizontal lines, left labels and the left unit. Both ends are labelled even when the walk
+    // from the bottom does not land on the top.
     const double middle = (static_cast<double>(minP) + maxP) / 2;
     bool unitDrawn = false;
-    ScaleWalk::Walk(minP, maxP, hs, [&](double v) {
-        const bool atMin = ScaleWalk::Same(v, minP, hs);
-        const bool atMax = ScaleWalk::Same(v, maxP, hs);
-        if (!atMin && !atMax && !ScaleWalk::IsMultiple(v, HS)) return true;
+    bool topDrawn = false;
+    auto major = [&](double v, bool atMin, bool atMax) {
+        topDrawn = topDrawn || atMax;
         const float y = LinearFromHToY(static_cast<float>(v)) - (atMin ? 1.0f : 0.0f);
         g.DrawLine(atMin || atMax ? framePen : majorPen, {PanelLayout::X(W, 32), y}, {plotRight, y});
         const RectangleF box{0, Whole(y - 8.0 * W / 532.0), Whole(30.0 * W / 532.0), Whole(16.0 * W / 532.0)};
@@ -149,8 +149,16 @@ void sPump::DrawScalators(Graphics& g, std::int32_t W, std::int32_t H, float max
             g.DrawString(unitRight.empty() ? std::string("%") : unitLeft, font, black, PanelLayout::X(W, 10),
                          LinearFromHToY(static_cast<float>(v + HS / 2.0)));
         }
+    };
+    bool walked = false;
+    ScaleWalk::Walk(minP, maxP, hs, [&](double v) {
+        walked = true;
+        const bool atMin = ScaleWalk::Same(v, minP, hs);
+        const bool atMax = ScaleWalk::Same(v, maxP, hs);
+        if (atMin || atMax || ScaleWalk::IsMultiple(v, HS)) major(v, atMin, atMax);
         return true;
     });
+    if (walked && !topDrawn && maxP > minP) major(maxP, false, true);
 
     // 5. Right scale in feet or horsepower.
     if (!unitRight.empty()) {

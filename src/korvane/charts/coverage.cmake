@@ -2,7 +2,7 @@
 target_sources(korvane PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Chart.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CoverageChart.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/CoverageLayout.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/detail/CoverageLayout.hpp
   ${CMAKE_CURRENT_LIST_DIR}/LabCurves.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Picture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SealImage.cpp)

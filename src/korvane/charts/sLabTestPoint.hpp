@@ -1,11 +1,12 @@
 #pragma once
 
+#include "korvane/Export.hpp"
 #include "korvane/PointF.hpp"
 
 namespace korvane {
 
 // A guaranteed point of a pump test with its tolerances.
-struct sLabTestPoint {
+struct KORVANE_EXPORT sLabTestPoint {
     PointF PG;          // guaranteed flow (m3/h) and value (head m, or power kW)
     float QTolMin = 0;  // flow tolerance below, % of PG.X
     float QTolMax = 0;  // flow tolerance above, % of PG.X

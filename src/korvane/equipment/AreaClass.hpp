@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 // Hazardous-area names as the host offers them, and the classes under which the motor table lists its motors.
-class AreaClass {
+class KORVANE_EXPORT AreaClass {
 public:
     // The name that means no hazardous area: such motors come from the safe-area table.
     static const std::string SafeArea;

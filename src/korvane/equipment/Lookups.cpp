@@ -13,7 +13,7 @@
 #include "korvane/catalogue/PumpWeightVS4.hpp"
 #include "korvane/catalogue/TechnicalOH1.hpp"
 #include "korvane/catalogue/TechnicalOH2.hpp"
-#include "korvane/equipment/NumberText.hpp"
+#include "korvane/equipment/detail/NumberText.hpp"
 #include "korvane/equipment/sPumpDimensionOH.hpp"
 #include "korvane/equipment/sTechnicalOH.hpp"
 #include "korvane/host/MessageBox.hpp"

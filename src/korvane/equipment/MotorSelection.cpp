@@ -8,7 +8,7 @@
 #include "korvane/catalogue/MotorSafeArea.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/equipment/AreaClass.hpp"
-#include "korvane/equipment/Transmission.hpp"
+#include "korvane/equipment/detail/Transmission.hpp"
 #include "korvane/equipment/sMotorSpec.hpp"
 #include "korvane/host/ComboBox.hpp"
 #include "korvane/hydraulics/Maths.hpp"

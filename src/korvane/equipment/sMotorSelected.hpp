@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 // The motor chosen for a pump.
-struct sMotorSelected {
+struct KORVANE_EXPORT sMotorSelected {
     float PNmin = 0;         // required motor power, W
     float KW = 0;            // rated power of the chosen motor, kW
     std::int32_t rpm = 0;    // speed class under which the motor is listed, rpm

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 // A motor sizing request for a chosen pump at its duty point.
-struct sMotorSelector {
+struct KORVANE_EXPORT sMotorSelector {
     std::string AreaClassification;            // "Safe Area" or a hazardous-area class name
     std::string type;                          // pump type code, kept for the host
     std::int32_t Speed = 0;                    // rpm, kept for the host (sizing uses the pump's own speed)

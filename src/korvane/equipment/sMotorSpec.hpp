@@ -1,9 +1,11 @@
 #pragma once
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 // Electrical figures of a pump and motor pair.
-struct sMotorSpec {
+struct KORVANE_EXPORT sMotorSpec {
     float Pout = 0;             // motor output power, W
     float AbsorbedCurrent = 0;  // line current, A
     float EffTotal = 0;         // efficiency of pump, transmission and motor together, fraction

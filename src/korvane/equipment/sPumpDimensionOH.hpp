@@ -2,10 +2,12 @@
 
 #include <cstdint>
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 // Main dimensions of an overhung pump, common to the OH1 and OH2 dimension tables.
-struct sPumpDimensionOH {
+struct KORVANE_EXPORT sPumpDimensionOH {
     std::int32_t PhiInlet = 0;   // suction nozzle size
     std::int32_t PhiOutlet = 0;  // discharge nozzle size
     float Weight = 0;            // pump weight, as catalogued

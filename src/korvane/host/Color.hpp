@@ -2,10 +2,12 @@
 
 #include <cstdint>
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 // An 8-bit alpha, red, green, blue colour; three components give an opaque colour.
-struct Color {
+struct KORVANE_EXPORT Color {
     std::uint8_t A = 255;
     std::uint8_t R = 0;
     std::uint8_t G = 0;

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 // A host combo box: the library fills its items, selects one and enables it.
-class ComboBox {
+class KORVANE_EXPORT ComboBox {
 public:
     virtual ~ComboBox() = default;
     virtual void Clear() = 0;                           // removes every item
@@ -21,7 +23,7 @@ public:
 };
 
 // In-memory combo box for the command-line tool and the tests.
-class MemoryComboBox : public ComboBox {
+class KORVANE_EXPORT MemoryComboBox : public ComboBox {
 public:
     std::vector<std::string> Items;
     std::int32_t SelectedIndex = -1;

@@ -3,11 +3,13 @@
 #include <functional>
 #include <string>
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 // Hands a document to the application the platform associates with its type,
 // without waiting for it.
-class DocumentOpener {
+class KORVANE_EXPORT DocumentOpener {
 public:
     using Handler = std::function<void(const std::string& path)>;
 

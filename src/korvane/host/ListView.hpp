@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/host/Color.hpp"
 
 namespace korvane {
 
 // A host list view: items with a text and a text colour.
-class ListView {
+class KORVANE_EXPORT ListView {
 public:
     virtual ~ListView() = default;
     virtual void Clear() = 0;                                               // removes every item
@@ -23,7 +24,7 @@ public:
 };
 
 // In-memory list view for the command-line tool and the tests.
-class MemoryListView : public ListView {
+class KORVANE_EXPORT MemoryListView : public ListView {
 public:
     struct Item {
         std::string Text;

@@ -4,11 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 // Modal messages to the user. The library ignores the answer; the host (or a
 // test) replaces the handler to show or collect them.
-class MessageBox {
+class KORVANE_EXPORT MessageBox {
 public:
     using Handler = std::function<void(const std::string& text, const std::optional<std::string>& caption)>;
 

@@ -5,19 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/PointF.hpp"
 
 namespace korvane {
 
 // Tangents of one cubic Hermite segment.
-struct SplineCoeff {
+struct KORVANE_EXPORT SplineCoeff {
     float m0 = 0;  // tangent at the segment's start point
     float m1 = 0;  // tangent at the segment's end point
 };
 
 // Numeric toolkit of the curve models and the logarithmic coverage-chart scale.
 // Coefficient arrays are highest power first; an all-zero array marks an absent curve.
-class Maths {
+class KORVANE_EXPORT Maths {
 public:
     // Gauss-Jordan inverse of an n*n row-major matrix, without pivot search; `matrix` is reduced in place.
     static std::vector<float> InvertMatrix(std::span<float> matrix, std::int32_t n);

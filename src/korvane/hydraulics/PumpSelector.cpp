@@ -1,12 +1,15 @@
 #include "korvane/hydraulics/PumpSelector.hpp"
 
 #include <algorithm>
+#include <deque>
+#include <numeric>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "korvane/Error.hpp"
-#include "korvane/catalogue/Pumps.hpp"
-#include "korvane/catalogue/SqlConnection.hpp"
+#include "korvane/catalogue/PumpRows.hpp"
+#include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/catalogue/TechnicalSEW.hpp"
 #include "korvane/host/Color.hpp"
 #include "korvane/host/ListView.hpp"
@@ -39,7 +42,9 @@ bool ListsImpellerType(std::string_view impellerTypes, std::string_view wanted) 
 bool HasImpellerType(const sPump& pump, const sPumpSelector& selector, float Density) {
     if (selector.ImpellerType == kAnyImpeller) return true;
     try {
-        const float power = pump.GetPower(selector.Q, selector.H, selector.viscosity, Density);
+        // Rated as the rating rates it: a query without the viscosity flag is a water query.
+        const float viscosity = selector.bViscosity ? selector.viscosity : 1.0f;
+        const float power = pump.GetPower(selector.Q, selector.H, viscosity, Density);
         const auto technical = TechnicalSEW::GetDetailsBySEWModel(pump.GetModel(), pump.speed, power);
         // A pump without technical data for this duty cannot be ruled out.
         if (technical.Model.empty()) return true;
@@ -50,32 +55,87 @@ bool HasImpellerType(const sPump& pump, const sPumpSelector& selector, float Den
     }
 }
 
-}  // namespace
-
-void PumpSelector::Rank(std::vector<sSelectedPump>& candidates) {
-    const std::size_t n = candidates.size();
+// The exchange ranking on (value, index) pairs: for i = 0 ... n-1 and j = i+1 ... n-1, pairs i and j change
+// places when value j is higher. Only values are compared, so ranking the pairs orders their records
+// exactly as ranking the records would, without moving a record.
+void RankPairs(std::vector<std::pair<float, std::size_t>>& pairs) {
+    const std::size_t n = pairs.size();
     for (std::size_t i = 0; i < n; ++i) {
         for (std::size_t j = i + 1; j < n; ++j) {
-            if (candidates[j].value > candidates[i].value) std::swap(candidates[i], candidates[j]);
+            if (pairs[j].first > pairs[i].first) std::swap(pairs[i], pairs[j]);
         }
     }
 }
 
+// Puts items[order[k]] at place k for every k, moving each record about once.
+void Reorder(std::vector<sSelectedPump>& items, const std::vector<std::pair<float, std::size_t>>& order) {
+    std::vector<bool> placed(items.size(), false);
+    for (std::size_t start = 0; start < items.size(); ++start) {
+        if (placed[start]) continue;
+        sSelectedPump held = std::move(items[start]);
+        std::size_t to = start;
+        for (;;) {
+            placed[to] = true;
+            const std::size_t from = order[to].second;
+            if (from == start) break;
+            items[to] = std::move(items[from]);
+            to = from;
+        }
+        items[to] = std::move(held);
+    }
+}
+
+// Catalogue order: Type (bytewise), Speed, Model1, Model2, then the order the rows were added.
+bool ListedBefore(const sPump& a, const sPump& b) {
+    if (const int c = a.type.compare(b.type); c != 0) return c < 0;
+    return std::tie(a.speed, a.model1, a.model2) < std::tie(b.speed, b.model1, b.model2);
+}
+
+}  // namespace
+
+void PumpSelector::Rank(std::vector<sSelectedPump>& candidates) {
+    std::vector<std::pair<float, std::size_t>> pairs;
+    pairs.reserve(candidates.size());
+    for (std::size_t k = 0; k < candidates.size(); ++k) pairs.emplace_back(candidates[k].value, k);
+    RankPairs(pairs);
+    Reorder(candidates, pairs);
+}
+
 std::vector<sSelectedPump> PumpSelector::SelectPumps(const sPumpSelector& selector, float Density) {
-    std::vector<sSelectedPump> selected;
-    // The pump list and each submersible pump's technical rows are read through one open file.
-    sqlite::ReadScope scope;
-    for (auto& pump : Pumps::GetAllDetails(selector.types, selector.speeds)) {
-        if (!pump.IsInside(selector)) continue;
-        if (pump.type == "SEW" && !HasImpellerType(pump, selector, Density)) continue;
-        sSelectedPump candidate;
+    // One pass over the pump rows: each is tested on the columns of its envelope alone and read in full only
+    // when it holds the duty point, so only the candidates are ever kept. The pump rows and each submersible
+    // pump's technical rows are read through one open file.
+    SqlReadScope scope;
+    std::deque<sSelectedPump> found;  // in the order the rows were added; grows without moving a record
+    PumpRows::ForEach(selector.types, selector.speeds, PumpFields::Envelope, [&](PumpRow& row) {
+        if (!row.Pump().IsInside(selector)) return;
+        const sPump& pump = row.ReadAll();
+        if (pump.type == "SEW" && !HasImpellerType(pump, selector, Density)) return;
+        sSelectedPump& candidate = found.emplace_back();
         candidate.spec = pump.GetPumpSpec(selector);
         candidate.value = candidate.spec.value;
         candidate.bRed = candidate.spec.bRed;
-        candidate.pump = std::move(pump);
-        selected.push_back(std::move(candidate));
+        candidate.pump = pump;
+    });
+
+    std::vector<sSelectedPump> selected;
+    selected.reserve(found.size());
+    while (!found.empty()) {
+        selected.push_back(std::move(found.front()));
+        found.pop_front();
     }
-    Rank(selected);
+    // The candidates in catalogue order (a stable sort keeps rows of equal names in the order added), then
+    // ranked from there, as ranking the catalogue's list would rank them.
+    std::vector<std::size_t> listed(selected.size());
+    std::iota(listed.begin(), listed.end(), std::size_t{0});
+    std::stable_sort(listed.begin(), listed.end(), [&selected](std::size_t a, std::size_t b) {
+        return ListedBefore(selected[a].pump, selected[b].pump);
+    });
+    std::vector<std::pair<float, std::size_t>> pairs;
+    pairs.reserve(selected.size());
+    for (std::size_t k : listed) pairs.emplace_back(selected[k].value, k);
+    RankPairs(pairs);
+    Reorder(selected, pairs);
     return selected;
 }
 
@@ -96,7 +156,9 @@ void PumpSelector::FillListBox(ListView& listView, const sPumpSelector& selector
 sOverlappingMinMax PumpSelector::GetOverlappingCurvesMinMax(const std::vector<std::string>& types,
                                                             const std::vector<std::int32_t>& speeds, float viscosity) {
     sOverlappingMinMax range{1000000, 0, 1000000, 0};
-    for (const auto& pump : Pumps::GetAllDetails(types, speeds)) {
+    PumpRows::ForEach(types, speeds, PumpFields::All, [&range, viscosity](PumpRow& row) {
+        const sPump& pump = row.Pump();
+        const auto smallest = static_cast<std::size_t>(pump.GetSmallestCurve());
         for (std::size_t c = 0; c < pump.pumpCurves.size(); ++c) {
             const auto& curve = pump.pumpCurves[c];
             for (std::size_t p = 0; p < curve.H.size(); ++p) {
@@ -106,13 +168,13 @@ sOverlappingMinMax PumpSelector::GetOverlappingCurvesMinMax(const std::vector<st
                 range.qMin = std::min(range.qMin, curve.Q[p]);
                 range.hMin = std::min(range.hMin, curve.H[p]);
                 // The smallest impeller's end, for the liquid, may reach below every water head.
-                if (c == 4 && p == 4) {
+                if (c == smallest && p == 4) {
                     const PointF viscous = curve.ConvertToViscos(PointF{curve.Q[p], curve.H[p]}, viscosity);
                     range.hMin = std::min(range.hMin, viscous.Y);
                 }
             }
         }
-    }
+    });
     return range;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/hydraulics/sOverlappingMinMax.hpp"
 #include "korvane/hydraulics/sPumpSelector.hpp"
 #include "korvane/hydraulics/sSelectedPump.hpp"
@@ -13,7 +14,7 @@ namespace korvane {
 class ListView;
 
 // Selection and ranking of catalogue pumps for a duty point.
-class PumpSelector {
+class KORVANE_EXPORT PumpSelector {
 public:
     // Every catalogue pump of the query's types and speeds whose envelope holds the duty point, rated and
     // ranked best first; Density (kg/m3) serves the power of the submersible impeller-type filter only.

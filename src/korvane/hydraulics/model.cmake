@@ -1,8 +1,8 @@
 # Pump model: numeric toolkit, impeller curve, pump, viscosity correction, performance and rating.
 target_sources(korvane PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/PumpModel.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/detail/PumpModel.hpp
   ${CMAKE_CURRENT_LIST_DIR}/Maths.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/PumpModel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/detail/PumpModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShaftPower.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sPumpCurve.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sPump.cpp

@@ -6,6 +6,7 @@
 
 #include "korvane/Error.hpp"
 #include "korvane/host/DocumentOpener.hpp"
+#include "korvane/hydraulics/Maths.hpp"
 
 namespace korvane {
 
@@ -84,6 +85,20 @@ void sPump::AdoptCurves() noexcept {
 
 void sPump::ComputeCoeff() {
     for (sPumpCurve& curve : pumpCurves) curve.ComputeCoeff();
+}
+
+// Trailing impeller slots may be empty: the envelope, the brackets and the charts stop at the curves
+// that carry data.
+std::int32_t sPump::GetLargestCurve() const {
+    for (std::int32_t i = 0; i < 5; ++i)
+        if (!Maths::IsZeroArray(pumpCurves[static_cast<std::size_t>(i)].Coeff)) return i;
+    return 0;
+}
+
+std::int32_t sPump::GetSmallestCurve() const {
+    for (std::int32_t i = 4; i >= 0; --i)
+        if (!Maths::IsZeroArray(pumpCurves[static_cast<std::size_t>(i)].Coeff)) return i;
+    return 4;
 }
 
 std::string sPump::GetPumpNameWithoutSpeed() const {

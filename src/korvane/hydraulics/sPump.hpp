@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/hydraulics/sIndexSelector.hpp"
 #include "korvane/hydraulics/sPumpCurve.hpp"
 #include "korvane/hydraulics/sPumpSelector.hpp"
@@ -26,7 +27,7 @@ struct sTechnicalOH;
 
 // One catalogue pump model at one running speed with its five impeller curves, index 0 the largest.
 // Flows m3/h, heads and NPSH m, powers W, efficiencies %, viscosity cSt (1 = water), density kg/m3.
-struct sPump {
+struct KORVANE_EXPORT sPump {
     std::string type;                      // type code: "OH1", "OH2", "OH3", "VS4" or "SEW"
     std::int32_t size1 = 0;                // first catalogue size number (stored only)
     std::int32_t size2 = 0;                // second catalogue size number (stored only)
@@ -70,6 +71,11 @@ struct sPump {
 
     // NPSH constant of the viscosity correction (0.1).
     static float GetA();
+
+    // Index of the largest impeller curve with head data; 0 for a full pump and for a pump without curves.
+    std::int32_t GetLargestCurve() const;
+    // Index of the smallest impeller curve with head data; 4 for a full pump and for a pump without curves.
+    std::int32_t GetSmallestCurve() const;
 
     // Bracketing pair of head curves for (Q, H) and the liquid.
     sIndexSelector GetIndexSelectorQH(float Q, float H, float viscosity) const;
@@ -127,6 +133,9 @@ struct sPump {
 
     // Whether the curve envelope holds the duty point.
     bool IsInside(const sPumpSelector& selector) const;
+    // Whether a trimmed impeller between the smallest and the largest curve passes through the duty point
+    // (it may still lie beyond the end of the curves).
+    bool HasTrimmedImpeller(const sPumpSelector& selector) const;
     // Rating at the duty point.
     sPumpSpec GetPumpSpec(const sPumpSelector& selector) const;
     // Rating at the duty point on the given bracketing pair.

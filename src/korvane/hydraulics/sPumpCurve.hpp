@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/PointF.hpp"
 #include "korvane/hydraulics/sPumpSelector.hpp"
 #include "korvane/hydraulics/sViscosityFactors.hpp"
@@ -16,7 +17,7 @@ struct sPump;
 
 // The measured performance of one impeller diameter at the pump's speed, with its fitted polynomials.
 // Flows m3/h, heads and NPSH m, power points kW for water, efficiencies %.
-struct sPumpCurve {
+struct KORVANE_EXPORT sPumpCurve {
     float ImpSize = 0;                  // impeller diameter; 0 on an empty curve slot
     std::array<float, 10> QNPSH{};      // flows of the NPSH points, m3/h
     std::array<float, 10> NPSH{};       // NPSH required at those flows, m

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "korvane/hydraulics/Maths.hpp"
-#include "korvane/hydraulics/PumpModel.hpp"
+#include "korvane/hydraulics/detail/PumpModel.hpp"
 #include "korvane/hydraulics/ShaftPower.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 
@@ -64,7 +64,7 @@ float sPump::GetShutoffHead(float Q, float H, float viscosity) const {
 }
 
 float sPump::GetHeadRiseToShutOff(float Q, float /*H*/, float viscosity) const {
-    return Maths::ComputeNominal(pumpCurves[0].GetCoeff(viscosity), Q);
+    return Maths::ComputeNominal(pumpCurves[static_cast<std::size_t>(GetLargestCurve())].GetCoeff(viscosity), Q);
 }
 
 float sPump::GetQBEP(float Q, float H, float viscosity) const {
@@ -138,7 +138,7 @@ float sPump::GetMinPowerRated(float viscosity, float Density) const {
 }
 
 float sPump::GetMaxPowerRated(float viscosity, float Density) const {
-    const sPumpCurve& c = pumpCurves[0];
+    const sPumpCurve& c = pumpCurves[static_cast<std::size_t>(GetLargestCurve())];
     const float x = c.QPower[4];
     const float h = c.GetH(x, 1.0f);
     const float e = c.GetEfficiency(x, 1.0f);

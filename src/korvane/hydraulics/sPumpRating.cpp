@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "korvane/hydraulics/Maths.hpp"
-#include "korvane/hydraulics/PumpModel.hpp"
+#include "korvane/hydraulics/detail/PumpModel.hpp"
 #include "korvane/hydraulics/ShaftPower.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 
@@ -109,11 +109,12 @@ sPumpSpec Rate(const sPump& pump, const PumpModel& model, const sPumpSelector& s
 
     const Quartic& cMin = c[static_cast<std::size_t>(iMin)];
     const Quartic& cMax = c[static_cast<std::size_t>(iMax)];
-    const float t = Maths::GetT(Q, H, cMin, cMax);
+    // A single curve is the rated impeller itself.
+    const float t = iMin == iMax ? 0.0f : Maths::GetT(Q, H, cMin, cMax);
     for (std::size_t k = 0; k < 5; ++k) spec.Coeff[k] = F(cMin[k] + (static_cast<double>(cMax[k]) - cMin[k]) * t);
 
     // Power: the largest impeller with power data against the first smaller one at or below the duty head.
-    spec.Pcoeff = pumpCurves[0].CoeffPower;
+    spec.Pcoeff = pumpCurves[static_cast<std::size_t>(pump.GetLargestCurve())].CoeffPower;
     bool found = false;
     for (std::size_t i = 0; i < 5 && !found; ++i) {
         if (Maths::IsZeroArray(pumpCurves[i].CoeffPower)) continue;
@@ -141,7 +142,7 @@ sPumpSpec Rate(const sPump& pump, const PumpModel& model, const sPumpSelector& s
     spec.QBEP = model.QBEP(Q, H);
     spec.BEP = model.BEP(Q, H);
     spec.HBEP = Maths::ComputeNominal(spec.Coeff, spec.QBEP);
-    spec.HMax = Maths::ComputeNominal(c[0], Q);
+    spec.HMax = Maths::ComputeNominal(model.Largest(), Q);
 
     spec.NPSH = model.NPSH(Q, H);
     spec.NPSH_BEP = model.NPSH_BEP(Q, H);
@@ -158,21 +159,33 @@ sPumpSpec Rate(const sPump& pump, const PumpModel& model, const sPumpSelector& s
 }  // namespace
 
 bool sPump::IsInside(const sPumpSelector& selector) const {
+    // The envelope runs between the largest and the smallest curve with data; empty trailing slots do not
+    // stretch it down to zero head, and a single curve encloses nothing.
+    const std::int32_t hi = GetLargestCurve();
+    const std::int32_t lo = GetSmallestCurve();
+    if (hi >= lo) return false;
+    const sPumpCurve& largest = pumpCurves[static_cast<std::size_t>(hi)];
+    const sPumpCurve& smallest = pumpCurves[static_cast<std::size_t>(lo)];
     const float Q = selector.Q;
     const float H = selector.H;
-    const Quartic c4 = pumpCurves[4].GetCoeffWithViscosityApplied(selector);
-    const Quartic c0 = pumpCurves[0].GetCoeffWithViscosityApplied(selector);
-    if (!PumpModel::InBand(Maths::GetT(Q, H, c4, c0))) return false;
-    const float Q0e = pumpCurves[0].ConvertToViscosQ(selector, 4);
-    const float H0e = pumpCurves[0].ConvertToViscosH(selector, 4);
-    const float Q4e = pumpCurves[4].ConvertToViscosQ(selector, 4);
-    const float H4e = pumpCurves[4].ConvertToViscosH(selector, 4);
+    const Quartic cLo = smallest.GetCoeffWithViscosityApplied(selector);
+    const Quartic cHi = largest.GetCoeffWithViscosityApplied(selector);
+    if (!PumpModel::InBand(Maths::GetT(Q, H, cLo, cHi))) return false;
+    const float Q0e = largest.ConvertToViscosQ(selector, 4);
+    const float H0e = largest.ConvertToViscosH(selector, 4);
+    const float Q4e = smallest.ConvertToViscosQ(selector, 4);
+    const float H4e = smallest.ConvertToViscosH(selector, 4);
     const float k = F((static_cast<double>(H0e) - H4e) / (static_cast<double>(Q0e) - Q4e));
     const float b = F(H0e - static_cast<double>(k) * Q0e);
     if (H < F(static_cast<double>(k) * Q + b)) return false;
     if (Q > Q0e) return false;
     if (Q < 0.0f) return false;
     return true;
+}
+
+bool sPump::HasTrimmedImpeller(const sPumpSelector& selector) const {
+    const sIndexSelector s = PumpModel(*this, LiquidViscosity(selector)).BracketQH(selector.Q, selector.H);
+    return s.Imin != s.Imax && PumpModel::InBand(s.t);
 }
 
 sPumpSpec sPump::GetPumpSpec(const sPumpSelector& selector) const {
@@ -189,7 +202,7 @@ sPumpSpec sPump::GetPumpSpec(const sPumpSelector& selector, std::int32_t iMin, s
 sPumpValue sPump::GetPumpValue(float Q, float H, float viscosity, float npsh) const {
     const PumpModel model(*this, viscosity);
     const float QB = model.QBEP(Q, H);
-    Defects d = RateDuty(Q, H, QB, Slope(model.WaterCoeff(Q, H), Q), Maths::ComputeNominal(model.Liquid(0), Q));
+    Defects d = RateDuty(Q, H, QB, Slope(model.WaterCoeff(Q, H), Q), Maths::ComputeNominal(model.Largest(), Q));
     d.npsh = type != "SEW" && npsh != -1.0f && NPSHDefect(model.NPSH(Q, H), npsh);
     sPumpValue v;
     d.MarkOn(v);

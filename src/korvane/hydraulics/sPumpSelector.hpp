@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 // The duty-point query of a selection.
-struct sPumpSelector {
+struct KORVANE_EXPORT sPumpSelector {
     float Q = 0;                       // duty flow, m3/h
     float H = 0;                       // duty head, m
     std::vector<std::string> types;    // pump type codes to consider

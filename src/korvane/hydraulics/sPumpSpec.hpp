@@ -2,10 +2,12 @@
 
 #include <array>
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 // Rating of one pump at one duty point.
-struct sPumpSpec {
+struct KORVANE_EXPORT sPumpSpec {
     float tx = 0;                        // duty flow between the rated curve's first (0) and last (1) flow point
     float ty = 0;                        // duty point between the smallest (0) and largest (1) impeller
     float value = 0;                     // ranking value, higher is better
@@ -33,7 +35,7 @@ struct sPumpSpec {
 };
 
 // The light rating: value and defect flags only.
-struct sPumpValue {
+struct KORVANE_EXPORT sPumpValue {
     float value = 0;                     // ranking value, higher is better
     bool bRed = false;                   // at least one defect flag is set
     bool DefectNPSH = false;             // NPSH margin not met

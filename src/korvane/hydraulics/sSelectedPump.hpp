@@ -1,12 +1,13 @@
 #pragma once
 
+#include "korvane/Export.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 #include "korvane/hydraulics/sPumpSpec.hpp"
 
 namespace korvane {
 
 // One ranked candidate of a catalogue selection.
-struct sSelectedPump {
+struct KORVANE_EXPORT sSelectedPump {
     sPump pump;         // the catalogue pump
     bool bRed = false;  // a defect is set (copy of spec.bRed)
     float value = 0;    // ranking value, higher is better (copy of spec.value)

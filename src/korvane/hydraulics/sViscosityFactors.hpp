@@ -1,9 +1,11 @@
 #pragma once
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 // Viscosity correction factors at one flow.
-struct sViscosityFactors {
+struct KORVANE_EXPORT sViscosityFactors {
     bool bUncertainity = false;     // outside the method's range: point conversions keep water values
     bool bNormalCondition = false;  // specific speed within the method's range (60 or less)
     float CH = 0;                   // head factor: viscous head = water head * CH

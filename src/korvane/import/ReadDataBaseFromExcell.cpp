@@ -1,6 +1,6 @@
 #include "korvane/import/ReadDataBaseFromExcell.hpp"
 
-#include "korvane/import/ImportFile.hpp"
+#include "korvane/import/detail/ImportFile.hpp"
 
 #include <sys/stat.h>
 

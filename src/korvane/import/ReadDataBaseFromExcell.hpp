@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 // Fills catalogue tables from tab-separated text exports of the maker's spreadsheets.
-class ReadDataBaseFromExcell {
+class KORVANE_EXPORT ReadDataBaseFromExcell {
 public:
     // Path of the tab-separated import file; the host sets it before a reader runs.
     static std::string ImportFilePath;

@@ -13,7 +13,7 @@
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/host/MessageBox.hpp"
 #include "korvane/hydraulics/sPump.hpp"
-#include "korvane/import/ImportFile.hpp"
+#include "korvane/import/detail/ImportFile.hpp"
 #include "korvane/import/ReadDataBaseFromExcell.hpp"
 
 namespace korvane {

@@ -34,7 +34,7 @@
 #include "korvane/catalogue/TechnicalOH2.hpp"
 #include "korvane/catalogue/TechnicalSEW.hpp"
 #include "korvane/catalogue/TechnicalVS4.hpp"
-#include "korvane/import/ImportFile.hpp"
+#include "korvane/import/detail/ImportFile.hpp"
 #include "korvane/import/ReadDataBaseFromExcell.hpp"
 
 namespace korvane {

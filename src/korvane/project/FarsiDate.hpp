@@ -4,11 +4,13 @@
 #include <functional>
 #include <string>
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 // Today's date in the Persian (Solar Hijri) calendar, as project records show it.
 // Years before 1400 keep their last two digits ("89/05/10"), later years all four ("1402/11/03").
-class FarsiDate {
+class KORVANE_EXPORT FarsiDate {
 public:
     // Gives the local wall-clock date and time; the machine's local clock unless replaced.
     using Clock = std::function<std::chrono::local_seconds()>;

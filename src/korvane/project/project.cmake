@@ -1,6 +1,7 @@
 # Project records, their defaults, Persian dates and material and spare-part presets.
 target_sources(korvane PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FarsiDate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProjectFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sProjectInformation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sProjectMaterials.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sProjectProcessData.cpp
@@ -8,6 +9,7 @@ target_sources(korvane PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/sProjectSpareParts.cpp)
 target_sources(korvane PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/src FILES
   ${CMAKE_CURRENT_LIST_DIR}/FarsiDate.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProjectFile.hpp
   ${CMAKE_CURRENT_LIST_DIR}/State.hpp
   ${CMAKE_CURRENT_LIST_DIR}/sCustomerInformation.hpp
   ${CMAKE_CURRENT_LIST_DIR}/sProject.hpp
@@ -22,3 +24,6 @@ target_sources(korvane PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/s
   ${CMAKE_CURRENT_LIST_DIR}/sProjectShaftSealingSystem.hpp
   ${CMAKE_CURRENT_LIST_DIR}/sProjectSiteConditions.hpp
   ${CMAKE_CURRENT_LIST_DIR}/sProjectSpareParts.hpp)
+# The project file is JSON; the reader is header-only and stays out of the installed interface.
+find_package(nlohmann_json REQUIRED)
+target_link_libraries(korvane PRIVATE $<BUILD_INTERFACE:nlohmann_json::nlohmann_json>)

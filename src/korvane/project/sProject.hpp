@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/project/sCustomerInformation.hpp"
 #include "korvane/project/sProjectInformation.hpp"
 #include "korvane/project/sProjectItem.hpp"
@@ -9,10 +10,12 @@
 namespace korvane {
 
 // A sales project: its heading, its customer and the pump items requested.
-struct sProject {
+struct KORVANE_EXPORT sProject {
     sProjectInformation ProjectInformation;    // heading, dated today
     sCustomerInformation CustomerInformation;  // customer
     std::vector<sProjectItem> ProjectItems;    // pump items in the customer's order
+
+    friend bool operator==(const sProject&, const sProject&) = default;
 };
 
 }  // namespace korvane

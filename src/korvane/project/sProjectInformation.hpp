@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 // The heading of a sales project.
-struct sProjectInformation {
+struct KORVANE_EXPORT sProjectInformation {
     std::string ProjectNo;        // project number
     std::string ProjectName;      // project name
     std::string Client;           // client name
@@ -17,6 +19,8 @@ struct sProjectInformation {
 
     // Dates the record today.
     sProjectInformation();
+
+    friend bool operator==(const sProjectInformation&, const sProjectInformation&) = default;
 };
 
 }  // namespace korvane

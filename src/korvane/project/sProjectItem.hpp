@@ -1,5 +1,6 @@
 #pragma once
 
+#include "korvane/Export.hpp"
 #include "korvane/project/sProjectMaterials.hpp"
 #include "korvane/project/sProjectMotorData.hpp"
 #include "korvane/project/sProjectProcessData.hpp"
@@ -13,7 +14,7 @@
 namespace korvane {
 
 // One pump item of a sales project; a new item is an OH1 pump with the OH1 presets.
-struct sProjectItem {
+struct KORVANE_EXPORT sProjectItem {
     sProjectPumpType PumpType;                      // the kind of pump asked for
     sProjectProcessData ProcessData;                // the duty
     sProjectSiteConditions SiteConditions;          // the site
@@ -24,6 +25,8 @@ struct sProjectItem {
     sProjectSpareParts SpareParts;                  // the spare-part list
     sProjectScopeOfSupply ScopeOfSupply;            // the scope of supply
     bool bCanExport = false;                        // the item is complete enough for an offer
+
+    friend bool operator==(const sProjectItem&, const sProjectItem&) = default;
 };
 
 }  // namespace korvane

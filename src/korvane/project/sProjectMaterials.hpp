@@ -3,16 +3,20 @@
 #include <string>
 #include <vector>
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 // One line of a material list.
-struct sProjectMaterial {
+struct KORVANE_EXPORT sProjectMaterial {
     std::string Part;      // part name
     std::string Material;  // material of the part; empty for the user to fill in
+
+    friend bool operator==(const sProjectMaterial&, const sProjectMaterial&) = default;
 };
 
 // The materials of a project item. A new record holds the OH1, OH2 and VS4 lists.
-struct sProjectMaterials {
+struct KORVANE_EXPORT sProjectMaterials {
     std::string PumpMaterial;                        // material class of the pump
     std::vector<sProjectMaterial> SealMaterial;      // shaft seal materials
     std::vector<sProjectMaterial> CouplingMaterial;  // coupling materials
@@ -32,6 +36,8 @@ struct sProjectMaterials {
     void SetSealMaterialOH1OH2VS4();
     // Replaces SealMaterial with the SEW list (4 lines).
     void SetSealMaterialSEW();
+
+    friend bool operator==(const sProjectMaterials&, const sProjectMaterials&) = default;
 };
 
 }  // namespace korvane

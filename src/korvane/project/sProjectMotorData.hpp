@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 // The driver of a project item as the customer specifies it.
-struct sProjectMotorData {
+struct KORVANE_EXPORT sProjectMotorData {
     std::string DriverType;                    // kind of driver
     std::string Speed;                         // motor speed, rpm, as typed
     std::string AreaClassification;            // "Safe Area" or a hazardous-area class name
@@ -29,6 +31,8 @@ struct sProjectMotorData {
     std::string DeratingFactor;                // a number replacing the power margin; empty for none
     std::string RecommendedPower;              // a motor rating chosen by the user, "15 kw"; empty for none
     bool bMotorSizingBasedOnEndCurve = false;  // size the motor at the end of the curve
+
+    friend bool operator==(const sProjectMotorData&, const sProjectMotorData&) = default;
 };
 
 }  // namespace korvane

@@ -3,10 +3,12 @@
 #include <array>
 #include <string>
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 // The duty of a project item, each value kept as typed with its unit beside it.
-struct sProjectProcessData {
+struct KORVANE_EXPORT sProjectProcessData {
     std::string RatedFlow;                    // rated flow, in UnitRatedFlow
     std::string UnitRatedFlow;                // unit of RatedFlow; the default flow unit
     std::string DiffHead;                     // differential head, in UnitDiffHead
@@ -32,6 +34,8 @@ struct sProjectProcessData {
 
     // Takes the unit fields from the default units as they are now.
     sProjectProcessData();
+
+    friend bool operator==(const sProjectProcessData&, const sProjectProcessData&) = default;
 };
 
 }  // namespace korvane

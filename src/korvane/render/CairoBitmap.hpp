@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "korvane/Export.hpp"
 #include "korvane/charts/Bitmap.hpp"
 #include "korvane/charts/Picture.hpp"
 
@@ -12,7 +13,7 @@ namespace korvane {
 
 // A 32-bit image surface with alpha: the bitmap a CairoGraphics draws on, with
 // pixel access and PNG input and output.
-class CairoBitmap : public Bitmap {
+class KORVANE_EXPORT CairoBitmap : public Bitmap {
 public:
     // width, height in pixels, filled with background
     CairoBitmap(std::int32_t width, std::int32_t height, Color background = Colors::White);

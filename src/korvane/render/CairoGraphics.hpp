@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "korvane/Export.hpp"
 #include "korvane/charts/Graphics.hpp"
 #include "korvane/render/CairoBitmap.hpp"
 
@@ -14,7 +15,7 @@ namespace korvane {
 // through fontconfig, with metric-compatible substitutes for the Windows
 // families ("Arial" is drawn as Liberation Sans); text is anti-aliased and
 // measured by the same fonts that draw it.
-class CairoGraphics : public Graphics {
+class KORVANE_EXPORT CairoGraphics : public Graphics {
 public:
     // draws on the bitmap, which must outlive the surface
     explicit CairoGraphics(CairoBitmap& target);

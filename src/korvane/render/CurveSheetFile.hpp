@@ -3,13 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include "korvane/Export.hpp"
 #include "korvane/charts/CurveSheetPage.hpp"
 
 namespace korvane {
 
 // Writes a complete curve-sheet page to a file whose extension chooses the
 // format: ".png" (raster), ".svg" or ".pdf" (vector).
-class CurveSheetFile {
+class KORVANE_EXPORT CurveSheetFile {
 public:
     // page Width px wide (PDF at 96 px per inch), Density kg/m3; an unknown
     // extension or a file that cannot be written throws FileError

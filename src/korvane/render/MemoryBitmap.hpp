@@ -3,13 +3,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/charts/Bitmap.hpp"
 
 namespace korvane {
 
 // A bitmap held in memory, for charts that read and write pixels without a
 // real surface (tests, headless use).
-class MemoryBitmap : public Bitmap {
+class KORVANE_EXPORT MemoryBitmap : public Bitmap {
 public:
     // width, height in pixels, every pixel set to background
     MemoryBitmap(std::int32_t width, std::int32_t height, Color background = Colors::White);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/charts/Graphics.hpp"
 
 namespace korvane {
@@ -24,10 +25,10 @@ enum class GraphicsOp : std::int32_t {
 };
 
 // Name of the operation, e.g. "DrawLine".
-const char* ToString(GraphicsOp op);
+KORVANE_EXPORT const char* ToString(GraphicsOp op);
 
 // One call and its arguments. Fields an operation does not take stay default.
-struct RecordedCall {
+struct KORVANE_EXPORT RecordedCall {
     GraphicsOp Op = GraphicsOp::DrawLine;
     std::vector<PointF> Points;  // line ends, spline points, or the text origin, px
     RectangleF Rect;             // rectangle, ellipse box, text box or clip, px
@@ -42,7 +43,7 @@ struct RecordedCall {
 // A surface that draws nothing and records every call with its arguments.
 // Text is measured by a fixed rule, independent of installed fonts:
 // ceil(code points · em size in pixels · charWidth).
-class RecordingGraphics : public Graphics {
+class KORVANE_EXPORT RecordingGraphics : public Graphics {
 public:
     // charWidth: width of one character as a fraction of the em size
     explicit RecordingGraphics(float charWidth = 0.5f) : charWidth_(charWidth) {}

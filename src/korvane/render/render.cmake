@@ -1,6 +1,8 @@
 add_library(korvane_render)
 add_library(korvane::render ALIAS korvane_render)
-set_target_properties(korvane_render PROPERTIES EXPORT_NAME render)
+set_target_properties(korvane_render PROPERTIES EXPORT_NAME render
+  VERSION ${PROJECT_VERSION} SOVERSION ${KORVANE_SOVERSION}
+  CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 target_sources(korvane_render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CairoBitmap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CairoGraphics.cpp
@@ -19,11 +21,8 @@ target_sources(korvane_render PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE
 target_link_libraries(korvane_render
   PUBLIC korvane::korvane
   PRIVATE $<BUILD_INTERFACE:korvane_options> $<BUILD_INTERFACE:PkgConfig::CAIRO>)
-foreach(lib IN LISTS CAIRO_LIBRARIES)
-  target_link_libraries(korvane_render INTERFACE $<INSTALL_INTERFACE:${lib}>)
-endforeach()
-
-install(TARGETS korvane_render EXPORT KorvaneTargets
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+if(NOT BUILD_SHARED_LIBS)
+  foreach(lib IN LISTS CAIRO_LIBRARIES)
+    target_link_libraries(korvane_render INTERFACE $<INSTALL_INTERFACE:${lib}>)
+  endforeach()
+endif()

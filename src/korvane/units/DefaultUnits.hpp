@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 // The user's preferred unit per kind of quantity, kept in a seven-line file named by the host.
-class DefaultUnits {
+class KORVANE_EXPORT DefaultUnits {
 public:
     static std::string Length;       // head, NPSH, altitude and pump length; default "m"
     static std::string FlowRate;     // flow; default "m3/h"

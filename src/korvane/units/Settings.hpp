@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 // The settings file "setting.cfg" in the working directory: one line, the catalogue file last used.
-class Settings {
+class KORVANE_EXPORT Settings {
 public:
     static std::string DataBaseName;  // path of the catalogue file as the host gave it; empty until loaded
 

@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 class ComboBox;
 
 // The standard running speeds of the catalogue.
-class Speeds {
+class KORVANE_EXPORT Speeds {
 public:
     // {960, 1450, 2900}, rpm.
     static std::vector<std::int32_t> GetSpeeds();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/units/UnitType.hpp"
 
 namespace korvane {
@@ -11,7 +12,7 @@ namespace korvane {
 class ComboBox;
 
 // The unit names the library knows for each kind of quantity, working unit first.
-class Units {
+class KORVANE_EXPORT Units {
 public:
     // The unit names of `unitType` in list order; no list for a value outside the seven kinds.
     static std::optional<std::vector<std::string>> GetUnits(UnitType unitType);

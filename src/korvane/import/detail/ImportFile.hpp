@@ -74,21 +74,16 @@ bool ParseNumber(const std::string& text, double& value);
 bool IsUtf8(const std::string& text);
 }  // namespace importtext
 
-// One INSERT statement prepared once and run for every row of an import. It must live inside a
-// transaction on the working catalogue, whose connection it uses.
+// One INSERT statement run for every row of an import. Inside a transaction on the working catalogue
+// (as every import runs) it is prepared once and reused for every row.
 class PreparedInsert {
 public:
     PreparedInsert(std::string_view table, const std::vector<std::string_view>& columns);
-    ~PreparedInsert();
-    PreparedInsert(const PreparedInsert&) = delete;
-    PreparedInsert& operator=(const PreparedInsert&) = delete;
 
     void Run(const SqlParams& values);  // inserts one row
 
-    struct Impl;
-
 private:
-    std::unique_ptr<Impl> impl_;
+    std::string sql_;
 };
 
 // The prepared insert of a table declared through Table<Spec>: the same columns, order and conversions as

@@ -5,14 +5,30 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <unordered_map>
 
 #include "korvane/catalogue/SqlQuery.hpp"
 
 namespace korvane::sqlite {
 
-// An open catalogue file. Borrowed while a transaction on the same path is running, owned otherwise.
+// An open catalogue file. Borrowed while a transaction or read scope on the same path is running, owned
+// otherwise.
 class Connection {
 public:
+    // The transaction or read scope running on one file: statements on that file share its connection, and
+    // the statements run on it are prepared once and kept until it ends, since imports run the same few
+    // thousands of times.
+    struct Session {
+        sqlite3* db = nullptr;
+        std::string path;
+        std::unordered_map<std::string, sqlite3_stmt*> statements;  // SQL text -> prepared statement
+
+        void Begin(sqlite3* connection, const std::string& file);  // the file's statements join it from now
+        void End();                                                // finalizes its statements
+        bool Covers(const std::string& file) const { return db != nullptr && path == file; }
+    };
+    static Session active;  // at most one at a time: the catalogue has one user at a time
+
     // Opens an existing catalogue file; a missing file, an empty name or an engine failure is a DatabaseError.
     static Connection Open(const std::string& path);
     // Creates a new, empty catalogue file; refuses a path that already exists.
@@ -61,19 +77,7 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-// While it lives, the reads on `path` share one open file and one consistent view of it, so a run of
-// many small reads parses the catalogue's layout once. Nothing is to be written while it lives. Inside a
-// transaction on the same path it does nothing.
-class ReadScope {
-public:
-    explicit ReadScope(const std::string& path = SqlQuery::dataBaseName);
-    ~ReadScope();
-    ReadScope(const ReadScope&) = delete;
-    ReadScope& operator=(const ReadScope&) = delete;
-
-private:
-    Connection connection_;
-    bool joined_ = false;
-};
+// The value of column `index` of the statement's current row, taken once from the row.
+SqlValue ColumnValue(sqlite3_stmt* stmt, int index);
 
 }  // namespace korvane::sqlite

@@ -1,4 +1,4 @@
-#include "korvane/hydraulics/PumpModel.hpp"
+#include "korvane/hydraulics/detail/PumpModel.hpp"
 
 #include <algorithm>
 
@@ -41,9 +41,12 @@ float PumpModel::Interpolate(float a, float b, float t) {
 
 PumpModel::PumpModel(const sPump& pump, float viscosity) : pump_(pump), viscosity_(viscosity) {
     for (std::size_t i = 0; i < 5; ++i) liquid_[i] = pump.pumpCurves[i].GetCoeff(viscosity);
+    largest_ = pump.GetLargestCurve();
+    smallest_ = pump.GetSmallestCurve();
 }
 
-// Pairs from the smallest impellers upward; `usable` tells which curves take part.
+// Pairs from the smallest impellers upward; `usable` tells which curves take part. A point no pair holds
+// is placed against the smallest and the largest usable curve, never against a slot without data.
 template <typename Usable>
 sIndexSelector PumpModel::Bracket(float Q, float H, Usable usable) const {
     for (std::int32_t i = 4; i >= 1; --i) {
@@ -54,7 +57,15 @@ sIndexSelector PumpModel::Bracket(float Q, float H, Usable usable) const {
         const float t = Maths::GetT(Q, H, liquid_[static_cast<std::size_t>(i)], liquid_[static_cast<std::size_t>(j)]);
         if (InBand(t)) return sIndexSelector{i, j, t};
     }
-    return sIndexSelector{4, 0, Maths::GetT(Q, H, liquid_[4], liquid_[0])};
+    std::int32_t lo = 4;
+    while (lo >= 0 && !usable(static_cast<std::size_t>(lo))) --lo;
+    std::int32_t hi = 0;
+    while (hi <= 4 && !usable(static_cast<std::size_t>(hi))) ++hi;
+    if (lo < 0) return sIndexSelector{4, 0, Maths::GetT(Q, H, liquid_[4], liquid_[0])};
+    // A single curve is the trimmed impeller itself.
+    if (lo == hi) return sIndexSelector{lo, hi, 0.0f};
+    return sIndexSelector{
+        lo, hi, Maths::GetT(Q, H, liquid_[static_cast<std::size_t>(lo)], liquid_[static_cast<std::size_t>(hi)])};
 }
 
 sIndexSelector PumpModel::BracketQH(float Q, float H) const {
@@ -86,11 +97,12 @@ sIndexSelector PumpModel::BracketNPSH(float Q, float H) const {
             return sIndexSelector{i, j, t};
         }
     }
-    return sIndexSelector{4, 0, 0.0f};
+    // No NPSH data: the outermost head curves, which give no NPSH either.
+    return sIndexSelector{smallest_, largest_, 0.0f};
 }
 
 float PumpModel::TY(float Q, float H) const {
-    return Maths::GetT(Q, H, liquid_[4], liquid_[0]);
+    return Maths::GetT(Q, H, Smallest(), Largest());
 }
 
 float PumpModel::ImpellerSize(float Q, float H) const {

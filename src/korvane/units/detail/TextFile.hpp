@@ -6,9 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
-class TextFile {
+// Exported for the command-line tool, which writes its output files the same way.
+class KORVANE_EXPORT TextFile {
 public:
     // The file's text as UTF-8. With `detectBom`, a UTF-8, UTF-16 or UTF-32 byte-order mark selects the
     // encoding (UTF-8 without one); otherwise the text is UTF-8 and only its mark is dropped.

@@ -25,6 +25,9 @@ public:
 
     // Head quartic of curve i for the liquid.
     const Quartic& Liquid(std::size_t i) const { return liquid_[i]; }
+    // Head quartics of the largest and the smallest curve with data for the liquid.
+    const Quartic& Largest() const { return liquid_[static_cast<std::size_t>(largest_)]; }
+    const Quartic& Smallest() const { return liquid_[static_cast<std::size_t>(smallest_)]; }
 
     // The operations of the same names of sPump, for this model's liquid.
     sIndexSelector BracketQH(float Q, float H) const;     // GetIndexSelectorQH
@@ -57,6 +60,8 @@ private:
     const sPump& pump_;
     float viscosity_;
     std::array<Quartic, 5> liquid_;
+    std::int32_t largest_ = 0;
+    std::int32_t smallest_ = 4;
 };
 
 }  // namespace korvane

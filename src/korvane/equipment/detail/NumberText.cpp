@@ -1,4 +1,4 @@
-#include "korvane/equipment/NumberText.hpp"
+#include "korvane/equipment/detail/NumberText.hpp"
 
 #include <charconv>
 #include <locale>

@@ -23,6 +23,7 @@ struct PumpCurveField {
 
     bool IsScalar() const { return Scalar != nullptr; }
     float Value(const sPumpCurve& curve, std::int32_t k) const;               // element k as written
+    float* Target(sPumpCurve& curve, std::int32_t k) const;                   // element k; null for Efficiency
     std::string ColumnName(const std::string& prefix, std::int32_t k) const;  // prefix + name [+ k]
 };
 

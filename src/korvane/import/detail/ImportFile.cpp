@@ -1,4 +1,4 @@
-#include "korvane/import/ImportFile.hpp"
+#include "korvane/import/detail/ImportFile.hpp"
 
 #include <unicode/ucnv.h>
 #include <unicode/utypes.h>
@@ -11,9 +11,8 @@
 #include <sstream>
 
 #include "korvane/Error.hpp"
-#include "korvane/catalogue/SqlConnection.hpp"
 #include "korvane/import/ReadDataBaseFromExcell.hpp"
-#include "korvane/units/TextFile.hpp"
+#include "korvane/units/detail/TextFile.hpp"
 
 namespace korvane {
 
@@ -223,12 +222,6 @@ float FieldReader::FirstWord(std::string_view column) {
 
 // ---------------------------------------------------------------- prepared insert
 
-struct PreparedInsert::Impl {
-    sqlite::Connection connection;
-    sqlite::Statement statement;
-    Impl(sqlite::Connection c, const std::string& sql) : connection(std::move(c)), statement(connection, sql) {}
-};
-
 PreparedInsert::PreparedInsert(std::string_view table, const std::vector<std::string_view>& columns) {
     std::string names;
     std::string marks;
@@ -240,14 +233,12 @@ PreparedInsert::PreparedInsert(std::string_view table, const std::vector<std::st
         names += SqlQuery::QuoteName(column);
         marks += "?";
     }
-    std::string sql = "INSERT INTO " + SqlQuery::QuoteName(table) + " (" + names + ") VALUES (" + marks + ")";
-    impl_ = std::make_unique<Impl>(sqlite::Connection::Open(SqlQuery::dataBaseName), sql);
+    sql_ = "INSERT INTO " + SqlQuery::QuoteName(table) + " (" + names + ") VALUES (" + marks + ")";
 }
 
-PreparedInsert::~PreparedInsert() = default;
-
 void PreparedInsert::Run(const SqlParams& values) {
-    impl_->statement.Run(values);
+    // Inside the import's transaction the statement is prepared on its first row and kept for the others.
+    SqlQuery::ExecuteNonQuery(sql_, values);
 }
 
 }  // namespace korvane

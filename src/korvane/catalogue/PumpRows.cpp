@@ -1,0 +1,198 @@
+#include "korvane/catalogue/PumpRows.hpp"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "korvane/Error.hpp"
+#include "korvane/catalogue/detail/PumpCurveColumns.hpp"
+#include "korvane/catalogue/detail/SqlConnection.hpp"
+#include "korvane/catalogue/SqlQuery.hpp"
+
+namespace korvane {
+
+namespace {
+
+// One float column of a pump row and the curve element it fills.
+struct CurveColumn {
+    std::string Name;
+    std::size_t Curve;
+    const PumpCurveField* Field;
+    std::int32_t K;
+};
+
+// The fields of curves 0 and 4 that the envelope test reads.
+bool InEnvelope(std::size_t curve, std::string_view field) {
+    constexpr std::array<std::string_view, 6> kFields = {"Q", "H", "Coeff", "QBEP", "HBEP", "BEP"};
+    return (curve == 0 || curve == 4) && std::find(kFields.begin(), kFields.end(), field) != kFields.end();
+}
+
+// The read curve columns of one statement of a pass: those read with the row (first) or those of the rest.
+std::vector<CurveColumn> CurveColumns(PumpFields fields, bool first) {
+    std::vector<CurveColumn> columns;
+    for (std::size_t c = 0; c < 5; ++c) {
+        const std::string prefix = "Curve" + std::to_string(c) + "_";
+        for (const PumpCurveField& field : kPumpCurveFields) {
+            sPumpCurve probe;
+            if (field.Target(probe, 0) == nullptr) continue;  // Efficiency: never read
+            if ((fields == PumpFields::All || InEnvelope(c, field.Name)) != first) continue;
+            for (std::int32_t k = 0; k < field.Count; ++k)
+                columns.push_back({field.ColumnName(prefix, k), c, &field, k});
+        }
+    }
+    return columns;
+}
+
+// The identity columns read after Type and Speed, in this order.
+constexpr std::array<std::string_view, 5> kOtherIdentity = {"Model1", "Model2", "Size1", "Size2", "sufix"};
+
+std::string List(const std::vector<CurveColumn>& columns) {
+    std::string list;
+    for (const CurveColumn& column : columns) list += ", " + SqlQuery::QuoteName(column.Name);
+    return list;
+}
+
+std::string OtherIdentityList() {
+    std::string list;
+    for (std::string_view name : kOtherIdentity) list += (list.empty() ? "" : ", ") + SqlQuery::QuoteName(name);
+    return list;
+}
+
+// The two statements of a pass and their columns; the same for every pass of one kind.
+struct PassLayout {
+    std::vector<CurveColumn> first;  // curve columns read with the row
+    std::vector<CurveColumn> rest;   // curve columns read by ReadAll
+    std::string rowsSql;             // rowid, Type, Speed[, the other identity columns], first
+    std::string restSql;             // the other identity columns and rest, of one rowid
+
+    explicit PassLayout(PumpFields fields) : first(CurveColumns(fields, true)), rest(CurveColumns(fields, false)) {
+        rowsSql = "SELECT rowid, \"Type\", \"Speed\"";
+        if (fields == PumpFields::All) rowsSql += ", " + OtherIdentityList();
+        rowsSql += List(first) + " FROM Pumps";
+        restSql = "SELECT " + OtherIdentityList() + List(rest) + " FROM Pumps WHERE rowid = ?";
+    }
+
+    static const PassLayout& Of(PumpFields fields) {
+        static const PassLayout envelope(PumpFields::Envelope);
+        static const PassLayout all(PumpFields::All);
+        return fields == PumpFields::All ? all : envelope;
+    }
+};
+
+sqlite3_stmt* Prepare(const sqlite::Connection& connection, const std::string& sql) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(connection.Db(), sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK)
+        connection.Fail();
+    return stmt;
+}
+
+// The float columns from position `from` on, each stored double narrowed to 32 bits straight into its field;
+// only a value that is no number takes the general path, which names the column in its error.
+void ReadFloats(sqlite3_stmt* stmt, int from, const std::vector<CurveColumn>& columns,
+                const std::vector<float*>& targets) {
+    for (std::size_t n = 0; n < targets.size(); ++n) {
+        const int i = from + static_cast<int>(n);
+        const int kind = sqlite3_column_type(stmt, i);
+        if (kind == SQLITE_FLOAT || kind == SQLITE_INTEGER)
+            *targets[n] = static_cast<float>(sqlite3_column_double(stmt, i));
+        else
+            *targets[n] = sqlite::ColumnValue(stmt, i).ToFloat(columns[n].Name);
+    }
+}
+
+// Model1, Model2, Size1, Size2 and sufix from position `from` on.
+void ReadOtherIdentity(sqlite3_stmt* stmt, int from, sPump& pump) {
+    pump.model1 = sqlite::ColumnValue(stmt, from).ToInt32("Model1");
+    pump.model2 = sqlite::ColumnValue(stmt, from + 1).ToInt32("Model2");
+    pump.size1 = sqlite::ColumnValue(stmt, from + 2).ToInt32("Size1");
+    pump.size2 = sqlite::ColumnValue(stmt, from + 3).ToInt32("Size2");
+    pump.suffix = sqlite::ColumnValue(stmt, from + 4).ToText("sufix");
+}
+
+std::vector<float*> Targets(const std::vector<CurveColumn>& columns, sPump& pump) {
+    std::vector<float*> targets;
+    targets.reserve(columns.size());
+    for (const CurveColumn& column : columns)
+        targets.push_back(column.Field->Target(pump.pumpCurves[column.Curve], column.K));
+    return targets;
+}
+
+}  // namespace
+
+struct PumpRow::Pass {
+    sqlite::Connection connection;
+    PumpFields fields;
+    const PassLayout& layout;
+    sqlite3_stmt* rows = nullptr;
+    sqlite3_stmt* rest = nullptr;  // prepared when a row is first read in full
+    std::vector<float*> firstTargets;
+    std::vector<float*> restTargets;
+
+    Pass(sqlite::Connection c, PumpFields f) : connection(std::move(c)), fields(f), layout(PassLayout::Of(f)) {
+        rows = Prepare(connection, layout.rowsSql);
+    }
+    ~Pass() {
+        sqlite3_finalize(rows);
+        sqlite3_finalize(rest);
+    }
+    Pass(const Pass&) = delete;
+    Pass& operator=(const Pass&) = delete;
+
+    [[noreturn]] void StepFailed(sqlite3_stmt* stmt) const {
+        std::string message = sqlite3_errmsg(connection.Db());
+        sqlite3_reset(stmt);
+        throw DatabaseError(connection.Path(), message);
+    }
+};
+
+PumpRow::PumpRow(Pass& pass) : pass_(pass) {
+    pass.firstTargets = Targets(pass.layout.first, pump_);
+    pass.restTargets = Targets(pass.layout.rest, pump_);
+}
+
+const sPump& PumpRow::ReadAll() {
+    if (complete_) return pump_;
+    if (pass_.rest == nullptr) pass_.rest = Prepare(pass_.connection, pass_.layout.restSql);
+    sqlite3_stmt* stmt = pass_.rest;
+    sqlite3_reset(stmt);
+    sqlite3_bind_int64(stmt, 1, position_);
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW) {
+        if (rc == SQLITE_DONE)
+            throw DatabaseError(pass_.connection.Path(), "the pump row " + std::to_string(position_) + " is gone");
+        pass_.StepFailed(stmt);
+    }
+    ReadOtherIdentity(stmt, 0, pump_);
+    ReadFloats(stmt, static_cast<int>(kOtherIdentity.size()), pass_.layout.rest, pass_.restTargets);
+    sqlite3_reset(stmt);
+    complete_ = true;
+    return pump_;
+}
+
+void PumpRows::ForEach(const std::vector<std::string>& types, const std::vector<std::int32_t>& speeds,
+                       PumpFields fields, const std::function<void(PumpRow&)>& visit) {
+    PumpRow::Pass pass(sqlite::Connection::Open(SqlQuery::dataBaseName), fields);
+    PumpRow row(pass);
+    sPump& pump = row.pump_;
+    sqlite3_stmt* stmt = pass.rows;
+    const int firstFloat = fields == PumpFields::All ? 3 + static_cast<int>(kOtherIdentity.size()) : 3;
+    for (;;) {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) pass.StepFailed(stmt);
+        pump.type = sqlite::ColumnValue(stmt, 1).ToText("Type");
+        pump.speed = sqlite::ColumnValue(stmt, 2).ToInt32("Speed");
+        if (std::find(types.begin(), types.end(), pump.type) == types.end() ||
+            std::find(speeds.begin(), speeds.end(), pump.speed) == speeds.end())
+            continue;
+        row.position_ = sqlite3_column_int64(stmt, 0);
+        if (fields == PumpFields::All) ReadOtherIdentity(stmt, 3, pump);
+        ReadFloats(stmt, firstFloat, pass.layout.first, pass.firstTargets);
+        row.complete_ = fields == PumpFields::All;
+        visit(row);
+    }
+}
+
+}  // namespace korvane

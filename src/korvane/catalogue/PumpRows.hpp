@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "korvane/Export.hpp"
+#include "korvane/hydraulics/sPump.hpp"
+
+namespace korvane {
+
+// What a pass over the pump table reads of each row before its visitor sees it.
+enum class PumpFields : std::int32_t {
+    Envelope,  // type, speed and, of curves 0 and 4, Q, H, Coeff, QBEP, HBEP and BEP: what IsInside reads
+    All,       // every stored field
+};
+
+// The row a pass over the pump table stands on. It lives only while the visitor runs.
+class KORVANE_EXPORT PumpRow {
+public:
+    // The pump as far as it is read: every field after ReadAll or in a pass over all fields, otherwise
+    // those of the pass (the others hold whatever an earlier row left in them).
+    const sPump& Pump() const { return pump_; }
+    // Reads the rest of the row, so that every field of the pump is the row's; the whole pump.
+    const sPump& ReadAll();
+    // The row's place in the order the rows were added (its rowid).
+    std::int64_t Position() const { return position_; }
+
+    struct Pass;
+
+private:
+    friend class PumpRows;
+    explicit PumpRow(Pass& pass);
+    PumpRow(const PumpRow&) = delete;
+    PumpRow& operator=(const PumpRow&) = delete;
+
+    Pass& pass_;
+    sPump pump_;
+    std::int64_t position_ = 0;
+    bool complete_ = false;
+};
+
+// Reading many pumps: each row is decoded straight into one pump record as it comes off the query and
+// handed to a visitor, so a pass holds one pump, whatever the size of the catalogue.
+class KORVANE_EXPORT PumpRows {
+public:
+    // Calls visit for every pump whose type is exactly one of types and whose speed (rpm) is one of speeds,
+    // in the order the rows were added. A stored value of the wrong kind in a column the pass reads ends it
+    // with a DatabaseError.
+    static void ForEach(const std::vector<std::string>& types, const std::vector<std::int32_t>& speeds,
+                        PumpFields fields, const std::function<void(PumpRow&)>& visit);
+};
+
+}  // namespace korvane

@@ -1,0 +1,377 @@
+#include "korvane/project/ProjectFile.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <vector>
+
+#include "korvane/Error.hpp"
+#include "korvane/units/detail/TextFile.hpp"
+
+namespace korvane {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Each record lists its fields once, in file order; the writer and the reader walk the same list.
+template <class V>
+void Fields(V& v, sProjectInformation& r) {
+    v("ProjectNo", r.ProjectNo);
+    v("ProjectName", r.ProjectName);
+    v("Client", r.Client);
+    v("OrderDate", r.OrderDate);
+    v("OrderNo", r.OrderNo);
+    v("ItemNo", r.ItemNo);
+    v("RevNo", r.RevNo);
+    v("ArrangementTime", r.ArrangementTime);
+}
+
+template <class V>
+void Fields(V& v, sCustomerInformation& r) {
+    v("Name", r.Name);
+    v("Address", r.Address);
+    v("Tel", r.Tel);
+    v("Fax", r.Fax);
+    v("ContactPerson", r.ContactPerson);
+    v("LogoFileName", r.LogoFileName);
+}
+
+template <class V>
+void Fields(V& v, sProjectPumpType& r) {
+    v("PumpSubject", r.PumpSubject);
+    v("PumpType", r.PumpType);
+    v("QTY", r.QTY);
+    v("OutputFileName", r.OutputFileName);
+    v("Installation", r.Installation);
+    v("MonitoringSystem", r.MonitoringSystem);
+    v("ImpellerType", r.ImpellerType);
+}
+
+template <class V>
+void Fields(V& v, sProjectProcessData& r) {
+    v("RatedFlow", r.RatedFlow);
+    v("UnitRatedFlow", r.UnitRatedFlow);
+    v("DiffHead", r.DiffHead);
+    v("UnitDiffHead", r.UnitDiffHead);
+    v("Speed", r.Speed);
+    v("Density", r.Density);
+    v("UnitDensity", r.UnitDensity);
+    v("Viscosity", r.Viscosity);
+    v("UnitViscosity", r.UnitViscosity);
+    v("NPSHa", r.NPSHa);
+    v("UnitNPSHa", r.UnitNPSHa);
+    v("FluidName", r.FluidName);
+    v("FluidTemp", r.FluidTemp);
+    v("UnitFluidTemp", r.UnitFluidTemp);
+    v("PumpLength", r.PumpLength);
+    v("UnitPumpLength", r.UnitPumpLength);
+    v("Continuity", r.Continuity);
+    v("SuctionPressureMax", r.SuctionPressureMax);
+    v("UnitSuctionPressureMax", r.UnitSuctionPressureMax);
+    v("DischargePressure", r.DischargePressure);
+    v("UnitDischargePressure", r.UnitDischargePressure);
+    v("Options", r.Options);
+}
+
+template <class V>
+void Fields(V& v, sProjectSiteConditions& r) {
+    v("AmbTemperature", r.AmbTemperature);
+    v("UnitAmbTemperature", r.UnitAmbTemperature);
+    v("Altitude", r.Altitude);
+    v("UnitAltitude", r.UnitAltitude);
+    v("Humidity", r.Humidity);
+}
+
+template <class V>
+void Fields(V& v, sProjectMotorData& r) {
+    v("DriverType", r.DriverType);
+    v("Speed", r.Speed);
+    v("AreaClassification", r.AreaClassification);
+    v("IngressProtection", r.IngressProtection);
+    v("InsulationClass", r.InsulationClass);
+    v("VoltageOption", r.VoltageOption);
+    v("Connection", r.Connection);
+    v("Manufacturer", r.Manufacturer);
+    v("MotorProtection", r.MotorProtection);
+    v("Mounting", r.Mounting);
+    v("DriverSuppliedBy", r.DriverSuppliedBy);
+    v("AntiCondensateHeater", r.AntiCondensateHeater);
+    v("PTC3", r.PTC3);
+    v("bCheckValve", r.bCheckValve);
+    v("bSensors", r.bSensors);
+    v("bTemperatureWinding", r.bTemperatureWinding);
+    v("bHumidity", r.bHumidity);
+    v("bWater", r.bWater);
+    v("bUpperBearingTemp", r.bUpperBearingTemp);
+    v("bLowerBearingTemp", r.bLowerBearingTemp);
+    v("DeratingFactor", r.DeratingFactor);
+    v("RecommendedPower", r.RecommendedPower);
+    v("bMotorSizingBasedOnEndCurve", r.bMotorSizingBasedOnEndCurve);
+}
+
+template <class V>
+void Fields(V& v, sProjectSelector& r) {
+    v("SelectedPumpName", r.SelectedPumpName);
+    v("bShowQmin", r.bShowQmin);
+    v("bShowQmax", r.bShowQmax);
+    v("bShowWaterNPSH", r.bShowWaterNPSH);
+    v("BalancingGrade", r.BalancingGrade);
+    v("FB", r.FB);
+    v("SelectedCouplingSize", r.SelectedCouplingSize);
+}
+
+template <class V>
+void Fields(V& v, sProjectShaftSealingSystem& r) {
+    v("type", r.type);
+    v("APIPlan", r.APIPlan);
+    v("DesignationCode", r.DesignationCode);
+    v("SealManufacturer", r.SealManufacturer);
+}
+
+template <class V>
+void Fields(V& v, sProjectMaterial& r) {
+    v("Part", r.Part);
+    v("Material", r.Material);
+}
+
+template <class V>
+void Fields(V& v, sProjectMaterials& r) {
+    v("PumpMaterial", r.PumpMaterial);
+    v("SealMaterial", r.SealMaterial);
+    v("CouplingMaterial", r.CouplingMaterial);
+    v("MotorMaterial", r.MotorMaterial);
+    v("CouplingManufacturer", r.CouplingManufacturer);
+    v("BaseplateMaterial", r.BaseplateMaterial);
+    v("BearingLubrication", r.BearingLubrication);
+}
+
+template <class V>
+void Fields(V& v, sProjectSparePartItem& r) {
+    v("PartName", r.PartName);
+    v("PartNo", r.PartNo);
+    v("StartUp", r.StartUp);
+    v("FiveYears", r.FiveYears);
+    v("Price", r.Price);
+}
+
+template <class V>
+void Fields(V& v, sProjectSpareParts& r) {
+    v("SparePart", r.SparePart);
+    v("bSelectRecommended", r.bSelectRecommended);
+}
+
+template <class V>
+void Fields(V& v, sProjectScopeOfSupply& r) {
+    v("SelectAll", r.SelectAll);
+    v("items", r.items);
+}
+
+template <class V>
+void Fields(V& v, sProjectItem& r) {
+    v("PumpType", r.PumpType);
+    v("ProcessData", r.ProcessData);
+    v("SiteConditions", r.SiteConditions);
+    v("MotorData", r.MotorData);
+    v("Selector", r.Selector);
+    v("ShaftSealingSystem", r.ShaftSealingSystem);
+    v("Materials", r.Materials);
+    v("SpareParts", r.SpareParts);
+    v("ScopeOfSupply", r.ScopeOfSupply);
+    v("bCanExport", r.bCanExport);
+}
+
+template <class V>
+void Fields(V& v, sProject& r) {
+    v("ProjectInformation", r.ProjectInformation);
+    v("CustomerInformation", r.CustomerInformation);
+    v("ProjectItems", r.ProjectItems);
+}
+
+struct Writer {
+    Json out = Json::object();
+
+    static Json Value(std::string& s) { return s; }
+    static Json Value(bool& b) { return b; }
+    template <std::size_t N>
+    static Json Value(std::array<bool, N>& flags) {
+        return Json(flags);
+    }
+    template <class T>
+    static Json Value(std::vector<T>& list) {
+        Json a = Json::array();
+        for (auto& element : list) a.push_back(Value(element));
+        return a;
+    }
+    template <class R>
+    static Json Value(R& record) {
+        Writer w;
+        Fields(w, record);
+        return std::move(w.out);
+    }
+    template <class T>
+    void operator()(const char* name, T& field) {
+        out[name] = Value(field);
+    }
+};
+
+// Reads into records that already hold their defaults, so a field left out keeps its default.
+class Reader {
+public:
+    explicit Reader(std::string source) : source_(std::move(source)) {}
+
+    [[noreturn]] void Fail(const std::string& path, const std::string& problem) const {
+        throw FileError(source_, (path.empty() ? "" : path + ": ") + problem);
+    }
+
+    void Read(const Json& j, const std::string& path, std::string& s) const {
+        if (!j.is_string()) Fail(path, "expected a text");
+        s = j.get<std::string>();
+    }
+    void Read(const Json& j, const std::string& path, bool& b) const {
+        if (!j.is_boolean()) Fail(path, "expected true or false");
+        b = j.get<bool>();
+    }
+    template <std::size_t N>
+    void Read(const Json& j, const std::string& path, std::array<bool, N>& flags) const {
+        if (!j.is_array() || j.size() != N) Fail(path, "expected an array of " + std::to_string(N) + " flags");
+        for (std::size_t i = 0; i < N; ++i) Read(j[i], path + "[" + std::to_string(i) + "]", flags[i]);
+    }
+    template <class T>
+    void Read(const Json& j, const std::string& path, std::vector<T>& list) const {
+        if (!j.is_array()) Fail(path, "expected an array");
+        std::vector<T> read;
+        for (std::size_t i = 0; i < j.size(); ++i)
+            Read(j[i], path + "[" + std::to_string(i) + "]", read.emplace_back());
+        list = std::move(read);
+    }
+    template <class R>
+    void Read(const Json& j, const std::string& path, R& record) const {
+        if (!j.is_object()) Fail(path, "expected an object");
+        Visit visit{*this, j, path, 0};
+        Fields(visit, record);
+        if (visit.known != j.size())
+            for (const auto& [key, value] : j.items()) {
+                Probe probe{key};
+                Fields(probe, record);
+                if (!probe.found) Fail(path, "unknown field \"" + key + "\"");
+            }
+    }
+
+private:
+    struct Visit {
+        const Reader& reader;
+        const Json& object;
+        const std::string& path;
+        std::size_t known;
+        template <class T>
+        void operator()(const char* name, T& field) {
+            const auto it = object.find(name);
+            if (it == object.end()) return;
+            ++known;
+            reader.Read(*it, path.empty() ? name : path + "." + name, field);
+        }
+    };
+    // Whether a record has a field of that name.
+    struct Probe {
+        const std::string& name;
+        bool found = false;
+        template <class T>
+        void operator()(const char* field, T&) {
+            found = found || name == field;
+        }
+    };
+
+    std::string source_;
+};
+
+std::string JsonProblem(const nlohmann::json::exception& e) {
+    std::string what = e.what();
+    if (const auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
+    return what;
+}
+
+}  // namespace
+
+sProject ProjectFile::Parse(const std::string& text, const std::string& source) {
+    const Reader reader(source);
+    Json doc;
+    try {
+        doc = Json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        reader.Fail("", "not valid JSON: " + JsonProblem(e));
+    }
+    if (!doc.is_object()) reader.Fail("", "expected a JSON object");
+    const auto version = doc.find("version");
+    if (version == doc.end()) reader.Fail("", "missing \"version\" (not a project file?)");
+    if (!version->is_number_integer() || version->get<std::int64_t>() < 1)
+        reader.Fail("version", "expected a whole number from 1");
+    if (version->get<std::int64_t>() > Version)
+        reader.Fail("version", "the file is of version " + version->dump() + "; this program reads up to version " +
+                                   std::to_string(Version));
+    Json body = doc;
+    body.erase("version");
+    sProject project;
+    reader.Read(body, "", project);
+    return project;
+}
+
+sProject ProjectFile::Read(const std::string& path) {
+    return Parse(TextFile::Read(path, false), path);
+}
+
+std::string ProjectFile::Format(const sProject& project) {
+    sProject copy = project;
+    Writer w;
+    w.out["version"] = Version;
+    Fields(w, copy);
+    return w.out.dump(2) + "\n";
+}
+
+void ProjectFile::Write(const std::string& path, const sProject& project) {
+    TextFile::WriteAtomically(path, Format(project));
+}
+
+sProjectItem ProjectFile::SetField(const sProjectItem& item, const std::string& path, const std::string& value) {
+    sProjectItem copy = item;
+    Json doc = Writer::Value(copy);
+    // Walk "A.B[2].C" down the item as written, so the path names exactly what a file holds.
+    Json* at = &doc;
+    std::size_t pos = 0;
+    const auto fail = [&path](const std::string& problem) -> void { throw Error("'" + path + "': " + problem); };
+    if (path.empty()) fail("no field named");
+    while (pos < path.size()) {
+        if (path[pos] == '[') {
+            const auto close = path.find(']', pos);
+            if (close == std::string::npos || !at->is_array()) fail("no such field of a project item");
+            const std::string digits = path.substr(pos + 1, close - pos - 1);
+            if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 6)
+                fail("expected a line number in [ ]");
+            const auto index = std::stoul(digits);
+            if (index >= at->size())
+                fail("line " + digits + " does not exist (the list has " + std::to_string(at->size()) + " lines)");
+            at = &(*at)[index];
+            pos = close + 1;
+            if (pos < path.size() && path[pos] == '.') ++pos;
+            continue;
+        }
+        const auto end = path.find_first_of(".[", pos);
+        const std::string key = path.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        if (!at->is_object() || !at->contains(key)) fail("no such field of a project item");
+        at = &(*at)[key];
+        pos = end == std::string::npos ? path.size() : (path[end] == '.' ? end + 1 : end);
+    }
+    if (at->is_string()) {
+        *at = value;
+    } else if (at->is_boolean()) {
+        if (value != "true" && value != "false") fail("expected true or false, not '" + value + "'");
+        *at = value == "true";
+    } else {
+        fail("a group of fields, not one field; name a field inside it");
+    }
+    sProjectItem result;
+    Reader(path).Read(doc, "", result);
+    return result;
+}
+
+}  // namespace korvane

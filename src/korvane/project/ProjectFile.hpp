@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "korvane/Export.hpp"
+#include "korvane/project/sProject.hpp"
+
+namespace korvane {
+
+// A project kept in a file of its own: one sProject with every record and field, as JSON text with a
+// "version" key. Fields a file leaves out keep the defaults of a new record; a field the records do not
+// have, a value of the wrong kind or a newer version is refused with the JSON path of the value.
+class KORVANE_EXPORT ProjectFile {
+public:
+    // the version this library writes and the newest it reads
+    static constexpr std::int32_t Version = 1;
+
+    // The project in the file; FileError naming the file, and the JSON path of the first bad value.
+    static sProject Read(const std::string& path);
+    // The project in JSON text already read; `source` names it in errors.
+    static sProject Parse(const std::string& text, const std::string& source);
+    // The project as the JSON text of a project file.
+    static std::string Format(const sProject& project);
+    // Replaces the file through a temporary file and a rename; a failure is a FileError and leaves the
+    // old file as it was.
+    static void Write(const std::string& path, const sProject& project);
+
+    // The item with one field set from text, by its record path, e.g. "ProcessData.RatedFlow",
+    // "Materials.SealMaterial[2].Material" or "ScopeOfSupply.items[0]" (flags take true or false);
+    // Error naming the path when the item has no such field or the text does not fit it.
+    static sProjectItem SetField(const sProjectItem& item, const std::string& path, const std::string& value);
+};
+
+}  // namespace korvane

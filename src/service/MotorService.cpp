@@ -1,0 +1,130 @@
+#include "service/MotorService.hpp"
+
+#include "service/RequestError.hpp"
+#include "service/SelectService.hpp"
+
+#include <cmath>
+#include <locale>
+#include <optional>
+#include <sstream>
+
+namespace korvane {
+
+namespace {
+
+// A whole text as a number in the process's number format, as the library reads its power texts.
+std::optional<double> ReadNumber(const std::string& text) {
+    std::istringstream in(text);
+    in.imbue(std::locale());
+    double value = 0;
+    in >> value;
+    if (text.empty() || in.fail() || (in >> std::ws, !in.eof()) || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// The library quietly ignores a power text it cannot read; a typing mistake is better reported.
+double CheckNumberText(const std::string& text, const std::string& parameter) {
+    const auto value = ReadNumber(text);
+    if (!value) throw RequestError(parameter, "'" + text + "' is not a number");
+    return *value;
+}
+
+}  // namespace
+
+sMotorResult MotorService::Size(const sMotorRequest& r) {
+    sMotorResult result;
+    result.duty = Duty::Resolve(r.duty);
+    sMotorSelector s;
+    s.AreaClassification = r.area;
+    s.Q = result.duty.Q;
+    s.H = result.duty.H;
+    s.viscosity = result.duty.viscosity;
+    s.bViscosity = s.viscosity != 1.0f;
+    s.Density = result.duty.density;
+    s.Temperature = r.temperature
+                        ? static_cast<float>(Quantities::Working(*r.temperature, Quantity::Temperature, "temperature"))
+                        : 20.0f;
+    s.Altitude = r.altitude ? static_cast<float>(Quantities::Working(*r.altitude, Quantity::Length, "altitude")) : 0.0f;
+    // The deratings fall linearly and reach nothing at about 173 C and 14 km; beyond, the sizing would
+    // pick the smallest motor for a negative need.
+    if (!(sPump::GetFT(s.Temperature) > 0))
+        throw RequestError("temperature", "at " + Maths::FormatedString(s.Temperature, 2) +
+                                              " C the temperature derating leaves no motor power");
+    if (!(sPump::GetFA(s.Altitude) > 0))
+        throw RequestError("altitude", "at " + Maths::FormatedString(s.Altitude, 0) +
+                                           " m the altitude derating leaves no motor power");
+    s.bOpenValved = r.bOpenValve;
+    s.bMotorSizingBasedOnEndCurve = r.bEndOfCurve;
+    if (!r.derating.empty()) {
+        if (!(CheckNumberText(r.derating, "derating") > 0))
+            throw RequestError("derating", "the factor must be above 0");
+        s.DeratingFactor = r.derating;
+    }
+    if (!r.recommended.empty()) {
+        const auto space = r.recommended.find(' ');
+        if (space == std::string::npos)
+            throw RequestError("recommended", "expected a rating and a unit, such as \"15 kw\" or \"20 hp\"");
+        CheckNumberText(r.recommended.substr(0, space), "recommended");
+        Quantities::CheckUnit(Quantity::Power, r.recommended.substr(space + 1), "recommended");
+        s.RecommendedPower = r.recommended;
+    }
+    Quantities::CheckUnit(Quantity::Power, r.powerUnit, "power-unit");
+
+    const sPump pump = SelectService::FindPump(r.name);
+    s.type = pump.type;
+    s.Speed = pump.speed;
+    result.name = pump.GetPumpName();
+    result.area = r.area;
+    result.motor = pump.SelectMotor(s);
+
+    // The ratings offered instead: every motor at least as large as the shaft power.
+    float shaft = pump.GetPower(s.Q, s.H, s.viscosity, s.Density);
+    if (s.bOpenValved || s.bMotorSizingBasedOnEndCurve) {
+        const float qe = pump.GetQEnd(s.Q, s.H, s.viscosity), he = pump.GetHEnd(s.Q, s.H, s.viscosity);
+        shaft = pump.GetPower(qe, he, s.viscosity, s.Density);
+    }
+    result.ShaftPower = shaft;
+    DefaultUnits::Reset();
+    DefaultUnits::Power = r.powerUnit;
+    MemoryComboBox options;
+    Motor::SetPowerOptions(options, r.area, pump.speed, shaft);
+    result.options = options.Items;
+    result.powerUnit = r.powerUnit;
+    return result;
+}
+
+Json MotorService::ToJson(const sMotorResult& r) {
+    Json units = Duty::Units();
+    for (const char* key : {"ShaftPower", "PNmin"}) units[key] = "W";
+    units["KW"] = "kW";
+    units["rpm"] = units["Speed"] = "rpm";
+    units["IN"] = "A";
+    units["Weight"] = "kg";
+    units["PowerOptions"] = r.powerUnit;
+    Json doc = JsonDocument::New(std::move(units));
+    const sMotorSelected& m = r.motor;
+    doc["name"] = r.name;
+    doc["duty"] = Duty::ToJson(r.duty);
+    doc["area"] = r.area;
+    doc["ShaftPower"] = JsonFloat(r.ShaftPower);
+    doc["PNmin"] = JsonFloat(m.PNmin);
+    doc["KW"] = JsonFloat(m.KW);
+    doc["rpm"] = m.rpm;
+    doc["Speed"] = m.Speed;
+    doc["Frame"] = m.Frame;
+    doc["IN"] = JsonFloat(m.IN);
+    doc["IS_IN"] = JsonFloat(m.IS_IN);
+    doc["Weight"] = JsonFloat(m.Weight);
+    doc["PhiD"] = JsonFloat(m.PhiD);
+    doc["k"] = JsonFloat(m.k);
+    // The ratings as numbers in the unit stated above, as shown (two decimals at most).
+    Json ratings = Json::array();
+    for (const auto& item : r.options) {
+        const auto number = ReadNumber(item.substr(0, item.find(' ')));
+        ratings.push_back(number ? JsonFloat(static_cast<float>(*number)) : Json(nullptr));
+    }
+    doc["PowerOptions"] = std::move(ratings);
+    return doc;
+}
+
+}  // namespace korvane

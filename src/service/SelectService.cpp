@@ -1,0 +1,145 @@
+#include "service/SelectService.hpp"
+
+#include "service/RequestError.hpp"
+
+#include <algorithm>
+
+namespace korvane {
+
+namespace {
+
+Json SpecJson(const sPumpSpec& s) {
+    return Json{{"tx", JsonFloat(s.tx)},
+                {"ty", JsonFloat(s.ty)},
+                {"value", JsonFloat(s.value)},
+                {"QBEP", JsonFloat(s.QBEP)},
+                {"BEP", JsonFloat(s.BEP)},
+                {"ImpSize", JsonFloat(s.ImpSize)},
+                {"NPSH", JsonFloat(s.NPSH)},
+                {"Efficiency", JsonFloat(s.Efficiency)},
+                {"Qmin", JsonFloat(s.Qmin)},
+                {"Qmax", JsonFloat(s.Qmax)},
+                {"ShutOffHead", JsonFloat(s.ShutOffHead)},
+                {"HEnd", JsonFloat(s.HEnd)},
+                {"Coeff", JsonFloats(s.Coeff)},
+                {"Pcoeff", JsonFloats(s.Pcoeff)},
+                {"NPSH_BEP", JsonFloat(s.NPSH_BEP)},
+                {"HBEP", JsonFloat(s.HBEP)},
+                {"HMax", JsonFloat(s.HMax)},
+                {"Power", JsonFloat(s.Power)},
+                {"bRed", s.bRed},
+                {"DefectNPSH", s.DefectNPSH},
+                {"DefectAllowableRegion", s.DefectAllowableRegion},
+                {"DefectPreferedRegion", s.DefectPreferedRegion},
+                {"DefectFreelanceQH", s.DefectFreelanceQH},
+                {"DefectNotHExcessive5", s.DefectNotHExcessive5}};
+}
+
+// The units of a rating's fields, and of the duty point beside it.
+Json SpecUnits() {
+    Json u = Duty::Units();
+    for (const char* key : {"QBEP", "Qmin", "Qmax"}) u[key] = "m3/h";
+    for (const char* key : {"HBEP", "ShutOffHead", "HEnd", "HMax", "NPSH", "NPSH_BEP"}) u[key] = "m";
+    for (const char* key : {"BEP", "Efficiency"}) u[key] = "%";
+    u["ImpSize"] = "mm";
+    u["Power"] = "W";
+    return u;
+}
+
+}  // namespace
+
+const std::vector<std::string>& SelectService::PumpTypes() {
+    static const std::vector<std::string> types = {"OH1", "OH2", "OH3", "VS4", "SEW"};
+    return types;
+}
+
+sSelectResult SelectService::Select(const sSelectRequest& r) {
+    sSelectResult result;
+    result.duty = Duty::Resolve(r.duty);
+    sPumpSelector s = result.duty.Selector();
+    s.types = r.types.empty() ? PumpTypes() : r.types;
+    for (const auto& t : s.types)
+        if (std::find(PumpTypes().begin(), PumpTypes().end(), t) == PumpTypes().end())
+            throw RequestError("types", "unknown pump type '" + t + "' (use OH1, OH2, OH3, VS4, SEW)");
+    for (const auto n : r.speeds)
+        if (n <= 0) throw RequestError("speeds", "a speed must be above 0");
+    if (r.limit && *r.limit <= 0) throw RequestError("limit", "expected a count above 0");
+    s.speeds = r.speeds.empty() ? Speeds::GetSpeeds() : r.speeds;
+    s.ImpellerType = r.impellerType;
+
+    std::vector<sSelectedPump> found = PumpSelector::SelectPumps(s, result.duty.density);
+    if (r.limit && found.size() > static_cast<std::size_t>(*r.limit)) found.resize(static_cast<std::size_t>(*r.limit));
+    result.candidates.reserve(found.size());
+    for (auto& c : found) {
+        const float power = c.pump.GetPowerRated(s, result.duty.density);
+        result.candidates.push_back({std::move(c), power});
+    }
+    return result;
+}
+
+sPump SelectService::FindPump(const std::string& name) {
+    // A damaged row is named as such, not taken for a missing pump.
+    std::optional<sPump> pump = Pumps::ReadDetails(name);
+    if (!pump) throw NotFoundError("unknown pump '" + name + "' (see 'korvane pumps list')");
+    return std::move(*pump);
+}
+
+sRateResult SelectService::Rate(const sRateRequest& r) {
+    sRateResult result;
+    result.duty = Duty::Resolve(r.duty);
+    const sPumpSelector s = result.duty.Selector();
+    const sPump pump = FindPump(r.name);
+    result.name = pump.GetPumpName();
+    result.bInside = pump.IsInside(s);
+    result.outside = CurveSheetPage::OutsideNote(pump, s);
+    result.spec = pump.GetPumpSpec(s);
+    return result;
+}
+
+std::string SelectService::Flags(const sPumpSpec& s) {
+    std::string out;
+    const auto add = [&out](bool on, const char* name) {
+        if (on) out += (out.empty() ? "" : " ") + std::string(name);
+    };
+    add(s.DefectNPSH, "NPSH");
+    add(s.DefectAllowableRegion, "allowable");
+    add(s.DefectPreferedRegion, "preferred");
+    add(s.DefectFreelanceQH, "flat-QH");
+    add(s.DefectNotHExcessive5, "head-reserve");
+    return out;
+}
+
+Json SelectService::ToJson(const sSelectResult& result) {
+    Json units = SpecUnits();
+    units["speed"] = "rpm";
+    units["PowerRated"] = "W";
+    Json doc = JsonDocument::New(std::move(units));
+    doc["duty"] = Duty::ToJson(result.duty);
+    Json candidates = Json::array();
+    for (std::size_t i = 0; i < result.candidates.size(); ++i) {
+        const auto& c = result.candidates[i];
+        candidates.push_back(Json{{"rank", i + 1},
+                                  {"name", c.pick.pump.GetPumpName()},
+                                  {"type", c.pick.pump.type},
+                                  {"speed", c.pick.pump.speed},
+                                  {"value", JsonFloat(c.pick.value)},
+                                  {"bRed", c.pick.bRed},
+                                  {"flags", Flags(c.pick.spec)},
+                                  {"PowerRated", JsonFloat(c.PowerRated)},
+                                  {"spec", SpecJson(c.pick.spec)}});
+    }
+    doc["candidates"] = std::move(candidates);
+    return doc;
+}
+
+Json SelectService::ToJson(const sRateResult& result) {
+    Json doc = JsonDocument::New(SpecUnits());
+    doc["name"] = result.name;
+    doc["duty"] = Duty::ToJson(result.duty);
+    doc["bInside"] = result.bInside;
+    doc["flags"] = Flags(result.spec);
+    doc["spec"] = SpecJson(result.spec);
+    return doc;
+}
+
+}  // namespace korvane

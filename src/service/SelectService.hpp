@@ -1,0 +1,72 @@
+#pragma once
+
+// Ranking the catalogue pumps for a duty point, and rating one pump at it.
+
+#include "service/Duty.hpp"
+#include "service/JsonDocument.hpp"
+
+#include "korvane/korvane.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+// What to rank ("types", "speeds", "impeller-type", "limit" name the parameters).
+struct sSelectRequest {
+    sDutyRequest duty;                  // duty point, liquid and NPSH test
+    std::vector<std::string> types;     // pump types to consider; empty for all
+    std::vector<std::int32_t> speeds;   // speeds to consider, rpm; empty for every speed of the catalogue
+    std::string impellerType = "All";   // impeller type wanted for SEW pumps
+    std::optional<std::int64_t> limit;  // at most this many candidates, above 0
+};
+
+// A ranked candidate with its rated power.
+struct sRankedPump {
+    sSelectedPump pick;    // the pump, its ranking value and its rating at the duty point
+    float PowerRated = 0;  // power at the duty point for the liquid's density, W
+};
+
+struct sSelectResult {
+    sDuty duty;                           // the duty point in working units
+    std::vector<sRankedPump> candidates;  // best first
+};
+
+// One pump to rate ("name" names the parameter).
+struct sRateRequest {
+    std::string name;   // pump name, e.g. OH1-65-200-2900
+    sDutyRequest duty;  // duty point and NPSH test; the density does not enter a rating
+};
+
+struct sRateResult {
+    sDuty duty;            // the duty point in working units
+    std::string name;      // pump name
+    bool bInside = false;  // the duty point lies within the pump's curves
+    std::string outside;   // where it lies when it does not ("duty point above the largest impeller"), else empty
+    sPumpSpec spec;        // rating at the duty point
+};
+
+class SelectService {
+public:
+    // Pump types the catalogue knows.
+    static const std::vector<std::string>& PumpTypes();
+
+    // Ranks the catalogue's pumps; the catalogue must be open.
+    static sSelectResult Select(const sSelectRequest& request);
+
+    // Rates one pump; a not-found error when the catalogue has no pump of that name.
+    static sRateResult Rate(const sRateRequest& request);
+
+    // The catalogue pump of that name; a not-found error naming it when there is none.
+    static sPump FindPump(const std::string& name);
+
+    // The defect flags of a rating in words ("NPSH preferred"), empty when it has none.
+    static std::string Flags(const sPumpSpec& spec);
+
+    static Json ToJson(const sSelectResult& result);
+    static Json ToJson(const sRateResult& result);
+};
+
+}  // namespace korvane
