@@ -8,6 +8,7 @@
 
 #include "FuzzInput.hpp"
 #include "PumpFile.hpp"
+#include "service/CatalogueService.hpp"
 
 using namespace korvane;
 using korvane::fuzz::Fail;
@@ -41,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::vector<sPump> again;
     try {
-        const std::string written = cli::PumpFileJson(pumps).dump(-1, ' ', false, cli::Json::error_handler_t::replace);
+        const Json file = CatalogueService::PumpFile(pumps);
+        const std::string written = file.dump(-1, ' ', false, Json::error_handler_t::replace);
         again = cli::ParsePumpFile(written, "again.json");
     } catch (const std::exception& e) {
         Fail("an accepted file does not read back:", e.what());
