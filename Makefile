@@ -41,7 +41,8 @@ clean:
 	rm -rf $(BUILD) $(SHARED_BUILD)
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder of its own;
-# the first report stops the run.
+# the first report stops the run. The consumer projects are left out: they build the installed library
+# into programs of their own without the sanitizers, and test the packaging, which `make test` does.
 SANITIZE_BUILD ?= build-sanitize
 SANITIZE_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 export ASAN_OPTIONS ?= halt_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1
@@ -55,7 +56,8 @@ test-sanitize: bootstrap
 	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" \
 	  -DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE_FLAGS)" $(CMAKE_FLAGS)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	ctest --test-dir $(SANITIZE_BUILD) -j $(JOBS) --output-on-failure
+	ctest --test-dir $(SANITIZE_BUILD) -j $(JOBS) --output-on-failure -E '^consumer\.'
+
 
 # Every harness under fuzz/ for FUZZ_SECONDS each, then one line per harness: executions and findings.
 FUZZ_BUILD ?= build-fuzz

@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -42,14 +43,15 @@ protected:
     }
 
     // Runs the import on a fresh copy of the demo catalogue for each moment, killing it with SIGKILL after
-    // that many milliseconds unless it has ended; until one run ends on its own. After every run the file
+    // that many milliseconds unless it has ended, until one run ends on its own; the last run is left to
+    // end (a slow machine or a sanitizer build may take longer than every moment). After every run the file
     // passes the engine's integrity check and `table` holds either the old rows or all the new ones.
     void KillAtSeveralMoments(const std::vector<std::string>& import, const std::string& table,
                               const std::string& newRows) {
         const std::string cat = (dir.Path() / "kill.db").string();
         int killed = 0, keptOld = 0;
         bool ended = false;
-        for (const int ms : {0, 3, 10, 25, 50, 80, 120, 180, 260, 380, 550, 800, 1200, 1800, 2700, 4000, 6000}) {
+        for (const int ms : {0, 3, 10, 25, 50, 80, 120, 180, 260, 380, 550, 800, 1200, 1800, 2700, -1}) {
             SCOPED_TRACE(std::to_string(ms) + " ms");
             fs::copy_file(KORVANE_DEMO_CATALOGUE, cat, fs::copy_options::overwrite_existing);
             fs::remove(cat + "-journal");
@@ -57,9 +59,9 @@ protected:
             std::vector<std::string> args = import;
             args.insert(args.end(), {"--catalogue", cat});
             const pid_t pid = Start(args);
-            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::max(ms, 0)));
             int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == 0) {
+            if (waitpid(pid, &status, ms < 0 ? 0 : WNOHANG) == 0) {
                 kill(pid, SIGKILL);
                 waitpid(pid, &status, 0);
                 ++killed;
