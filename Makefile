@@ -1,6 +1,8 @@
 # Thin front over CMake: make demo, make test, make test-shared, make bench.
 BUILD ?= build
 SHARED_BUILD ?= $(BUILD)-shared
+# Benchmarks are measured on an optimised build of their own.
+BENCH_BUILD ?= build-release
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
@@ -34,11 +36,13 @@ demo: configure
 	cmake --build $(BUILD) -j $(JOBS) --target korvane_cli korvane_demo_catalogue
 	@bash scripts/demo $(BUILD)
 
-bench: build
-	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
+bench: bootstrap
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANE_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	@bash scripts/bench $(BENCH_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SHARED_BUILD)
+	rm -rf $(BUILD) $(SHARED_BUILD) $(BENCH_BUILD)
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder of its own;
 # the first report stops the run. The consumer projects are left out: they build the installed library
@@ -57,7 +61,6 @@ test-sanitize: bootstrap
 	  -DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE_FLAGS)" $(CMAKE_FLAGS)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) -j $(JOBS) --output-on-failure -E '^consumer\.'
-
 
 # Every harness under fuzz/ for FUZZ_SECONDS each, then one line per harness: executions and findings.
 FUZZ_BUILD ?= build-fuzz

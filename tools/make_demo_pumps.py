@@ -8,13 +8,18 @@ with N, head with N^2, power with N^3).  Shaft power is derived from head,
 flow and efficiency, so the efficiency computed from the curves peaks at the
 catalogue best-efficiency point.
 
-Usage: tools/make_demo_pumps.py [OUTPUT]   (default: data/demo/pumps.json)
+With --count N it writes N generated pumps instead, for benchmarks: every type
+at three speeds, with varied model numbers and sizes spread over the range the
+demo models cover, the same N giving the same file.
+
+Usage: tools/make_demo_pumps.py [--count N] [OUTPUT]   (default: data/demo/pumps.json)
 """
 
+import argparse
 import json
 import math
 import os
-import sys
+import random
 
 G = 9.81
 
@@ -131,10 +136,50 @@ def dump(value, indent=0):
     return json.dumps(value)
 
 
+GENERATED_TYPES = ("OH1", "OH2", "OH3", "VS4", "SEW")
+GENERATED_SPEEDS = (960, 1450, 2900)
+SUCTION_SIZES = (25, 32, 40, 50, 65, 80, 100, 125, 150, 200, 250, 300)
+
+
+def generated_pumps(count):
+    """count pumps of every type at three speeds, sized at random over the demo models' range."""
+    rng = random.Random(count)
+    used = set()
+    pumps = []
+    for n in range(count):
+        ptype = GENERATED_TYPES[n % len(GENERATED_TYPES)]
+        speed = GENERATED_SPEEDS[(n // len(GENERATED_TYPES)) % len(GENERATED_SPEEDS)]
+        # Laid out at 2900 rpm like the demo models; sizes log-uniform, so small pumps are as common as large.
+        q0 = math.exp(rng.uniform(math.log(30.0), math.log(350.0)))
+        h0 = math.exp(rng.uniform(math.log(25.0), math.log(110.0)))
+        bep0 = rng.uniform(55.0, 82.0)
+        npsh0 = rng.uniform(2.0, 6.5)
+        d0 = int(round(40.0 * math.sqrt(h0)))
+        step = max(1, int(round(d0 * rng.uniform(0.08, 0.12))))
+        m1 = min(SUCTION_SIZES, key=lambda dn: abs(dn - 12.0 * math.sqrt(q0)))
+        m2 = int(round(d0 / 5.0)) * 5
+        suffix, k = "", 0
+        while (ptype, speed, m1, m2, suffix) in used:
+            k += 1
+            suffix = chr(ord("A") + (k - 1) % 26) + (str((k - 1) // 26) if k > 26 else "")
+        used.add((ptype, speed, m1, m2, suffix))
+        pump = make_pump((ptype, m1, m2, m1, q0, h0, bep0, npsh0, d0, step, ()), speed)
+        pump["suffix"] = suffix
+        pumps.append(pump)
+    return pumps
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "data", "demo", "pumps.json")
-    pumps = [make_pump(m, s) for m in MODELS for s in m[-1]]
+    parser = argparse.ArgumentParser(description="Writes the demo pump curve file, or a generated one.")
+    parser.add_argument("--count", type=int, help="write this many generated pumps instead of the demo models")
+    parser.add_argument("output", nargs="?", default=os.path.join(here, "..", "data", "demo", "pumps.json"))
+    args = parser.parse_args()
+    out = args.output
+    if args.count is not None:
+        pumps = generated_pumps(args.count)
+    else:
+        pumps = [make_pump(m, s) for m in MODELS for s in m[-1]]
     with open(out, "w", encoding="utf-8", newline="\n") as f:
         f.write(dump({"pumps": pumps}) + "\n")
     print(f"{len(pumps)} pumps written to {os.path.normpath(out)}")

@@ -1,5 +1,6 @@
 // Pictures: the curve sheet of a pump, the coverage chart of a range, the lab-test charts.
 
+#include "Arrangement.hpp"
 #include "Cli.hpp"
 #include "Progress.hpp"
 
@@ -40,10 +41,17 @@ void Written(const std::string& path) {
 struct SheetArgs {
     std::string name, output, width = "900";
     DutyOptions duty;
+    SystemArgs system;
 };
 
+void WritePicture(const std::string& output, std::int32_t width, std::int32_t height,
+                  const std::function<void(Graphics&)>& draw);
+
 void RunSheet(Context& ctx, const SheetArgs& a) {
-    const sPumpSelector s = a.duty.Selector();
+    // With a system or a set, the sheet is that of each pump's share, and the system panel follows it.
+    std::optional<sArrangement> arrangement;
+    if (a.system.Given()) arrangement = SystemService::Resolve(a.system.Request(), a.duty.Resolve());
+    const sPumpSelector s = arrangement ? arrangement->Share(a.duty.Selector()) : a.duty.Selector();
     const float density = a.duty.Density();
     const std::int32_t width = ParseInt(a.width, "--width");
     if (width < 300 || width > 10000) throw UserError("--width: expected 300 to 10000 pixels");
@@ -62,9 +70,19 @@ void RunSheet(Context& ctx, const SheetArgs& a) {
         std::cerr << "korvane: note: " << CurveSheetPage::OutsideNote(pump, s) << " of " << pump.GetPumpName()
                   << (rated ? ": the figures are extrapolated" : ": the sheet shows no rated curve") << '\n';
     }
+    if (pump.GetPumpSpec(s).DefectViscosityRange)
+        std::cerr << "korvane: note: " << kViscosityRangeNote << " for " << pump.GetPumpName()
+                  << ": the figures are uncertain\n";
     {
         Progress progress("drawing the curve sheet");
-        WriteAtomically(output, [&](const std::string& file) { CurveSheetFile::Write(file, pump, s, density, width); });
+        if (arrangement) {
+            const sSystemChart chart{arrangement->system, arrangement->parallel, arrangement->series};
+            WritePicture(output, width, SystemCurveChart::PageHeight(width),
+                         [&](Graphics& g) { SystemCurveChart::DrawPage(g, pump, s, density, width, chart); });
+        } else {
+            WriteAtomically(output,
+                            [&](const std::string& file) { CurveSheetFile::Write(file, pump, s, density, width); });
+        }
     }
     Written(output);
 }
@@ -350,6 +368,7 @@ void AddChartCommands(CLI::App& app, Context& ctx) {
         a->duty.Add(*cmd, true);
         cmd->add_option("-o,--output", a->output, "picture file: .png, .svg or .pdf (default NAME.png)");
         cmd->add_option("--width", a->width, "page width in pixels")->capture_default_str();
+        a->system.Add(*cmd, true, true);
         OnRun(*cmd, ctx, [a, &ctx] { RunSheet(ctx, *a); });
     }
     {

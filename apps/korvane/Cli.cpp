@@ -1,9 +1,11 @@
 #include "Cli.hpp"
 
+#include "Arrangement.hpp"
 #include "service/SelectService.hpp"
 
 #include "korvane/korvane.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <clocale>
 #include <cmath>
@@ -107,6 +109,14 @@ void AddJson(CLI::App& cmd, bool& json) {
     cmd.add_flag("--json", json, "print the result as JSON");
 }
 
+void AddCsv(CLI::App& cmd, bool& csv) {
+    cmd.add_flag("--csv", csv, "print the table as CSV with a header row, for spreadsheets");
+}
+
+void CheckOneFormat(bool json, bool csv) {
+    if (json && csv) throw UserError("--json and --csv: choose one of the two");
+}
+
 void PrintJson(const Json& document) {
     std::cout << JsonDocument::Text(document);
 }
@@ -183,7 +193,10 @@ void ShowGlobalOptions(CLI::App& cmd, const std::string& path, const CLI::App& a
         for (const char* name : {"--catalogue", "--locale"}) {
             if (std::string(name) == "--catalogue" && kWithoutCatalogue.contains(subPath)) continue;
             const CLI::Option* o = app.get_option(name);
-            text += "  " + std::string(name) + " VALUE  " + o->get_description() + "\n";
+            // Lined up with the options above.
+            std::string label = "  " + std::string(name) + " VALUE";
+            label.resize(std::max(label.size() + 1, app.get_formatter()->get_column_width()), ' ');
+            text += label + o->get_description() + "\n";
         }
         sub->footer(text);
         ShowGlobalOptions(*sub, subPath, app);
@@ -235,6 +248,7 @@ int Run(int argc, char** argv) {
     AddSelectCommands(app, ctx);
     AddChartCommands(app, ctx);
     AddEquipmentCommands(app, ctx);
+    AddEnergyCommand(app, ctx);
     AddCalculatorCommands(app, ctx);
     ShowGlobalOptions(app, "korvane", app);
 

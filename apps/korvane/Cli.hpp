@@ -16,6 +16,9 @@
 
 namespace korvane::cli {
 
+// The one line rate, select and sheet give when a rating rests on viscosity factors outside their range.
+inline constexpr const char* kViscosityRangeNote = "viscosity correction outside the method's range";
+
 // Global options and what the chosen command will do once parsing has finished.
 struct Context {
     std::string catalogue;         // --catalogue FILE
@@ -80,6 +83,15 @@ void RefuseIfInUse(const std::string& file);
 
 // Adds --json to a command.
 void AddJson(CLI::App& cmd, bool& json);
+
+// Adds --csv to a command that prints a table.
+void AddCsv(CLI::App& cmd, bool& csv);
+
+// The defect flags of a rating in words, as the tables show them ("NPSH preferred").
+std::string FlagsText(const sPumpSpec& spec);
+
+// A user error when both --json and --csv are given.
+void CheckOneFormat(bool json, bool csv);
 
 // Prints a JSON document on standard output.
 void PrintJson(const Json& document);

@@ -100,10 +100,13 @@ void RunEquipment(Context& ctx, const EquipmentArgs& a) {
         }
         TextTable t({"field", "value"}, {false, true});
         for (const auto& [k, v] : j.items())
-            t.Add({k, v.is_string()         ? v.get<std::string>()
-                      : v.is_number_float() ? FormatFloat(static_cast<float>(v.get<double>()))
-                                            : v.dump()});
+            if (k != "fits")
+                t.Add({k, v.is_string()         ? v.get<std::string>()
+                          : v.is_number_float() ? FormatFloat(static_cast<float>(v.get<double>()))
+                                                : v.dump()});
         t.Print(std::cout);
+        if (j.contains("fits") && !j["fits"].get<bool>())
+            std::cout << "  nothing in the table is large enough: its first row is shown\n";
     };
     if (out.contains("dimensions")) section("Dimensions", out["dimensions"]);
     if (out.contains("bearings")) section("Bearings", out["bearings"]);

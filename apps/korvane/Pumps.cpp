@@ -88,6 +88,7 @@ std::string Impellers(const sPump& p) {
 }
 
 void RunList(Context& ctx, const Filter& filter, bool json, bool csv) {
+    CheckOneFormat(json, csv);
     ctx.OpenCatalogue();
     const auto pumps = filter.Pumps();
     if (json) {
@@ -170,7 +171,7 @@ void AddPumpCommands(CLI::App& app, Context& ctx) {
         auto csv = std::make_shared<bool>(false);
         f->Add(*cmd);
         AddJson(*cmd, *json);
-        cmd->add_flag("--csv", *csv, "print the table as CSV with a header row, for spreadsheets")->excludes("--json");
+        AddCsv(*cmd, *csv);
         OnRun(*cmd, ctx, [f, json, csv, &ctx] { RunList(ctx, *f, *json, *csv); });
     }
     {

@@ -1,5 +1,6 @@
 // Selection and rating of catalogue pumps at a duty point.
 
+#include "Arrangement.hpp"
 #include "Cli.hpp"
 #include "Progress.hpp"
 #include "Table.hpp"
@@ -10,9 +11,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <iostream>
 
 namespace korvane::cli {
+
+std::string FlagsText(const sPumpSpec& spec) {
+    std::string out;
+    for (const auto& flag : SelectService::Flags(spec)) out += (out.empty() ? "" : " ") + flag;
+    return out;
+}
 
 namespace {
 
@@ -41,16 +49,22 @@ struct SelectArgs {
     std::string impellerType = "All", limit;
     CLI::Option* limitOption = nullptr;
     bool csv = false;
+    SpeedArgs speed;
+    SystemArgs system;
 };
 
 void RunSelect(Context& ctx, const SelectArgs& a) {
+    CheckOneFormat(a.duty.json, a.csv);
     sSelectRequest r;
     r.duty = a.duty.Request();
     r.types = SplitList(a.types);
     for (const auto& text : SplitList(a.speeds)) r.speeds.push_back(ParseInt(text, "--speeds"));
     r.impellerType = a.impellerType;
     if (a.limitOption->count() > 0) r.limit = ParseInt(a.limit, "--limit");
+    const sDriveRequest drive = a.speed.Request();
     ctx.OpenCatalogue();
+    if (drive.variableSpeed || a.system.Given())
+        return RunArrangedSelect({r, a.system.Request(), drive}, a.duty.json, a.csv);
     sSelectResult result;
     {
         Progress progress("selecting pumps");
@@ -82,8 +96,7 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
         table.Add({(c.bRed ? "!" : "") + std::to_string(i + 1), c.pump.GetPumpName(), FormatNumber(c.value, 1),
                    FormatNumber(c.spec.ImpSize, 1), FormatNumber(c.spec.Efficiency, 1),
                    FormatNumber(found[i].PowerRated / 1000.0, 2),
-                   c.pump.type == "SEW" || !(c.spec.NPSH > 0) ? "-" : FormatNumber(c.spec.NPSH, 2),
-                   SelectService::Flags(c.spec)},
+                   c.pump.type == "SEW" || !(c.spec.NPSH > 0) ? "-" : FormatNumber(c.spec.NPSH, 2), FlagsText(c.spec)},
                   colour && c.bRed);
     }
     if (a.csv) {
@@ -95,20 +108,28 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
     table.Print(std::cout);
     std::cout << "! marks a red candidate (a defect flag is set). Power at " << FormatFloat(d.density)
               << " kg/m3; NPSHr is the NPSH required at the duty point (- without an NPSH curve).\n";
+    if (std::any_of(found.begin(), found.end(), [](const sRankedPump& c) { return c.pick.bViscosityRange; }))
+        std::cout << "viscosity-range: " << kViscosityRangeNote << "; the figures of those pumps are uncertain.\n";
 }
 
-void RunRate(Context& ctx, const std::string& name, const DutyArgs& a) {
+void RunRate(Context& ctx, const std::string& name, const DutyArgs& a, const SystemArgs& system) {
     const sRateRequest r{name, a.Request()};
     ctx.OpenCatalogue();
-    const sRateResult result = SelectService::Rate(r);
+    // With a system the pump is rated at its share of the duty, and its operating points follow.
+    std::optional<sOperatingResult> operating;
+    if (system.Given()) operating = SystemService::Rate({r, system.Request()});
+    const sRateResult result = operating ? operating->rate : SelectService::Rate(r);
     if (a.json) {
-        PrintJson(SelectService::ToJson(result));
+        PrintJson(operating ? SystemService::ToJson(*operating) : SelectService::ToJson(result));
         return;
     }
     const sDuty& d = result.duty;
     const sPumpSpec& spec = result.spec;
     std::cout << result.name << " at " << FormatFloat(d.Q) << " m3/h, " << FormatFloat(d.H) << " m";
     if (d.viscosity != 1.0f) std::cout << ", " << FormatFloat(d.viscosity) << " cSt";
+    if (operating && operating->arrangement.Count() > 1)
+        std::cout << " (one of " << operating->arrangement.Count() << " pumps for " << FormatFloat(operating->whole.Q)
+                  << " m3/h at " << FormatFloat(operating->whole.H) << " m)";
     std::cout << '\n';
     if (!result.bInside)
         std::cout << "The duty point lies outside the pump's curves (" << result.outside
@@ -137,8 +158,10 @@ void RunRate(Context& ctx, const std::string& name, const DutyArgs& a) {
     row("HEnd", spec.HEnd, 1, "m");
     row("HMax", spec.HMax, 1, "m");
     t.Print(std::cout);
-    const std::string flags = SelectService::Flags(spec);
+    if (spec.DefectViscosityRange) std::cout << "Note: " << kViscosityRangeNote << ": the figures are uncertain.\n";
+    const std::string flags = FlagsText(spec);
     std::cout << (spec.bRed ? "red: " + flags : std::string("no defect")) << '\n';
+    if (operating) PrintOperatingPoints(*operating);
 }
 
 }  // namespace
@@ -154,8 +177,11 @@ void AddSelectCommands(CLI::App& app, Context& ctx) {
                         "impeller type wanted for SEW pumps, e.g. Vortex or Channel")
             ->capture_default_str();
         a->limitOption = cmd->add_option("--limit", a->limit, "show at most N candidates");
-        cmd->add_flag("--csv", a->csv, "print the table as CSV with a header row, for spreadsheets")
-            ->excludes("--json");
+        AddCsv(*cmd, a->csv);
+        cmd->add_flag("--variable-speed", a->speed.variable,
+                      "drive each pump at the speed at which its impeller meets the duty point");
+        a->speed.Add(*cmd, true);
+        a->system.Add(*cmd, false, true);
         OnRun(*cmd, ctx, [a, &ctx] { RunSelect(ctx, *a); });
     }
     {
@@ -164,7 +190,9 @@ void AddSelectCommands(CLI::App& app, Context& ctx) {
         auto a = std::make_shared<DutyArgs>();
         cmd->add_option("NAME", *name, "pump name, e.g. OH1-65-200-2900")->required();
         a->Add(*cmd, false);
-        OnRun(*cmd, ctx, [a, name, &ctx] { RunRate(ctx, *name, *a); });
+        auto system = std::make_shared<SystemArgs>();
+        system->Add(*cmd, true, true);
+        OnRun(*cmd, ctx, [a, name, system, &ctx] { RunRate(ctx, *name, *a, *system); });
     }
 }
 

@@ -17,6 +17,8 @@ target_sources(korvane_cli PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Pumps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PumpChecks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Select.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Arrangement.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EnergyCommand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Charts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Equipment.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Calculators.cpp)

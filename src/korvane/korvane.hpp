@@ -17,6 +17,8 @@
 #include "korvane/hydraulics/CurveRecords.hpp"
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/ShaftPower.hpp"
+#include "korvane/hydraulics/SpeedChange.hpp"
+#include "korvane/hydraulics/SystemCurve.hpp"
 #include "korvane/hydraulics/sIndexSelector.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 #include "korvane/hydraulics/sPumpCurve.hpp"
@@ -26,8 +28,10 @@
 
 // hydraulics: selection
 #include "korvane/hydraulics/PumpSelector.hpp"
+#include "korvane/hydraulics/VariableSpeedSelector.hpp"
 #include "korvane/hydraulics/sOverlappingMinMax.hpp"
 #include "korvane/hydraulics/sSelectedPump.hpp"
+#include "korvane/hydraulics/sSpeedSelectedPump.hpp"
 
 // catalogue: access layer, database file, pumps, pump types
 #include "korvane/catalogue/DataBase.hpp"
@@ -78,6 +82,7 @@
 #include "korvane/charts/OffsetGraphics.hpp"
 #include "korvane/charts/PanelLayout.hpp"
 #include "korvane/charts/ScaleWalk.hpp"
+#include "korvane/charts/SystemCurveChart.hpp"
 
 // charts: coverage and lab test charts
 #include "korvane/charts/Chart.hpp"
@@ -94,6 +99,8 @@
 
 // equipment
 #include "korvane/equipment/AreaClass.hpp"
+#include "korvane/equipment/Energy.hpp"
+#include "korvane/equipment/MotorEfficiency.hpp"
 #include "korvane/equipment/sMotorSelected.hpp"
 #include "korvane/equipment/sMotorSelector.hpp"
 #include "korvane/equipment/sMotorSpec.hpp"

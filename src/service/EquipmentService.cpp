@@ -9,10 +9,12 @@ namespace korvane {
 
 namespace {
 
+// "fits" is false when no plate of the table is large enough and the first one stands in.
 template <typename Plate>
-Json PlateJson(const std::optional<Plate>& b) {
+Json PlateJson(const std::optional<Plate>& b, float L1, float L2) {
     if (!b) return nullptr;
-    return Json{{"BasePlateNumber", JsonFloat(b->BasePlateNumber)},
+    return Json{{"fits", b->l1 >= L1 && b->l2 >= L2},
+                {"BasePlateNumber", JsonFloat(b->BasePlateNumber)},
                 {"NumberOfHolesPerSide", b->NumberOfHolesPerSide},
                 {"l1", JsonFloat(b->l1)},
                 {"l2", JsonFloat(b->l2)},
@@ -56,19 +58,22 @@ Json EquipmentService::Lookup(const sEquipmentRequest& r) {
     }
     if (r.shafts) {
         const auto c = Couplings::SelectCoupling(r.shafts->first, r.shafts->second);
-        doc["coupling"] = c ? Json{{"size", c->size},
-                                   {"TkN", c->TkN},
-                                   {"MotorSideBoreDia", c->MotorSideBoreDia},
-                                   {"PumpSideBoreDia", c->PumpSideBoreDia},
-                                   {"SpacerLZ", c->SpacerLZ},
-                                   {"SpacerBetweenShaft", c->SpacerBetweenShaft},
-                                   {"Weight", JsonFloat(c->Weight)}}
-                            : Json(nullptr);
+        // "fits" is false when no coupling takes both shafts and the smallest stands in.
+        doc["coupling"] =
+            c ? Json{{"fits", c->MotorSideBoreDia >= r.shafts->first && c->PumpSideBoreDia >= r.shafts->second},
+                     {"size", c->size},
+                     {"TkN", c->TkN},
+                     {"MotorSideBoreDia", c->MotorSideBoreDia},
+                     {"PumpSideBoreDia", c->PumpSideBoreDia},
+                     {"SpacerLZ", c->SpacerLZ},
+                     {"SpacerBetweenShaft", c->SpacerBetweenShaft},
+                     {"Weight", JsonFloat(c->Weight)}}
+              : Json(nullptr);
     }
     if (r.baseplate) {
         const auto L1 = static_cast<float>(r.baseplate->first), L2 = static_cast<float>(r.baseplate->second);
-        doc["baseplate"] = pump.type == "OH1" ? PlateJson(BasePlateOH1::SelectBasePlate(L1, L2))
-                                              : PlateJson(BasePlateOH2::SelectBasePlate(L1, L2));
+        doc["baseplate"] = pump.type == "OH1" ? PlateJson(BasePlateOH1::SelectBasePlate(L1, L2), L1, L2)
+                                              : PlateJson(BasePlateOH2::SelectBasePlate(L1, L2), L1, L2);
     }
     if (length) {
         doc["length"] = JsonFloat(static_cast<float>(*length));

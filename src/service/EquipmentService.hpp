@@ -23,7 +23,8 @@ struct sEquipmentRequest {
 class EquipmentService {
 public:
     // The document of the pump's parts: "dimensions" and "bearings" for OH1 and OH2 pumps, "coupling",
-    // "baseplate" and "weightVS4" when asked for (null when the catalogue has none that fits).
+    // "baseplate" and "weightVS4" when asked for (null when the table is empty). A coupling or baseplate
+    // carries "fits": false when nothing in the table is large enough and the smallest stands in.
     static Json Lookup(const sEquipmentRequest& request);
 };
 

@@ -56,16 +56,21 @@ sMotorResult MotorService::Size(const sMotorRequest& r) {
     s.bOpenValved = r.bOpenValve;
     s.bMotorSizingBasedOnEndCurve = r.bEndOfCurve;
     if (!r.derating.empty()) {
-        if (!(CheckNumberText(r.derating, "derating") > 0))
-            throw RequestError("derating", "the factor must be above 0");
+        // Taken as a single-precision number, as the sizing reads it: 1e-320 would become 0.
+        const auto factor = static_cast<float>(CheckNumberText(r.derating, "derating"));
+        if (!(factor > 0)) throw RequestError("derating", "the factor must be above 0");
+        if (!std::isfinite(factor)) throw RequestError("derating", "the factor is too large");
         s.DeratingFactor = r.derating;
     }
     if (!r.recommended.empty()) {
         const auto space = r.recommended.find(' ');
         if (space == std::string::npos)
             throw RequestError("recommended", "expected a rating and a unit, such as \"15 kw\" or \"20 hp\"");
-        CheckNumberText(r.recommended.substr(0, space), "recommended");
+        const double rating = CheckNumberText(r.recommended.substr(0, space), "recommended");
         Quantities::CheckUnit(Quantity::Power, r.recommended.substr(space + 1), "recommended");
+        const float kw = Conversion::Convert(static_cast<float>(rating), r.recommended.substr(space + 1));
+        if (!(kw > 0)) throw RequestError("recommended", "the rating must be above 0");
+        if (!std::isfinite(kw)) throw RequestError("recommended", "the rating is too large");
         s.RecommendedPower = r.recommended;
     }
     Quantities::CheckUnit(Quantity::Power, r.powerUnit, "power-unit");

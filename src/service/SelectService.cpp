@@ -6,9 +6,7 @@
 
 namespace korvane {
 
-namespace {
-
-Json SpecJson(const sPumpSpec& s) {
+Json SelectService::SpecJson(const sPumpSpec& s) {
     return Json{{"tx", JsonFloat(s.tx)},
                 {"ty", JsonFloat(s.ty)},
                 {"value", JsonFloat(s.value)},
@@ -32,11 +30,11 @@ Json SpecJson(const sPumpSpec& s) {
                 {"DefectAllowableRegion", s.DefectAllowableRegion},
                 {"DefectPreferedRegion", s.DefectPreferedRegion},
                 {"DefectFreelanceQH", s.DefectFreelanceQH},
-                {"DefectNotHExcessive5", s.DefectNotHExcessive5}};
+                {"DefectNotHExcessive5", s.DefectNotHExcessive5},
+                {"DefectViscosityRange", s.DefectViscosityRange}};
 }
 
-// The units of a rating's fields, and of the duty point beside it.
-Json SpecUnits() {
+Json SelectService::SpecUnits() {
     Json u = Duty::Units();
     for (const char* key : {"QBEP", "Qmin", "Qmax"}) u[key] = "m3/h";
     for (const char* key : {"HBEP", "ShutOffHead", "HEnd", "HMax", "NPSH", "NPSH_BEP"}) u[key] = "m";
@@ -46,17 +44,13 @@ Json SpecUnits() {
     return u;
 }
 
-}  // namespace
-
 const std::vector<std::string>& SelectService::PumpTypes() {
     static const std::vector<std::string> types = {"OH1", "OH2", "OH3", "VS4", "SEW"};
     return types;
 }
 
-sSelectResult SelectService::Select(const sSelectRequest& r) {
-    sSelectResult result;
-    result.duty = Duty::Resolve(r.duty);
-    sPumpSelector s = result.duty.Selector();
+sPumpSelector SelectService::Query(const sSelectRequest& r, const sDuty& duty) {
+    sPumpSelector s = duty.Selector();
     s.types = r.types.empty() ? PumpTypes() : r.types;
     for (const auto& t : s.types)
         if (std::find(PumpTypes().begin(), PumpTypes().end(), t) == PumpTypes().end())
@@ -66,7 +60,13 @@ sSelectResult SelectService::Select(const sSelectRequest& r) {
     if (r.limit && *r.limit <= 0) throw RequestError("limit", "expected a count above 0");
     s.speeds = r.speeds.empty() ? Speeds::GetSpeeds() : r.speeds;
     s.ImpellerType = r.impellerType;
+    return s;
+}
 
+sSelectResult SelectService::Select(const sSelectRequest& r) {
+    sSelectResult result;
+    result.duty = Duty::Resolve(r.duty);
+    const sPumpSelector s = Query(r, result.duty);
     std::vector<sSelectedPump> found = PumpSelector::SelectPumps(s, result.duty.density);
     if (r.limit && found.size() > static_cast<std::size_t>(*r.limit)) found.resize(static_cast<std::size_t>(*r.limit));
     result.candidates.reserve(found.size());
@@ -96,16 +96,17 @@ sRateResult SelectService::Rate(const sRateRequest& r) {
     return result;
 }
 
-std::string SelectService::Flags(const sPumpSpec& s) {
-    std::string out;
+std::vector<std::string> SelectService::Flags(const sPumpSpec& s) {
+    std::vector<std::string> out;
     const auto add = [&out](bool on, const char* name) {
-        if (on) out += (out.empty() ? "" : " ") + std::string(name);
+        if (on) out.emplace_back(name);
     };
     add(s.DefectNPSH, "NPSH");
     add(s.DefectAllowableRegion, "allowable");
     add(s.DefectPreferedRegion, "preferred");
     add(s.DefectFreelanceQH, "flat-QH");
     add(s.DefectNotHExcessive5, "head-reserve");
+    add(s.DefectViscosityRange, "viscosity-range");
     return out;
 }
 

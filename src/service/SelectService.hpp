@@ -53,6 +53,10 @@ public:
     // Pump types the catalogue knows.
     static const std::vector<std::string>& PumpTypes();
 
+    // The query of a ranking request for its resolved duty; a request error for an unknown type, a speed
+    // or limit below 1.
+    static sPumpSelector Query(const sSelectRequest& request, const sDuty& duty);
+
     // Ranks the catalogue's pumps; the catalogue must be open.
     static sSelectResult Select(const sSelectRequest& request);
 
@@ -62,8 +66,12 @@ public:
     // The catalogue pump of that name; a not-found error naming it when there is none.
     static sPump FindPump(const std::string& name);
 
-    // The defect flags of a rating in words ("NPSH preferred"), empty when it has none.
-    static std::string Flags(const sPumpSpec& spec);
+    // The defect flags of a rating in words ("NPSH", "preferred"), none when it has no defect.
+    static std::vector<std::string> Flags(const sPumpSpec& spec);
+
+    // A rating record, and the units of its fields and of the duty point beside it.
+    static Json SpecJson(const sPumpSpec& spec);
+    static Json SpecUnits();
 
     static Json ToJson(const sSelectResult& result);
     static Json ToJson(const sRateResult& result);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "korvane/Error.hpp"
 #include "korvane/catalogue/DataBase.hpp"
+#include "korvane/catalogue/PumpRows.hpp"
 #include "korvane/catalogue/PumpTypes.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/catalogue/TranslatePumpName.hpp"
@@ -316,6 +319,101 @@ TEST_F(PumpsTest, OldNameAndDocumentsOfAPump) {
                                                 (here / "Brochures" / "oh2 brochure.pdf").string()}));
     DocumentOpener::SetHandler(previous);
     ReadDataBaseFromExcell::ImportFilePath.clear();
+}
+
+// The pumps a pass visits, read in full.
+std::vector<sPump> Visited(const std::vector<std::string>& types, const std::vector<std::int32_t>& speeds,
+                           PumpFields fields, float endFlow = -INFINITY) {
+    std::vector<sPump> pumps;
+    PumpRows::ForEach(types, speeds, fields, endFlow, [&pumps](PumpRow& row) { pumps.push_back(row.ReadAll()); });
+    return pumps;
+}
+
+TEST_F(PumpsTest, PassesOverRowsReadEveryFieldOfTheWantedPumps) {
+    const std::vector<sPump> added = {MakePump("OH2", 2900, 50, 200), MakePump("OH1", 2900, 32, 160, "A"),
+                                      MakePump("OH2", 1450, 50, 200), MakePump("oh2", 2900, 65, 250)};
+    for (const sPump& p : added) Pumps::Add(p);
+    for (PumpFields fields : {PumpFields::Envelope, PumpFields::All}) {
+        const auto pumps = Visited({"OH2", "OH1"}, {2900}, fields);
+        // In the order added, each with every stored value in its own field.
+        ASSERT_EQ(Names(pumps), (std::vector<std::string>{"OH2-50-200-2900", "OH1-32-160-A-2900"}));
+        EXPECT_EQ(pumps[1].size1, 33);
+        EXPECT_EQ(pumps[1].size2, 162);
+        for (std::size_t n = 0; n < 2; ++n) {
+            ExpectStoredCurves(pumps[n], added[n]);
+            EXPECT_EQ(pumps[n].pumpCurves[3].Parent, &pumps[n]);
+        }
+    }
+    // The envelope pass has the envelope of curves 0 and 4 before anything else is read.
+    PumpRows::ForEach({"OH1"}, {2900}, PumpFields::Envelope, [&](PumpRow& row) {
+        EXPECT_EQ(row.Pump().type, "OH1");
+        EXPECT_EQ(row.Pump().pumpCurves[4].Q, Stored(added[1].pumpCurves[4].Q));
+        EXPECT_EQ(row.Pump().pumpCurves[0].BEP, Stored(added[1].pumpCurves[0].BEP));
+        EXPECT_EQ(row.Pump().model1, 0);
+        EXPECT_EQ(row.ReadAll().model1, 32);
+    });
+}
+
+TEST_F(PumpsTest, PassesSkipPumpsEndingBeforeTheFlowButNoneThatReachIt) {
+    // An end flow whose stored decimal lies below the float itself: the engine compares the decimal, and the
+    // pump must still be visited at exactly its end flow.
+    float end = 0;
+    for (int k = 1; k < 100 && end == 0; ++k) {
+        const float v = 1080.0f + 0.01f * static_cast<float>(k);
+        if (FloatStored(v) < static_cast<double>(v)) end = v;
+    }
+    ASSERT_NE(end, 0.0f);
+    sPump reaching = MakePump("OH1", 2900, 40, 250);
+    reaching.pumpCurves[0].Q[4] = end;
+    sPump noCurve0 = MakePump("OH1", 2900, 50, 250);
+    noCurve0.pumpCurves[0].Coeff.fill(0.0f);
+    noCurve0.pumpCurves[0].Q[4] = 1.0f;
+    Pumps::Add(MakePump("OH1", 2900, 32, 160));  // ends at 1080
+    Pumps::Add(reaching);
+    Pumps::Add(noCurve0);
+    const struct {
+        float endFlow;
+        std::vector<std::string> visited;
+    } cases[] = {
+        {1080.0f, {"OH1-32-160-2900", "OH1-40-250-2900", "OH1-50-250-2900"}},
+        {end, {"OH1-40-250-2900", "OH1-50-250-2900"}},
+        {std::nextafter(end, INFINITY), {"OH1-50-250-2900"}},
+        {-INFINITY, {"OH1-32-160-2900", "OH1-40-250-2900", "OH1-50-250-2900"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Names(Visited({"OH1"}, {2900}, PumpFields::Envelope, c.endFlow)), c.visited) << c.endFlow;
+
+    // A value that is no number is read, and so reported, whatever the flow.
+    SqlQuery::ExecuteNonQuery("UPDATE Pumps SET Curve0_Q4 = 'many' WHERE Model1 = 32");
+    EXPECT_THROW(Visited({"OH1"}, {2900}, PumpFields::Envelope, 5000.0f), DatabaseError);
+}
+
+TEST_F(PumpsTest, KeyLookupsUseAnIndexThatTheFirstWriteAddsToAnOlderFile) {
+    const auto plan = [] {
+        std::string text;
+        SqlReader reader = SqlQuery::ExecuteReader(
+            "EXPLAIN QUERY PLAN SELECT * FROM Pumps WHERE Type = ? AND Speed = ? AND Model1 = ? AND Model2 = ? "
+            "AND sufix = ?",
+            {"OH1", 2900, 32, 160, ""});
+        while (reader.Read()) text += reader.GetText(3) + "\n";
+        return text;
+    };
+    const auto indexed = [] {
+        return SqlQuery::ExecuteInt("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = 'PumpsKey'") >
+               0;
+    };
+    EXPECT_TRUE(indexed());
+    EXPECT_NE(plan().find("PumpsKey"), std::string::npos) << plan();
+
+    // A file without it, as another tool may write one, is read all the same.
+    Pumps::Add(MakePump("OH1", 2900, 32, 160));
+    SqlQuery::ExecuteNonQuery("DROP INDEX PumpsKey");
+    EXPECT_TRUE(Pumps::GetDetails("OH1-32-160-2900").has_value());
+    EXPECT_FALSE(indexed());
+    // It constrains nothing: the same key twice is stored, and the write brings the index back.
+    Pumps::Add(MakePump("OH1", 2900, 32, 160));
+    EXPECT_TRUE(indexed());
+    EXPECT_EQ(Pumps::GetAllDetails().size(), 2u);
 }
 
 TEST(PumpsPower, ShaftPowerFromEfficiency) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// The fixture of the tests that run the korvane binary: a private folder and the demo catalogue.
+// The fixture of the command-line tests: a temporary folder to run korvane in, and the demo catalogue.
 
 #include "cli/RunKorvane.hpp"
 #include "support/TempDir.hpp"
@@ -15,9 +15,6 @@
 
 namespace korvane::test {
 
-namespace fs = std::filesystem;
-using nlohmann::json;
-
 class CliTest : public ::testing::Test {
 protected:
     TempDir dir;
@@ -28,7 +25,8 @@ protected:
 
     // A private copy of the demo catalogue made by the build.
     std::string Demo() {
-        fs::copy_file(KORVANE_DEMO_CATALOGUE, dir.Path() / "demo.db", fs::copy_options::overwrite_existing);
+        std::filesystem::copy_file(KORVANE_DEMO_CATALOGUE, dir.Path() / "demo.db",
+                                   std::filesystem::copy_options::overwrite_existing);
         return "demo.db";
     }
 
@@ -39,7 +37,7 @@ protected:
         return r.out;
     }
 
-    json OkJson(const std::vector<std::string>& args) { return json::parse(Ok(args)); }
+    nlohmann::json OkJson(const std::vector<std::string>& args) { return nlohmann::json::parse(Ok(args)); }
 };
 
 }  // namespace korvane::test

@@ -1,4 +1,6 @@
 #include "cli/CliFixture.hpp"
+#include "cli/RunKorvane.hpp"
+#include "support/TempDir.hpp"
 
 #include "korvane/Version.hpp"
 
@@ -12,6 +14,9 @@
 
 namespace korvane::test {
 namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
 
 std::vector<std::string> Names(const json& candidates) {
     std::vector<std::string> out;
@@ -79,6 +84,19 @@ TEST_F(CliTest, HelpIsEverywhere) {
         EXPECT_NE(r.out.find("--help"), std::string::npos) << r.out;
     }
     EXPECT_NE(Ok({"select", "--help"}).find("--flow-unit"), std::string::npos);
+    // A command's help names the global options that apply to it.
+    const struct {
+        std::vector<std::string> args;
+        bool catalogue;
+    } commands[] = {{{"select", "--help"}, true},
+                    {{"pumps", "list", "--help"}, true},
+                    {{"convert", "--help"}, false},
+                    {{"catalogue", "create", "--help"}, false}};
+    for (const auto& c : commands) {
+        const std::string help = Ok(c.args);
+        EXPECT_NE(help.find("--locale VALUE"), std::string::npos) << help;
+        EXPECT_EQ(help.find("--catalogue VALUE") != std::string::npos, c.catalogue) << help;
+    }
 }
 
 TEST_F(CliTest, VersionIsTheOneTheBuildDeclares) {
@@ -170,7 +188,8 @@ TEST_F(CliTest, SelectRanksTheDemoCandidatesInTextAndJson) {
                                                  "DefectAllowableRegion",
                                                  "DefectPreferedRegion",
                                                  "DefectFreelanceQH",
-                                                 "DefectNotHExcessive5"};
+                                                 "DefectNotHExcessive5",
+                                                 "DefectViscosityRange"};
     double previous = 1e30;
     bool anyRed = false;
     for (const auto& c : all) {
@@ -239,6 +258,24 @@ TEST_F(CliTest, RateGivesTheSpecOfOnePump) {
                     line.ends_with(" (water)"))
             << line;
     }
+    // Outside the viscosity correction's range each command says so in one line.
+    const std::vector<std::string> thick = {"--flow", "100", "--head", "50", "--viscosity", "4000", "--catalogue", cat};
+    const auto with = [&](std::vector<std::string> args) {
+        args.insert(args.end(), thick.begin(), thick.end());
+        return args;
+    };
+    const std::string note = "viscosity correction outside the method's range";
+    const std::string rate = Ok(with({"rate", top["name"]}));
+    EXPECT_NE(rate.find("\nNote: " + note + ": the figures are uncertain.\n"), std::string::npos) << rate;
+    EXPECT_NE(rate.find("viscosity-range"), std::string::npos) << rate;
+    const std::string select = Ok(with({"select"}));
+    EXPECT_NE(select.find("\nviscosity-range: " + note + "; the figures of those pumps are uncertain.\n"),
+              std::string::npos)
+        << select;
+    EXPECT_TRUE(OkJson(with({"rate", top["name"], "--json"}))["spec"]["DefectViscosityRange"].get<bool>());
+    const CliResult sheet = Run(with({"sheet", top["name"], "-o", "thick.png"}));
+    EXPECT_EQ(sheet.code, 0);
+    EXPECT_NE(sheet.err.find(note + " for "), std::string::npos) << sheet.err;
 }
 
 // A valid file of two pumps; each case breaks the second.
@@ -516,12 +553,22 @@ TEST_F(CliTest, MotorSizingPicksACatalogueMotorAndListsTheRatings) {
          "--temperature: at 200 C the temperature derating leaves no motor power"},
         {{"--area", "Safe Area", "--altitude", "50000", "--altitude-unit", "ft"},
          "--altitude: at 15244 m the altitude derating leaves no motor power"},
+        {{"--area", "Safe Area", "--recommended", "-5 kw"}, "--recommended: the rating must be above 0"},
+        {{"--area", "Safe Area", "--recommended", "0 hp"}, "--recommended: the rating must be above 0"},
+        {{"--area", "Safe Area", "--derating", "1e-320"}, "--derating: the factor must be above 0"},
     };
     for (const auto& e : errors) {
         const CliResult r = Run(with(e.more));
         EXPECT_EQ(r.code, 1);
         EXPECT_NE(r.err.find(e.message), std::string::npos) << r.err;
     }
+    const CliResult outside =
+        Run({"motor", "OH1-65-200-2900", "--flow", "500", "--head", "50", "--area", "Safe Area", "--catalogue", cat});
+    EXPECT_EQ(outside.code, 1);
+    EXPECT_EQ(outside.err,
+              "korvane: The duty point 500 m3/h at 50 m lies outside the curves of OH1-65-200-2900: no motor is sized "
+              "for it.\n");
+    EXPECT_EQ(outside.out, "");
 }
 
 TEST_F(CliTest, EquipmentGivesThePartsOfAPumpSet) {
@@ -533,6 +580,21 @@ TEST_F(CliTest, EquipmentGivesThePartsOfAPumpSet) {
     EXPECT_GE(oh1["coupling"]["MotorSideBoreDia"].get<int>(), 42);
     EXPECT_GE(oh1["coupling"]["PumpSideBoreDia"].get<int>(), 32);
     EXPECT_GE(oh1["baseplate"]["l1"].get<double>(), 900);
+    EXPECT_TRUE(oh1["coupling"]["fits"].get<bool>());
+    EXPECT_TRUE(oh1["baseplate"]["fits"].get<bool>());
+    // Where nothing in the table is large enough the first row stands in, and both outputs say so.
+    const std::vector<std::string> huge = {"equipment",   "OH1-65-200-2900", "--shafts",    "200,200",
+                                           "--baseplate", "100000,100000",   "--catalogue", cat};
+    const std::string text = Ok(huge);
+    const std::string nothing = "  nothing in the table is large enough: its first row is shown\n";
+    const auto first = text.find(nothing);
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_NE(text.find(nothing, first + 1), std::string::npos) << text;  // the coupling and the baseplate
+    auto asJson = huge;
+    asJson.push_back("--json");
+    const json none = OkJson(asJson);
+    EXPECT_FALSE(none["coupling"]["fits"].get<bool>());
+    EXPECT_FALSE(none["baseplate"]["fits"].get<bool>());
     EXPECT_GT(OkJson({"equipment", "VS4-100-300-1450", "--length", "3.5", "--json", "--catalogue", cat})["weightVS4"]
                   .get<double>(),
               0);

@@ -13,6 +13,9 @@
 namespace korvane::test {
 namespace {
 
+namespace fs = std::filesystem;
+using nlohmann::json;
+
 class HardeningTest : public CliTest {
 protected:
     bool IsFifo(const std::string& name) const {

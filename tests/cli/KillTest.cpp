@@ -19,6 +19,9 @@ extern char** environ;
 namespace korvane::test {
 namespace {
 
+namespace fs = std::filesystem;
+using nlohmann::json;
+
 class KillTest : public CliTest {
 protected:
     // Starts korvane with its output discarded.

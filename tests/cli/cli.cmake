@@ -6,11 +6,14 @@ if(TARGET korvane_cli)
     ${CMAKE_CURRENT_LIST_DIR}/CliTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HardeningTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KillTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ArrangementCliTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MachineOutputTest.cpp
     LIBS nlohmann_json::nlohmann_json)
   target_compile_definitions(cli_test PRIVATE
     KORVANE_BIN="$<TARGET_FILE:korvane_cli>"
     KORVANE_DEMO_CATALOGUE="${KORVANE_DEMO_CATALOGUE}"
-    KORVANE_DEMO_DIR="${PROJECT_SOURCE_DIR}/data/demo")
+    KORVANE_DEMO_DIR="${PROJECT_SOURCE_DIR}/data/demo"
+    KORVANE_DOCS_DIR="${PROJECT_SOURCE_DIR}/docs")
   add_dependencies(cli_test korvane_cli korvane_demo_catalogue)
 
   add_test(NAME cli.bash_completion

@@ -71,6 +71,10 @@ TEST_F(MotorSizingTest, MarginDeratingsAndOverrides) {
         {"end of curve ignores the rating", "", "11 kw", false, true, 20, 0, 18041.2, 18.5f},
         {"rating without unit ignored", "", "15", false, false, 20, 0, 12886.6, 15},
         {"rating not a number ignored", "", "fifteen kw", false, false, 20, 0, 12886.6, 15},
+        {"negative rating ignored", "", "-5 kw", false, false, 20, 0, 12886.6, 15},
+        {"zero rating ignored", "", "0 kw", false, false, 20, 0, 12886.6, 15},
+        {"zero margin ignored", "0", "", false, false, 20, 0, 12886.6, 15},
+        {"margin that is 0 in single precision ignored", "1e-320", "", false, false, 20, 0, 12886.6, 15},
         {"hot and high", "", "", false, false, 60, 2000, 16419.5, 18.5f},
     };
     for (const auto& c : cases) {
@@ -84,6 +88,41 @@ TEST_F(MotorSizingTest, MarginDeratingsAndOverrides) {
         const sMotorSelected selected = pump.SelectMotor(request);
         EXPECT_NEAR(selected.PNmin, c.PNmin, 0.6) << c.what;
         EXPECT_EQ(selected.KW, c.KW) << c.what;
+    }
+}
+
+// Outside the curves, or where the power is not a power, nothing is sized: an error, never the smallest
+// motor of the list for a negative need or an enormous one for an extrapolated power.
+TEST_F(MotorSizingTest, SizingRefusesWhatNoMotorCanDrive) {
+    const float endFlow = pump.pumpCurves[0].Q[4];
+    sPump backwards = pump;
+    for (sPumpCurve& c : backwards.pumpCurves)
+        for (float& k : c.CoeffPower) k = -k;
+    const struct {
+        const char* what;
+        const sPump& pump;
+        float Q, H, temperature;
+        const char* message;
+    } cases[] = {
+        {"above the largest impeller", pump, 50, 200, 20, "lies outside the curves of"},
+        {"beyond the end of the curves", pump, endFlow * 3, 10, 20, "lies outside the curves of"},
+        {"negative shaft power", backwards, 50, 47, 20, "kW: no motor is sized"},
+        {"deratings leave no power", pump, 50, 47, 200, "the deratings leave no motor power"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sMotorSelector request = Request();
+        request.Q = c.Q;
+        request.H = c.H;
+        request.Temperature = c.temperature;
+        try {
+            c.pump.SelectMotor(request);
+            ADD_FAILURE() << "a motor was chosen";
+        } catch (const NotFoundError& e) {
+            ADD_FAILURE() << e.what();
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
     }
 }
 
@@ -139,7 +178,7 @@ TEST_F(MotorSizingTest, RecommendedMotorUsesTheGivenSpeedAndRating) {
     EXPECT_THROW(pump.SelectRecommendedMotor("Safe Area", "10 hp", 1450), NotFoundError);
     // Taken as typed, not rounded to 0.55 kW.
     EXPECT_THROW(pump.SelectRecommendedMotor("Safe Area", "0.551 kw", 1450), NotFoundError);
-    for (const char* text : {"15", "fifteen kw", "", " 15 kw"}) {
+    for (const char* text : {"15", "fifteen kw", "", " 15 kw", "-5 kw", "0 kw"}) {
         try {
             pump.SelectRecommendedMotor("Safe Area", text, 2900);
             ADD_FAILURE() << "'" << text << "' was read";

@@ -113,6 +113,39 @@ TEST(PumpCurveTest, RangeLimitsOfTheCorrection) {
     EXPECT_LT(f.Ceff, 1.0f);  // still computed
 }
 
+// The rough efficiency rule outside the method's range, (1 - (1 - Beff) v^0.07) / Beff, reaches zero and
+// below for poor pumps in thick liquids; the factor stays positive and the record says it is uncertain.
+TEST(PumpCurveTest, TheEfficiencyFactorIsNeverZeroOrNegative) {
+    const auto methodCurve = [](float B) {
+        return static_cast<float>(std::pow(static_cast<double>(B), -0.0547f * std::pow(static_cast<double>(B), 0.69f)));
+    };
+    const struct {
+        const char* what;
+        float viscosity, QBEP, HBEP, Beff, N;
+        bool carriedCurve;  // the method's curve, not the rule, gives the factor
+    } cases[] = {
+        {"BEP 40 % at 1500 cSt", 1500, 20, 80, 0.4f, 1450, true},
+        {"BEP 75 % at 4000 cSt keeps the rule", 4000, 20, 80, 0.75f, 1450, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const float B = sPumpCurve::GetViscosityParameter(c.viscosity, c.QBEP, c.HBEP, c.N);
+        ASSERT_GE(B, 40.0f);
+        const float rule = static_cast<float>((1.0 - (1.0 - c.Beff) * std::pow(c.viscosity / 1.0, 0.07f)) / c.Beff);
+        const sViscosityFactors f =
+            sPumpCurve::ComputeViscosityFactors(c.viscosity, c.QBEP, c.HBEP, c.Beff, c.QBEP, c.N, 2, 0.1f);
+        EXPECT_TRUE(f.bUncertainity);
+        EXPECT_GT(f.Ceff, 0.0f);
+        EXPECT_EQ(f.Ceff, c.carriedCurve ? methodCurve(B) : rule);
+        EXPECT_EQ(c.carriedCurve, !(rule > 0));
+    }
+    // Below the method's range (B at most 1) a pump of 4 % gets no correction rather than a negative one.
+    const sViscosityFactors low = sPumpCurve::ComputeViscosityFactors(2, 100, 50, 0.04f, 100, 2900, 3, 0.1f);
+    EXPECT_EQ(low.Ceff, 1.0f);
+    EXPECT_TRUE(low.bUncertainity);
+    EXPECT_NEAR(sPumpCurve::ComputeViscosityFactors(2, 100, 50, 0.8f, 100, 2900, 3, 0.1f).Ceff, 0.98757f, 1e-5);
+}
+
 TEST(PumpCurveTest, PointConversionsKeepWaterValuesWhenUncertainOrSwitchedOff) {
     const sPump pump = test::ExamplePump();
     const sPumpCurve& c = pump.pumpCurves[0];

@@ -142,6 +142,21 @@ TEST_F(PumpSelectorTest, TheImpellerTypeFilterRatesAWaterQueryAsWater) {
     EXPECT_NE(std::find(names.begin(), names.end(), "SEW-50-160-2900"), names.end());
 }
 
+TEST_F(PumpSelectorTest, CandidatesSayWhenTheViscosityCorrectionIsOutOfRange) {
+    for (const float viscosity : {100.0f, 4000.0f}) {
+        sPumpSelector query = Query("All");
+        query.bViscosity = true;
+        query.viscosity = viscosity;
+        const auto selected = PumpSelector::SelectPumps(query, 1000);
+        ASSERT_FALSE(selected.empty());
+        for (const auto& c : selected) {
+            EXPECT_EQ(c.bViscosityRange, viscosity >= 4000) << c.pump.GetPumpName();
+            EXPECT_EQ(c.bViscosityRange, c.spec.DefectViscosityRange);
+            EXPECT_TRUE(c.bRed || !c.bViscosityRange);
+        }
+    }
+}
+
 TEST_F(PumpSelectorTest, TheOtherFamiliesIgnoreTheImpellerType) {
     sPumpSelector query = Query("Cutter");
     query.types = {"OH1", "OH2", "VS4"};

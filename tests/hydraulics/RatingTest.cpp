@@ -300,6 +300,38 @@ TEST(RatingTest, APumpWithEmptySlotsEndsAtItsSmallestCurve) {
     EXPECT_FALSE(p.IsInside(Query(q, onLine - 0.5f)));
 }
 
+// Outside the correction's range the rating says so: red and a defect of its own; the power and
+// efficiency stay positive even where the rough efficiency rule would turn them negative.
+TEST(RatingTest, ARatingOutsideTheViscosityRangeIsRedAndKeepsAPositivePower) {
+    sPump poor = test::ExamplePump();
+    for (sPumpCurve& c : poor.pumpCurves) c.BEP = 40;
+    const struct {
+        const char* what;
+        const sPump pump;
+        float viscosity;
+        bool outside;
+    } cases[] = {
+        {"water", test::ExamplePump(), 1, false},       {"100 cSt", test::ExamplePump(), 100, false},
+        {"2000 cSt", test::ExamplePump(), 2000, false}, {"4000 cSt", test::ExamplePump(), 4000, true},
+        {"BEP 40 % at 3950 cSt", poor, 3950, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sPumpSelector s = Query(45, 45);
+        s.bViscosity = c.viscosity != 1;
+        s.viscosity = c.viscosity;
+        const sPumpSpec spec = c.pump.GetPumpSpec(s);
+        EXPECT_EQ(spec.DefectViscosityRange, c.outside);
+        EXPECT_TRUE(spec.bRed || !c.outside);
+        EXPECT_GT(spec.Power, 0.0f);
+        EXPECT_TRUE(std::isfinite(spec.Power));
+        EXPECT_GT(spec.Efficiency, 0.0f);
+        const sPumpValue v = c.pump.GetPumpValue(45, 45, c.viscosity, -1);
+        EXPECT_EQ(v.DefectViscosityRange, c.outside);
+        EXPECT_EQ(v.bRed, spec.bRed);
+    }
+}
+
 TEST(RatingTest, EmptyPumpsAndNonFiniteInputsNeverThrow) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();

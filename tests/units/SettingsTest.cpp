@@ -104,6 +104,14 @@ TEST_F(SettingsFileTest, FirstLineOnlyInAnyLineEndAndMarkedEncoding) {
                      14),
          "c\xC3\xA4t"},
         {"UTF-16 BE mark", std::string("\xFE\xFF\0c\0\xE4\0t", 8), "c\xC3\xA4t"},
+        {"UTF-32 LE mark", std::string("\xFF\xFE\0\0c\0\0\0\xE4\0\0\0\n\0\0\0", 16), "c\xC3\xA4"},
+        {"UTF-32 BE mark, a code point out of range", std::string("\0\0\xFE\xFF\0\0\0c\0\x11\0\0", 12),
+         "c\xEF\xBF\xBD"},
+        {"UTF-16 LE, a surrogate cut off at the end",
+         std::string("\xFF\xFE"
+                     "c\0\x3D\xD8",
+                     6),
+         "c\xEF\xBF\xBD"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

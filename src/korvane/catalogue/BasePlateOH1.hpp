@@ -12,7 +12,7 @@
 
 namespace korvane {
 
-// One base plate of the OH1 pumps; figures in the catalogue's units.
+// One base plate of the OH1 or OH2 pumps; figures in the catalogue's units.
 struct KORVANE_EXPORT sBasePlateOH1 {
     float BasePlateNumber = 0;              // base plate number
     std::int32_t NumberOfHolesPerSide = 0;  // number of holes per side
@@ -26,42 +26,28 @@ struct KORVANE_EXPORT sBasePlateOH1 {
 };
 
 // The columns of both base plate tables, in creation order.
-template <class R>
-constexpr auto BasePlateColumns() {
-    return std::to_array<Column<R>>({
-        Float<R>("BasePlateNumber", &R::BasePlateNumber),
-        Int<R>("NumberOfHolesPerSide", &R::NumberOfHolesPerSide),
-        Float<R>("l1", &R::l1),
-        Float<R>("l2", &R::l2),
-        Float<R>("l3", &R::l3),
-        Float<R>("l4", &R::l4),
-        Float<R>("l5", &R::l5),
-        Float<R>("l6", &R::l6),
-        Float<R>("Weight", &R::Weight),
-    });
-}
+inline constexpr auto BasePlateColumns = std::to_array<Column<sBasePlateOH1>>({
+    Float("BasePlateNumber", &sBasePlateOH1::BasePlateNumber),
+    Int("NumberOfHolesPerSide", &sBasePlateOH1::NumberOfHolesPerSide),
+    Float("l1", &sBasePlateOH1::l1),
+    Float("l2", &sBasePlateOH1::l2),
+    Float("l3", &sBasePlateOH1::l3),
+    Float("l4", &sBasePlateOH1::l4),
+    Float("l5", &sBasePlateOH1::l5),
+    Float("l6", &sBasePlateOH1::l6),
+    Float("Weight", &sBasePlateOH1::Weight),
+});
 
 struct KORVANE_EXPORT BasePlateOH1Table {
     using Record = sBasePlateOH1;
     static constexpr std::string_view Name = "BasePlateOH1";
-    static constexpr auto Columns = BasePlateColumns<sBasePlateOH1>();
+    static constexpr auto Columns = BasePlateColumns;
     static constexpr auto Key = std::to_array<std::string_view>({"BasePlateNumber"});
 };
 
 // The base plates of the OH1 pumps: key BasePlateNumber (compared in its 7-digit written form); unsorted.
-class KORVANE_EXPORT BasePlateOH1 : private Table<BasePlateOH1Table> {
-    using Base = Table<BasePlateOH1Table>;
-
+class KORVANE_EXPORT BasePlateOH1 : public Table<BasePlateOH1Table> {
 public:
-    using Base::Add;
-    using Base::CreateTable;
-    using Base::Delete;
-    using Base::DeleteAll;
-    using Base::GetAllDetails;
-    using Base::GetDetails;
-    using Base::IsAvailable;
-    using Base::Update;
-
     // equipment selection (equipment/)
     // The plate whose l1 and l2 exceed the required lengths least, in whole units; the first stored plate
     // when none fits; nothing for an empty table.

@@ -13,40 +13,19 @@
 
 namespace korvane {
 
-// One base plate of the OH2 pumps; figures in the catalogue's units.
-struct KORVANE_EXPORT sBasePlateOH2 {
-    float BasePlateNumber = 0;              // base plate number
-    std::int32_t NumberOfHolesPerSide = 0;  // number of holes per side
-    float l1 = 0;                           // length l1
-    float l2 = 0;                           // length l2
-    float l3 = 0;                           // length l3
-    float l4 = 0;                           // length l4
-    float l5 = 0;                           // length l5
-    float l6 = 0;                           // length l6
-    float Weight = 0;                       // weight
-};
+// The OH2 base plate table has the columns of the OH1 one.
+using sBasePlateOH2 = sBasePlateOH1;
 
 struct KORVANE_EXPORT BasePlateOH2Table {
     using Record = sBasePlateOH2;
     static constexpr std::string_view Name = "BasePlateOH2";
-    static constexpr auto Columns = BasePlateColumns<sBasePlateOH2>();
+    static constexpr auto Columns = BasePlateColumns;
     static constexpr auto Key = std::to_array<std::string_view>({"BasePlateNumber"});
 };
 
 // The base plates of the OH2 pumps: key BasePlateNumber (compared in its 7-digit written form); unsorted.
-class KORVANE_EXPORT BasePlateOH2 : private Table<BasePlateOH2Table> {
-    using Base = Table<BasePlateOH2Table>;
-
+class KORVANE_EXPORT BasePlateOH2 : public Table<BasePlateOH2Table> {
 public:
-    using Base::Add;
-    using Base::CreateTable;
-    using Base::Delete;
-    using Base::DeleteAll;
-    using Base::GetAllDetails;
-    using Base::GetDetails;
-    using Base::IsAvailable;
-    using Base::Update;
-
     // equipment selection (equipment/)
     // The plate whose l1 and l2 exceed the required lengths least, in whole units; the first stored plate
     // when none fits; nothing for an empty table.

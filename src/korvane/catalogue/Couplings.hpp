@@ -40,19 +40,8 @@ struct KORVANE_EXPORT CouplingsTable {
 };
 
 // The couplings: key Size; listed by Size.
-class KORVANE_EXPORT Couplings : private Table<CouplingsTable> {
-    using Base = Table<CouplingsTable>;
-
+class KORVANE_EXPORT Couplings : public Table<CouplingsTable> {
 public:
-    using Base::Add;
-    using Base::CreateTable;
-    using Base::Delete;
-    using Base::DeleteAll;
-    using Base::GetAllDetails;
-    using Base::GetDetails;
-    using Base::IsAvailable;
-    using Base::Update;
-
     // equipment selection (equipment/)
     // The coupling whose bores exceed the motor and pump shaft diameters least (bore unit); the smallest size
     // when none fits; nothing for an empty table.

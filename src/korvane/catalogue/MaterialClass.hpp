@@ -75,19 +75,8 @@ struct KORVANE_EXPORT MaterialClassTable {
 };
 
 // The material of each pump part in each material class of the overhung and vertical pumps: key Part; unsorted.
-class KORVANE_EXPORT MaterialClass : private Table<MaterialClassTable> {
-    using Base = Table<MaterialClassTable>;
-
+class KORVANE_EXPORT MaterialClass : public Table<MaterialClassTable> {
 public:
-    using Base::Add;
-    using Base::CreateTable;
-    using Base::Delete;
-    using Base::DeleteAll;
-    using Base::GetAllDetails;
-    using Base::GetDetails;
-    using Base::IsAvailable;
-    using Base::Update;
-
     // Adds a row with part "#Material Name" for the host to edit.
     static void NewMaterialClass();
     // The material of each named part in class `Material` (a class column such as "S5"); a name that is no

@@ -58,19 +58,8 @@ struct KORVANE_EXPORT MaterialClassSEWTable {
 };
 
 // The material of each pump part in each material class of the submersible pumps: key Part; unsorted.
-class KORVANE_EXPORT MaterialClassSEW : private Table<MaterialClassSEWTable> {
-    using Base = Table<MaterialClassSEWTable>;
-
+class KORVANE_EXPORT MaterialClassSEW : public Table<MaterialClassSEWTable> {
 public:
-    using Base::Add;
-    using Base::CreateTable;
-    using Base::Delete;
-    using Base::DeleteAll;
-    using Base::GetAllDetails;
-    using Base::GetDetails;
-    using Base::IsAvailable;
-    using Base::Update;
-
     // Adds a row with part "#Material Name" for the host to edit.
     static void NewMaterialClass();
     // The material of each named part in class `Material` (a class column such as "G"); a name that is no class

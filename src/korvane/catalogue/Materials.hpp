@@ -51,19 +51,8 @@ struct KORVANE_EXPORT MaterialsTable {
 };
 
 // The materials and their properties: key MateralName; listed by MateralName.
-class KORVANE_EXPORT Materials : private Table<MaterialsTable> {
-    using Base = Table<MaterialsTable>;
-
+class KORVANE_EXPORT Materials : public Table<MaterialsTable> {
 public:
-    using Base::Add;
-    using Base::CreateTable;
-    using Base::Delete;
-    using Base::DeleteAll;
-    using Base::GetAllDetails;
-    using Base::GetDetails;
-    using Base::IsAvailable;
-    using Base::Update;
-
     // Adds a row with name "#Material Name" for the host to edit.
     static void NewMaterial();
     // The last material, in the order added, whose name occurs within `Name` (case counts); a default record when

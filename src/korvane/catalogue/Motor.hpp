@@ -55,18 +55,9 @@ struct KORVANE_EXPORT MotorTable {
 };
 
 // The motors of hazardous-area classes: key type, Speed, Frame, KW; listed by KW.
-class KORVANE_EXPORT Motor : private Table<MotorTable> {
-    using Base = Table<MotorTable>;
-
+class KORVANE_EXPORT Motor : public Table<MotorTable> {
 public:
-    using Base::Add;
-    using Base::CreateTable;
-    using Base::Delete;
-    using Base::DeleteAll;
-    using Base::GetAllDetails;
-    using Base::GetDetails;
-    using Base::IsAvailable;
-    using Base::Update;
+    using Table<MotorTable>::DeleteAll;  // keeps the generic form beside this table's own
 
     // motor selection (equipment/)
     // The smallest motor of a hazardous-area class (host names are translated) and speed class (rpm) rated at

@@ -70,18 +70,10 @@ struct KORVANE_EXPORT MotorDimensionsTable {
 };
 
 // Mounting dimensions of the hazardous-area motors: key type, Frame and the four pole flags; unsorted.
-class KORVANE_EXPORT MotorDimensions : private Table<MotorDimensionsTable> {
-    using Base = Table<MotorDimensionsTable>;
-
+class KORVANE_EXPORT MotorDimensions : public Table<MotorDimensionsTable> {
 public:
-    using Base::Add;
-    using Base::CreateTable;
-    using Base::Delete;
-    using Base::DeleteAll;
-    using Base::GetAllDetails;
-    using Base::GetDetails;
-    using Base::IsAvailable;
-    using Base::Update;
+    using Table<MotorDimensionsTable>::DeleteAll;   // keeps the generic form beside this table's own
+    using Table<MotorDimensionsTable>::GetDetails;  // keeps the generic form beside this table's own
 
     // Adds a row of class `type` with Frame "#Frame" and no pole flag for the host to edit.
     static void NewMotorDimension(const std::string& type);

@@ -17,7 +17,7 @@ std::vector<sMotorDriver> MotorDrivers::GetDetails(const std::string& type) {
 }
 
 void MotorDrivers::Delete(const sMotorDriver& driver) {
-    Base::Delete(driver.type, driver.Name, driver.Option);
+    Table<MotorDriversTable>::Delete(driver.type, driver.Name, driver.Option);
 }
 
 void MotorDrivers::DeleteAll(const std::string& type) {

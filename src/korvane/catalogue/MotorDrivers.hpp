@@ -33,15 +33,9 @@ struct KORVANE_EXPORT MotorDriversTable {
 };
 
 // The hazardous-area options of each driver, one row per option: key type, Name, Opsion; listed by type, Name.
-class KORVANE_EXPORT MotorDrivers : private Table<MotorDriversTable> {
-    using Base = Table<MotorDriversTable>;
-
+class KORVANE_EXPORT MotorDrivers : public Table<MotorDriversTable> {
 public:
-    using Base::Add;
-    using Base::CreateTable;
-    using Base::DeleteAll;
-    using Base::GetAllDetails;
-    using Base::Update;
+    using Table<MotorDriversTable>::DeleteAll;  // keeps the generic form beside this table's own
 
     // Adds a row of kind `type` with Name "#Name" and option "#Option" for the host to edit.
     static void NewMotorDriver(const std::string& type);

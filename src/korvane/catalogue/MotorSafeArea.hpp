@@ -54,18 +54,9 @@ struct KORVANE_EXPORT MotorSafeAreaTable {
 };
 
 // The motors for use outside hazardous areas: key Frame, Speed, KW; listed by KW.
-class KORVANE_EXPORT MotorSafeArea : private Table<MotorSafeAreaTable> {
-    using Base = Table<MotorSafeAreaTable>;
-
+class KORVANE_EXPORT MotorSafeArea : public Table<MotorSafeAreaTable> {
 public:
-    using Base::Add;
-    using Base::CreateTable;
-    using Base::Delete;
-    using Base::DeleteAll;
-    using Base::GetAllDetails;
-    using Base::GetDetails;
-    using Base::IsAvailable;
-    using Base::Update;
+    using Table<MotorSafeAreaTable>::DeleteAll;  // keeps the generic form beside this table's own
 
     // motor selection (equipment/)
     // The smallest motor of the speed class (rpm) rated at least PNmin (W); of several rows with that rating the

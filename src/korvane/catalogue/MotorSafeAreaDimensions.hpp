@@ -49,18 +49,9 @@ struct KORVANE_EXPORT MotorSafeAreaDimensionsTable {
 };
 
 // Mounting dimensions of the safe-area motors: key Frame and the four pole flags; unsorted.
-class KORVANE_EXPORT MotorSafeAreaDimensions : private Table<MotorSafeAreaDimensionsTable> {
-    using Base = Table<MotorSafeAreaDimensionsTable>;
-
+class KORVANE_EXPORT MotorSafeAreaDimensions : public Table<MotorSafeAreaDimensionsTable> {
 public:
-    using Base::Add;
-    using Base::CreateTable;
-    using Base::Delete;
-    using Base::DeleteAll;
-    using Base::GetAllDetails;
-    using Base::GetDetails;
-    using Base::IsAvailable;
-    using Base::Update;
+    using Table<MotorSafeAreaDimensionsTable>::GetDetails;  // keeps the generic form beside this table's own
 
     // Adds a row with Frame "#Frame" and no pole flag for the host to edit.
     static void NewMotorSafeAreaDimensions();

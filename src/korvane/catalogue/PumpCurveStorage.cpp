@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "korvane/catalogue/detail/PumpCurveColumns.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
+#include "korvane/catalogue/detail/PumpCurveColumns.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 #include "korvane/hydraulics/sPumpCurve.hpp"
 

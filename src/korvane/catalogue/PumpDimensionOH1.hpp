@@ -64,19 +64,8 @@ struct KORVANE_EXPORT PumpDimensionOH1Table {
 };
 
 // Outline dimensions of the OH1 pumps: key Model; unsorted.
-class KORVANE_EXPORT PumpDimensionOH1 : private Table<PumpDimensionOH1Table> {
-    using Base = Table<PumpDimensionOH1Table>;
-
+class KORVANE_EXPORT PumpDimensionOH1 : public Table<PumpDimensionOH1Table> {
 public:
-    using Base::Add;
-    using Base::CreateTable;
-    using Base::Delete;
-    using Base::DeleteAll;
-    using Base::GetAllDetails;
-    using Base::GetDetails;
-    using Base::IsAvailable;
-    using Base::Update;
-
     // Adds a row with Model "#Model" for the host to edit.
     static void NewDimension();
 };

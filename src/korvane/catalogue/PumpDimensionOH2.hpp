@@ -46,19 +46,8 @@ struct KORVANE_EXPORT PumpDimensionOH2Table {
 };
 
 // Outline dimensions of the OH2 pumps: key PumpSize; unsorted.
-class KORVANE_EXPORT PumpDimensionOH2 : private Table<PumpDimensionOH2Table> {
-    using Base = Table<PumpDimensionOH2Table>;
-
+class KORVANE_EXPORT PumpDimensionOH2 : public Table<PumpDimensionOH2Table> {
 public:
-    using Base::Add;
-    using Base::CreateTable;
-    using Base::Delete;
-    using Base::DeleteAll;
-    using Base::GetAllDetails;
-    using Base::GetDetails;
-    using Base::IsAvailable;
-    using Base::Update;
-
     // Adds a row with PumpSize "#PumpSize" for the host to edit.
     static void NewDimension();
 };

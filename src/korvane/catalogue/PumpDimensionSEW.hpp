@@ -54,19 +54,8 @@ struct KORVANE_EXPORT PumpDimensionSEWTable {
 };
 
 // Outline dimensions of the SEW pumps: key Model, rpm; unsorted.
-class KORVANE_EXPORT PumpDimensionSEW : private Table<PumpDimensionSEWTable> {
-    using Base = Table<PumpDimensionSEWTable>;
-
+class KORVANE_EXPORT PumpDimensionSEW : public Table<PumpDimensionSEWTable> {
 public:
-    using Base::Add;
-    using Base::CreateTable;
-    using Base::Delete;
-    using Base::DeleteAll;
-    using Base::GetAllDetails;
-    using Base::GetDetails;
-    using Base::IsAvailable;
-    using Base::Update;
-
     // Adds a row with Model "#Model" for the host to edit.
     static void NewDimension();
 };

@@ -40,19 +40,8 @@ struct KORVANE_EXPORT PumpDimensionVS4Table {
 };
 
 // Outline dimensions of the VS4 pumps: key Model; unsorted.
-class KORVANE_EXPORT PumpDimensionVS4 : private Table<PumpDimensionVS4Table> {
-    using Base = Table<PumpDimensionVS4Table>;
-
+class KORVANE_EXPORT PumpDimensionVS4 : public Table<PumpDimensionVS4Table> {
 public:
-    using Base::Add;
-    using Base::CreateTable;
-    using Base::Delete;
-    using Base::DeleteAll;
-    using Base::GetAllDetails;
-    using Base::GetDetails;
-    using Base::IsAvailable;
-    using Base::Update;
-
     // Adds a row with Model "#Model" for the host to edit.
     static void NewDimension();
 };

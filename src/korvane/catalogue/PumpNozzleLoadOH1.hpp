@@ -20,19 +20,8 @@ struct KORVANE_EXPORT PumpNozzleLoadOH1Table {
 };
 
 // Allowed nozzle loads of the OH1 pumps: key Model; unsorted.
-class KORVANE_EXPORT PumpNozzleLoadOH1 : private Table<PumpNozzleLoadOH1Table> {
-    using Base = Table<PumpNozzleLoadOH1Table>;
-
+class KORVANE_EXPORT PumpNozzleLoadOH1 : public Table<PumpNozzleLoadOH1Table> {
 public:
-    using Base::Add;
-    using Base::CreateTable;
-    using Base::Delete;
-    using Base::DeleteAll;
-    using Base::GetAllDetails;
-    using Base::GetDetails;
-    using Base::IsAvailable;
-    using Base::Update;
-
     // Adds a row with Model "#Model" for the host to edit.
     static void NewNozzle();
 };

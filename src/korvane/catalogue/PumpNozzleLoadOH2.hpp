@@ -20,19 +20,8 @@ struct KORVANE_EXPORT PumpNozzleLoadOH2Table {
 };
 
 // Allowed nozzle loads of the OH2 pumps: key Model; unsorted.
-class KORVANE_EXPORT PumpNozzleLoadOH2 : private Table<PumpNozzleLoadOH2Table> {
-    using Base = Table<PumpNozzleLoadOH2Table>;
-
+class KORVANE_EXPORT PumpNozzleLoadOH2 : public Table<PumpNozzleLoadOH2Table> {
 public:
-    using Base::Add;
-    using Base::CreateTable;
-    using Base::Delete;
-    using Base::DeleteAll;
-    using Base::GetAllDetails;
-    using Base::GetDetails;
-    using Base::IsAvailable;
-    using Base::Update;
-
     // Adds a row with Model "#Model" for the host to edit.
     static void NewNozzle();
 };

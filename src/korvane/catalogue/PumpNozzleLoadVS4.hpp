@@ -42,19 +42,8 @@ struct KORVANE_EXPORT PumpNozzleLoadVS4Table {
 };
 
 // Allowed nozzle loads of the VS4 pumps: key Model; unsorted.
-class KORVANE_EXPORT PumpNozzleLoadVS4 : private Table<PumpNozzleLoadVS4Table> {
-    using Base = Table<PumpNozzleLoadVS4Table>;
-
+class KORVANE_EXPORT PumpNozzleLoadVS4 : public Table<PumpNozzleLoadVS4Table> {
 public:
-    using Base::Add;
-    using Base::CreateTable;
-    using Base::Delete;
-    using Base::DeleteAll;
-    using Base::GetAllDetails;
-    using Base::GetDetails;
-    using Base::IsAvailable;
-    using Base::Update;
-
     // Adds a row with Model "#Model" for the host to edit.
     static void NewNozzle();
 };

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <string_view>
 
 #include "korvane/Error.hpp"
+#include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/catalogue/detail/PumpCurveColumns.hpp"
 #include "korvane/catalogue/detail/SqlConnection.hpp"
-#include "korvane/catalogue/SqlQuery.hpp"
 
 namespace korvane {
 
@@ -70,7 +72,13 @@ struct PassLayout {
     explicit PassLayout(PumpFields fields) : first(CurveColumns(fields, true)), rest(CurveColumns(fields, false)) {
         rowsSql = "SELECT rowid, \"Type\", \"Speed\"";
         if (fields == PumpFields::All) rowsSql += ", " + OtherIdentityList();
-        rowsSql += List(first) + " FROM Pumps";
+        // A value that is not a number passes, so that reading it fails as it would without the condition;
+        // so does a curve 0 that may have no data (every coefficient narrows to 0 or nearly).
+        rowsSql += List(first) + " FROM Pumps WHERE coalesce(\"Curve0_Q4\" >= ?1, 1)";
+        for (int k = 0; k < 5; ++k)
+            rowsSql +=
+                std::string(k == 0 ? " OR (" : " AND ") + "abs(\"Curve0_Coeff" + std::to_string(k) + "\") < 1e-30";
+        rowsSql += ")";
         restSql = "SELECT " + OtherIdentityList() + List(rest) + " FROM Pumps WHERE rowid = ?";
     }
 
@@ -94,9 +102,11 @@ void ReadFloats(sqlite3_stmt* stmt, int from, const std::vector<CurveColumn>& co
                 const std::vector<float*>& targets) {
     for (std::size_t n = 0; n < targets.size(); ++n) {
         const int i = from + static_cast<int>(n);
-        const int kind = sqlite3_column_type(stmt, i);
+        // Through the value itself: the column calls would check the connection's state on every call.
+        sqlite3_value* value = sqlite3_column_value(stmt, i);
+        const int kind = sqlite3_value_type(value);
         if (kind == SQLITE_FLOAT || kind == SQLITE_INTEGER)
-            *targets[n] = static_cast<float>(sqlite3_column_double(stmt, i));
+            *targets[n] = static_cast<float>(sqlite3_value_double(value));
         else
             *targets[n] = sqlite::ColumnValue(stmt, i).ToFloat(columns[n].Name);
     }
@@ -173,10 +183,18 @@ const sPump& PumpRow::ReadAll() {
 
 void PumpRows::ForEach(const std::vector<std::string>& types, const std::vector<std::int32_t>& speeds,
                        PumpFields fields, const std::function<void(PumpRow&)>& visit) {
+    ForEach(types, speeds, fields, -std::numeric_limits<float>::infinity(), visit);
+}
+
+void PumpRows::ForEach(const std::vector<std::string>& types, const std::vector<std::int32_t>& speeds,
+                       PumpFields fields, float endFlow, const std::function<void(PumpRow&)>& visit) {
     PumpRow::Pass pass(sqlite::Connection::Open(SqlQuery::dataBaseName), fields);
     PumpRow row(pass);
     sPump& pump = row.pump_;
     sqlite3_stmt* stmt = pass.rows;
+    // The engine compares the stored double; a row is kept unless its value lies below the float just under
+    // endFlow, so no row whose value narrows to endFlow or more is lost.
+    sqlite3_bind_double(stmt, 1, static_cast<double>(std::nextafter(endFlow, -std::numeric_limits<float>::infinity())));
     const int firstFloat = fields == PumpFields::All ? 3 + static_cast<int>(kOtherIdentity.size()) : 3;
     for (;;) {
         const int rc = sqlite3_step(stmt);

@@ -13,6 +13,7 @@ namespace korvane {
 // What a pass over the pump table reads of each row before its visitor sees it.
 enum class PumpFields : std::int32_t {
     Envelope,  // type, speed and, of curves 0 and 4, Q, H, Coeff, QBEP, HBEP and BEP: what IsInside reads
+               // of a pump whose curves 0 and 4 both have data
     All,       // every stored field
 };
 
@@ -50,6 +51,10 @@ public:
     // with a DatabaseError.
     static void ForEach(const std::vector<std::string>& types, const std::vector<std::int32_t>& speeds,
                         PumpFields fields, const std::function<void(PumpRow&)>& visit);
+    // The same for the pumps whose curve 0 ends at or beyond endFlow (m3/h, its point 4 as read) or has no
+    // data: the rows of the others are passed over in the engine, before any column is decoded.
+    static void ForEach(const std::vector<std::string>& types, const std::vector<std::int32_t>& speeds,
+                        PumpFields fields, float endFlow, const std::function<void(PumpRow&)>& visit);
 };
 
 }  // namespace korvane

@@ -44,18 +44,8 @@ struct KORVANE_EXPORT PumpTypesTable {
 };
 
 // The pump families: key Name, listed by Name.
-class KORVANE_EXPORT PumpTypes : private Table<PumpTypesTable> {
-    using Base = Table<PumpTypesTable>;
-
+class KORVANE_EXPORT PumpTypes : public Table<PumpTypesTable> {
 public:
-    using Base::Add;
-    using Base::CreateTable;
-    using Base::Delete;
-    using Base::GetAllDetails;
-    using Base::GetDetails;
-    using Base::IsAvailable;
-    using Base::Update;
-
     // Clears the list's items and appends every type's Name in name order; selects nothing.
     static void FillComboBox(ComboBox& combo);
     // Every type's Name, in name order.

@@ -38,19 +38,8 @@ struct KORVANE_EXPORT PumpWeightVS4Table {
 };
 
 // Weights of the VS4 pumps by length, stored as text: key Model; unsorted.
-class KORVANE_EXPORT PumpWeightVS4 : private Table<PumpWeightVS4Table> {
-    using Base = Table<PumpWeightVS4Table>;
-
+class KORVANE_EXPORT PumpWeightVS4 : public Table<PumpWeightVS4Table> {
 public:
-    using Base::Add;
-    using Base::CreateTable;
-    using Base::Delete;
-    using Base::DeleteAll;
-    using Base::GetAllDetails;
-    using Base::GetDetails;
-    using Base::IsAvailable;
-    using Base::Update;
-
     // Adds a row with Model "#Model" for the host to edit.
     static void NewWeight();
 };

@@ -6,10 +6,10 @@
 #include <exception>
 #include <tuple>
 
-#include "korvane/catalogue/detail/PumpCurveColumns.hpp"
-#include "korvane/catalogue/detail/SqlConnection.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/catalogue/SqlTable.hpp"
+#include "korvane/catalogue/detail/PumpCurveColumns.hpp"
+#include "korvane/catalogue/detail/SqlConnection.hpp"
 #include "korvane/host/ComboBox.hpp"
 #include "korvane/hydraulics/ShaftPower.hpp"
 

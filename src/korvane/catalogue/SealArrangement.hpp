@@ -38,15 +38,8 @@ struct KORVANE_EXPORT SealArrangementTable {
 };
 
 // The shaft-seal arrangements, without key, in the order added.
-class KORVANE_EXPORT SealArrangement : private Table<SealArrangementTable> {
-    using Base = Table<SealArrangementTable>;
-
+class KORVANE_EXPORT SealArrangement : public Table<SealArrangementTable> {
 public:
-    using Base::Add;
-    using Base::CreateTable;
-    using Base::DeleteAll;
-    using Base::GetAllDetails;
-
     // Adds a row with DesignationCode "#DesignationCode" for the host to edit.
     static void NewSealArrangement();
 };

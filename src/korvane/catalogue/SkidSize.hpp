@@ -44,19 +44,8 @@ struct KORVANE_EXPORT SkidSizeTable {
 };
 
 // Skid sizes of the vertical pumps: key Skid_Size; unsorted.
-class KORVANE_EXPORT SkidSize : private Table<SkidSizeTable> {
-    using Base = Table<SkidSizeTable>;
-
+class KORVANE_EXPORT SkidSize : public Table<SkidSizeTable> {
 public:
-    using Base::Add;
-    using Base::CreateTable;
-    using Base::Delete;
-    using Base::DeleteAll;
-    using Base::GetAllDetails;
-    using Base::GetDetails;
-    using Base::IsAvailable;
-    using Base::Update;
-
     // Adds a row with skid size 0 for the host to edit.
     static void NewSkidSize();
 };

@@ -1,8 +1,8 @@
 #include "korvane/catalogue/SqlTable.hpp"
 
 #include "korvane/Error.hpp"
-#include "korvane/catalogue/detail/SqlConnection.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
+#include "korvane/catalogue/detail/SqlConnection.hpp"
 
 namespace korvane {
 

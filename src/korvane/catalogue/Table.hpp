@@ -48,7 +48,7 @@
 //    Float columns in a filter or key compare in their written 7-digit form, also against rows written
 //    with more digits by other tools.
 //    A placeholder operation is one line: AddPlaceholder([&](sMotor& m) { m.Frame = "#Frame"; m.rpm = rpm; });
-//    To publish only some operations, inherit privately and add `using Table<Spec>::Op;` for each wanted one.
+//    An operation of the class's own hides the generic one of that name; `using Table<Spec>::Op;` keeps both.
 //    Tests check a table's schema with tests/support/SchemaCheck.hpp.
 
 #include <array>

@@ -11,7 +11,7 @@
 
 namespace korvane {
 
-// Technical data of one OH1 pump model, all as text.
+// Technical data of one OH1 or VS4 pump model, all as text.
 struct KORVANE_EXPORT sTechnicalOH1 {
     std::string Model;                     // pump model
     std::string BearingBracket;            // bearing bracket
@@ -23,39 +23,26 @@ struct KORVANE_EXPORT sTechnicalOH1 {
 };
 
 // The columns of the OH1 and VS4 technical tables, in creation order.
-template <class R>
-constexpr auto TechnicalColumns() {
-    return std::to_array<Column<R>>({
-        NVarChar128<R>("Model", &R::Model),
-        NVarChar128<R>("BearingBracket", &R::BearingBracket),
-        NVarChar128<R>("BearingSizeMotorSide", &R::BearingSizeMotorSide),
-        NVarChar128<R>("BearingSizePumpSide", &R::BearingSizePumpSide),
-        NVarChar128<R>("ShaftDiameterSealChamber", &R::ShaftDiameterSealChamber),
-        NVarChar128<R>("ShaftDiameterCoupling", &R::ShaftDiameterCoupling),
-        NVarChar128<R>("ShaftSealingSize", &R::ShaftSealingSize),
-    });
-}
+inline constexpr auto TechnicalColumns = std::to_array<Column<sTechnicalOH1>>({
+    NVarChar128("Model", &sTechnicalOH1::Model),
+    NVarChar128("BearingBracket", &sTechnicalOH1::BearingBracket),
+    NVarChar128("BearingSizeMotorSide", &sTechnicalOH1::BearingSizeMotorSide),
+    NVarChar128("BearingSizePumpSide", &sTechnicalOH1::BearingSizePumpSide),
+    NVarChar128("ShaftDiameterSealChamber", &sTechnicalOH1::ShaftDiameterSealChamber),
+    NVarChar128("ShaftDiameterCoupling", &sTechnicalOH1::ShaftDiameterCoupling),
+    NVarChar128("ShaftSealingSize", &sTechnicalOH1::ShaftSealingSize),
+});
 
 struct KORVANE_EXPORT TechnicalOH1Table {
     using Record = sTechnicalOH1;
     static constexpr std::string_view Name = "TechnicalOH1";
-    static constexpr auto Columns = TechnicalColumns<sTechnicalOH1>();
+    static constexpr auto Columns = TechnicalColumns;
     static constexpr auto Key = std::to_array<std::string_view>({"Model"});
 };
 
 // Technical data of the OH1 pumps: key Model; unsorted.
-class KORVANE_EXPORT TechnicalOH1 : private Table<TechnicalOH1Table> {
-    using Base = Table<TechnicalOH1Table>;
-
+class KORVANE_EXPORT TechnicalOH1 : public Table<TechnicalOH1Table> {
 public:
-    using Base::Add;
-    using Base::CreateTable;
-    using Base::Delete;
-    using Base::DeleteAll;
-    using Base::GetAllDetails;
-    using Base::GetDetails;
-    using Base::Update;
-
     // Adds a row with Model "#Model" for the host to edit.
     static void NewTechnical();
 };

@@ -42,18 +42,8 @@ struct KORVANE_EXPORT TechnicalOH2Table {
 };
 
 // Technical data of the OH2 pumps: key Model; unsorted.
-class KORVANE_EXPORT TechnicalOH2 : private Table<TechnicalOH2Table> {
-    using Base = Table<TechnicalOH2Table>;
-
+class KORVANE_EXPORT TechnicalOH2 : public Table<TechnicalOH2Table> {
 public:
-    using Base::Add;
-    using Base::CreateTable;
-    using Base::Delete;
-    using Base::DeleteAll;
-    using Base::GetAllDetails;
-    using Base::GetDetails;
-    using Base::Update;
-
     // Adds a row with Model "#Model" for the host to edit.
     static void NewTechnical();
 };

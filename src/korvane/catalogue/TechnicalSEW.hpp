@@ -52,17 +52,8 @@ struct KORVANE_EXPORT TechnicalSEWTable {
 };
 
 // Technical data of the SEW pumps by model and motor: key Model; unsorted.
-class KORVANE_EXPORT TechnicalSEW : private Table<TechnicalSEWTable> {
-    using Base = Table<TechnicalSEWTable>;
-
+class KORVANE_EXPORT TechnicalSEW : public Table<TechnicalSEWTable> {
 public:
-    using Base::Add;
-    using Base::CreateTable;
-    using Base::Delete;
-    using Base::DeleteAll;
-    using Base::GetAllDetails;
-    using Base::Update;
-
     // Adds a row with Model "#Model" for the host to edit.
     static void NewTechnical();
     // The last row, in the order added, of model `Model` at speed `rpm` (rpm) whose motor P2 exceeds `power` (W);

@@ -224,6 +224,7 @@ void CurveSheetPage::Draw(Graphics& g, const sPump& pump, const sPumpSelector& s
     float top = lay.margin + lay.titleH + static_cast<float>(10 * lay.s);
 
     std::string headNote = liquid;
+    if (pump.GetPumpSpec(selector).DefectViscosityRange) headNote += ", outside the method's range";
     if (const std::string outside = OutsideNote(pump, selector); !outside.empty())
         headNote += "; " + outside + (pump.HasTrimmedImpeller(selector) ? "" : ": no rated curve");
     // Each panel is clipped to its own block, so that curves extrapolated far
@@ -239,6 +240,7 @@ void CurveSheetPage::Draw(Graphics& g, const sPump& pump, const sPumpSelector& s
         pump.DrawRatedCurves(panel, lay.plotW, lay.headH, selector, options.bStandardCurves, options.bInner,
                              options.bRated, options.bWater, options.bEfficiencies, options.bImpSize, options.bShowQmin,
                              options.bShowQmax);
+        if (options.HeadPanelOverlay) options.HeadPanelOverlay(panel, lay.plotW, lay.headH);
     }
     top += lay.Above(lay.headH) + static_cast<float>(lay.headH) + lay.Below(lay.headH);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "korvane/Export.hpp"
@@ -22,6 +23,8 @@ struct KORVANE_EXPORT sCurveSheetOptions {
     bool bShowQmin = true;                      // the minimum-flow line
     bool bShowQmax = true;                      // the maximum-flow line
     std::string Heading = "Performance curve";  // text of the page's header band
+    // Drawn over the head panel once its curves are in, on the panel's scale (plot width and height, px).
+    std::function<void(Graphics&, std::int32_t, std::int32_t)> HeadPanelOverlay;
 };
 
 // A complete curve sheet as a host lays it out on one page: a title block with

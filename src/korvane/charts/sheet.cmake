@@ -7,7 +7,8 @@ target_sources(korvane PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/s
   ${CMAKE_CURRENT_LIST_DIR}/Graphics.hpp
   ${CMAKE_CURRENT_LIST_DIR}/OffsetGraphics.hpp
   ${CMAKE_CURRENT_LIST_DIR}/PanelLayout.hpp
-  ${CMAKE_CURRENT_LIST_DIR}/ScaleWalk.hpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ScaleWalk.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/SystemCurveChart.hpp)
 target_sources(korvane PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AxisRules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChartText.cpp
@@ -17,4 +18,5 @@ target_sources(korvane PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Graphics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OffsetGraphics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Panels.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Scales.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/Scales.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SystemCurveChart.cpp)

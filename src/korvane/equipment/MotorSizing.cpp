@@ -1,4 +1,5 @@
 // Motor sizing of a chosen pump: power margin, deratings, overrides and the choice of motor.
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -18,13 +19,21 @@ namespace korvane {
 
 namespace {
 
-// A rating text "15 kw": the number in the named unit, converted to kW; nothing when it does not read in full.
+// Whether a power, margin or rating can size a motor at all.
+bool Positive(float v) {
+    return v > 0 && std::isfinite(v);
+}
+
+// A rating text "15 kw": the number in the named unit, converted to kW; nothing when it does not read in
+// full or is no positive power.
 std::optional<float> ReadRating(const std::string& text) {
     const auto pieces = NumberText::SplitAtSpaces(text);
     if (pieces.size() < 2) return std::nullopt;
     const auto number = NumberText::ReadNumber(pieces[0]);
     if (!number) return std::nullopt;
-    return Conversion::Convert(*number, pieces[1]);
+    const float kw = Conversion::Convert(*number, pieces[1]);
+    if (!Positive(kw)) return std::nullopt;
+    return kw;
 }
 
 template <typename M>
@@ -60,19 +69,40 @@ void ChooseMotor(const std::string& areaClassification, std::int32_t speed, floa
 }  // namespace
 
 sMotorSelected sPump::SelectMotor(const sMotorSelector& selector) const {
+    // Outside the curves the figures are extrapolated: a negative or an enormous power would choose a
+    // motor that is plainly wrong, so nothing is sized there.
+    sPumpSelector duty;
+    duty.Q = selector.Q;
+    duty.H = selector.H;
+    duty.bViscosity = selector.viscosity != 1.0f;
+    duty.viscosity = selector.viscosity;
+    const std::string point =
+        Maths::FormatedString(selector.Q, 2) + " m3/h at " + Maths::FormatedString(selector.H, 2) + " m";
+    if (!IsInside(duty))
+        throw Error("The duty point " + point + " lies outside the curves of " + GetPumpName() +
+                    ": no motor is sized for it.");
     float power = GetPower(selector.Q, selector.H, selector.viscosity, selector.Density);
     if (selector.bOpenValved || selector.bMotorSizingBasedOnEndCurve) {
         const float qEnd = GetQEnd(selector.Q, selector.H, selector.viscosity);
         const float hEnd = GetHEnd(selector.Q, selector.H, selector.viscosity);
         power = GetPower(qEnd, hEnd, selector.viscosity, selector.Density);
     }
+    if (!Positive(power))
+        throw Error("The shaft power of " + GetPumpName() + " for " + point + " is " +
+                    Maths::FormatedString(static_cast<float>(power / 1000.0), 2) + " kW: no motor is sized for it.");
     float FS = GetFS(power);
     const float FT = GetFT(selector.Temperature);
     const float FA = GetFA(selector.Altitude);
     if (!selector.bMotorSizingBasedOnEndCurve) {
-        if (const auto margin = NumberText::ReadNumber(selector.DeratingFactor)) FS = *margin;
+        // A margin of nothing or less is no margin: it is ignored like a text that does not read.
+        if (const auto margin = NumberText::ReadNumber(selector.DeratingFactor); margin && Positive(*margin))
+            FS = *margin;
     }
     float PNmin = static_cast<float>(static_cast<double>(power) / kTransmission * FS / (static_cast<double>(FA) * FT));
+    if (!Positive(PNmin))
+        throw Error("At " + Maths::FormatedString(selector.Temperature, 2) + " C and " +
+                    Maths::FormatedString(selector.Altitude, 0) +
+                    " m the deratings leave no motor power: no motor is sized for it.");
     if (!selector.RecommendedPower.empty() && !selector.bMotorSizingBasedOnEndCurve) {
         // The chosen rating is taken as shown to the user, with two decimals at most.
         if (const auto rating = ReadRating(selector.RecommendedPower)) {
@@ -92,7 +122,7 @@ sMotorSelected sPump::SelectRecommendedMotor(const std::string& AreaClassificati
     const auto rating = ReadRating(RecommendedPower);
     if (!rating) {
         throw Error("'" + RecommendedPower +
-                    "' is not a motor rating: expected a number, a space and a unit, "
+                    "' is not a motor rating: expected a positive number, a space and a unit, "
                     "such as '15 kw'.");
     }
     sMotorSelected selected;

@@ -1,7 +1,7 @@
 #include "korvane/hydraulics/PumpSelector.hpp"
 
 #include <algorithm>
-#include <deque>
+#include <memory>
 #include <numeric>
 #include <string_view>
 #include <tuple>
@@ -13,6 +13,7 @@
 #include "korvane/catalogue/TechnicalSEW.hpp"
 #include "korvane/host/Color.hpp"
 #include "korvane/host/ListView.hpp"
+#include "korvane/hydraulics/Maths.hpp"
 
 namespace korvane {
 
@@ -37,9 +38,9 @@ bool ListsImpellerType(std::string_view impellerTypes, std::string_view wanted) 
     }
 }
 
-// Whether a submersible pump offers the impeller type wanted ("All" for any), judged from its technical row
-// for the shaft power at the duty point; a pump without a readable row passes.
-bool HasImpellerType(const sPump& pump, const sPumpSelector& selector, float Density) {
+}  // namespace
+
+bool PumpSelector::HasImpellerType(const sPump& pump, const sPumpSelector& selector, float Density) {
     if (selector.ImpellerType == kAnyImpeller) return true;
     try {
         // Rated as the rating rates it: a query without the viscosity flag is a water query.
@@ -54,6 +55,8 @@ bool HasImpellerType(const sPump& pump, const sPumpSelector& selector, float Den
         return true;
     }
 }
+
+namespace {
 
 // The exchange ranking on (value, index) pairs: for i = 0 ... n-1 and j = i+1 ... n-1, pairs i and j change
 // places when value j is higher. Only values are compared, so ranking the pairs orders their records
@@ -86,9 +89,9 @@ void Reorder(std::vector<sSelectedPump>& items, const std::vector<std::pair<floa
 }
 
 // Catalogue order: Type (bytewise), Speed, Model1, Model2, then the order the rows were added.
-bool ListedBefore(const sPump& a, const sPump& b) {
+bool ListedBefore(const sPump& a, std::int64_t rowA, const sPump& b, std::int64_t rowB) {
     if (const int c = a.type.compare(b.type); c != 0) return c < 0;
-    return std::tie(a.speed, a.model1, a.model2) < std::tie(b.speed, b.model1, b.model2);
+    return std::tie(a.speed, a.model1, a.model2, rowA) < std::tie(b.speed, b.model1, b.model2, rowB);
 }
 
 }  // namespace
@@ -103,33 +106,45 @@ void PumpSelector::Rank(std::vector<sSelectedPump>& candidates) {
 
 std::vector<sSelectedPump> PumpSelector::SelectPumps(const sPumpSelector& selector, float Density) {
     // One pass over the pump rows: each is tested on the columns of its envelope alone and read in full only
-    // when it holds the duty point, so only the candidates are ever kept. The pump rows and each submersible
-    // pump's technical rows are read through one open file.
+    // when it holds the duty point, so only the candidates are ever kept. A pump whose largest impeller (curve
+    // 0) ends before the duty flow in water is passed over unread: the envelope ends there or before it for
+    // every liquid, since the viscosity correction never raises a flow (its flow factor is at most 1). The pump
+    // rows and each submersible pump's technical rows are read through one open file.
     SqlReadScope scope;
-    std::deque<sSelectedPump> found;  // in the order the rows were added; grows without moving a record
-    PumpRows::ForEach(selector.types, selector.speeds, PumpFields::Envelope, [&](PumpRow& row) {
+    // The candidates in blocks that are filled in place and each given back as soon as it is copied out,
+    // so that a selection holds its candidates about once, not twice.
+    constexpr std::size_t kBlock = 128;
+    std::vector<std::unique_ptr<sSelectedPump[]>> found;
+    std::size_t count = 0;
+    std::vector<std::int64_t> rows;  // the row of each
+    PumpRows::ForEach(selector.types, selector.speeds, PumpFields::Envelope, selector.Q, [&](PumpRow& row) {
+        // Without data in curve 0 or 4 the envelope runs between other curves, which the pass has not read.
+        const auto& curves = row.Pump().pumpCurves;
+        if (Maths::IsZeroArray(curves[0].Coeff) || Maths::IsZeroArray(curves[4].Coeff)) row.ReadAll();
         if (!row.Pump().IsInside(selector)) return;
         const sPump& pump = row.ReadAll();
         if (pump.type == "SEW" && !HasImpellerType(pump, selector, Density)) return;
-        sSelectedPump& candidate = found.emplace_back();
+        if (count % kBlock == 0) found.push_back(std::make_unique<sSelectedPump[]>(kBlock));
+        sSelectedPump& candidate = found.back()[count++ % kBlock];
         candidate.spec = pump.GetPumpSpec(selector);
         candidate.value = candidate.spec.value;
         candidate.bRed = candidate.spec.bRed;
+        candidate.bViscosityRange = candidate.spec.DefectViscosityRange;
         candidate.pump = pump;
+        rows.push_back(row.Position());
     });
 
     std::vector<sSelectedPump> selected;
-    selected.reserve(found.size());
-    while (!found.empty()) {
-        selected.push_back(std::move(found.front()));
-        found.pop_front();
+    selected.reserve(count);
+    for (std::unique_ptr<sSelectedPump[]>& block : found) {
+        for (std::size_t k = 0; k < kBlock && selected.size() < count; ++k) selected.push_back(std::move(block[k]));
+        block.reset();
     }
-    // The candidates in catalogue order (a stable sort keeps rows of equal names in the order added), then
-    // ranked from there, as ranking the catalogue's list would rank them.
+    // The candidates in catalogue order, then ranked from there, as ranking the catalogue's list would rank them.
     std::vector<std::size_t> listed(selected.size());
     std::iota(listed.begin(), listed.end(), std::size_t{0});
-    std::stable_sort(listed.begin(), listed.end(), [&selected](std::size_t a, std::size_t b) {
-        return ListedBefore(selected[a].pump, selected[b].pump);
+    std::sort(listed.begin(), listed.end(), [&selected, &rows](std::size_t a, std::size_t b) {
+        return ListedBefore(selected[a].pump, rows[a], selected[b].pump, rows[b]);
     });
     std::vector<std::pair<float, std::size_t>> pairs;
     pairs.reserve(selected.size());

@@ -30,6 +30,10 @@ public:
 
     // Orders candidates by value, highest first, by pairwise exchange: equal values keep no guaranteed order.
     static void Rank(std::vector<sSelectedPump>& candidates);
+
+    // Whether a submersible pump offers the query's impeller type ("All" for any), judged from its technical
+    // row for the shaft power at the duty point; a pump without a readable row passes.
+    static bool HasImpellerType(const sPump& pump, const sPumpSelector& selector, float Density);
 };
 
 }  // namespace korvane

@@ -4,6 +4,8 @@ target_sources(korvane PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Maths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/detail/PumpModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShaftPower.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SpeedChange.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SystemCurve.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sPumpCurve.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sPump.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sPumpPerformance.cpp
@@ -12,6 +14,8 @@ target_sources(korvane PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/s
   ${CMAKE_CURRENT_LIST_DIR}/CurveRecords.hpp
   ${CMAKE_CURRENT_LIST_DIR}/Maths.hpp
   ${CMAKE_CURRENT_LIST_DIR}/ShaftPower.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/SpeedChange.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/SystemCurve.hpp
   ${CMAKE_CURRENT_LIST_DIR}/sIndexSelector.hpp
   ${CMAKE_CURRENT_LIST_DIR}/sPump.hpp
   ${CMAKE_CURRENT_LIST_DIR}/sPumpCurve.hpp

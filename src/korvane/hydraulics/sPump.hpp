@@ -256,11 +256,13 @@ struct KORVANE_EXPORT sPump {
     static float LabFindIntersectionPointToHQ(const std::vector<PointF>& points, PointF PG);
 
     // motor sizing (equipment/)
-    // The smallest catalogue motor of the requested class for this pump at the duty point; NotFoundError when
-    // no motor is large enough.
+    // The smallest catalogue motor of the requested class for this pump at the duty point; Error for a duty
+    // point outside the curves, a shaft power that is not positive and finite or deratings that leave no
+    // power; NotFoundError when no motor is large enough. A margin or rating that is no positive number is
+    // ignored.
     sMotorSelected SelectMotor(const sMotorSelector& selector) const;
-    // The motor of a rating chosen by the user ("15 kw") at a speed (rpm); Error for an unreadable rating,
-    // NotFoundError when no motor is large enough.
+    // The motor of a rating chosen by the user ("15 kw") at a speed (rpm); Error for an unreadable or
+    // non-positive rating, NotFoundError when no motor is large enough.
     sMotorSelected SelectRecommendedMotor(const std::string& AreaClassification, const std::string& RecommendedPower,
                                           std::int32_t speed) const;
     // Power margin for a shaft power in W: 1.25 below 22 kW, 1.15 below 55 kW, else 1.10.

@@ -20,6 +20,11 @@ bool ValidIndex(std::int32_t index) {
     return index >= 0 && index < 5;
 }
 
+// The method's efficiency factor for a viscosity parameter B.
+float MethodEfficiencyFactor(float B) {
+    return F(std::pow(static_cast<double>(B), -static_cast<double>(0.0547f) * std::pow(static_cast<double>(B), 0.69f)));
+}
+
 std::array<float, 5> Fit5(const std::array<float, 5>& x, const std::array<float, 5>& y) {
     std::array<PointF, 5> points;
     for (std::size_t i = 0; i < 5; ++i) points[i] = PointF{x[i], y[i]};
@@ -84,12 +89,20 @@ sViscosityFactors sPumpCurve::ComputeViscosityFactors(float viscosity, float QBE
     if (B > 1.0f && B < 40.0f) {
         f.CQ = F(std::exp(-static_cast<double>(0.165f) * std::pow(std::log10(static_cast<double>(B)), 3.15f)));
         f.CH = F(1.0 - (1.0 - f.CQ) * std::pow(static_cast<double>(Q) / qb, 0.75));
-        f.Ceff = F(
-            std::pow(static_cast<double>(B), -static_cast<double>(0.0547f) * std::pow(static_cast<double>(B), 0.69f)));
+        f.Ceff = MethodEfficiencyFactor(B);
     } else {
         f.CQ = 1.0f;
         f.CH = 1.0f;
         f.Ceff = F((1.0 - (1.0 - Beff) * std::pow(viscosity / 1.0, 0.07f)) / Beff);
+        // The rough rule of this branch reaches zero and below for poor pumps in thick liquids, which would
+        // make the power negative. Past the method's range its own efficiency curve is carried on as a floor;
+        // below it (B at most 1) the method corrects nothing. An empty slot (B not a number) keeps the rule.
+        if (B >= 40.0f) {
+            f.Ceff = std::max(f.Ceff, MethodEfficiencyFactor(B));
+        } else if (B <= 1.0f && !(f.Ceff > 0.0f && std::isfinite(f.Ceff))) {
+            f.Ceff = 1.0f;
+            f.bUncertainity = true;
+        }
     }
     f.CNPSH = F(1.0 + static_cast<double>(A) * (1.0 / f.CH - 1.0) * 274000.0 * NPSH_BEP /
                           (std::pow(qb, 0.667f) * std::pow(n, 1.33f)));

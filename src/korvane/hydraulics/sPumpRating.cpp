@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "korvane/hydraulics/Maths.hpp"
-#include "korvane/hydraulics/detail/PumpModel.hpp"
 #include "korvane/hydraulics/ShaftPower.hpp"
+#include "korvane/hydraulics/detail/PumpModel.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 
 namespace korvane {
@@ -51,7 +51,8 @@ struct Defects {
     bool prefered = false;
     bool freelance = false;
     bool headReserve = false;
-    bool Any() const { return npsh || allowable || prefered || freelance || headReserve; }
+    bool viscosityRange = false;
+    bool Any() const { return npsh || allowable || prefered || freelance || headReserve || viscosityRange; }
     // Copies the flags and the red mark into a rating record.
     template <typename Rating>
     void MarkOn(Rating& r) const {
@@ -60,6 +61,7 @@ struct Defects {
         r.DefectPreferedRegion = prefered;
         r.DefectFreelanceQH = freelance;
         r.DefectNotHExcessive5 = headReserve;
+        r.DefectViscosityRange = viscosityRange;
         r.bRed = Any();
     }
 };
@@ -91,6 +93,9 @@ float Value(float Q, float QB, float ty, std::int32_t speed, const Defects& d) {
     if (d.prefered) value = F(static_cast<double>(value) - 200.0);
     if (d.headReserve) value = F(static_cast<double>(value) - 100.0);
     if (d.freelance) value = F(static_cast<double>(value) - 40.0);
+    // Figures from a correction outside its range are not to be trusted, as little as a point outside
+    // the allowable region.
+    if (d.viscosityRange) value = F(static_cast<double>(value) - 1000.0);
     return value;
 }
 
@@ -151,6 +156,7 @@ sPumpSpec Rate(const sPump& pump, const PumpModel& model, const sPumpSelector& s
 
     Defects d = RateDuty(Q, H, spec.QBEP, Slope(spec.Coeff, Q), spec.HMax);
     d.npsh = pump.type != "SEW" && selector.bNPSH && NPSHDefect(spec.NPSH, selector.npsh);
+    d.viscosityRange = model.OutsideViscosityRange(Q, H);
     d.MarkOn(spec);
     spec.value = Value(Q, spec.QBEP, spec.ty, pump.speed, d);
     return spec;
@@ -168,19 +174,20 @@ bool sPump::IsInside(const sPumpSelector& selector) const {
     const sPumpCurve& smallest = pumpCurves[static_cast<std::size_t>(lo)];
     const float Q = selector.Q;
     const float H = selector.H;
-    const Quartic cLo = smallest.GetCoeffWithViscosityApplied(selector);
-    const Quartic cHi = largest.GetCoeffWithViscosityApplied(selector);
-    if (!PumpModel::InBand(Maths::GetT(Q, H, cLo, cHi))) return false;
+    // The tests must all pass and have no side effects, so the cheap ones go first: most pumps of a
+    // catalogue fail on the flows alone, before a quartic is fitted for the liquid.
+    if (Q < 0.0f) return false;
     const float Q0e = largest.ConvertToViscosQ(selector, 4);
+    if (Q > Q0e) return false;
     const float H0e = largest.ConvertToViscosH(selector, 4);
     const float Q4e = smallest.ConvertToViscosQ(selector, 4);
     const float H4e = smallest.ConvertToViscosH(selector, 4);
     const float k = F((static_cast<double>(H0e) - H4e) / (static_cast<double>(Q0e) - Q4e));
     const float b = F(H0e - static_cast<double>(k) * Q0e);
     if (H < F(static_cast<double>(k) * Q + b)) return false;
-    if (Q > Q0e) return false;
-    if (Q < 0.0f) return false;
-    return true;
+    const Quartic cLo = smallest.GetCoeffWithViscosityApplied(selector);
+    const Quartic cHi = largest.GetCoeffWithViscosityApplied(selector);
+    return PumpModel::InBand(Maths::GetT(Q, H, cLo, cHi));
 }
 
 bool sPump::HasTrimmedImpeller(const sPumpSelector& selector) const {
@@ -204,6 +211,7 @@ sPumpValue sPump::GetPumpValue(float Q, float H, float viscosity, float npsh) co
     const float QB = model.QBEP(Q, H);
     Defects d = RateDuty(Q, H, QB, Slope(model.WaterCoeff(Q, H), Q), Maths::ComputeNominal(model.Largest(), Q));
     d.npsh = type != "SEW" && npsh != -1.0f && NPSHDefect(model.NPSH(Q, H), npsh);
+    d.viscosityRange = model.OutsideViscosityRange(Q, H);
     sPumpValue v;
     d.MarkOn(v);
     v.value = Value(Q, QB, model.TY(Q, H), speed, d);

@@ -32,6 +32,7 @@ struct KORVANE_EXPORT sPumpSpec {
     bool DefectPreferedRegion = false;   // duty flow outside 0.7 to 1.1 times QBEP
     bool DefectFreelanceQH = false;      // head curve too flat at the duty flow
     bool DefectNotHExcessive5 = false;   // largest impeller gives less than 1.1 times the duty head
+    bool DefectViscosityRange = false;   // the viscosity correction is outside its method's range here
 };
 
 // The light rating: value and defect flags only.
@@ -43,6 +44,7 @@ struct KORVANE_EXPORT sPumpValue {
     bool DefectPreferedRegion = false;   // duty flow outside 0.7 to 1.1 times the best-efficiency flow
     bool DefectFreelanceQH = false;      // head curve too flat at the duty flow
     bool DefectNotHExcessive5 = false;   // largest impeller gives less than 1.1 times the duty head
+    bool DefectViscosityRange = false;   // the viscosity correction is outside its method's range here
 };
 
 }  // namespace korvane

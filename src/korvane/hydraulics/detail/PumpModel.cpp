@@ -209,6 +209,15 @@ float PumpModel::Power(float Q, float H, float Density) const {
     return F(static_cast<double>(Pv) * 1000.0);
 }
 
+bool PumpModel::OutsideViscosityRange(float Q, float H) const {
+    if (viscosity_ == 1.0f) return false;
+    for (const sPumpCurve& c : pump_.pumpCurves)
+        if (!Maths::IsZeroArray(c.Coeff) && c.ComputeViscosityFactors(viscosity_, c.QBEP).bUncertainity) return true;
+    if (TrimmedBest(Q, H).f.bUncertainity) return true;
+    const PumpModel water(pump_, 1.0f);
+    return FlowHeadFactors(pump_, viscosity_, water.QBEP(Q, H), water.HBEP(Q, H), water.BEP(Q, H), Q).bUncertainity;
+}
+
 float PumpModel::Efficiency(float Q, float H) const {
     const float P = Power(Q, H, 1000.0f);
     float E = F(1000.0 * static_cast<double>(9.81f) * (static_cast<double>(Q) / 3600.0) * H / P * 100.0);

@@ -45,6 +45,10 @@ public:
     float NPSH_BEP(float Q, float H) const;               // GetNPSH_BEP, m
     float Power(float Q, float H, float Density) const;   // GetPower, W
     float Efficiency(float Q, float H) const;             // GetEfficiency, %
+    // Whether any correction factor the rating at (Q, H) rests on lies outside the method's range: those of
+    // a curve with data (its points then keep the water values), of the trimmed best-efficiency point, or
+    // of the water best-efficiency point the power is corrected with. Never for water.
+    bool OutsideViscosityRange(float Q, float H) const;
 
 private:
     struct Best {

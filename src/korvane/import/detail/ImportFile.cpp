@@ -1,8 +1,5 @@
 #include "korvane/import/detail/ImportFile.hpp"
 
-#include <unicode/ucnv.h>
-#include <unicode/utypes.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -17,23 +14,6 @@
 namespace korvane {
 
 namespace {
-
-// Text in a code page (a Windows one, or UTF-16 after its mark) as UTF-8.
-std::string FromCodePage(const std::string& bytes, const std::string& codePage, const std::string& path) {
-    if (bytes.empty()) return {};
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t length =
-        ucnv_convert("UTF-8", codePage.c_str(), nullptr, 0, bytes.data(), static_cast<int32_t>(bytes.size()), &status);
-    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status))
-        throw FileError(path, "the code page '" + codePage + "' is not known (" + u_errorName(status) + ")");
-    std::string text(static_cast<std::size_t>(length), '\0');
-    status = U_ZERO_ERROR;
-    ucnv_convert("UTF-8", codePage.c_str(), text.data(), length, bytes.data(), static_cast<int32_t>(bytes.size()),
-                 &status);
-    if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING)
-        throw FileError(path, std::string("the import file cannot be decoded: ") + u_errorName(status));
-    return text;
-}
 
 // UTF-16 text of a Latin-script sheet: a NUL in (nearly) every other byte.
 bool LooksLikeUtf16(const std::string& text) {
@@ -74,13 +54,13 @@ ImportFile::ImportFile(Encoding encoding) : path_(ReadDataBaseFromExcell::Import
         text = bytes.substr(3);
     } else if (bytes.rfind("\xFF\xFE", 0) == 0) {
         encoding_ = Encoding::Utf8;
-        text = FromCodePage(bytes.substr(2), "UTF-16LE", path_);
+        text = TextFile::FromCodePage(bytes.substr(2), "UTF-16LE", path_);
     } else if (bytes.rfind("\xFE\xFF", 0) == 0) {
         encoding_ = Encoding::Utf8;
-        text = FromCodePage(bytes.substr(2), "UTF-16BE", path_);
+        text = TextFile::FromCodePage(bytes.substr(2), "UTF-16BE", path_);
     } else {
         marked = false;
-        text = encoding_ == Encoding::Ansi ? FromCodePage(bytes, ReadDataBaseFromExcell::AnsiCodePage, path_)
+        text = encoding_ == Encoding::Ansi ? TextFile::FromCodePage(bytes, ReadDataBaseFromExcell::AnsiCodePage, path_)
                                            : std::move(bytes);
     }
     // NUL is valid UTF-8 but never part of a sheet's text; text saved as UTF-16 without its mark is full

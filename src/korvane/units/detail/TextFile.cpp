@@ -14,74 +14,14 @@
 #include <fstream>
 #include <iterator>
 
+#include <unicode/ucnv.h>
+#include <unicode/utypes.h>
+
 #include "korvane/Error.hpp"
 
 namespace korvane {
 
 namespace {
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-std::uint32_t Unit(std::string_view bytes, std::size_t i, std::size_t width, bool bigEndian) {
-    std::uint32_t u = 0;
-    for (std::size_t k = 0; k < width; ++k) {
-        const auto b = static_cast<unsigned char>(bytes[i + (bigEndian ? k : width - 1 - k)]);
-        u = (u << 8) | b;
-    }
-    return u;
-}
-
-std::string FromUtf16(std::string_view bytes, bool bigEndian) {
-    std::string out;
-    std::size_t i = 0;
-    for (; i + 1 < bytes.size(); i += 2) {
-        char32_t c = Unit(bytes, i, 2, bigEndian);
-        if (c >= 0xD800 && c <= 0xDBFF && i + 3 < bytes.size()) {
-            const char32_t low = Unit(bytes, i + 2, 2, bigEndian);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
-            } else {
-                c = kReplacement;
-            }
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = kReplacement;
-        }
-        AppendUtf8(out, c);
-    }
-    if (i < bytes.size()) AppendUtf8(out, kReplacement);  // an odd byte at the end
-    return out;
-}
-
-std::string FromUtf32(std::string_view bytes, bool bigEndian) {
-    std::string out;
-    std::size_t i = 0;
-    for (; i + 3 < bytes.size(); i += 4) {
-        char32_t c = Unit(bytes, i, 4, bigEndian);
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacement;
-        AppendUtf8(out, c);
-    }
-    if (i < bytes.size()) AppendUtf8(out, kReplacement);
-    return out;
-}
 
 bool StartsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
@@ -126,11 +66,29 @@ std::string TextFile::Read(const std::string& path, bool detectBom) {
     if (StartsWith(b, "\xEF\xBB\xBF"sv)) return std::string(b.substr(3));
     if (!detectBom) return bytes;
     // UTF-32 LE before UTF-16 LE: their marks share the first two bytes.
-    if (StartsWith(b, "\xFF\xFE\x00\x00"sv)) return FromUtf32(b.substr(4), false);
-    if (StartsWith(b, "\x00\x00\xFE\xFF"sv)) return FromUtf32(b.substr(4), true);
-    if (StartsWith(b, "\xFF\xFE"sv)) return FromUtf16(b.substr(2), false);
-    if (StartsWith(b, "\xFE\xFF"sv)) return FromUtf16(b.substr(2), true);
+    if (StartsWith(b, "\xFF\xFE\x00\x00"sv)) return FromCodePage(b.substr(4), "UTF-32LE", path);
+    if (StartsWith(b, "\x00\x00\xFE\xFF"sv)) return FromCodePage(b.substr(4), "UTF-32BE", path);
+    if (StartsWith(b, "\xFF\xFE"sv)) return FromCodePage(b.substr(2), "UTF-16LE", path);
+    if (StartsWith(b, "\xFE\xFF"sv)) return FromCodePage(b.substr(2), "UTF-16BE", path);
     return bytes;
+}
+
+std::string TextFile::FromCodePage(std::string_view bytes, const std::string& codePage, const std::string& path) {
+    if (bytes.empty()) return {};
+    // ICU's converters put U+FFFD for what does not decode: a lone surrogate, a code point out of range,
+    // a last unit cut short.
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length =
+        ucnv_convert("UTF-8", codePage.c_str(), nullptr, 0, bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status))
+        throw FileError(path, "the code page '" + codePage + "' is not known (" + u_errorName(status) + ")");
+    std::string text(static_cast<std::size_t>(length), '\0');
+    status = U_ZERO_ERROR;
+    ucnv_convert("UTF-8", codePage.c_str(), text.data(), length, bytes.data(), static_cast<int32_t>(bytes.size()),
+                 &status);
+    if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING)
+        throw FileError(path, std::string("cannot be decoded from ") + codePage + ": " + u_errorName(status));
+    return text;
 }
 
 std::vector<std::string> TextFile::SplitLines(std::string_view text) {

@@ -1,6 +1,7 @@
 #pragma once
 
-// Whole-file text reads and crash-safe writes of the settings files and the tool's output files.
+// Whole-file text reads, decoding and crash-safe writes of the settings, project and import files and
+// of the tool's output files.
 
 #include <string>
 #include <string_view>
@@ -17,6 +18,10 @@ public:
     // encoding (UTF-8 without one); otherwise the text is UTF-8 and only its mark is dropped.
     // A file that cannot be opened or read is a FileError.
     static std::string Read(const std::string& path, bool detectBom);
+
+    // Text in a code page ("windows-1252", "UTF-16LE", ...) as UTF-8, through ICU's converters; what does
+    // not decode becomes U+FFFD. An unknown code page is a FileError naming `path`.
+    static std::string FromCodePage(std::string_view bytes, const std::string& codePage, const std::string& path);
 
     // Lines ended by CR LF, LF or CR; a final line end opens no further line, so "" has no lines.
     static std::vector<std::string> SplitLines(std::string_view text);

@@ -1,0 +1,147 @@
+// korvane energy: the yearly energy and cost of a pump under throttling, impeller trim and variable speed.
+
+#include "Arrangement.hpp"
+#include "Table.hpp"
+
+#include "service/EnergyService.hpp"
+
+#include <fstream>
+#include <iostream>
+
+namespace korvane::cli {
+
+namespace {
+
+struct EnergyArgs {
+    std::string name;
+    DutyOptions duty;
+    std::shared_ptr<QuantityOption> staticHead;
+    std::vector<std::string> profile;
+    std::string profileFile, hours, tariff, motorClass = "IE3", motorKw, motorEfficiency, driveEfficiency = "97", area;
+    SpeedArgs speed;
+    bool json = false;
+};
+
+sLoadPoint Step(const std::string& fraction, const std::string& hours, const std::string& where) {
+    return {static_cast<float>(ParseNumber(fraction, where)), static_cast<float>(ParseNumber(hours, where))};
+}
+
+// "0.75:2000" steps, then the lines of a profile file: fraction and hours separated by a comma, semicolon
+// or tab; blank lines, # comments and a first line of words are skipped.
+std::vector<sLoadPoint> Profile(const EnergyArgs& a) {
+    std::vector<sLoadPoint> out;
+    for (const auto& text : a.profile) {
+        const auto colon = text.find(':');
+        if (colon == std::string::npos) throw UserError("--profile: expected FRACTION:HOURS, such as 0.75:2000");
+        out.push_back(Step(text.substr(0, colon), text.substr(colon + 1), "--profile '" + text + "'"));
+    }
+    if (a.profileFile.empty()) return out;
+    RefuseFolder(a.profileFile);
+    std::ifstream in(a.profileFile);
+    if (!in) throw UserError(a.profileFile + ": cannot open the file");
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const auto first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        if (number == 1 && std::isalpha(static_cast<unsigned char>(line[first]))) continue;
+        const auto sep = line.find_first_of(",;\t", first);
+        const std::string where = a.profileFile + " line " + std::to_string(number);
+        if (sep == std::string::npos) throw UserError(where + ": expected a flow fraction and hours");
+        out.push_back(Step(line.substr(first, sep - first), line.substr(sep + 1), where));
+    }
+    if (out.empty()) throw UserError(a.profileFile + ": the file holds no load step");
+    return out;
+}
+
+sEnergyRequest Request(const EnergyArgs& a) {
+    sEnergyRequest r;
+    r.name = a.name;
+    r.duty = a.duty.Request();
+    r.staticHead = a.staticHead->Optional();
+    r.profile = Profile(a);
+    if (!a.hours.empty()) r.hours = ParseNumber(a.hours, "--hours");
+    r.tariff = ParseNumber(a.tariff, "--tariff");
+    r.motorClass = a.motorClass;
+    if (!a.motorKw.empty()) r.motorKw = ParseNumber(a.motorKw, "--motor-kw");
+    if (!a.motorEfficiency.empty()) r.motorEfficiency = ParseNumber(a.motorEfficiency, "--motor-efficiency");
+    r.driveEfficiency = ParseNumber(a.driveEfficiency, "--drive-efficiency");
+    r.area = a.area;
+    r.drive = a.speed.Request();
+    return r;
+}
+
+void RunEnergy(Context& ctx, const EnergyArgs& a) {
+    const sEnergyRequest request = Request(a);
+    ctx.OpenCatalogue();
+    const sEnergyAnswer answer = EnergyService::Compare(request);
+    if (a.json) {
+        PrintJson(EnergyService::ToJson(answer));
+        return;
+    }
+    const sEnergyComparison& e = answer.comparison;
+    const sEnergyQuery& q = answer.query;
+    double hours = 0;
+    for (const auto& s : q.Profile) hours += s.Hours;
+    std::cout << "Energy of " << answer.name << " for " << FormatFloat(answer.duty.Q) << " m3/h at "
+              << FormatFloat(answer.duty.H) << " m, " << FormatNumber(hours, 0) << " h a year in "
+              << Counted(q.Profile.size(), "load step") << ", static head " << FormatFloat(q.StaticHead) << " m\n";
+    std::cout << "Motor " << FormatFloat(e.MotorRating) << " kW (" << answer.motor << "), "
+              << FormatNumber(e.MotorEfficiency, 1) << " % at rated load"
+              << (answer.variableSpeed ? "; drive " + FormatNumber(q.DriveEfficiency * 100.0, 1) + " %" : std::string())
+              << "; tariff " << FormatFloat(q.Tariff) << " per kWh\n";
+    const std::size_t methods = EnergyService::Methods(answer);
+    const float base = e.Methods[0].Energy;
+    TextTable t({"method", "kWh/year", "cost/year", "saving", "note"}, {false, true, true, true, false});
+    for (std::size_t m = 0; m < methods; ++m) {
+        const auto& r = e.Methods[m];
+        t.Add({EnergyService::MethodName(r.Method), FormatNumber(r.Energy, 0), FormatNumber(r.Cost, 2),
+               m == 0 || !(base > 0) ? "" : FormatNumber(100.0 * (base - r.Energy) / base, 1) + " %",
+               r.bReached ? "" : "misses a load step"});
+    }
+    t.Print(std::cout);
+    std::cout << "\nElectrical input per load step, kW:\n";
+    std::vector<std::string> headers{"flow", "hours", "Q m3/h", "system m", "throttle", "trim"};
+    if (answer.variableSpeed) headers.insert(headers.end(), {"variable", "rpm"});
+    TextTable steps(headers, std::vector<bool>(headers.size(), true));
+    for (std::size_t i = 0; i < q.Profile.size(); ++i) {
+        const auto& p0 = e.Methods[0].Points[i];
+        std::vector<std::string> row{FormatNumber(p0.FlowFraction * 100.0, 0) + " %", FormatNumber(p0.Hours, 0),
+                                     FormatNumber(p0.Q, 1), FormatNumber(p0.SystemHead, 1)};
+        for (std::size_t m = 0; m < methods; ++m) {
+            const auto& p = e.Methods[m].Points[i];
+            row.push_back(p.bReached ? FormatNumber(p.InputPower / 1000.0, 2) : "-");
+        }
+        if (answer.variableSpeed) row.push_back(std::to_string(e.Methods[2].Points[i].Speed));
+        steps.Add(row);
+    }
+    steps.Print(std::cout);
+}
+
+}  // namespace
+
+void AddEnergyCommand(CLI::App& app, Context& ctx) {
+    auto* cmd = app.add_subcommand("energy", "yearly energy and cost of a pump: throttle, trim or variable speed");
+    auto a = std::make_shared<EnergyArgs>();
+    cmd->add_option("NAME", a->name, "pump name, e.g. OH1-65-200-2900")->required();
+    a->duty.Add(*cmd, true);
+    a->staticHead = AddQuantity(*cmd, "static-head", Quantity::Head,
+                                "static head of the system (default 0: all friction); the system curve runs "
+                                "through the duty point",
+                                false);
+    cmd->add_option("--profile", a->profile, "a load step FRACTION:HOURS of the duty flow, e.g. 0.75:3000 (repeat)");
+    cmd->add_option("--profile-file", a->profileFile, "load steps from a CSV file of fraction and hours");
+    cmd->add_option("--hours", a->hours, "hours a year at the duty point, without a profile");
+    cmd->add_option("--tariff", a->tariff, "price of a kWh")->required();
+    cmd->add_flag("--variable-speed", a->speed.variable, "compare a variable-speed drive too");
+    a->speed.Add(*cmd, false);
+    cmd->add_option("--motor-class", a->motorClass, "motor efficiency class: IE2, IE3 or IE4")->capture_default_str();
+    cmd->add_option("--motor-kw", a->motorKw, "rated motor power, kW (default: sized for the largest shaft power)");
+    cmd->add_option("--motor-efficiency", a->motorEfficiency, "motor efficiency at rated load, % (default: the class)");
+    cmd->add_option("--area", a->area, "take the motor from the catalogue for this area class, e.g. \"Safe Area\"");
+    cmd->add_option("--drive-efficiency", a->driveEfficiency, "efficiency of the drive, %")->capture_default_str();
+    AddJson(*cmd, a->json);
+    OnRun(*cmd, ctx, [a, &ctx] { RunEnergy(ctx, *a); });
+}
+
+}  // namespace korvane::cli

@@ -1,0 +1,385 @@
+// The performance targets, each measured beside its reference in one run, on catalogues of generated pumps
+// that scripts/bench makes once per run: selection against plain C scans of the same file, peak memory of
+// the selection, pump import and one-pump rating across catalogue sizes, and the table import against one
+// commit per row. Ends with one line per target.
+//
+// Usage: targets_bench --data DIR [Google Benchmark options]
+//   DIR holds the catalogues pumps-1000.db, pumps-10000.db and pumps-50000.db; the benchmarks write their
+//   scratch files there too.
+// Internal: targets_bench --peak-select FILE VISCOSITY | --peak-scan FILE runs one selection or one full scan
+// and exits, so that its process's peak memory is that of the selection alone.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "korvane/catalogue/DataBase.hpp"
+#include "korvane/catalogue/Motor.hpp"
+#include "korvane/catalogue/Pumps.hpp"
+#include "korvane/catalogue/SqlQuery.hpp"
+#include "korvane/hydraulics/PumpSelector.hpp"
+#include "korvane/import/ReadDataBaseFromExcell.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace korvane;
+
+fs::path dataDir;
+
+std::string Catalogue(int pumps) {
+    return (dataDir / ("pumps-" + std::to_string(pumps) + ".db")).string();
+}
+
+sPumpSelector Duty(bool viscous) {
+    sPumpSelector s;
+    s.Q = 100.0f;
+    s.H = 50.0f;
+    s.types = {"OH1", "OH2", "OH3", "VS4", "SEW"};
+    s.speeds = {960, 1450, 2900};
+    s.ImpellerType = "All";
+    s.bViscosity = viscous;
+    s.viscosity = viscous ? 100.0f : 1.0f;
+    return s;
+}
+
+// ---------------------------------------------------------------- the plain C references
+
+// The columns the envelope test reads: type and speed, and Q, H, Coeff, QBEP, HBEP, BEP of curves 0 and 4.
+std::string EnvelopeColumns() {
+    std::string list = "rowid, Type, Speed";
+    for (int c : {0, 4}) {
+        const std::string p = "Curve" + std::to_string(c) + "_";
+        for (const char* field : {"Q", "H", "Coeff"})
+            for (int k = 0; k < 5; ++k) list += ", " + p + field + std::to_string(k);
+        for (const char* field : {"QBEP", "HBEP", "BEP"}) list += ", " + p + field;
+    }
+    return list;
+}
+
+// Steps every row of the statement and reads every column it returns, as a small C program would.
+double CScan(const std::string& file, const std::string& columns) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        throw std::runtime_error("cannot open " + file);
+    const std::string sql = "SELECT " + columns + " FROM Pumps";
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    double sum = 0;
+    const int n = sqlite3_column_count(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i) {
+            if (sqlite3_column_type(stmt, i) == SQLITE_TEXT)
+                sum += sqlite3_column_bytes(stmt, i) + (sqlite3_column_text(stmt, i)[0] != 0 ? 1 : 0);
+            else
+                sum += sqlite3_column_double(stmt, i);
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return sum;
+}
+
+// ---------------------------------------------------------------- benchmarks
+
+void SelectBench(benchmark::State& state, int pumps, bool viscous) {
+    SqlQuery::dataBaseName = Catalogue(pumps);
+    const sPumpSelector duty = Duty(viscous);
+    std::size_t candidates = 0;
+    for (auto _ : state) {
+        const auto selected = PumpSelector::SelectPumps(duty, 1000.0f);
+        candidates = selected.size();
+        benchmark::DoNotOptimize(selected.data());
+    }
+    state.counters["candidates"] = static_cast<double>(candidates);
+}
+
+void ScanBench(benchmark::State& state, int pumps, bool envelope) {
+    const std::string file = Catalogue(pumps);
+    const std::string columns = envelope ? EnvelopeColumns() : "*";
+    for (auto _ : state) benchmark::DoNotOptimize(CScan(file, columns));
+}
+
+// What `korvane rate` asks of the library: the pump by name, its envelope test and its rating.
+void RateBench(benchmark::State& state, int pumps, const std::string& name) {
+    SqlQuery::dataBaseName = Catalogue(pumps);
+    const sPumpSelector duty = Duty(false);
+    for (auto _ : state) {
+        const std::optional<sPump> pump = Pumps::GetDetails(name);
+        if (!pump) {
+            state.SkipWithError(("no pump " + name).c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(pump->IsInside(duty));
+        benchmark::DoNotOptimize(pump->GetPumpSpec(duty));
+    }
+}
+
+// The pumps of a catalogue file, read once per run.
+const std::vector<sPump>& PumpsOf(int pumps) {
+    static std::map<int, std::vector<sPump>> read;
+    auto& list = read[pumps];
+    if (list.empty()) {
+        SqlQuery::dataBaseName = Catalogue(pumps);
+        list = Pumps::GetAllDetails();
+    }
+    return list;
+}
+
+// What `korvane pumps import` does with a curve file's pumps: in one transaction, each pump replaces the
+// rows of its name or is fitted and added, into a new catalogue each time.
+void PumpImportBench(benchmark::State& state, int pumps) {
+    const std::vector<sPump>& source = PumpsOf(pumps);
+    const std::string file = (dataDir / "import.db").string();
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove(file);
+        DataBase::CreateNewDataBase(file);
+        SqlQuery::dataBaseName = file;
+        std::vector<sPump> batch(source.begin(), source.end());
+        state.ResumeTiming();
+        SqlTransaction transaction(file);
+        for (sPump& p : batch) {
+            if (Pumps::IsAvailable(p.type, p.speed, p.model1, p.model2, p.suffix)) {
+                Pumps::Update(p.type, p.speed, p.model1, p.model2, p.suffix, p);
+            } else {
+                p.ComputeCoeff();
+                Pumps::Add(p);
+            }
+        }
+        transaction.Commit();
+    }
+    fs::remove(file);
+}
+
+std::string FreshMotorsCatalogue() {
+    const std::string file = (dataDir / "motors.db").string();
+    fs::remove(file);
+    DataBase::CreateNewDataBase(file);
+    SqlQuery::dataBaseName = file;
+    return file;
+}
+
+constexpr int kMotorRows = 5000;
+
+// The motors export imported through the table import: one transaction for all its rows.
+void TableImportBench(benchmark::State& state) {
+    FreshMotorsCatalogue();
+    const std::string file = (dataDir / "motors.txt").string();
+    {
+        std::ofstream out(file, std::ios::binary);
+        for (int i = 0; i < kMotorRows; ++i)
+            out << 0.37 + i * 0.1 << '\t' << 0.5 + i * 0.13 << "\tD" << 71 + i % 330 << "M\t" << 2800 + i % 180
+                << "\t91.2\t0.88\t19.8\t7.4\t" << 10 + i % 3000 << "\r\n";
+    }
+    ReadDataBaseFromExcell::ImportFilePath = file;
+    for (auto _ : state) ReadDataBaseFromExcell::ReadMotors("EExd EExde II", 2900, true);
+    state.counters["rows"] = kMotorRows;
+}
+
+// The reference: the same kind of rows stored one statement, and so one commit, per row.
+void CommitPerRowBench(benchmark::State& state) {
+    FreshMotorsCatalogue();
+    const int rows = 200;
+    for (auto _ : state) {
+        for (int i = 0; i < rows; ++i) {
+            sMotor m;
+            m.type = "EExd EExde II";
+            m.rpm = 2900;
+            m.KW = 0.37f + 0.1f * static_cast<float>(i);
+            m.Frame = "D" + std::to_string(71 + i % 330) + "M";
+            Motor::Add(m);
+        }
+    }
+    state.counters["rows"] = rows;
+}
+
+// ---------------------------------------------------------------- peak memory, each in a process of its own
+
+// Runs one selection or one full scan and prints the process's peak resident memory, KiB.
+int RunAlone(const std::vector<std::string>& args) {
+    bool ran = false;
+    if (args[1] == "--peak-select") {
+        SqlQuery::dataBaseName = args[2];
+        ran = !PumpSelector::SelectPumps(Duty(std::stof(args[3]) != 1.0f), 1000.0f).empty();
+    } else {
+        ran = CScan(args[2], "*") > 0;
+    }
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) std::cout << line.substr(6) << '\n';
+    return ran ? 0 : 3;
+}
+
+// Peak resident memory, MiB, of this program run on its own with the arguments.
+double PeakMiB(const std::string& args) {
+    const std::string command = "'" + fs::read_symlink("/proc/self/exe").string() + "' " + args;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
+    double kib = 0;
+    const bool read = std::fscanf(pipe, "%lf", &kib) == 1;
+    if (pclose(pipe) != 0 || !read) throw std::runtime_error("the peak-memory run failed: " + command);
+    return kib / 1024.0;
+}
+
+// ---------------------------------------------------------------- results and targets
+
+// The fastest repetition of each benchmark, ms per iteration: CPU time, but wall time for those that wait
+// for the disk (imports, commits), and the rows an iteration stores where it says.
+class Collector : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> best;
+    std::map<std::string, double> rows;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
+            const std::string name = run.run_name.function_name;
+            const bool wall = name.find("import") != std::string::npos || name.find("commit") != std::string::npos;
+            const double seconds = wall ? run.real_accumulated_time : run.cpu_accumulated_time;
+            const double ms = seconds * 1000.0 / static_cast<double>(run.iterations);
+            if (auto it = best.find(name); it == best.end() || ms < it->second) best[name] = ms;
+            if (auto r = run.counters.find("rows"); r != run.counters.end()) rows[name] = r->second.value;
+        }
+    }
+};
+
+std::string Fixed(double v, int digits = 2) {
+    std::ostringstream out;
+    out.setf(std::ios::fixed);
+    out.precision(digits);
+    out << v;
+    return out.str();
+}
+
+void Line(const std::string& what, double ratio, const std::string& bound, bool met, const std::string& extra = "") {
+    std::cout << "target " << what << ": " << Fixed(ratio) << " " << bound << " " << (met ? "met" : "NOT met") << extra
+              << '\n';
+}
+
+// The name of the pump stored in the middle of a catalogue, for the one-pump rating.
+std::string MiddlePump(int pumps) {
+    SqlQuery::dataBaseName = Catalogue(pumps);
+    SqlReader row = SqlQuery::ExecuteReader("SELECT Type, Model1, Model2, sufix, Speed FROM Pumps WHERE rowid = ?",
+                                            {static_cast<std::int32_t>(pumps / 2)});
+    if (!row.Read()) throw std::runtime_error("no pump in " + Catalogue(pumps));
+    sPump pump;
+    pump.type = row.GetText(0);
+    pump.model1 = row.GetInt32(1);
+    pump.model2 = row.GetInt32(2);
+    pump.suffix = row.GetText(3);
+    pump.speed = row.GetInt32(4);
+    return pump.GetPumpName();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv, argv + argc);
+    if (argc == 4 && args[1] == "--peak-select") return RunAlone(args);
+    if (argc == 3 && args[1] == "--peak-scan") return RunAlone(args);
+
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (args[static_cast<std::size_t>(i)] == "--data" && i + 1 < argc) {
+            dataDir = args[static_cast<std::size_t>(++i)];
+            continue;
+        }
+        rest.push_back(argv[i]);
+    }
+    if (dataDir.empty() || !fs::exists(Catalogue(50000))) {
+        std::cerr << "targets_bench: --data DIR with pumps-1000.db, pumps-10000.db and pumps-50000.db is needed "
+                     "(make bench makes them)\n";
+        return 1;
+    }
+    int restCount = static_cast<int>(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+
+    const auto ms = benchmark::kMillisecond;
+    for (int n : {1000, 10000, 50000}) {
+        const std::string size = std::to_string(n / 1000) + "k";
+        benchmark::RegisterBenchmark(("full C scan " + size).c_str(), ScanBench, n, false)->Unit(ms);
+        benchmark::RegisterBenchmark(("envelope C scan " + size).c_str(), ScanBench, n, true)->Unit(ms);
+        benchmark::RegisterBenchmark(("select water " + size).c_str(), SelectBench, n, false)->Unit(ms);
+        benchmark::RegisterBenchmark(("select 100 cSt " + size).c_str(), SelectBench, n, true)->Unit(ms);
+    }
+    for (int n : {1000, 50000})
+        benchmark::RegisterBenchmark(("rate one pump " + std::to_string(n / 1000) + "k").c_str(), RateBench, n,
+                                     MiddlePump(n))
+            ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("pumps import 5k", PumpImportBench, 5000)->Unit(ms)->Iterations(2);
+    benchmark::RegisterBenchmark("pumps import 50k", PumpImportBench, 50000)->Unit(ms)->Iterations(1);
+    benchmark::RegisterBenchmark("table import", TableImportBench)->Unit(ms);
+    benchmark::RegisterBenchmark("commit per row", CommitPerRowBench)->Unit(ms)->Iterations(1);
+
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    benchmark::Shutdown();
+
+    const auto& t = collector.best;
+    const auto have = [&t](std::initializer_list<const char*> names) {
+        for (const char* name : names)
+            if (t.find(name) == t.end()) return false;
+        return true;
+    };
+    std::cout << '\n';
+    std::map<std::string, double> peak;
+    for (int n : {10000, 50000}) {
+        const std::string size = std::to_string(n / 1000) + "k";
+        peak["scan " + size] = PeakMiB("--peak-scan '" + Catalogue(n) + "'");
+        for (const char* viscosity : {"1", "100"})
+            peak[std::string(viscosity) + " " + size] = PeakMiB("--peak-select '" + Catalogue(n) + "' " + viscosity);
+    }
+    for (const char* size : {"10k", "50k"}) {
+        for (const char* liquid : {"water", "100 cSt"}) {
+            const std::string select = std::string("select ") + liquid + " " + size;
+            const std::string full = std::string("full C scan ") + size;
+            const std::string envelope = std::string("envelope C scan ") + size;
+            if (!have({select.c_str(), full.c_str(), envelope.c_str()})) continue;
+            const double memory = peak[std::string(liquid == std::string("water") ? "1" : "100") + " " + size];
+            const std::string mem = ", peak memory " + Fixed(memory, 1) + " MiB (full C scan " +
+                                    Fixed(peak[std::string("scan ") + size], 1) + " MiB)";
+            Line(select + " vs full C scan", t.at(select) / t.at(full), "x (at most 0.80)",
+                 t.at(select) <= 0.8 * t.at(full), mem);
+            Line(select + " vs envelope C scan", t.at(select) / t.at(envelope), "x (at most 1.50)",
+                 t.at(select) <= 1.5 * t.at(envelope), mem);
+        }
+    }
+    for (const char* liquid : {"1", "100"}) {
+        const std::string name = std::string("select ") + (liquid == std::string("1") ? "water" : "100 cSt");
+        const double p50 = peak[std::string(liquid) + " 50k"];
+        const double p10 = peak[std::string(liquid) + " 10k"];
+        Line(name + " peak memory 50k", p50, "MiB (below 48)", p50 < 48.0);
+        Line(name + " peak memory 50k vs 10k", p50 / p10, "x (at most 1.20)", p50 <= 1.2 * p10,
+             " (" + Fixed(p50, 1) + " vs " + Fixed(p10, 1) + " MiB)");
+    }
+    if (have({"pumps import 5k", "pumps import 50k"}))
+        Line("pumps import 50k vs 5k", t.at("pumps import 50k") / t.at("pumps import 5k"), "x (at most 12)",
+             t.at("pumps import 50k") <= 12.0 * t.at("pumps import 5k"));
+    if (have({"rate one pump 1k", "rate one pump 50k"}))
+        Line("rate one pump 50k vs 1k", t.at("rate one pump 50k") / t.at("rate one pump 1k"), "x (at most 1.50)",
+             t.at("rate one pump 50k") <= 1.5 * t.at("rate one pump 1k"));
+    const auto& rows = collector.rows;
+    if (have({"table import", "commit per row"}) && rows.count("table import") != 0 &&
+        rows.count("commit per row") != 0) {
+        const double speedup =
+            (t.at("commit per row") / rows.at("commit per row")) / (t.at("table import") / rows.at("table import"));
+        Line("table import vs one commit per row", speedup, "x faster per row (at least 50)", speedup >= 50.0);
+    }
+    return 0;
+}

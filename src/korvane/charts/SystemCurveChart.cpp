@@ -1,0 +1,184 @@
+// A pump, or a set of identical pumps, on a system curve.
+#include "korvane/charts/SystemCurveChart.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "korvane/charts/AxisRules.hpp"
+#include "korvane/charts/OffsetGraphics.hpp"
+#include "korvane/charts/PanelLayout.hpp"
+#include "korvane/hydraulics/Maths.hpp"
+#include "korvane/hydraulics/sPump.hpp"
+
+namespace korvane {
+
+namespace {
+
+const Color kRated = Color::FromRgb(100, 0, 0);
+const Color kSet = Color::FromRgb(0, 51, 102);
+const Color kSystem = Color::FromRgb(0, 128, 64);
+const Color kPoint = Color::FromRgb(0, 100, 0);
+
+double Quartic(const std::array<float, 5>& c, double q) {
+    return (((c[0] * q + c[1]) * q + c[2]) * q + c[3]) * q + c[4];
+}
+
+PointF At(std::int32_t Width, double q, double h) {
+    return {PanelLayout::Margin(Width) + sPump::LinearFromQToX(static_cast<float>(q)),
+            sPump::LinearFromHToY(static_cast<float>(h))};
+}
+
+// A curve h(q) from q1 to q2 on the current linear scale.
+template <typename Head>
+void Trace(Graphics& g, const Pen& pen, std::int32_t Width, double q1, double q2, Head head) {
+    std::vector<PointF> points;
+    for (int i = 0; i <= 200; ++i) {
+        const double q = q1 + (q2 - q1) * i / 200;
+        points.push_back(At(Width, q, head(q)));
+    }
+    g.DrawCurve(pen, points);
+}
+
+void Mark(Graphics& g, std::int32_t Width, double q, double h, const std::string& label) {
+    const PointF p = At(Width, q, h);
+    const float d = PanelLayout::X(Width, 9);
+    g.FillEllipse(SolidBrush{kPoint}, p.X - d / 2, p.Y - d / 2, d, d);
+    if (label.empty()) return;
+    const Font font = PanelLayout::Bold(Width, 11);
+    const float w = static_cast<float>(g.MeasureText(label, font));
+    const float boxH = PanelLayout::X(Width, 15);
+    const float x = p.X + PanelLayout::X(Width, 6), y = p.Y - boxH - PanelLayout::X(Width, 4);
+    g.FillRectangle(SolidBrush{Colors::White}, x, y, w, boxH);
+    g.DrawString(label, font, SolidBrush{kPoint}, x, y);
+}
+
+// The system as one pump of a set sees it: each of N in parallel carries 1/N of the flow, each of N in
+// series lifts 1/N of the head.
+sSystemCurve PerPump(const sSystemCurve& s, std::int32_t parallel, std::int32_t series) {
+    const double p = parallel, n = series;
+    return {static_cast<float>(s.StaticHead / n), static_cast<float>(s.Friction * p * p / n)};
+}
+
+// Lifts the plot's clip again for the frame's texts around it.
+void Unclip(Graphics& g, std::int32_t Width, std::int32_t Height) {
+    g.SetClip(Region{RectangleF{-static_cast<float>(Width), -static_cast<float>(Height), 3.0f * Width, 3.0f * Height}});
+}
+
+// Page lengths shared with the curve sheet above.
+struct PageLayout {
+    float margin, bandH, above, below;
+    std::int32_t plotW, plotH;
+    explicit PageLayout(std::int32_t width) {
+        const double s = width / 900.0;
+        margin = static_cast<float>(std::round(24 * s));
+        plotW = static_cast<std::int32_t>((width - 2 * margin) / (1 + 110.0 / 532.0));
+        plotH = static_cast<std::int32_t>(std::lround(plotW * 283.0 / 532.0));
+        bandH = static_cast<float>(std::round(22 * s));
+        above = static_cast<float>(40.0 * plotH / 283.0 + 8 * s);
+        below = static_cast<float>(18.0 * plotH / 283.0 + 12.0 * plotW / 532.0 * 1.3 + 10 * s);
+    }
+    float Height() const { return bandH + above + static_cast<float>(plotH) + below + margin; }
+};
+
+}  // namespace
+
+void SystemCurveChart::DrawOnHeadPanel(Graphics& g, std::int32_t Width, std::int32_t Height, const sPump& pump,
+                                       const sPumpSelector& selector, const sSystemChart& chart) {
+    if (!chart.System) return;
+    const sSystemCurve each = PerPump(*chart.System, chart.Parallel, chart.Series);
+    // The page has the head panel's frame clipped to its block; the system curve stays within the plot.
+    const float L = PanelLayout::Margin(Width);
+    g.SetClip(Region{RectangleF{L, 0, static_cast<float>(Width), static_cast<float>(Height)}});
+    Trace(g, PanelLayout::PenOf(kSystem, Width, 2), Width, 0, sPump::maxQ,
+          [&](double q) { return SystemCurve::GetHead(each, static_cast<float>(q)); });
+    const sOperatingPoint op = SystemCurve::GetOperatingPoint(pump, selector, each, SystemCurve::RatedImpeller);
+    if (op.Status == OperatingPointStatus::Found) Mark(g, Width, op.Q, op.H, "");
+    Unclip(g, Width, Height);
+}
+
+void SystemCurveChart::DrawPanel(Graphics& g, std::int32_t Width, std::int32_t Height, const sPump& pump,
+                                 const sPumpSelector& selector, const sSystemChart& chart) {
+    const sPumpSpec spec = pump.GetPumpSpec(selector);
+    const std::int32_t parallel = std::max(chart.Parallel, 1), series = std::max(chart.Series, 1);
+    const std::int32_t n = std::max(parallel, series);
+    const double q1 = spec.Qmin, q2 = spec.Qmax;
+    if (Maths::IsZeroArray(spec.Coeff) || !(q2 > q1)) return;
+
+    // The axes reach the whole set's curve.
+    double hTop = 0;
+    for (int i = 0; i <= 50; ++i) hTop = std::max(hTop, Quartic(spec.Coeff, q1 + (q2 - q1) * i / 50));
+    const sAxis flow = AxisRules::Flow(parallel * q2);
+    double hBottom = series * Quartic(spec.Coeff, q2);
+    if (chart.System) hBottom = std::min<double>(hBottom, chart.System->StaticHead);
+    const sAxis head = AxisRules::Value(series * hTop, hBottom, 2);
+    sPump::SetScales(0, static_cast<float>(flow.Max), static_cast<float>(head.Min), static_cast<float>(head.Max), Width,
+                     Height);
+    pump.DrawScalators(g, Width, Height, static_cast<float>(flow.Max), static_cast<float>(head.Min),
+                       static_cast<float>(head.Max), static_cast<float>(flow.Major), static_cast<float>(flow.Minor),
+                       static_cast<float>(head.Major), static_cast<float>(head.Minor), "m", "ft");
+    const float L = PanelLayout::Margin(Width);
+    g.SetClip(Region{RectangleF{L, 0, static_cast<float>(Width), static_cast<float>(Height)}});
+
+    const Font font = PanelLayout::Bold(Width, 11);
+    for (std::int32_t k = 1; k <= n; ++k) {
+        const double p = parallel > 1 ? k : 1, s = series > 1 ? k : 1;
+        const auto h = [&](double q) { return s * Quartic(spec.Coeff, q / p); };
+        Trace(g, PanelLayout::PenOf(k == 1 ? kRated : kSet, Width, 2), Width, p * q1, p * q2, h);
+        const std::string label = std::to_string(k) + (k == 1 ? " pump" : " pumps");
+        const PointF end = At(Width, p * q2, h(p * q2));
+        g.DrawString(label, font, SolidBrush{k == 1 ? kRated : kSet},
+                     end.X - static_cast<float>(g.MeasureText(label, font)), end.Y + PanelLayout::Y(Height, 4));
+    }
+    if (chart.System) {
+        const sSystemCurve& system = *chart.System;
+        Trace(g, PanelLayout::PenOf(kSystem, Width, 2), Width, 0, flow.Max,
+              [&](double q) { return SystemCurve::GetHead(system, static_cast<float>(q)); });
+        for (std::int32_t k = 1; k <= n; ++k) {
+            const sOperatingPoint op = SystemCurve::GetOperatingPoint(spec.Coeff, spec.Qmin, spec.Qmax, system,
+                                                                      parallel > 1 ? k : 1, series > 1 ? k : 1);
+            if (op.Status == OperatingPointStatus::Found)
+                Mark(g, Width, op.Q, op.H, n > 1 ? std::to_string(k) + " running" : "");
+        }
+    }
+    Unclip(g, Width, Height);
+    sPump::DrawFlowTitle(g, Width, Height);
+}
+
+std::int32_t SystemCurveChart::PageHeight(std::int32_t Width) {
+    return CurveSheetPage::PageHeight(Width) + static_cast<std::int32_t>(std::ceil(PageLayout(Width).Height()));
+}
+
+void SystemCurveChart::DrawPage(Graphics& g, const sPump& pump, const sPumpSelector& selector, float Density,
+                                std::int32_t Width, const sSystemChart& chart, sCurveSheetOptions options) {
+    options.HeadPanelOverlay = [&](Graphics& panel, std::int32_t w, std::int32_t h) {
+        DrawOnHeadPanel(panel, w, h, pump, selector, chart);
+    };
+    CurveSheetPage::Draw(g, pump, selector, Density, Width, options);
+    const PageLayout lay(Width);
+    const float top = static_cast<float>(CurveSheetPage::PageHeight(Width));
+    const float w = static_cast<float>(Width) - 2 * lay.margin;
+    g.SetClip(Region{RectangleF{0, 0, static_cast<float>(Width), static_cast<float>(PageHeight(Width))}});
+    g.FillRectangle(SolidBrush{Colors::White}, 0, top, static_cast<float>(Width), lay.Height());
+    const Color navy = Color::FromRgb(0, 51, 102);
+    g.FillRectangle(SolidBrush{Color::FromRgb(232, 236, 242)}, lay.margin, top, w, lay.bandH);
+    g.FillRectangle(SolidBrush{navy}, lay.margin, top, static_cast<float>(4 * Width / 900.0), lay.bandH);
+    const double px = 13 * Width / 900.0;
+    const float ty = static_cast<float>(top + (lay.bandH - px * 1.15) / 2);
+    std::string caption = "On the system";
+    if (chart.Parallel > 1) caption = std::to_string(chart.Parallel) + " pumps in parallel";
+    if (chart.Series > 1) caption = std::to_string(chart.Series) + " pumps in series";
+    if (chart.System && (chart.Parallel > 1 || chart.Series > 1)) caption += " on the system";
+    g.DrawString(caption, Font{"Arial", static_cast<float>(px), FontStyle::Bold, GraphicsUnit::Pixel}, SolidBrush{navy},
+                 RectangleF{lay.margin + static_cast<float>(12 * Width / 900.0), ty, w / 2, lay.bandH});
+    const std::string note = chart.System ? "system curve in green; marks where the running pumps meet it" : "";
+    g.DrawString(note, Font{"Arial", static_cast<float>(12 * Width / 900.0), FontStyle::Regular, GraphicsUnit::Pixel},
+                 SolidBrush{Color::FromRgb(90, 90, 90)},
+                 RectangleF{lay.margin + w / 2, ty, w / 2 - static_cast<float>(10 * Width / 900.0), lay.bandH},
+                 StringFormat{StringAlignment::Far});
+    OffsetGraphics panel(g, lay.margin, top + lay.bandH + lay.above);
+    DrawPanel(panel, lay.plotW, lay.plotH, pump, selector, chart);
+}
+
+}  // namespace korvane

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "korvane/Export.hpp"
+#include "korvane/equipment/MotorEfficiency.hpp"
+#include "korvane/hydraulics/SpeedChange.hpp"
+#include "korvane/hydraulics/SystemCurve.hpp"
+#include "korvane/hydraulics/sPump.hpp"
+#include "korvane/hydraulics/sPumpSelector.hpp"
+
+namespace korvane {
+
+// How the flow of a pump is brought down to what the plant needs.
+enum class ControlMethod : std::int32_t {
+    Throttle = 0,       // largest impeller at the catalogue speed, a valve burns the surplus head
+    Trim = 1,           // impeller trimmed for the duty point, throttled at part load
+    VariableSpeed = 2,  // a drive sets the speed at which the pump meets the system curve
+};
+
+// One step of a load profile.
+struct KORVANE_EXPORT sLoadPoint {
+    float FlowFraction = 1;  // flow as a fraction of the duty flow, above 0 and at most 1
+    float Hours = 0;         // hours per year at that flow
+};
+
+// What an energy comparison assumes beyond the duty point and the liquid.
+struct KORVANE_EXPORT sEnergyQuery {
+    float StaticHead = 0;                             // static head of the system, m; the rest is friction
+    std::vector<sLoadPoint> Profile;                  // the year's load steps
+    float Tariff = 0;                                 // price of a kWh, in the user's money
+    MotorClass Class = MotorClass::IE3;               // efficiency class of the motor
+    float MotorRating = 0;                            // rated motor power, kW; 0 to size it
+    float MotorEfficiency = 0;                        // motor efficiency at rated load, %; 0 for the class figure
+    float DriveEfficiency = 0.97f;                    // efficiency of the variable-speed drive, fraction
+    SpeedImpeller Impeller = SpeedImpeller::Largest;  // the impeller the drive turns
+    std::int32_t MinSpeed = 0;                        // lowest drive speed, rpm; 0 for no limit
+};
+
+// One load step under one control method.
+struct KORVANE_EXPORT sLoadResult {
+    float FlowFraction = 0;     // as in the profile
+    float Hours = 0;            // as in the profile, h per year
+    float Q = 0;                // flow, m3/h
+    float SystemHead = 0;       // head the system asks for at Q, m
+    float H = 0;                // head the pump gives at Q (the valve takes the difference), m
+    std::int32_t Speed = 0;     // pump speed, rpm
+    float ShaftPower = 0;       // W
+    float MotorLoad = 0;        // motor output over its rating
+    float MotorEfficiency = 0;  // %, at that load
+    float InputPower = 0;       // electrical power drawn, W
+    float Energy = 0;           // kWh per year
+    bool bReached = false;      // the method delivers this flow against the system
+};
+
+// The year of one control method.
+struct KORVANE_EXPORT sEnergyResult {
+    ControlMethod Method = ControlMethod::Throttle;  // the control method
+    float Energy = 0;                                // kWh per year
+    float Cost = 0;                                  // money per year
+    bool bReached = false;                           // every load step is delivered
+    std::vector<sLoadResult> Points;                 // one per load step, in profile order
+};
+
+// The three control methods for one pump, duty and profile.
+struct KORVANE_EXPORT sEnergyComparison {
+    sSystemCurve System;                   // the system curve through the duty point
+    float MotorRating = 0;                 // rated motor power used for all three, kW
+    float MotorEfficiency = 0;             // its efficiency at rated load, %
+    std::array<sEnergyResult, 3> Methods;  // throttle, trim, variable speed
+};
+
+// Annual energy of a pump over a load profile.
+class KORVANE_EXPORT Energy {
+public:
+    // Share of shaft power lost between the motor and the pump, as in motor sizing.
+    static constexpr double TransmissionEfficiency = 0.97;
+
+    // Compares throttling, trimming and variable speed for the pump at the selector's duty point and liquid,
+    // with the liquid's Density (kg/m3); Error for a profile step or an efficiency out of range.
+    static sEnergyComparison Compare(const sPump& pump, const sPumpSelector& selector, float Density,
+                                     const sEnergyQuery& query);
+    // The smallest IEC rating (kW) that drives a shaft power (W) with the sizing margin.
+    static float GetMotorRating(float shaftPower);
+};
+
+}  // namespace korvane

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+#include "korvane/Export.hpp"
+
+namespace korvane {
+
+// Efficiency classes of 50 Hz induction motors.
+enum class MotorClass : std::int32_t {
+    IE2 = 2,  // high efficiency
+    IE3 = 3,  // premium efficiency
+    IE4 = 4,  // super premium efficiency
+};
+
+// Efficiency of an electric motor from its class, rating and load.
+class KORVANE_EXPORT MotorEfficiency {
+public:
+    // Share of a motor's losses at rated load that does not change with load (iron, friction, windage).
+    static constexpr double FixedLossShare = 0.35;
+
+    // Poles of a motor running at speed (rpm) on a 50 Hz supply: 2, 4, 6 or 8.
+    static std::int32_t GetPoles(std::int32_t speed);
+    // Minimum efficiency at rated load of a motor of the class, poles and rated power (kW), %. Ratings
+    // below 0.75 kW take the 0.75 kW figure and above 200 kW the 200 kW figure; 8 poles take the 6-pole
+    // figures.
+    static float GetNominal(MotorClass motorClass, std::int32_t poles, float ratedPower);
+    // Efficiency at a load (output over rated output, above 0) of a motor of the given rated efficiency (%),
+    // %: the fixed share of the rated losses stays, the rest grows with the square of the load.
+    static float GetAtLoad(float ratedEfficiency, float load);
+};
+
+}  // namespace korvane

@@ -1,0 +1,149 @@
+// Affinity scaling of a pump to another speed, and the speed at which an impeller meets a duty point.
+#include "korvane/hydraulics/SpeedChange.hpp"
+
+#include <cmath>
+
+#include "korvane/hydraulics/Maths.hpp"
+
+namespace korvane {
+
+namespace {
+
+float F(double v) {
+    return static_cast<float>(v);
+}
+
+// Multiplies each element of a polynomial, highest power first, so that p'(x) = k * p(x / r): the element of
+// x^j gains r^(e - j), e being the exponent of k = r^e.
+template <std::size_t N>
+void ScalePolynomial(std::array<float, N>& c, double r, int e) {
+    for (std::size_t i = 0; i < N; ++i) {
+        const int power = static_cast<int>(N - 1 - i);
+        c[i] = F(c[i] * std::pow(r, e - power));
+    }
+}
+
+template <std::size_t N>
+void ScalePoints(std::array<float, N>& values, double factor) {
+    for (auto& v : values) v = F(v * factor);
+}
+
+// The head at the duty flow and the end flow of an impeller of a pump, for the selector's liquid.
+struct ImpellerReach {
+    float head = 0;     // m
+    float endFlow = 0;  // m3/h
+};
+
+ImpellerReach Reach(const sPump& pump, const sPumpSelector& selector, const sIndexSelector& impeller) {
+    const auto& small = pump.pumpCurves[static_cast<std::size_t>(impeller.Imin)];
+    const auto& large = pump.pumpCurves[static_cast<std::size_t>(impeller.Imax)];
+    const double t = impeller.t;
+    const auto cMin = small.GetCoeffWithViscosityApplied(selector);
+    const auto cMax = large.GetCoeffWithViscosityApplied(selector);
+    std::array<float, 5> c{};
+    for (std::size_t k = 0; k < 5; ++k) c[k] = F(cMin[k] + (static_cast<double>(cMax[k]) - cMin[k]) * t);
+    const double qa = small.ConvertToViscosQ(selector, 4), qb = large.ConvertToViscosQ(selector, 4);
+    return {Maths::ComputeNominal(c, selector.Q), F(qa * (1.0 - t) + qb * t)};
+}
+
+bool ValidImpeller(const sIndexSelector& impeller) {
+    return impeller.Imin >= 0 && impeller.Imin <= 4 && impeller.Imax >= 0 && impeller.Imax <= 4;
+}
+
+// A driven pump keeps its head in reserve in the speed it has left: the largest impeller at the highest
+// speed is what the duty head is weighed against, and the ranking value and red mark follow.
+void HeadReserveAtSpeed(sPumpSpec& spec, const sPump& atMaxSpeed, const sPumpSelector& selector) {
+    const bool before = spec.DefectNotHExcessive5;
+    spec.HMax = Reach(atMaxSpeed, selector, {0, 0, 1.0f}).head;
+    spec.DefectNotHExcessive5 = spec.HMax < F(1.1f * static_cast<double>(selector.H));
+    spec.value = F(spec.value + 100.0 * (before ? 1 : 0) - 100.0 * (spec.DefectNotHExcessive5 ? 1 : 0));
+    spec.bRed = spec.DefectNPSH || spec.DefectAllowableRegion || spec.DefectPreferedRegion || spec.DefectFreelanceQH ||
+                spec.DefectNotHExcessive5;
+}
+
+}  // namespace
+
+sPump SpeedChange::ScalePump(const sPump& pump, std::int32_t speed) {
+    sPump scaled = pump;
+    if (pump.speed <= 0 || speed <= 0) return scaled;
+    const double r = static_cast<double>(speed) / pump.speed;
+    const double r2 = r * r, r3 = r2 * r;
+    for (auto& c : scaled.pumpCurves) {
+        ScalePoints(c.Q, r);
+        ScalePoints(c.H, r2);
+        ScalePoints(c.QPower, r);
+        ScalePoints(c.Power, r3);
+        ScalePoints(c.QNPSH, r);
+        ScalePoints(c.NPSH, r2);
+        c.QBEP = F(c.QBEP * r);
+        c.HBEP = F(c.HBEP * r2);
+        // The fitted polynomials are scaled as they stand rather than refitted, so that a pump at its own
+        // speed keeps its coefficients bit for bit.
+        ScalePolynomial(c.Coeff, r, 2);
+        ScalePolynomial(c.CoeffPower, r, 3);
+        ScalePolynomial(c.NPSHCoeff, r, 2);
+    }
+    scaled.speed = speed;
+    return scaled;
+}
+
+sIndexSelector SpeedChange::GetImpeller(const sPump& pump, const sPumpSelector& selector, SpeedImpeller impeller) {
+    if (impeller == SpeedImpeller::Largest) return {0, 0, 1.0f};
+    return pump.GetIndexSelectorQH(selector.Q, selector.H, selector.bViscosity ? selector.viscosity : 1.0f);
+}
+
+float SpeedChange::GetImpellerHead(const sPump& pump, const sPumpSelector& selector, const sIndexSelector& impeller) {
+    return ValidImpeller(impeller) ? Reach(pump, selector, impeller).head : 0.0f;
+}
+
+sSpeedRating SpeedChange::RateAtSpeed(const sPump& pump, const sPumpSelector& selector, SpeedImpeller impeller,
+                                      std::int32_t minSpeed, std::int32_t maxSpeed) {
+    // The trim is the fixed-speed rating's, so it needs the duty point inside the catalogue curves.
+    if (impeller == SpeedImpeller::Trimmed && !pump.IsInside(selector)) return {};
+    return RateAtSpeed(pump, selector, GetImpeller(pump, selector, impeller), minSpeed, maxSpeed);
+}
+
+sSpeedRating SpeedChange::RateAtSpeed(const sPump& pump, const sPumpSelector& selector, const sIndexSelector& impeller,
+                                      std::int32_t minSpeed, std::int32_t maxSpeed) {
+    sSpeedRating result;
+    if (pump.speed <= 0 || maxSpeed < 1 || !ValidImpeller(impeller) ||
+        Maths::IsZeroArray(pump.pumpCurves[static_cast<std::size_t>(impeller.Imax)].Coeff))
+        return result;
+    const auto reaches = [&](std::int32_t n) {
+        const ImpellerReach r = Reach(ScalePump(pump, n), selector, impeller);
+        return r.head >= selector.H && selector.Q <= r.endFlow;
+    };
+    const std::int32_t lo = std::max(minSpeed, 1);
+    if (lo > maxSpeed) return result;
+    if (!reaches(maxSpeed)) {
+        result.Status = SpeedStatus::AboveMaxSpeed;
+        return result;
+    }
+    if (minSpeed > 1 && reaches(lo)) {
+        result.Status = SpeedStatus::BelowMinSpeed;
+        return result;
+    }
+    // Head at a fixed flow rises with speed, and so does the end of the curve: the lowest speed that
+    // reaches the point is found by halving the range.
+    std::int32_t below = lo, at = maxSpeed;
+    while (at - below > 1) {
+        const std::int32_t mid = below + (at - below) / 2;
+        (reaches(mid) ? at : below) = mid;
+    }
+    if (reaches(below)) at = below;
+    // Rounding can leave the point a hair outside the envelope's other edges; a few rpm more settle it.
+    for (std::int32_t n = at; n <= std::min(maxSpeed, at + 3); ++n) {
+        sPump scaled = ScalePump(pump, n);
+        if (!scaled.IsInside(selector)) continue;
+        result.Status = SpeedStatus::Found;
+        result.Speed = n;
+        result.SpeedRatio = F(static_cast<double>(n) / pump.speed);
+        result.spec = scaled.GetPumpSpec(selector);
+        HeadReserveAtSpeed(result.spec, ScalePump(pump, maxSpeed), selector);
+        result.pump = std::move(scaled);
+        return result;
+    }
+    return result;
+}
+
+}  // namespace korvane

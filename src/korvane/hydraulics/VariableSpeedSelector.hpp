@@ -1,0 +1,27 @@
+#pragma once
+
+#include <vector>
+
+#include "korvane/Export.hpp"
+#include "korvane/hydraulics/sPumpSelector.hpp"
+#include "korvane/hydraulics/sSpeedSelectedPump.hpp"
+
+namespace korvane {
+
+// Selection of catalogue pumps driven at variable speed: each pump runs at the speed at which the chosen
+// impeller meets the duty point.
+class KORVANE_EXPORT VariableSpeedSelector {
+public:
+    // Every catalogue pump of the query's types and speeds that meets the duty point within the drive's
+    // speed range, rated there and ranked best first; Density (kg/m3) serves the submersible impeller-type
+    // filter only.
+    static std::vector<sSpeedSelectedPump> SelectPumps(const sPumpSelector& selector, float Density,
+                                                       const sVariableSpeedQuery& query);
+
+    // Orders candidates without a defect before red ones, each group by efficiency at the duty point, highest
+    // first, then by shaft power, lowest first; candidates alike in all three keep the order in which
+    // the catalogue's rows were added.
+    static void Rank(std::vector<sSpeedSelectedPump>& candidates);
+};
+
+}  // namespace korvane

@@ -1,0 +1,194 @@
+#include "cli/CliFixture.hpp"
+
+#include "korvane/charts/SystemCurveChart.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace korvane::test {
+namespace {
+
+using nlohmann::json;
+
+class ArrangementCliTest : public CliTest {
+protected:
+    std::string cat;
+    void SetUp() override { cat = Demo(); }
+
+    std::vector<std::string> With(std::vector<std::string> args) {
+        args.insert(args.end(), {"--catalogue", cat});
+        return args;
+    }
+};
+
+TEST_F(ArrangementCliTest, VariableSpeedSelectionMeetsTheDutyAndSaysSo) {
+    const std::string text = Ok(With({"select", "--flow", "100", "--head", "50", "--variable-speed"}));
+    EXPECT_NE(text.find("Variable-speed selection:"), std::string::npos) << text;
+    EXPECT_NE(text.find("Ranked by efficiency"), std::string::npos);
+
+    const json doc = OkJson(With({"select", "--flow", "100", "--head", "50", "--variable-speed", "--json"}));
+    EXPECT_TRUE(doc["variableSpeed"].get<bool>());
+    const json& list = doc["candidates"];
+    ASSERT_GE(list.size(), 3u);
+    bool sawRed = false;
+    double lastEfficiency = 1000;
+    for (const auto& c : list) {
+        const std::string name = c["name"];
+        const int catalogueSpeed = std::stoi(name.substr(name.rfind('-') + 1));
+        EXPECT_LE(c["speed"].get<int>(), catalogueSpeed) << name;
+        // Non-red first, each group by efficiency.
+        const bool red = c["bRed"].get<bool>();
+        const double eff = c["spec"]["Efficiency"].get<double>();
+        if (red && !sawRed) lastEfficiency = 1000;
+        EXPECT_FALSE(sawRed && !red) << name;
+        EXPECT_LE(eff, lastEfficiency) << name;
+        sawRed = sawRed || red;
+        lastEfficiency = eff;
+    }
+    // The largest impeller is driven: the rated diameter is (to a hair) the pump's largest one.
+    const json pumps = OkJson(With({"pumps", "show", list[0]["name"], "--json"}));
+    EXPECT_NEAR(list[0]["spec"]["ImpSize"].get<double>(), pumps["curves"][0]["ImpSize"].get<double>(), 0.2);
+
+    // A lower ceiling leaves out the pumps that need more speed.
+    const int top = list[0]["speed"];
+    const json capped = OkJson(With({"select", "--flow", "100", "--head", "50", "--variable-speed", "--max-speed",
+                                     std::to_string(top - 1), "--json"}));
+    for (const auto& c : capped["candidates"]) EXPECT_LT(c["speed"].get<int>(), top);
+}
+
+TEST_F(ArrangementCliTest, PumpsOfASetAreRatedAsOnePumpAtItsShare) {
+    const json one = OkJson(With({"select", "--flow", "100", "--head", "50", "--json"}));
+    const json parallel = OkJson(With({"select", "--flow", "200", "--head", "50", "--parallel", "2", "--json"}));
+    const json series = OkJson(With({"select", "--flow", "100", "--head", "100", "--series", "2", "--json"}));
+    ASSERT_FALSE(one["candidates"].empty());
+    for (const json* set : {&parallel, &series}) {
+        ASSERT_EQ((*set)["candidates"].size(), one["candidates"].size());
+        for (std::size_t i = 0; i < one["candidates"].size(); ++i) {
+            EXPECT_EQ((*set)["candidates"][i]["name"], one["candidates"][i]["name"]);
+            EXPECT_EQ((*set)["candidates"][i]["spec"], one["candidates"][i]["spec"]);
+        }
+    }
+    EXPECT_EQ(parallel["share"]["Q"].get<double>(), 100);
+}
+
+TEST_F(ArrangementCliTest, OperatingPointsOnTheSystem) {
+    const std::string pump = "OH1-65-200-2900";
+    // Through the duty point the rated impeller runs at the duty point; larger impellers give more.
+    const json through = OkJson(With({"rate", pump, "--flow", "100", "--head", "50", "--static-head", "20", "--json"}));
+    const json& imp = through["impellers"];
+    ASSERT_EQ(imp[0]["impeller"], "rated");
+    EXPECT_NEAR(imp[0]["Q"].get<double>(), 100, 1e-3);
+    EXPECT_NEAR(imp[0]["H"].get<double>(), 50, 1e-3);
+    EXPECT_GT(imp[1]["Q"].get<double>(), 100);  // curve 0, the largest
+
+    // A steeper system of its own: the rated impeller runs back along its curve.
+    const json own = OkJson(
+        With({"rate", pump, "--flow", "100", "--head", "50", "--static-head", "20", "--friction", "0.01", "--json"}));
+    const json& rated = own["impellers"][0];
+    EXPECT_LT(rated["Q"].get<double>(), 100);
+    EXPECT_NEAR(rated["H"].get<double>(), 20 + 0.01 * std::pow(rated["Q"].get<double>(), 2), 1e-3);
+
+    // Two in parallel: both at the duty, one alone delivers less than the duty but more than its half.
+    const json two = OkJson(
+        With({"rate", pump, "--flow", "100", "--head", "50", "--static-head", "20", "--parallel", "2", "--json"}));
+    EXPECT_EQ(two["duty"]["flow"].get<double>(), 50);
+    const json& running = two["running"];
+    ASSERT_EQ(running.size(), 2u);
+    EXPECT_NEAR(running[1]["Q"].get<double>(), 100, 1e-2);
+    EXPECT_GT(running[0]["Q"].get<double>(), 50);
+    EXPECT_LT(running[0]["Q"].get<double>(), 100);
+    // Twice the duty would drive one pump alone beyond the end of its curve.
+    const json far = OkJson(
+        With({"rate", pump, "--flow", "200", "--head", "50", "--static-head", "20", "--parallel", "2", "--json"}));
+    EXPECT_FALSE(far["running"][0]["found"].get<bool>());
+    EXPECT_EQ(far["running"][0]["reason"], "runs out beyond the end of its curve");
+
+    const std::string text =
+        Ok(With({"rate", pump, "--flow", "100", "--head", "50", "--static-head", "20", "--parallel", "2"}));
+    EXPECT_NE(text.find("(one of 2 pumps for 100 m3/h at 50 m)"), std::string::npos) << text;
+    EXPECT_NE(text.find("With fewer of the pumps running"), std::string::npos);
+}
+
+TEST_F(ArrangementCliTest, EnergyComparesTheControlMethods) {
+    const std::vector<std::string> base{"energy", "OH1-65-200-2900", "--flow", "100",      "--head",
+                                        "50",     "--static-head",   "20",     "--tariff", "0.15"};
+    auto args = base;
+    args.insert(args.end(), {"--profile", "1:2000", "--profile", "0.75:3000", "--profile", "0.5:2000",
+                             "--variable-speed", "--json"});
+    const json doc = OkJson(With(args));
+    const json& m = doc["methods"];
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_EQ(m[2]["method"], "variable speed");
+    EXPECT_LT(m[2]["Energy"].get<double>(), m[1]["Energy"].get<double>());
+    EXPECT_LT(m[1]["Energy"].get<double>(), m[0]["Energy"].get<double>());
+    EXPECT_NEAR(m[1]["Cost"].get<double>(), m[1]["Energy"].get<double>() * 0.15, 0.01);
+
+    // The same profile from a file, and without the drive only two methods.
+    WriteText(dir.Path() / "profile.csv", "fraction,hours\n# design point\n1,2000\n0.75;3000\n\n0.5\t2000\n");
+    args = base;
+    args.insert(args.end(), {"--profile-file", "profile.csv", "--json"});
+    const json file = OkJson(With(args));
+    ASSERT_EQ(file["methods"].size(), 2u);
+    EXPECT_EQ(file["methods"][1]["Energy"], m[1]["Energy"]);
+
+    args = base;
+    args.insert(args.end(), {"--hours", "8000", "--variable-speed"});
+    const std::string text = Ok(With(args));
+    for (const char* word : {"throttle", "trim", "variable speed", "kWh/year", "Motor "})
+        EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
+}
+
+TEST_F(ArrangementCliTest, SheetWithTheSystemPanel) {
+    const std::string out = Ok(With({"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "50", "--static-head", "20",
+                                     "--parallel", "2", "-o", "set.png"}));
+    EXPECT_NE(out.find("set.png"), std::string::npos);
+    const std::string png = ReadText(dir.Path() / "set.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    // The page is the curve sheet with the system panel below it.
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(png[i])); };
+    const unsigned height = byte(20) << 24 | byte(21) << 16 | byte(22) << 8 | byte(23);
+    EXPECT_EQ(height, static_cast<unsigned>(SystemCurveChart::PageHeight(900)));
+}
+
+TEST_F(ArrangementCliTest, MistakesAreNamed) {
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"select", "--flow", "100", "--head", "50", "--impeller", "trimmed"},
+         "--impeller: applies to --variable-speed only"},
+        {{"select", "--flow", "100", "--head", "50", "--variable-speed", "--impeller", "half"},
+         "--impeller: expected largest or trimmed, not 'half'"},
+        {{"select", "--flow", "100", "--head", "50", "--variable-speed", "--min-speed", "3000", "--max-speed", "2000"},
+         "--min-speed: the lowest speed lies above the highest"},
+        {{"select", "--flow", "100", "--head", "50", "--parallel", "0"}, "--parallel: expected 1 to 20 pumps"},
+        {{"select", "--flow", "100", "--head", "50", "--parallel", "2", "--series", "2"},
+         "--series: choose pumps in parallel or in series, not both"},
+        {{"rate", "OH1-65-200-2900", "--flow", "100", "--head", "50", "--static-head", "60"},
+         "--static-head: the static head must lie below the duty head"},
+        {{"rate", "OH1-65-200-2900", "--flow", "100", "--head", "50", "--parallel", "2"},
+         "--static-head: the operating point needs the system's static head"},
+        {{"energy", "OH1-65-200-2900", "--flow", "100", "--head", "50", "--tariff", "0.1"}, "--hours: give the hours"},
+        {{"energy", "OH1-65-200-2900", "--flow", "100", "--head", "50", "--tariff", "0.1", "--profile", "1.5:100"},
+         "--profile: a flow fraction must be above 0 and at most 1"},
+        {{"energy", "OH1-65-200-2900", "--flow", "100", "--head", "50", "--tariff", "0.1", "--profile", "1"},
+         "--profile: expected FRACTION:HOURS"},
+        {{"energy", "OH1-65-200-2900", "--flow", "100", "--head", "50", "--tariff", "0.1", "--hours", "9000"},
+         "--hours: expected 0 to 8784 hours a year"},
+        {{"energy", "OH1-65-200-2900", "--flow", "300", "--head", "50", "--tariff", "0.1", "--hours", "10"},
+         "the duty point lies outside the curves of OH1-65-200-2900"},
+        {{"energy", "OH1-65-200-2900", "--flow", "100", "--head", "50", "--tariff", "0.1", "--hours", "10",
+          "--min-speed", "900"},
+         "--min-speed: applies to --variable-speed only"},
+    };
+    for (const auto& c : cases) {
+        const CliResult r = Run(With(c.args));
+        EXPECT_EQ(r.code, 1) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace korvane::test

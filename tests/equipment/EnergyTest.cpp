@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "korvane/Error.hpp"
+#include "korvane/equipment/Energy.hpp"
+#include "support/ExamplePump.hpp"
+
+namespace korvane {
+namespace {
+
+TEST(MotorEfficiencyTest, ClassFiguresAndTheirRange) {
+    const struct {
+        MotorClass cls;
+        std::int32_t poles;
+        float kw, percent;
+    } cases[] = {{MotorClass::IE3, 2, 15, 91.9f},  {MotorClass::IE3, 4, 55, 94.6f}, {MotorClass::IE3, 2, 0.75f, 80.7f},
+                 {MotorClass::IE3, 4, 110, 95.4f}, {MotorClass::IE2, 4, 15, 90.6f}, {MotorClass::IE4, 4, 15, 93.9f}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(MotorEfficiency::GetNominal(c.cls, c.poles, c.kw), c.percent, 0.05)
+            << static_cast<int>(c.cls) << " " << c.poles << " poles " << c.kw << " kW";
+    // Outside 0.75 to 200 kW the end figures hold; 8 poles take the 6-pole figures.
+    EXPECT_EQ(MotorEfficiency::GetNominal(MotorClass::IE3, 2, 0.37f),
+              MotorEfficiency::GetNominal(MotorClass::IE3, 2, 0.75f));
+    EXPECT_EQ(MotorEfficiency::GetNominal(MotorClass::IE3, 4, 315),
+              MotorEfficiency::GetNominal(MotorClass::IE3, 4, 200));
+    EXPECT_EQ(MotorEfficiency::GetNominal(MotorClass::IE2, 8, 30), MotorEfficiency::GetNominal(MotorClass::IE2, 6, 30));
+    EXPECT_EQ(MotorEfficiency::GetPoles(2900), 2);
+    EXPECT_EQ(MotorEfficiency::GetPoles(1450), 4);
+    EXPECT_EQ(MotorEfficiency::GetPoles(960), 6);
+    EXPECT_EQ(MotorEfficiency::GetPoles(725), 8);
+}
+
+TEST(MotorEfficiencyTest, PartLoad) {
+    EXPECT_NEAR(MotorEfficiency::GetAtLoad(92, 1), 92, 1e-4);
+    // Best near three quarters of the rated load, poorer at light load.
+    const double best = std::sqrt(MotorEfficiency::FixedLossShare / (1 - MotorEfficiency::FixedLossShare));
+    const float peak = MotorEfficiency::GetAtLoad(92, static_cast<float>(best));
+    EXPECT_GT(peak, 92);
+    EXPECT_GT(peak, MotorEfficiency::GetAtLoad(92, static_cast<float>(best) + 0.05f));
+    EXPECT_GT(peak, MotorEfficiency::GetAtLoad(92, static_cast<float>(best) - 0.05f));
+    EXPECT_LT(MotorEfficiency::GetAtLoad(92, 0.25f), 89);
+    EXPECT_EQ(MotorEfficiency::GetAtLoad(92, 0), 0);
+}
+
+sPumpSelector Duty(float Q, float H) {
+    sPumpSelector s;
+    s.Q = Q;
+    s.H = H;
+    return s;
+}
+
+sEnergyQuery Query(float staticHead, std::vector<sLoadPoint> profile) {
+    sEnergyQuery q;
+    q.StaticHead = staticHead;
+    q.Profile = std::move(profile);
+    q.Tariff = 0.2f;
+    return q;
+}
+
+TEST(EnergyTest, OneLoadStepFromShaftToMeter) {
+    const sPump pump = test::ExamplePump(2900);
+    const sPumpSelector duty = Duty(50, 45);
+    const sEnergyComparison e = Energy::Compare(pump, duty, 1000, Query(20, {{1, 4000}}));
+    // The motor is sized for the largest shaft power: the untrimmed impeller against the valve.
+    const sLoadResult& throttled = e.Methods[0].Points[0];
+    EXPECT_GT(throttled.H, 45);
+    EXPECT_EQ(e.MotorRating, Energy::GetMotorRating(throttled.ShaftPower));
+    EXPECT_FLOAT_EQ(e.MotorEfficiency, MotorEfficiency::GetNominal(MotorClass::IE3, 2, e.MotorRating));
+
+    const sLoadResult& trimmed = e.Methods[1].Points[0];
+    EXPECT_FLOAT_EQ(trimmed.H, 45);
+    EXPECT_FLOAT_EQ(trimmed.ShaftPower, pump.GetPower(50, 45, 1, 1000));
+    EXPECT_EQ(trimmed.Speed, 2900);
+    const double motorOut = trimmed.ShaftPower / 0.97;
+    EXPECT_FLOAT_EQ(trimmed.MotorLoad, static_cast<float>(motorOut / (e.MotorRating * 1000)));
+    EXPECT_FLOAT_EQ(trimmed.MotorEfficiency, MotorEfficiency::GetAtLoad(e.MotorEfficiency, trimmed.MotorLoad));
+    EXPECT_NEAR(trimmed.Energy, motorOut / (trimmed.MotorEfficiency / 100) / 1000 * 4000, 0.01);
+    EXPECT_FLOAT_EQ(e.Methods[1].Cost, e.Methods[1].Energy * 0.2f);
+
+    // The drive slows the largest impeller to the duty point and costs its own losses.
+    const sLoadResult& driven = e.Methods[2].Points[0];
+    EXPECT_LT(driven.Speed, 2900);
+    EXPECT_FLOAT_EQ(driven.H, 45);
+    EXPECT_NEAR(driven.InputPower, driven.ShaftPower / 0.97 / (driven.MotorEfficiency / 100) / 0.97, 0.5);
+    for (const auto& m : e.Methods) EXPECT_TRUE(m.bReached);
+}
+
+TEST(EnergyTest, PartLoadsFavourTheDriveOnAFrictionSystem) {
+    const sPump pump = test::ExamplePump(2900);
+    const sEnergyComparison e =
+        Energy::Compare(pump, Duty(50, 45), 1000, Query(0, {{1, 2000}, {0.75f, 3000}, {0.5f, 3000}}));
+    EXPECT_LT(e.Methods[2].Energy, e.Methods[1].Energy);
+    EXPECT_LT(e.Methods[1].Energy, e.Methods[0].Energy);
+    double sum = 0;
+    for (const auto& p : e.Methods[2].Points) sum += p.Energy;
+    EXPECT_NEAR(e.Methods[2].Energy, sum, 0.01);
+    // At half flow on a friction system the speed falls by about half.
+    EXPECT_NEAR(e.Methods[2].Points[2].Speed, 0.5 * e.Methods[2].Points[0].Speed, 40);
+}
+
+TEST(EnergyTest, TheDriveHoldsItsMinimumSpeedAndThrottles) {
+    const sPump pump = test::ExamplePump(2900);
+    sEnergyQuery q = Query(0, {{1, 1000}, {0.3f, 1000}});
+    q.MinSpeed = 2000;
+    const sEnergyComparison e = Energy::Compare(pump, Duty(50, 45), 1000, q);
+    const sLoadResult& low = e.Methods[2].Points[1];
+    EXPECT_TRUE(low.bReached);
+    EXPECT_EQ(low.Speed, 2000);
+    EXPECT_GT(low.H, low.SystemHead);
+}
+
+TEST(EnergyTest, RefusesWhatItCannotRate) {
+    const sPump pump = test::ExamplePump(2900);
+    const auto with = [](auto change) {
+        sEnergyQuery q = Query(20, {{1, 1000}});
+        change(q);
+        return q;
+    };
+    const sEnergyQuery bad[] = {
+        with([](sEnergyQuery& q) { q.Profile.clear(); }),
+        with([](sEnergyQuery& q) { q.Profile[0].FlowFraction = 1.2f; }),
+        with([](sEnergyQuery& q) { q.Profile[0].FlowFraction = 0; }),
+        with([](sEnergyQuery& q) { q.Profile[0].Hours = -1; }),
+        with([](sEnergyQuery& q) {
+            q.Profile = {{1, 5000}, {0.5f, 5000}};
+        }),
+        with([](sEnergyQuery& q) { q.DriveEfficiency = 0; }),
+        with([](sEnergyQuery& q) { q.MotorEfficiency = 100; }),
+        with([](sEnergyQuery& q) { q.StaticHead = 45; }),
+        with([](sEnergyQuery& q) { q.Tariff = NAN; }),
+    };
+    for (const auto& q : bad) EXPECT_THROW(Energy::Compare(pump, Duty(50, 45), 1000, q), Error);
+    EXPECT_THROW(Energy::Compare(pump, Duty(50, 80), 1000, Query(20, {{1, 1000}})), Error);
+}
+
+}  // namespace
+}  // namespace korvane

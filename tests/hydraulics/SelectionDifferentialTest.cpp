@@ -1,0 +1,254 @@
+// The streamed selection against the plain one: read every pump, then test, rate and rank them. Over a grid of
+// duty points, liquids, NPSH tests and filters, both must give the same candidates in the same order with
+// every field equal to the bit.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "korvane/Error.hpp"
+#include "korvane/catalogue/Pumps.hpp"
+#include "korvane/catalogue/SqlQuery.hpp"
+#include "korvane/catalogue/TechnicalSEW.hpp"
+#include "korvane/hydraulics/PumpSelector.hpp"
+#include "support/CatalogueFixture.hpp"
+#include "support/TempDir.hpp"
+
+namespace korvane {
+namespace {
+
+// ---------------------------------------------------------------- the reference
+
+bool ListsImpellerType(std::string_view list, std::string_view wanted) {
+    for (;;) {
+        const auto comma = list.find(',');
+        std::string_view part = list.substr(0, comma);
+        const auto first = part.find_first_not_of(" \t");
+        part = first == std::string_view::npos ? std::string_view() : part.substr(first);
+        part = part.substr(0, part.find_last_not_of(" \t") + 1);
+        if (part == wanted) return true;
+        if (comma == std::string_view::npos) return false;
+        list.remove_prefix(comma + 1);
+    }
+}
+
+bool PassesImpellerFilter(const sPump& pump, const sPumpSelector& s, float density) {
+    if (pump.type != "SEW" || s.ImpellerType == "All") return true;
+    try {
+        const float power = pump.GetPower(s.Q, s.H, s.viscosity, density);
+        const sTechnicalSEW row = TechnicalSEW::GetDetailsBySEWModel(pump.GetModel(), pump.speed, power);
+        return row.Model.empty() || ListsImpellerType(row.ImpellerType, s.ImpellerType);
+    } catch (const Error&) {
+        return true;
+    }
+}
+
+// Every pump of the types and speeds read into memory, each tested and rated, ranked by exchanging records.
+std::vector<sSelectedPump> ReadAllThenRate(const sPumpSelector& s, float density) {
+    std::vector<sSelectedPump> selected;
+    for (const sPump& pump : Pumps::GetAllDetails(s.types, s.speeds)) {
+        if (!pump.IsInside(s) || !PassesImpellerFilter(pump, s, density)) continue;
+        sSelectedPump& c = selected.emplace_back();
+        c.pump = pump;
+        c.spec = pump.GetPumpSpec(s);
+        c.value = c.spec.value;
+        c.bRed = c.spec.bRed;
+    }
+    for (std::size_t i = 0; i < selected.size(); ++i)
+        for (std::size_t j = i + 1; j < selected.size(); ++j)
+            if (selected[j].value > selected[i].value) std::swap(selected[i], selected[j]);
+    return selected;
+}
+
+// ---------------------------------------------------------------- bitwise comparison
+
+std::uint32_t Bits(float v) {
+    return std::bit_cast<std::uint32_t>(v);
+}
+
+template <std::size_t N>
+std::vector<std::uint32_t> Bits(const std::array<float, N>& values) {
+    std::vector<std::uint32_t> bits;
+    for (float v : values) bits.push_back(Bits(v));
+    return bits;
+}
+
+void ExpectSame(const sSelectedPump& a, const sSelectedPump& b, const std::string& where) {
+    SCOPED_TRACE(where + " " + b.pump.GetPumpName());
+    EXPECT_EQ(a.pump.GetPumpName(), b.pump.GetPumpName());
+    EXPECT_EQ(a.pump.size1, b.pump.size1);
+    EXPECT_EQ(a.pump.size2, b.pump.size2);
+    for (std::size_t i = 0; i < 5; ++i) {
+        const sPumpCurve& x = a.pump.pumpCurves[i];
+        const sPumpCurve& y = b.pump.pumpCurves[i];
+        EXPECT_EQ(Bits(x.ImpSize), Bits(y.ImpSize));
+        EXPECT_EQ(Bits(x.ImpSizeNPSH), Bits(y.ImpSizeNPSH));
+        EXPECT_EQ(Bits(x.QBEP), Bits(y.QBEP));
+        EXPECT_EQ(Bits(x.HBEP), Bits(y.HBEP));
+        EXPECT_EQ(Bits(x.BEP), Bits(y.BEP));
+        for (auto field : {&sPumpCurve::Q, &sPumpCurve::H, &sPumpCurve::Coeff, &sPumpCurve::QPower, &sPumpCurve::Power,
+                           &sPumpCurve::CoeffPower})
+            EXPECT_EQ(Bits(x.*field), Bits(y.*field));
+        for (auto field : {&sPumpCurve::QNPSH, &sPumpCurve::NPSH, &sPumpCurve::NPSHCoeff})
+            EXPECT_EQ(Bits(x.*field), Bits(y.*field));
+        EXPECT_EQ(y.Parent, &b.pump);
+    }
+    EXPECT_EQ(a.bRed, b.bRed);
+    EXPECT_EQ(Bits(a.value), Bits(b.value));
+    const sPumpSpec& p = a.spec;
+    const sPumpSpec& q = b.spec;
+    for (auto field :
+         {&sPumpSpec::tx, &sPumpSpec::ty, &sPumpSpec::value, &sPumpSpec::QBEP, &sPumpSpec::BEP, &sPumpSpec::ImpSize,
+          &sPumpSpec::NPSH, &sPumpSpec::Efficiency, &sPumpSpec::Qmin, &sPumpSpec::Qmax, &sPumpSpec::ShutOffHead,
+          &sPumpSpec::HEnd, &sPumpSpec::NPSH_BEP, &sPumpSpec::HBEP, &sPumpSpec::HMax, &sPumpSpec::Power})
+        EXPECT_EQ(Bits(p.*field), Bits(q.*field));
+    EXPECT_EQ(Bits(p.Coeff), Bits(q.Coeff));
+    EXPECT_EQ(Bits(p.Pcoeff), Bits(q.Pcoeff));
+    for (auto flag :
+         {&sPumpSpec::bRed, &sPumpSpec::DefectNPSH, &sPumpSpec::DefectAllowableRegion, &sPumpSpec::DefectPreferedRegion,
+          &sPumpSpec::DefectFreelanceQH, &sPumpSpec::DefectNotHExcessive5})
+        EXPECT_EQ(p.*flag, q.*flag);
+}
+
+// ---------------------------------------------------------------- the grid
+
+// Duty points on, between and just beyond the curves of every few pumps, and a few fixed ones.
+std::vector<std::pair<float, float>> DutyPoints(const std::vector<sPump>& pumps) {
+    std::vector<std::pair<float, float>> points = {
+        {100, 50}, {test::kDutyFlow, test::kDutyHead}, {0, 30}, {-1, 40}, {5000, 10}};
+    for (std::size_t n = 0; n < pumps.size(); n += std::max<std::size_t>(1, pumps.size() / 4)) {
+        const sPumpCurve& big = pumps[n].pumpCurves[0];
+        const sPumpCurve& small = pumps[n].pumpCurves[4];
+        points.emplace_back(big.Q[2], big.H[2]);                                              // on the largest impeller
+        points.emplace_back(small.Q[1], small.H[1]);                                          // on the smallest
+        points.emplace_back(big.Q[4], big.H[4]);                                              // the end of the largest
+        points.emplace_back(0.5f * (big.Q[2] + small.Q[2]), 0.5f * (big.H[2] + small.H[2]));  // between
+        points.emplace_back(1.02f * big.Q[4], small.H[4]);                                    // beyond the ends
+        points.emplace_back(big.Q[1], 1.1f * big.H[1]);                                       // above the largest
+        points.emplace_back(big.QBEP, 0.97f * big.HBEP);                                      // near its best point
+    }
+    return points;
+}
+
+struct Filter {
+    std::vector<std::string> types;
+    std::vector<std::int32_t> speeds;
+    std::string impellerType;
+};
+
+void CompareOverGrid(const std::vector<sPump>& pumps) {
+    const Filter filters[] = {
+        {{"OH1", "OH2", "OH3", "VS4", "SEW"}, {960, 1450, 2900}, "All"},
+        {{"SEW", "OH2"}, {2900}, "Vortex"},
+        {{"VS4", "OH1", "SEW"}, {1450, 960}, "Channel"},
+    };
+    const float viscosities[] = {1, 20, 100, 1000};
+    std::size_t compared = 0;
+    for (const auto& [q, h] : DutyPoints(pumps)) {
+        for (float viscosity : viscosities) {
+            for (bool npsh : {false, true}) {
+                for (const Filter& f : filters) {
+                    sPumpSelector s;
+                    s.Q = q;
+                    s.H = h;
+                    s.types = f.types;
+                    s.speeds = f.speeds;
+                    s.ImpellerType = f.impellerType;
+                    s.bViscosity = viscosity != 1;
+                    s.viscosity = viscosity;
+                    s.bNPSH = npsh;
+                    s.npsh = 3;
+                    const auto expected = ReadAllThenRate(s, 870);
+                    const auto streamed = PumpSelector::SelectPumps(s, 870);
+                    const std::string where = std::to_string(q) + " m3/h " + std::to_string(h) + " m " +
+                                              std::to_string(viscosity) + " cSt npsh " + std::to_string(npsh) + " " +
+                                              f.impellerType;
+                    ASSERT_EQ(streamed.size(), expected.size()) << where;
+                    for (std::size_t i = 0; i < expected.size(); ++i) ExpectSame(streamed[i], expected[i], where);
+                    compared += expected.size();
+                }
+            }
+        }
+    }
+    // The grid must reach into the envelopes, or it proves nothing.
+    EXPECT_GT(compared, 500u);
+}
+
+// ---------------------------------------------------------------- catalogues
+
+TEST(SelectionDifferential, DemoCatalogue) {
+    test::TempDir dir;
+    const std::string file = dir.File("demo.db");
+    std::filesystem::copy_file(KORVANE_DEMO_CATALOGUE, file);
+    SqlQuery::dataBaseName = file;
+    CompareOverGrid(Pumps::GetAllDetails());
+    SqlQuery::dataBaseName.clear();
+}
+
+// The demo pumps scaled into more sizes with new model numbers, among the sample catalogue's awkward ones
+// (submersible pumps with readable, missing and unreadable technical rows), stored in shuffled order, with
+// pumps that differ only by suffix, pumps stored twice under one name and equal ratings, pumps with empty
+// curve slots, in a file without the key index.
+class GeneratedCatalogue : public test::SampleCatalogueFixture {
+protected:
+    static sPumpCurve EmptyCurve(sPump& pump, std::int32_t i) {
+        sPumpCurve empty;
+        empty.Parent = &pump;
+        empty.NumCurve = i;
+        return empty;
+    }
+};
+
+TEST_F(GeneratedCatalogue, StreamedSelectionEqualsReadAllThenRate) {
+    std::vector<sPump> demo;
+    {
+        const std::string saved = SqlQuery::dataBaseName;
+        SqlQuery::dataBaseName = KORVANE_DEMO_CATALOGUE;
+        demo = Pumps::GetAllDetails();
+        SqlQuery::dataBaseName = saved;
+    }
+    std::vector<sPump> pumps;
+    const float scales[][2] = {{1, 1}, {0.8f, 1.1f}, {1.3f, 0.7f}, {0.6f, 0.6f}};
+    for (std::size_t n = 0; n < demo.size(); ++n) {
+        for (const auto& [fq, fh] : scales) {
+            sPump p = demo[n];
+            p.model2 += static_cast<std::int32_t>(1000 * fq + 100 * fh);
+            for (sPumpCurve& c : p.pumpCurves) {
+                for (float& q : c.Q) q *= fq;
+                for (float& q : c.QPower) q *= fq;
+                for (float& hd : c.H) hd *= fh;
+                c.QBEP *= fq;
+                c.HBEP *= fh;
+            }
+            p.ComputeCoeff();
+            // Empty slots move the envelope to other curves: the smallest, or the largest, is missing.
+            if (n % 4 == 1) p.pumpCurves[4] = EmptyCurve(p, 4);
+            if (n % 9 == 2) p.pumpCurves[0] = EmptyCurve(p, 0);
+            pumps.push_back(p);
+            if (n % 5 == 0) {
+                p.suffix = "B";  // the same four key columns, another suffix
+                pumps.push_back(p);
+            }
+            if (n % 7 == 0) pumps.push_back(p);  // one name stored twice: equal values
+        }
+    }
+    std::shuffle(pumps.begin(), pumps.end(), std::mt19937(11));
+    {
+        SqlTransaction transaction;
+        for (const sPump& p : pumps) Pumps::Add(p);
+        transaction.Commit();
+    }
+    SqlQuery::ExecuteNonQuery("DROP INDEX PumpsKey");
+    CompareOverGrid(pumps);
+}
+
+}  // namespace
+}  // namespace korvane
