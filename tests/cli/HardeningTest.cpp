@@ -158,6 +158,12 @@ TEST_F(HardeningTest, MessagesShowOutsideTextEscapedShortAndOnOneLine) {
     ExpectUserError(huge, "...' (100001 bytes in all) is not a number");
     EXPECT_LT(huge.err.size(), 400u);
 
+    // Bytes that are not UTF-8 cannot go into a JSON error as they stand; the error is still one document.
+    WriteText(dir.Path() / "ansi.txt", "Sea \x96 water\tH2O\n");
+    const CliResult ansi = Run({"import", "corrosion-resistance", "ansi.txt", "--json", "--catalogue", cat});
+    ExpectUserError(ansi, "'Sea \\\\x96 water' is not UTF-8 text");
+    EXPECT_EQ(json::parse(ansi.err)["error"]["kind"], "import");
+
     // A file name the system refuses is the user's mistake, not an internal error.
     const CliResult longName = Run({"pumps", "list", "--catalogue", std::string(300, 'a') + ".db"});
     ExpectUserError(longName, "File name too long");
