@@ -74,9 +74,7 @@ std::string EscapeControls(std::string_view text) {
             continue;
         } else {
             // A stray byte, or each byte of a C1 control.
-            const bool c1 =
-                c == 0xC2 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80;
-            const std::size_t bytes = c1 ? 2 : 1;
+            const std::size_t bytes = IsC1Control(text, i) ? 2 : 1;
             for (std::size_t k = 0; k < bytes; ++k) AppendHex(out, static_cast<unsigned char>(text[i + k]));
             i += bytes;
             continue;
