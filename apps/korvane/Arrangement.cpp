@@ -67,15 +67,7 @@ void SpeedArgs::Add(CLI::App& cmd, bool withMaxSpeed) {
     cmd.add_option("--impeller", impeller, "impeller the drive turns: largest or trimmed")->capture_default_str();
 }
 
-void SpeedArgs::CheckUsed() const {
-    if (variable) return;
-    for (const auto& [text, name] : {std::pair{maxSpeed, "--max-speed"}, std::pair{minSpeed, "--min-speed"}})
-        if (!text.empty()) throw UserError(std::string(name) + ": applies to --variable-speed only");
-    if (impeller != "largest") throw UserError("--impeller: applies to --variable-speed only");
-}
-
 sDriveRequest SpeedArgs::Request() const {
-    CheckUsed();
     sDriveRequest r;
     r.variableSpeed = variable;
     r.maxSpeed = OptionalInt(maxSpeed, "--max-speed");
@@ -111,6 +103,7 @@ void RunArrangedSelect(const sArrangedSelectRequest& request, bool json, bool cs
     };
     column(vs ? "speed rpm" : "value", true);
     for (const char* h : {"impeller mm", "eff %", a.Count() > 1 ? "kW each" : "power kW", "NPSHr m"}) column(h, true);
+    if (vs) column("Q/QBEP %", true);
     if (a.Count() > 1) column("kW total", true);
     if (running)
         for (std::int32_t k = 1; k < a.Count(); ++k) column(std::to_string(k) + " running m3/h", true);
@@ -127,6 +120,8 @@ void RunArrangedSelect(const sArrangedSelectRequest& request, bool json, bool cs
                                      FormatNumber(c.spec.Efficiency, 1),
                                      FormatNumber(c.ShaftPower / 1000.0, 2),
                                      Number(c.spec.NPSH, 2, c.type != "SEW" && c.spec.NPSH > 0)};
+        // Where the duty lies against the best-efficiency point, which moves with the speed.
+        if (vs) row.push_back(FormatNumber(100.0 * result.shareQ / c.spec.QBEP, 0));
         if (a.Count() > 1) row.push_back(FormatNumber(c.ShaftPower * a.Count() / 1000.0, 2));
         for (std::size_t k = 0; running && k + 1 < c.running.size(); ++k)
             row.push_back(Number(c.running[k].point.Q, 1, c.running[k].point.Status == OperatingPointStatus::Found));

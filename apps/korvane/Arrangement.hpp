@@ -34,8 +34,6 @@ struct SpeedArgs {
 
     // withMaxSpeed adds --max-speed.
     void Add(CLI::App& cmd, bool withMaxSpeed);
-    // A user error when a drive option is given without --variable-speed.
-    void CheckUsed() const;
     sDriveRequest Request() const;
 };
 

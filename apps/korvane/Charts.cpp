@@ -5,6 +5,7 @@
 #include "Progress.hpp"
 
 #include "service/CalculatorService.hpp"
+#include "service/ChartService.hpp"
 
 #include "korvane/korvane.hpp"
 #include "korvane/render/render.hpp"
@@ -41,90 +42,50 @@ void Written(const std::string& path) {
 struct SheetArgs {
     std::string name, output, width = "900";
     DutyOptions duty;
+    sCurveSheetOptions options;
     SystemArgs system;
 };
 
-void WritePicture(const std::string& output, std::int32_t width, std::int32_t height,
-                  const std::function<void(Graphics&)>& draw);
-
 void RunSheet(Context& ctx, const SheetArgs& a) {
-    // With a system or a set, the sheet is that of each pump's share, and the system panel follows it.
-    std::optional<sArrangement> arrangement;
-    if (a.system.Given()) arrangement = SystemService::Resolve(a.system.Request(), a.duty.Resolve());
-    const sPumpSelector s = arrangement ? arrangement->Share(a.duty.Selector()) : a.duty.Selector();
-    const float density = a.duty.Density();
-    const std::int32_t width = ParseInt(a.width, "--width");
-    if (width < 300 || width > 10000) throw UserError("--width: expected 300 to 10000 pixels");
+    sSheetRequest r;
+    r.name = a.name;
+    r.duty = a.duty.Request();
+    r.width = ParseInt(a.width, "--width");
+    r.options = a.options;
+    if (a.system.Given()) r.arrangement = a.system.Request();
+    ChartService::Check(r);
     const std::string output = a.output.empty() ? a.name + ".png" : a.output;
     FormatOf(output, false);
-
-    const sPump pump = FindPump(ctx, a.name);
-    if (!pump.IsInside(s)) {
-        // Far beyond the curve ends, the extrapolation gives figures no pump has; a sheet showing them would
-        // mislead. Where no impeller reaches the point the sheet shows no rated figures at all.
-        const sPumpSpec spec = pump.GetPumpSpec(s);
-        const bool rated = pump.HasTrimmedImpeller(s);
-        if (rated && (!(spec.ImpSize > 0) || !(spec.Efficiency > 0 && spec.Efficiency <= 100) || !(spec.Power > 0)))
-            throw UserError("the duty point lies too far outside the curves of " + pump.GetPumpName() +
-                            " to draw its sheet (see 'korvane select' for pumps that reach it)");
-        std::cerr << "korvane: note: " << CurveSheetPage::OutsideNote(pump, s) << " of " << pump.GetPumpName()
-                  << (rated ? ": the figures are extrapolated" : ": the sheet shows no rated curve") << '\n';
-    }
-    if (pump.GetPumpSpec(s).DefectViscosityRange)
-        std::cerr << "korvane: note: " << kViscosityRangeNote << " for " << pump.GetPumpName()
-                  << ": the figures are uncertain\n";
+    ctx.OpenCatalogue();
+    std::vector<std::string> notes;
     {
         Progress progress("drawing the curve sheet");
-        if (arrangement) {
-            const sSystemChart chart{arrangement->system, arrangement->parallel, arrangement->series};
-            WritePicture(output, width, SystemCurveChart::PageHeight(width),
-                         [&](Graphics& g) { SystemCurveChart::DrawPage(g, pump, s, density, width, chart); });
-        } else {
-            WriteAtomically(output,
-                            [&](const std::string& file) { CurveSheetFile::Write(file, pump, s, density, width); });
-        }
+        WriteAtomically(output, [&](const std::string& file) { notes = ChartService::Sheet(r, file); });
     }
+    for (const auto& note : notes) std::cerr << "korvane: note: " << note << '\n';
     Written(output);
 }
 
 struct CoverageArgs {
     std::string type, speeds, viscosity = "1", brightness = "0.5", output;
+    bool literal = false;
 };
 
 void RunCoverage(Context& ctx, const CoverageArgs& a) {
-    std::vector<std::int32_t> speeds;
-    for (const auto& t : SplitList(a.speeds)) {
-        speeds.push_back(ParseInt(t, "--speeds"));
-        if (speeds.back() <= 0) throw UserError("--speeds: a speed must be above 0");
-    }
-    if (speeds.empty()) throw UserError("--speeds: give at least one speed");
-    const auto viscosity = static_cast<float>(ParseNumber(a.viscosity, "--viscosity"));
-    if (!(viscosity > 0)) throw UserError("--viscosity: the viscosity must be above 0 cSt");
-    const auto brightness = static_cast<float>(ParseNumber(a.brightness, "--brightness"));
-    if (!(brightness >= 0 && brightness <= 1)) throw UserError("--brightness: expected 0 to 1 (0.5 neutral)");
+    sCoverageRequest r;
+    r.type = a.type;
+    for (const auto& t : SplitList(a.speeds)) r.speeds.push_back(ParseInt(t, "--speeds"));
+    r.viscosity = ParseNumber(a.viscosity, "--viscosity");
+    r.brightness = ParseNumber(a.brightness, "--brightness");
+    r.bLiteral = a.literal;
+    ChartService::Check(r);
     const std::string output = a.output.empty() ? "coverage-" + a.type + ".png" : a.output;
-    FormatOf(output, true);
-
+    if (FormatOf(output, false) == Format::Pdf) throw UserError("-o: '" + output + "' must end in .png or .svg");
     ctx.OpenCatalogue();
-    const sOverlappingMinMax range = PumpSelector::GetOverlappingCurvesMinMax({a.type}, speeds, viscosity);
-    if (!(range.qMax > 0)) throw UserError("the catalogue holds no " + a.type + " pumps at " + a.speeds + " rpm");
-    // The log axes put qMax and hMax at the chart's outer edges, beyond the frame; these ranges leave the
-    // largest areas inside the frame with some room.
-    const float hMin = static_cast<float>(std::max(range.hMin * 0.8, 0.5));
-    const float qMax = static_cast<float>(std::pow(std::max(range.qMax, 2.0f), 1 / 0.85));
-    const float hMax = static_cast<float>(hMin * std::pow(std::max(range.hMax / hMin, 1.5f), 1 / 0.85));
-    // Laid out for 720 x 460 at (x, y): the axis titles reach 50/720 of the width left of x.
-    constexpr std::int32_t x = 90, y = 24, w = 1080, h = 690;
-    const Color bk = Colors::White;
-    CairoBitmap bitmap(x + w + 20, y + h + 60, bk);
     {
         Progress progress("drawing the coverage chart");
-        CairoGraphics g(bitmap);
-        Chart::DrawOverlappingCurves(g, a.type, speeds, qMax, hMin, hMax, x, y, w, h, viscosity, brightness, bk,
-                                     bitmap);
-        g.Finish();
+        WriteAtomically(output, [&](const std::string& file) { ChartService::Coverage(r, file); });
     }
-    WriteAtomically(output, [&bitmap](const std::string& file) { bitmap.SavePng(file); });
     Written(output);
 }
 
@@ -133,23 +94,8 @@ void RunCoverage(Context& ctx, const CoverageArgs& a) {
 // Draws a page of width x height on a PNG, SVG or PDF file, chosen by the file name.
 void WritePicture(const std::string& output, std::int32_t width, std::int32_t height,
                   const std::function<void(Graphics&)>& draw) {
-    WriteAtomically(output, [&](const std::string& path) {
-        const Format format = FormatOf(path, false);
-        if (format == Format::Png) {
-            CairoBitmap bitmap(width, height, Colors::White);
-            {
-                CairoGraphics g(bitmap);
-                draw(g);
-                g.Finish();
-            }
-            bitmap.SavePng(path);
-            return;
-        }
-        CairoGraphics g =
-            format == Format::Svg ? CairoGraphics::Svg(path, width, height) : CairoGraphics::Pdf(path, width, height);
-        draw(g);
-        g.Finish();
-    });
+    FormatOf(output, false);
+    WriteAtomically(output, [&](const std::string& path) { ChartService::WritePage(path, width, height, draw); });
 }
 
 struct LabFile {
@@ -368,6 +314,14 @@ void AddChartCommands(CLI::App& app, Context& ctx) {
         a->duty.Add(*cmd, true);
         cmd->add_option("-o,--output", a->output, "picture file: .png, .svg or .pdf (default NAME.png)");
         cmd->add_option("--width", a->width, "page width in pixels")->capture_default_str();
+        cmd->add_flag("--iso-efficiency", a->options.bIsoEfficiency,
+                      "lines of equal efficiency on the head panel (the default)");
+        cmd->add_flag_callback(
+            "--no-iso-efficiency", [a] { a->options.bIsoEfficiency = false; },
+            "leave out the lines of equal efficiency");
+        cmd->add_flag("--literal", a->options.bLiteral,
+                      "draw the panels exactly as the chart operations do: labels where they fall, efficiencies "
+                      "written on the curves, no lines of equal efficiency");
         a->system.Add(*cmd, true, true);
         OnRun(*cmd, ctx, [a, &ctx] { RunSheet(ctx, *a); });
     }
@@ -381,6 +335,8 @@ void AddChartCommands(CLI::App& app, Context& ctx) {
             ->capture_default_str();
         cmd->add_option("--brightness", a->brightness, "shade of the areas, 0 to 1")->capture_default_str();
         cmd->add_option("-o,--output", a->output, "PNG file (default coverage-TYPE.png)");
+        cmd->add_flag("--literal", a->literal,
+                      "draw exactly as the chart operation does: labels where they fall, in their own colours");
         OnRun(*cmd, ctx, [a, &ctx] { RunCoverage(ctx, *a); });
     }
     {

@@ -1,4 +1,5 @@
 #include "Cli.hpp"
+#include "Project.hpp"
 
 #include "Arrangement.hpp"
 #include "service/SelectService.hpp"
@@ -250,6 +251,9 @@ int Run(int argc, char** argv) {
     AddEquipmentCommands(app, ctx);
     AddEnergyCommand(app, ctx);
     AddCalculatorCommands(app, ctx);
+    AddProjectCommands(app, ctx);
+    AddDataSheetCommand(app, ctx);
+    AddServeCommand(app, ctx);
     ShowGlobalOptions(app, "korvane", app);
 
     const bool json = WantsJson(argc, argv);

@@ -5,6 +5,7 @@
 #include "Support.hpp"
 
 #include "service/Duty.hpp"
+#include "service/SelectService.hpp"
 
 #include "korvane/korvane.hpp"
 
@@ -17,7 +18,6 @@
 namespace korvane::cli {
 
 // The one line rate, select and sheet give when a rating rests on viscosity factors outside their range.
-inline constexpr const char* kViscosityRangeNote = "viscosity correction outside the method's range";
 
 // Global options and what the chosen command will do once parsing has finished.
 struct Context {
@@ -109,6 +109,7 @@ void AddPumpCommands(CLI::App& app, Context& ctx);
 void AddPumpCheckCommands(CLI::App& pumps, Context& ctx);
 void AddSelectCommands(CLI::App& app, Context& ctx);
 void AddCalculatorCommands(CLI::App& app, Context& ctx);
+void AddServeCommand(CLI::App& app, Context& ctx);
 
 // Runs the tool; returns the exit code (0 done, 1 user error, 2 internal error).
 int Run(int argc, char** argv);

@@ -129,7 +129,8 @@ void AddEnergyCommand(CLI::App& app, Context& ctx) {
                                 "static head of the system (default 0: all friction); the system curve runs "
                                 "through the duty point",
                                 false);
-    cmd->add_option("--profile", a->profile, "a load step FRACTION:HOURS of the duty flow, e.g. 0.75:3000 (repeat)");
+    cmd->add_option("--profile", a->profile, "a load step FRACTION:HOURS of the duty flow, e.g. 0.75:3000 (repeat)")
+        ->allow_extra_args(false);
     cmd->add_option("--profile-file", a->profileFile, "load steps from a CSV file of fraction and hours");
     cmd->add_option("--hours", a->hours, "hours a year at the duty point, without a profile");
     cmd->add_option("--tariff", a->tariff, "price of a kWh")->required();

@@ -1,6 +1,7 @@
 // Selection and rating of catalogue pumps at a duty point.
 
 #include "Arrangement.hpp"
+#include "Batch.hpp"
 #include "Cli.hpp"
 #include "Progress.hpp"
 #include "Table.hpp"
@@ -51,9 +52,19 @@ struct SelectArgs {
     bool csv = false;
     SpeedArgs speed;
     SystemArgs system;
+    BatchOptions batch;
 };
 
 void RunSelect(Context& ctx, const SelectArgs& a) {
+    if (a.batch.Given()) {
+        if (a.speed.Request().variableSpeed || a.system.Given())
+            throw UserError("--batch selects at the catalogue speeds, without --variable-speed or a system curve");
+        std::int64_t limit = 1;
+        if (a.limitOption->count() > 0) limit = ParseInt(a.limit, "--limit");
+        if (limit <= 0) throw UserError("--limit: expected a count above 0");
+        RunBatch(ctx, a.batch, static_cast<std::size_t>(limit), a.duty.json);
+        return;
+    }
     CheckOneFormat(a.duty.json, a.csv);
     sSelectRequest r;
     r.duty = a.duty.Request();
@@ -62,6 +73,7 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
     r.impellerType = a.impellerType;
     if (a.limitOption->count() > 0) r.limit = ParseInt(a.limit, "--limit");
     const sDriveRequest drive = a.speed.Request();
+    SystemService::Resolve(drive);  // refuses drive options without the drive
     ctx.OpenCatalogue();
     if (drive.variableSpeed || a.system.Given())
         return RunArrangedSelect({r, a.system.Request(), drive}, a.duty.json, a.csv);
@@ -176,7 +188,16 @@ void AddSelectCommands(CLI::App& app, Context& ctx) {
         cmd->add_option("--impeller-type", a->impellerType,
                         "impeller type wanted for SEW pumps, e.g. Vortex or Channel")
             ->capture_default_str();
-        a->limitOption = cmd->add_option("--limit", a->limit, "show at most N candidates");
+        a->limitOption =
+            cmd->add_option("--limit", a->limit, "show at most N candidates (with --batch: per row, default 1)");
+        a->batch.Add(*cmd);
+        // A batch file carries its own duty points; a single selection needs both, as a usage error.
+        for (const auto* q : {a->duty.duty.flow.get(), a->duty.duty.head.get()}) q->option->required(false);
+        cmd->parse_complete_callback([a] {
+            if (a->batch.Given()) return;
+            for (const auto* q : {a->duty.duty.flow.get(), a->duty.duty.head.get()})
+                if (!q->Given()) throw CLI::RequiredError("--" + q->name);
+        });
         AddCsv(*cmd, a->csv);
         cmd->add_flag("--variable-speed", a->speed.variable,
                       "drive each pump at the speed at which its impeller meets the duty point");

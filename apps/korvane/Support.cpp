@@ -1,5 +1,6 @@
 #include "Support.hpp"
 
+#include "korvane/detail/NumberText.hpp"
 #include "korvane/korvane.hpp"
 #include "korvane/units/detail/TextFile.hpp"
 
@@ -30,37 +31,25 @@ std::string_view Trim(std::string_view s) {
 }  // namespace
 
 double ParseNumber(std::string_view text, std::string_view what) {
-    const std::string_view t = Trim(text);
-    std::istringstream in{std::string(t)};
-    in.imbue(std::locale());
-    double value = 0;
-    in >> value;
-    if (t.empty() || in.fail() || (in >> std::ws, !in.eof()) || !std::isfinite(value)) {
+    const auto value = NumberText::Read(text, NumberSource::Typed);
+    if (!value) {
         // "100.5" typed under a locale that writes 100,5: say which form is expected.
         const char point = std::use_facet<std::numpunct<char>>(std::locale()).decimal_point();
-        std::istringstream plain{std::string(t)};
-        plain.imbue(std::locale::classic());
-        double d = 0;
-        plain >> d;
-        if (point != '.' && !t.empty() && !plain.fail() && (plain >> std::ws, plain.eof()))
+        if (point != '.' && NumberText::Read(text, NumberSource::Typed, std::locale::classic()))
             throw UserError(std::string(what) + ": " + Quoted(text) + " is not a number in this locale, which writes " +
                             FormatNumber(1.5, 1) + " (or pass --locale C)");
         throw UserError(std::string(what) + ": " + Quoted(text) + " is not a number");
     }
     // Every typed quantity ends up in a 32-bit field; beyond its range it would turn into infinity.
-    if (std::fabs(value) > std::numeric_limits<float>::max())
+    if (std::fabs(*value) > std::numeric_limits<float>::max())
         throw UserError(std::string(what) + ": " + Quoted(text) + " is too large");
-    return value;
+    return *value;
 }
 
 std::int32_t ParseInt(std::string_view text, std::string_view what) {
-    std::string_view t = Trim(text);
-    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
-    std::int32_t value = 0;
-    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-    if (t.empty() || ec != std::errc() || end != t.data() + t.size())
-        throw UserError(std::string(what) + ": " + Quoted(text) + " is not a whole number");
-    return value;
+    const auto value = NumberText::ReadInteger(text);
+    if (!value) throw UserError(std::string(what) + ": " + Quoted(text) + " is not a whole number");
+    return *value;
 }
 
 namespace {

@@ -21,8 +21,12 @@ target_sources(korvane_cli PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/EnergyCommand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Charts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Equipment.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Calculators.cpp)
-target_link_libraries(korvane_cli PRIVATE korvane::service korvane::korvane korvane::render korvane_options
+  ${CMAKE_CURRENT_LIST_DIR}/Calculators.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Serve.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Project.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DataSheet.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Batch.cpp)
+target_link_libraries(korvane_cli PRIVATE korvane::web korvane::service korvane::korvane korvane::render korvane_options
   CLI11::CLI11 nlohmann_json::nlohmann_json)
 if(KORVANE_INSTALL)
   # A shared build's tool finds its libraries next to it, wherever the prefix is moved.

@@ -1,6 +1,7 @@
 // Cost of rating one catalogue pump at a duty point, the unit of work of a selection.
 #include <benchmark/benchmark.h>
 
+#include "korvane/hydraulics/SpeedChange.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 #include "support/ExamplePump.hpp"
 
@@ -29,9 +30,20 @@ void IsInside(benchmark::State& state, float viscosity) {
     for (auto _ : state) benchmark::DoNotOptimize(pump.IsInside(duty));
 }
 
+// A variable-speed rating: the speed search and the rating at the speed found, per candidate pump.
+void RateAtSpeed(benchmark::State& state, float viscosity) {
+    const korvane::sPump pump = korvane::test::ExamplePump();
+    const korvane::sPumpSelector duty = Duty(viscosity);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            korvane::SpeedChange::RateAtSpeed(pump, duty, korvane::SpeedImpeller::Largest, 0, pump.speed));
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(GetPumpSpec, water, 1.0f);
 BENCHMARK_CAPTURE(GetPumpSpec, viscous_100cSt, 100.0f);
 BENCHMARK_CAPTURE(IsInside, water, 1.0f);
 BENCHMARK_CAPTURE(IsInside, viscous_100cSt, 100.0f);
+BENCHMARK_CAPTURE(RateAtSpeed, water, 1.0f);
+BENCHMARK_CAPTURE(RateAtSpeed, viscous_100cSt, 100.0f);

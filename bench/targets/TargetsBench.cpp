@@ -129,13 +129,14 @@ void RateBench(benchmark::State& state, int pumps, const std::string& name) {
     }
 }
 
-// The pumps of a catalogue file, read once per run.
-const std::vector<sPump>& PumpsOf(int pumps) {
+// The first `count` pumps of the smallest bench catalogue that has as many, read once per run.
+const std::vector<sPump>& PumpsOf(int count) {
     static std::map<int, std::vector<sPump>> read;
-    auto& list = read[pumps];
+    auto& list = read[count];
     if (list.empty()) {
-        SqlQuery::dataBaseName = Catalogue(pumps);
+        SqlQuery::dataBaseName = Catalogue(count <= 1000 ? 1000 : count <= 10000 ? 10000 : 50000);
         list = Pumps::GetAllDetails();
+        list.resize(std::min(list.size(), static_cast<std::size_t>(count)));
     }
     return list;
 }
@@ -201,7 +202,8 @@ void CommitPerRowBench(benchmark::State& state) {
             m.type = "EExd EExde II";
             m.rpm = 2900;
             m.KW = 0.37f + 0.1f * static_cast<float>(i);
-            m.Frame = "D" + std::to_string(71 + i % 330) + "M";
+            m.Frame = std::to_string(71 + i % 330);
+            m.Frame += 'M';
             Motor::Add(m);
         }
     }

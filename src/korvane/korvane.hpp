@@ -78,7 +78,10 @@
 #include "korvane/charts/ChartText.hpp"
 #include "korvane/charts/ControlPaint.hpp"
 #include "korvane/charts/CurveSheetPage.hpp"
+#include "korvane/charts/DataSheetPage.hpp"
 #include "korvane/charts/Graphics.hpp"
+#include "korvane/charts/IsoEfficiency.hpp"
+#include "korvane/charts/LabelGraphics.hpp"
 #include "korvane/charts/OffsetGraphics.hpp"
 #include "korvane/charts/PanelLayout.hpp"
 #include "korvane/charts/ScaleWalk.hpp"
@@ -86,6 +89,7 @@
 
 // charts: coverage and lab test charts
 #include "korvane/charts/Chart.hpp"
+#include "korvane/charts/CoveragePage.hpp"
 #include "korvane/charts/Picture.hpp"
 #include "korvane/charts/sLabTestPoint.hpp"
 
@@ -114,6 +118,8 @@
 
 // project records
 #include "korvane/project/FarsiDate.hpp"
+#include "korvane/project/ItemDataSheet.hpp"
+#include "korvane/project/ItemRating.hpp"
 #include "korvane/project/ProjectFile.hpp"
 #include "korvane/project/State.hpp"
 #include "korvane/project/sCustomerInformation.hpp"

@@ -162,6 +162,7 @@ Json EnergyService::ToJson(const sEnergyAnswer& a) {
                                {"points", std::move(points)}});
     }
     doc["methods"] = std::move(methods);
+    JsonDocument::KeepUsedUnits(doc);
     return doc;
 }
 

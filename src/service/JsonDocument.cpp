@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <set>
 
 namespace korvane {
 
@@ -69,6 +70,33 @@ Json JsonDocument::Error(const std::exception& failure,
     // The library's other failures describe what the caller gave it.
     if (dynamic_cast<const korvane::Error*>(&failure) != nullptr) return Error("input", failure.what());
     return Error("internal", std::string("internal error: ") + failure.what());
+}
+
+namespace {
+
+void CollectKeys(const Json& v, std::set<std::string>& keys) {
+    if (v.is_object())
+        for (const auto& [key, item] : v.items()) {
+            keys.insert(key);
+            CollectKeys(item, keys);
+        }
+    if (v.is_array())
+        for (const auto& item : v) CollectKeys(item, keys);
+}
+
+}  // namespace
+
+void JsonDocument::KeepUsedUnits(Json& document) {
+    std::set<std::string> keys;
+    for (const auto& [key, item] : document.items())
+        if (key != "units") {
+            keys.insert(key);
+            CollectKeys(item, keys);
+        }
+    Json units = Json::object();
+    for (const auto& [key, unit] : document["units"].items())
+        if (keys.contains(key)) units[key] = unit;
+    document["units"] = std::move(units);
 }
 
 }  // namespace korvane

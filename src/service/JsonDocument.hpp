@@ -36,6 +36,10 @@ public:
     // unit of its numbers.
     static Json New(Json units = Json::object());
 
+    // Drops from the document's units every key that no part of the document holds: a document whose parts
+    // depend on the request states the units of what it has.
+    static void KeepUsedUnits(Json& document);
+
     // The document as the front ends send it: indented by two, one newline at the end.
     static std::string Text(const Json& document);
 

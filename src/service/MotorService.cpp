@@ -3,6 +3,8 @@
 #include "service/RequestError.hpp"
 #include "service/SelectService.hpp"
 
+#include "korvane/detail/NumberText.hpp"
+
 #include <cmath>
 #include <locale>
 #include <optional>
@@ -12,19 +14,9 @@ namespace korvane {
 
 namespace {
 
-// A whole text as a number in the process's number format, as the library reads its power texts.
-std::optional<double> ReadNumber(const std::string& text) {
-    std::istringstream in(text);
-    in.imbue(std::locale());
-    double value = 0;
-    in >> value;
-    if (text.empty() || in.fail() || (in >> std::ws, !in.eof()) || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
 // The library quietly ignores a power text it cannot read; a typing mistake is better reported.
 double CheckNumberText(const std::string& text, const std::string& parameter) {
-    const auto value = ReadNumber(text);
+    const auto value = NumberText::Read(text, NumberSource::Typed);
     if (!value) throw RequestError(parameter, "'" + text + "' is not a number");
     return *value;
 }
@@ -125,7 +117,7 @@ Json MotorService::ToJson(const sMotorResult& r) {
     // The ratings as numbers in the unit stated above, as shown (two decimals at most).
     Json ratings = Json::array();
     for (const auto& item : r.options) {
-        const auto number = ReadNumber(item.substr(0, item.find(' ')));
+        const auto number = NumberText::Read(item.substr(0, item.find(' ')), NumberSource::Typed);
         ratings.push_back(number ? JsonFloat(static_cast<float>(*number)) : Json(nullptr));
     }
     doc["PowerOptions"] = std::move(ratings);

@@ -14,6 +14,9 @@
 
 namespace korvane {
 
+// How the front ends name a rating whose viscosity correction is outside its range.
+inline constexpr const char* kViscosityRangeNote = "viscosity correction outside the method's range";
+
 // What to rank ("types", "speeds", "impeller-type", "limit" name the parameters).
 struct sSelectRequest {
     sDutyRequest duty;                  // duty point, liquid and NPSH test
@@ -44,7 +47,7 @@ struct sRateResult {
     sDuty duty;            // the duty point in working units
     std::string name;      // pump name
     bool bInside = false;  // the duty point lies within the pump's curves
-    std::string outside;   // where it lies when it does not ("duty point above the largest impeller"), else empty
+    std::string outside;   // where it lies when it does not ("above the largest impeller"), else empty
     sPumpSpec spec;        // rating at the duty point
 };
 

@@ -106,6 +106,13 @@ sArrangement SystemService::Resolve(const sArrangementRequest& r, const sDuty& d
 }
 
 sVariableSpeedQuery SystemService::Resolve(const sDriveRequest& r) {
+    if (!r.variableSpeed) {
+        const char* given = r.maxSpeed                ? "max-speed"
+                            : r.minSpeed              ? "min-speed"
+                            : r.impeller != "largest" ? "impeller"
+                                                      : nullptr;
+        if (given != nullptr) throw RequestError(given, "applies to a variable-speed drive only");
+    }
     sVariableSpeedQuery q;
     q.MaxSpeed = Speed(r.maxSpeed, "max-speed");
     q.MinSpeed = Speed(r.minSpeed, "min-speed");
@@ -268,6 +275,7 @@ Json SystemService::ToJson(const sArrangedSelectResult& result) {
         candidates.push_back(std::move(j));
     }
     doc["candidates"] = std::move(candidates);
+    JsonDocument::KeepUsedUnits(doc);
     return doc;
 }
 
@@ -290,6 +298,7 @@ Json SystemService::ToJson(const sOperatingResult& result) {
     }
     doc["impellers"] = std::move(impellers);
     if (!result.running.empty()) doc["running"] = RunningJson(result.running);
+    JsonDocument::KeepUsedUnits(doc);
     return doc;
 }
 

@@ -107,7 +107,8 @@ class SystemService {
 public:
     // The system curve and the set for a duty point; a request error naming the first value that cannot be used.
     static sArrangement Resolve(const sArrangementRequest& request, const sDuty& duty);
-    // The drive's limits and impeller; a request error for a bad speed or impeller name.
+    // The drive's limits and impeller; a request error for a bad speed or impeller name, or for either without
+    // the variable-speed drive.
     static sVariableSpeedQuery Resolve(const sDriveRequest& request);
 
     // Ranks the catalogue's pumps for their share of the duty, at fixed or variable speed; the catalogue must

@@ -245,6 +245,22 @@ TEST(CoverageArea, OutlineFollowsBothImpellersAndTheStraightEnds) {
     EXPECT_EQ(std::get<SolidBrush>(texts[0].brush).color, Color::FromRgb(192, 192, 192));
 }
 
+// With its trailing slots empty, the area runs down to the smallest measured impeller, not to zero head.
+TEST(CoverageArea, APumpWithEmptySlotsEndsAtItsSmallestCurve) {
+    sPump pump = CoveragePump("OH1", 50, 200, "", 2900, 100, 60);
+    for (std::size_t c : {3u, 4u}) {
+        pump.pumpCurves[c] = sPumpCurve{};
+        pump.pumpCurves[c].Parent = &pump;
+    }
+    RecordingGraphics g;
+    pump.Draw(g, SolidBrush{Colors::Red}, Pen{Colors::Black, 1.5f}, 1000, 200, 5, 720, 460, 0, 0, false, 1);
+    const auto fills = g.CallsOf(GraphicsOp::FillClosedCurve);
+    ASSERT_EQ(fills.size(), 1u);
+    float lowest = 0;
+    for (const PointF& q : fills[0].Points) lowest = std::max(lowest, q.Y);
+    EXPECT_NEAR(lowest, Maths::FromHToY(pump.pumpCurves[2].H[4]), 1.0f);
+}
+
 TEST(CoverageArea, ModelLabelSitsLeftOfAndAboveTheEndOfTheLargestImpeller) {
     const sPump pump = CoveragePump("OH1", 80, 400, "XL", 1450, 300, 60);
     RecordingGraphics g;

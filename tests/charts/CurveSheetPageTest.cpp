@@ -27,9 +27,12 @@ bool HasText(const RecordingGraphics& g, const std::string& text) {
 TEST(CurveSheetPage, TitleBlockAndThreePanelsFitThePage) {
     const sPump pump = test::ExamplePump();
     const sPumpSelector duty = Duty(50, 50);
-    for (const std::int32_t width : {600, 900, 1400}) {
+    for (const auto& [width, literal] :
+         {std::pair{600, false}, std::pair{900, false}, std::pair{1400, false}, std::pair{900, true}}) {
         RecordingGraphics g;
-        CurveSheetPage::Draw(g, pump, duty, 1000, width);
+        sCurveSheetOptions options;
+        options.bLiteral = literal;
+        CurveSheetPage::Draw(g, pump, duty, 1000, width, options);
         const float height = static_cast<float>(CurveSheetPage::PageHeight(width));
         EXPECT_GT(height, width);
 
@@ -50,9 +53,10 @@ TEST(CurveSheetPage, TitleBlockAndThreePanelsFitThePage) {
         EXPECT_EQ(flowTitles, 3);
         for (const auto& c : g.CallsOf(GraphicsOp::DrawStringInBox))
             EXPECT_LE(c.Rect.X + c.Rect.Width, static_cast<float>(width) + 1) << c.Text << " at width " << width;
-        // Panels are clipped one by one and the clip is lifted at the end.
+        // Panels are clipped one by one and the clip is lifted at the end; labels placed at the end of a
+        // published page are drawn under their panels' clips again.
         const auto clips = g.CallsOf(GraphicsOp::SetClip);
-        ASSERT_EQ(clips.size(), 6u);
+        ASSERT_EQ(clips.size() == 6u, literal);
         EXPECT_EQ(clips.back().Rect, (RectangleF{0, 0, static_cast<float>(width), height}));
     }
 }
@@ -75,6 +79,15 @@ TEST(CurveSheetPage, SaysWhyTheDutyPointLiesOutsideThePump) {
         EXPECT_TRUE(HasText(g, c.note)) << c.note;
         EXPECT_EQ(HasText(g, "none at this duty point"), !c.pump.HasTrimmedImpeller(c.duty)) << c.note;
     }
+}
+
+TEST(CurveSheetPage, SaysWhenTheViscosityCorrectionIsOutOfRange) {
+    sPumpSelector thick = Duty(45, 45);
+    thick.bViscosity = true;
+    thick.viscosity = 4000;
+    RecordingGraphics g;
+    CurveSheetPage::Draw(g, test::ExamplePump(), thick, 1000);
+    EXPECT_TRUE(HasText(g, "viscosity correction for 4000 cSt outside the method's range"));
 }
 
 TEST(CurveSheetPage, ASubmersiblePumpHasNoNPSHPanel) {

@@ -4,6 +4,9 @@ korvane_add_test(charts_sheet_tests
   ${CMAKE_CURRENT_LIST_DIR}/ScalesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CurveSheetTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CurveSheetPageTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LabelGraphicsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IsoEfficiencyTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DataSheetPageTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SystemCurveChartTest.cpp
   LIBS korvane::render)
 korvane_add_test(charts_robustness_tests ${CMAKE_CURRENT_LIST_DIR}/ChartsRobustnessTest.cpp LIBS korvane::render)

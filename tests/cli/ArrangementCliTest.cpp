@@ -131,6 +131,9 @@ TEST_F(ArrangementCliTest, EnergyComparesTheControlMethods) {
     ASSERT_EQ(file["methods"].size(), 2u);
     EXPECT_EQ(file["methods"][1]["Energy"], m[1]["Energy"]);
 
+    // A load step takes one value: the pump's name may follow it.
+    Ok(With({"energy", "--flow", "100", "--head", "50", "--profile", "1:8000", "OH1-65-200-2900", "--tariff", "0.1"}));
+
     args = base;
     args.insert(args.end(), {"--hours", "8000", "--variable-speed"});
     const std::string text = Ok(With(args));
@@ -157,7 +160,7 @@ TEST_F(ArrangementCliTest, MistakesAreNamed) {
         std::string message;
     } cases[] = {
         {{"select", "--flow", "100", "--head", "50", "--impeller", "trimmed"},
-         "--impeller: applies to --variable-speed only"},
+         "--impeller: applies to a variable-speed drive only"},
         {{"select", "--flow", "100", "--head", "50", "--variable-speed", "--impeller", "half"},
          "--impeller: expected largest or trimmed, not 'half'"},
         {{"select", "--flow", "100", "--head", "50", "--variable-speed", "--min-speed", "3000", "--max-speed", "2000"},
@@ -180,7 +183,7 @@ TEST_F(ArrangementCliTest, MistakesAreNamed) {
          "the duty point lies outside the curves of OH1-65-200-2900"},
         {{"energy", "OH1-65-200-2900", "--flow", "100", "--head", "50", "--tariff", "0.1", "--hours", "10",
           "--min-speed", "900"},
-         "--min-speed: applies to --variable-speed only"},
+         "--min-speed: applies to a variable-speed drive only"},
     };
     for (const auto& c : cases) {
         const CliResult r = Run(With(c.args));

@@ -109,8 +109,9 @@ TEST_F(CliTest, ConvertUsesTheLibraryConversions) {
         std::string line;
     } cases[] = {
         {{"convert", "212", "F"}, "212 F = 100 C\n"},
-        {{"convert", "10", "psig"}, "10 psig = 146 bara\n"},
-        {{"convert", "146", "psig", "--back"}, "146 bara = 10 psig\n"},
+        {{"convert", "10", "psig"}, "10 psig = 1.702726 bara\n"},
+        {{"convert", "1.702726", "psig", "--back"}, "1.702726 bara = 10 psig\n"},
+        {{"convert", "1", "barg"}, "1 barg = 2.01325 bara\n"},
         {{"convert", "7.5", "kw"}, "7.5 kw = 7.5 kw\n"},
         {{"convert", "2500", "mm", "--locale", "C"}, "2500 mm = 2.5 m\n"},
     };
@@ -258,6 +259,11 @@ TEST_F(CliTest, RateGivesTheSpecOfOnePump) {
                     line.ends_with(" (water)"))
             << line;
     }
+    // Outside the curves the text says where the point lies.
+    EXPECT_NE(Ok({"rate", top["name"], "--flow", "100", "--head", "150", "--catalogue", cat})
+                  .find("\nThe duty point lies outside the pump's curves (above the largest impeller): the figures are "
+                        "extrapolated.\n"),
+              std::string::npos);
     // Outside the viscosity correction's range each command says so in one line.
     const std::vector<std::string> thick = {"--flow", "100", "--head", "50", "--viscosity", "4000", "--catalogue", cat};
     const auto with = [&](std::vector<std::string> args) {
@@ -429,8 +435,8 @@ TEST_F(CliTest, SheetWritesTheChosenPictureType) {
         Run({"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "150", "-o", "above.png", "--catalogue", cat});
     EXPECT_EQ(above.code, 0) << above.err;
     EXPECT_EQ(above.err,
-              "korvane: note: duty point above the largest impeller of OH1-65-200-2900: the sheet shows no rated "
-              "curve\n");
+              "korvane: note: the duty point lies above the largest impeller of OH1-65-200-2900: the sheet shows "
+              "no rated curve\n");
     EXPECT_TRUE(fs::exists(dir.Path() / "above.png"));
     const CliResult r =
         Run({"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "50", "-o", "sheet.gif", "--catalogue", cat});
@@ -439,6 +445,36 @@ TEST_F(CliTest, SheetWritesTheChosenPictureType) {
     // Pictures are written beside their place and renamed: nothing else is left in the folder.
     for (const auto& entry : fs::directory_iterator(dir.Path()))
         EXPECT_EQ(entry.path().filename().string().find(".korvane-"), std::string::npos) << entry.path();
+}
+
+TEST_F(CliTest, SheetAndCoverageDrawAsTheChartOperationsDoOnlyWhenAskedTo) {
+    const std::string cat = Demo();
+    auto sheet = [&](const std::string& file, std::vector<std::string> extra) {
+        std::vector<std::string> args{"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "50", "-o",
+                                      file,    "--catalogue",     cat};
+        args.insert(args.end(), extra.begin(), extra.end());
+        Ok(args);
+        return ReadText(dir.Path() / file);
+    };
+    auto count = [](const std::string& text, const std::string& what) {
+        std::size_t n = 0;
+        for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    const std::string published = sheet("published.svg", {});
+    const std::string literal = sheet("literal.svg", {"--literal"});
+    const std::string plain = sheet("plain.svg", {"--no-iso-efficiency"});
+    // The head panel writes the rated impeller with two decimals, the others with one; a published page says it once.
+    EXPECT_GT(count(literal, ">Ø 196.17</text>"), 0u);
+    EXPECT_EQ(count(published, ">Ø 196.17</text>"), 0u);
+    EXPECT_EQ(count(published, ">Ø 196.2</text>"), 3u);
+    // Lines of equal efficiency are labelled in whole percent; without them the page has fewer texts.
+    EXPECT_GT(count(published, "<text"), count(plain, "<text"));
+    EXPECT_EQ(sheet("iso.svg", {"--iso-efficiency"}), published);
+
+    Ok({"coverage", "--type", "OH1", "--speeds", "2900", "-o", "a.png", "--catalogue", cat});
+    Ok({"coverage", "--type", "OH1", "--speeds", "2900", "-o", "b.png", "--literal", "--catalogue", cat});
+    EXPECT_NE(ReadText(dir.Path() / "a.png"), ReadText(dir.Path() / "b.png"));
 }
 
 TEST_F(CliTest, PumpChecksPrintTheirMessagesInOrderAndKeepWhatEarlierLinesStored) {

@@ -84,6 +84,18 @@ TEST_F(MachineOutputTest, EveryCommandsJsonFitsItsSchema) {
         {"pumps-check", {"pumps", "check", "OH1", "list.txt", "--catalogue", "demo.db"}},
         {"catalogue-info", {"catalogue", "info", "--catalogue", "demo.db"}},
         {"labtest", {"labtest", "lab.json", "-o", "lab.svg"}},
+        {"select-arranged",
+         {"select", "--flow", "100", "--head", "50", "--variable-speed", "--min-speed", "1000", "--catalogue",
+          "demo.db"}},
+        {"select-arranged",
+         {"select", "--flow", "100", "--head", "50", "--parallel", "2", "--static-head", "20", "--catalogue",
+          "demo.db"}},
+        {"rate-system",
+         {"rate", "OH1-65-200-2900", "--flow", "200", "--head", "50", "--static-head", "20", "--parallel", "2",
+          "--catalogue", "demo.db"}},
+        {"energy",
+         {"energy", "OH1-65-200-2900", "--flow", "100", "--head", "50", "--profile", "1:4000", "--profile", "0.5:4000",
+          "--tariff", "0.2", "--variable-speed", "--catalogue", "demo.db"}},
     };
     for (const auto& c : cases) {
         auto args = c.args;

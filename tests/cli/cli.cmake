@@ -6,6 +6,7 @@ if(TARGET korvane_cli)
     ${CMAKE_CURRENT_LIST_DIR}/CliTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HardeningTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KillTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OfferCliTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ArrangementCliTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MachineOutputTest.cpp
     LIBS nlohmann_json::nlohmann_json)

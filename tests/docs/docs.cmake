@@ -48,3 +48,10 @@ if(TARGET korvane_import_example AND TARGET korvane_cli)
     "size 1: bores 28 / 24\n.*couplings-bad.txt line 3 field 2 \\(TkN\\): '6o' is not an integer\nline 3, field 2, column TkN\nsize 1: bores 28 / 24\n.*size 10: "
     "$<TARGET_FILE:korvane_cli> catalogue create c.db >/dev/null && $<TARGET_FILE:korvane_import_example> c.db '${PROJECT_SOURCE_DIR}/data/demo/couplings.txt' && $<TARGET_FILE:korvane_import_example> c.db '${CMAKE_CURRENT_LIST_DIR}/couplings-bad.txt'")
 endif()
+
+# The offer example keeps a project in a file and writes its two-page offer.
+if(TARGET korvane_offer_example AND KORVANE_DEMO_CATALOGUE)
+  korvane_docs_example(offer_example
+    "[A-Z0-9-]+: [0-9.]+ %, motor [0-9.]+ kW\noffer.pdf: 2 pages"
+    "$<TARGET_FILE:korvane_offer_example> '${KORVANE_DEMO_CATALOGUE}' 100 50 p.kvp offer.pdf && test -s p.kvp && test -s offer.pdf")
+endif()

@@ -61,6 +61,7 @@ std::vector<sSelectedPump> ReadAllThenRate(const sPumpSelector& s, float density
         c.spec = pump.GetPumpSpec(s);
         c.value = c.spec.value;
         c.bRed = c.spec.bRed;
+        c.bViscosityRange = c.spec.DefectViscosityRange;
     }
     for (std::size_t i = 0; i < selected.size(); ++i)
         for (std::size_t j = i + 1; j < selected.size(); ++j)
@@ -102,6 +103,7 @@ void ExpectSame(const sSelectedPump& a, const sSelectedPump& b, const std::strin
         EXPECT_EQ(y.Parent, &b.pump);
     }
     EXPECT_EQ(a.bRed, b.bRed);
+    EXPECT_EQ(a.bViscosityRange, b.bViscosityRange);
     EXPECT_EQ(Bits(a.value), Bits(b.value));
     const sPumpSpec& p = a.spec;
     const sPumpSpec& q = b.spec;
@@ -114,7 +116,7 @@ void ExpectSame(const sSelectedPump& a, const sSelectedPump& b, const std::strin
     EXPECT_EQ(Bits(p.Pcoeff), Bits(q.Pcoeff));
     for (auto flag :
          {&sPumpSpec::bRed, &sPumpSpec::DefectNPSH, &sPumpSpec::DefectAllowableRegion, &sPumpSpec::DefectPreferedRegion,
-          &sPumpSpec::DefectFreelanceQH, &sPumpSpec::DefectNotHExcessive5})
+          &sPumpSpec::DefectFreelanceQH, &sPumpSpec::DefectNotHExcessive5, &sPumpSpec::DefectViscosityRange})
         EXPECT_EQ(p.*flag, q.*flag);
 }
 

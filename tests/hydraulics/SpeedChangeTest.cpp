@@ -148,6 +148,16 @@ TEST(SpeedChangeTest, LargestImpellerMeetsTheDutyAtTheLowestWholeSpeed) {
     }
 }
 
+TEST(SpeedChangeTest, TheRatingsOtherDefectsStayRed) {
+    // Beyond the viscosity correction's range the fixed-speed rating is red; the driven one too.
+    const sSpeedRating r =
+        SpeedChange::RateAtSpeed(test::ExamplePump(2900), Duty(40, 45, 4500), SpeedImpeller::Largest, 0, 2900);
+    ASSERT_EQ(r.Status, SpeedStatus::Found);
+    EXPECT_TRUE(r.spec.DefectViscosityRange);
+    EXPECT_FALSE(r.spec.DefectNotHExcessive5);
+    EXPECT_TRUE(r.spec.bRed);
+}
+
 TEST(SpeedChangeTest, SpeedRangeLimits) {
     const sPump pump = test::ExamplePump(2900);
     const sPumpSelector high = Duty(40, 70);  // above the largest impeller at 2900 rpm

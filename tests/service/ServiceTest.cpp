@@ -1,8 +1,10 @@
 #include "service/CatalogueService.hpp"
+#include "service/EnergyService.hpp"
 #include "service/JsonDocument.hpp"
 #include "service/MotorService.hpp"
 #include "service/RequestError.hpp"
 #include "service/SelectService.hpp"
+#include "service/SystemService.hpp"
 
 #include "cli/RunKorvane.hpp"
 #include "support/TempDir.hpp"
@@ -45,6 +47,19 @@ TEST_F(ServiceTest, AnswersWithTheBytesTheCommandLinePrints) {
     motor.name = "OH1-65-200-2900";
     motor.duty = Duty(100, "", 50);
     motor.area = "Safe Area";
+    sArrangedSelectRequest driven;
+    driven.select.duty = Duty(100, "", 50);
+    driven.drive.variableSpeed = true;
+    driven.drive.minSpeed = 1000;
+    sOperatingRequest set{rate, {}};
+    set.arrangement.staticHead = sQuantity{20, "m", ""};
+    set.arrangement.parallel = 2;
+    sEnergyRequest energy;
+    energy.name = "OH1-65-200-2900";
+    energy.duty = Duty(100, "", 50);
+    energy.profile = {{1, 4000}, {0.5f, 4000}};
+    energy.tariff = 0.2;
+    energy.drive.variableSpeed = true;
     const struct {
         std::vector<std::string> args;
         std::function<Json()> answer;
@@ -56,6 +71,13 @@ TEST_F(ServiceTest, AnswersWithTheBytesTheCommandLinePrints) {
         {{"motor", "OH1-65-200-2900", "--flow", "100", "--head", "50", "--area", "Safe Area"},
          [&] { return MotorService::ToJson(MotorService::Size(motor)); }},
         {{"pumps", "list"}, [] { return CatalogueService::ListJson(CatalogueService::ListPumps({})); }},
+        {{"select", "--flow", "100", "--head", "50", "--variable-speed", "--min-speed", "1000"},
+         [&] { return SystemService::ToJson(SystemService::Select(driven)); }},
+        {{"rate", "OH1-65-200-2900", "--flow", "100", "--head", "50", "--static-head", "20", "--parallel", "2"},
+         [&] { return SystemService::ToJson(SystemService::Rate(set)); }},
+        {{"energy", "OH1-65-200-2900", "--flow", "100", "--head", "50", "--profile", "1:4000", "--profile", "0.5:4000",
+          "--tariff", "0.2", "--variable-speed"},
+         [&] { return EnergyService::ToJson(EnergyService::Compare(energy)); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front());

@@ -21,13 +21,14 @@ struct ConversionCase {
     float backConverted;  // BackConvert(value, unit)
 };
 
-// Values chosen so that 32-bit arithmetic or double-precision factors would give other bits.
+// Values chosen so that 32-bit arithmetic or double-precision factors would give other bits; the pressure
+// rows use the physical constants in double, which single-precision ones would change.
 const ConversionCase kConversions[] = {
     {"ft", 352.0f, 0x1.ad44bp+6f, 0x1.20a3d6p+10f},      {"lit/s", 25.6f, 0x1.70a3d6p+6f, 0x1.c71c74p+2f},
     {"lit/min", 87.3f, 0x1.4f3b64p+2f, 0x1.6bc002p+10f}, {"USgpm", 457.8f, 0x1.9faebp+6f, 0x1.f82f5ep+10f},
     {"F", 62.0f, 0x1.0aaaacp+4f, 0x1.1f3332p+7f},        {"hp", 348.0f, 261.0f, 464.0f},
-    {"mm", 391.7f, 0x1.9119cep-2f, 0x1.7e85p+18f},       {"barg", 158.8f, 157.8f, 159.8f},
-    {"psia", 215.3f, 0x1.8b9d1ep+11f, 0x1.d4ae28p+3f},   {"psig", 63.2f, 0x1.d0051ep+9f, 0x1.17829ep+2f},
+    {"mm", 391.7f, 0x1.9119cep-2f, 0x1.7e85p+18f},       {"barg", 158.8f, 0x1.3fa062p+7f, 0x1.3b92d2p+7f},
+    {"psia", 215.3f, 0x1.db057ap+3f, 0x1.86552ap+11f},   {"psig", 63.2f, 0x1.57ba2ep+2f, 0x1.c2f89ap+9f},
 };
 
 std::uint32_t Bits(float f) {
@@ -49,12 +50,17 @@ TEST(ConversionTest, EveryUnitConvertsBothWaysBitForBit) {
 TEST(ConversionTest, WorkedValues) {
     EXPECT_EQ(Conversion::Convert(212.0f, "F"), 100.0f);
     EXPECT_EQ(Conversion::BackConvert(100.0f, "F"), 212.0f);
-    EXPECT_EQ(Conversion::Convert(10.0f, "psig"), 146.0f);  // scaled, then one subtracted
-    EXPECT_EQ(Conversion::BackConvert(146.0f, "psig"), 10.0f);
+    // Pressures in bar absolute: a standard atmosphere of 14.7 psi is 1.0135 bara, a gauge reading of 0 one
+    // atmosphere.
+    EXPECT_NEAR(Conversion::Convert(14.7f, "psia"), 1.01353f, 1e-5);
+    EXPECT_EQ(Conversion::Convert(0.0f, "psig"), 1.01325f);
+    EXPECT_EQ(Conversion::Convert(0.0f, "barg"), 1.01325f);
+    EXPECT_EQ(Conversion::Convert(1.0f, "barg"), 2.01325f);
+    EXPECT_NEAR(Conversion::BackConvert(1.01325f, "psig"), 0.0f, 1e-6);
+    EXPECT_NEAR(Conversion::BackConvert(2.01325f, "psig"), 14.5038f, 1e-4);
     EXPECT_EQ(Conversion::Convert(2500.0f, "mm"), 2.5f);
     EXPECT_EQ(Conversion::BackConvert(2.5f, "mm"), 2500.0f);
     EXPECT_EQ(Conversion::Convert(10.0f, "hp"), 7.5f);
-    EXPECT_EQ(Conversion::Convert(2.0f, "barg"), 1.0f);
 }
 
 TEST(ConversionTest, UnknownAndWorkingUnitsPassUnchanged) {

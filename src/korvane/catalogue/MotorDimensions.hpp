@@ -11,9 +11,9 @@
 
 namespace korvane {
 
-// One row of the "MotorDimensions" table.
+// One row of the "MotorDimensions" or the "MotorSafeAreaDimensions" table.
 struct KORVANE_EXPORT sMotorDimensions {
-    std::string type;        // hazardous-area class, as in "Motors"
+    std::string type;        // hazardous-area class, as in "Motors"; empty in the safe-area table, which has no class
     std::string Frame;       // frame size
     bool Pole2 = false;      // the dimensions hold for 2-pole motors
     bool Pole4 = false;      // the dimensions hold for 4-pole motors
@@ -48,24 +48,27 @@ bool HoldsFor(const R& row, std::int32_t rpm) {
 }
 }  // namespace motor_detail
 
+// The columns of the hazardous-area dimension table, in creation order; the safe-area table has all but "type".
+inline constexpr auto MotorDimensionColumns = std::to_array<Column<sMotorDimensions>>({
+    NVarChar128("type", &sMotorDimensions::type),
+    NVarChar128("Frame", &sMotorDimensions::Frame),
+    Flag("Pole2", &sMotorDimensions::Pole2),
+    Flag("Pole4", &sMotorDimensions::Pole4),
+    Flag("Pole6", &sMotorDimensions::Pole6),
+    Flag("Pole8", &sMotorDimensions::Pole8),
+    NVarChar128("FlangeSize", &sMotorDimensions::FlangeSize),
+    Float("a", &sMotorDimensions::a),
+    Float("b", &sMotorDimensions::b),
+    Float("f", &sMotorDimensions::f),
+    Float("k", &sMotorDimensions::k),
+    Float("p", &sMotorDimensions::p),
+    Float("PhiD", &sMotorDimensions::PhiD),
+});
+
 struct KORVANE_EXPORT MotorDimensionsTable {
     using Record = sMotorDimensions;
     static constexpr std::string_view Name = "MotorDimensions";
-    static constexpr auto Columns = std::to_array<Column<sMotorDimensions>>({
-        NVarChar128("type", &sMotorDimensions::type),
-        NVarChar128("Frame", &sMotorDimensions::Frame),
-        Flag("Pole2", &sMotorDimensions::Pole2),
-        Flag("Pole4", &sMotorDimensions::Pole4),
-        Flag("Pole6", &sMotorDimensions::Pole6),
-        Flag("Pole8", &sMotorDimensions::Pole8),
-        NVarChar128("FlangeSize", &sMotorDimensions::FlangeSize),
-        Float("a", &sMotorDimensions::a),
-        Float("b", &sMotorDimensions::b),
-        Float("f", &sMotorDimensions::f),
-        Float("k", &sMotorDimensions::k),
-        Float("p", &sMotorDimensions::p),
-        Float("PhiD", &sMotorDimensions::PhiD),
-    });
+    static constexpr auto Columns = MotorDimensionColumns;
     static constexpr auto Key = std::to_array<std::string_view>({"type", "Frame", "Pole2", "Pole4", "Pole6", "Pole8"});
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,39 +13,19 @@
 
 namespace korvane {
 
-// One row of the "MotorSafeAreaDimensions" table.
-struct KORVANE_EXPORT sMotorSafeAreaDimensions {
-    std::string Frame;       // frame size
-    bool Pole2 = false;      // the dimensions hold for 2-pole motors
-    bool Pole4 = false;      // the dimensions hold for 4-pole motors
-    bool Pole6 = false;      // the dimensions hold for 6-pole motors
-    bool Pole8 = false;      // the dimensions hold for 8-pole motors
-    std::string FlangeSize;  // flange size
-    float a = 0;             // dimension a
-    float b = 0;             // dimension b
-    float f = 0;             // dimension f
-    float k = 0;             // dimension k
-    float p = 0;             // dimension p
-    float PhiD = 0;          // dimension PhiD
-};
+// The safe-area table has the columns of the hazardous-area one without its class column "type".
+using sMotorSafeAreaDimensions = sMotorDimensions;
+
+inline constexpr auto MotorSafeAreaDimensionColumns = [] {
+    std::array<Column<sMotorDimensions>, MotorDimensionColumns.size() - 1> columns{};
+    for (std::size_t i = 0; i < columns.size(); ++i) columns[i] = MotorDimensionColumns[i + 1];
+    return columns;
+}();
 
 struct KORVANE_EXPORT MotorSafeAreaDimensionsTable {
     using Record = sMotorSafeAreaDimensions;
     static constexpr std::string_view Name = "MotorSafeAreaDimensions";
-    static constexpr auto Columns = std::to_array<Column<sMotorSafeAreaDimensions>>({
-        NVarChar128("Frame", &sMotorSafeAreaDimensions::Frame),
-        Flag("Pole2", &sMotorSafeAreaDimensions::Pole2),
-        Flag("Pole4", &sMotorSafeAreaDimensions::Pole4),
-        Flag("Pole6", &sMotorSafeAreaDimensions::Pole6),
-        Flag("Pole8", &sMotorSafeAreaDimensions::Pole8),
-        NVarChar128("FlangeSize", &sMotorSafeAreaDimensions::FlangeSize),
-        Float("a", &sMotorSafeAreaDimensions::a),
-        Float("b", &sMotorSafeAreaDimensions::b),
-        Float("f", &sMotorSafeAreaDimensions::f),
-        Float("k", &sMotorSafeAreaDimensions::k),
-        Float("p", &sMotorSafeAreaDimensions::p),
-        Float("PhiD", &sMotorSafeAreaDimensions::PhiD),
-    });
+    static constexpr auto Columns = MotorSafeAreaDimensionColumns;
     static constexpr auto Key = std::to_array<std::string_view>({"Frame", "Pole2", "Pole4", "Pole6", "Pole8"});
 };
 

@@ -18,6 +18,7 @@ namespace korvane {
 
 std::string SqlQuery::dataBaseName;
 std::int32_t SqlQuery::busyTimeoutMilliseconds = 3000;
+bool SqlQuery::bReadOnly = false;
 
 // ---------------------------------------------------------------- values
 
@@ -89,7 +90,7 @@ const std::string& SqlValue::ToText(std::string_view what) const {
 
 namespace sqlite {
 
-Connection::Session Connection::active;
+thread_local Connection::Session Connection::active;
 
 void Connection::Session::Begin(sqlite3* connection, const std::string& file) {
     db = connection;
@@ -156,7 +157,7 @@ Connection Connection::Open(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) throw DatabaseError(path, "the catalogue file does not exist");
     if (std::filesystem::is_directory(path, ec)) throw DatabaseError(path, "this is a folder, not a catalogue file");
-    return OpenWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+    return OpenWith(path, (SqlQuery::bReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX);
 }
 
 Connection Connection::CreateNew(const std::string& path) {
@@ -331,7 +332,8 @@ struct SqlReader::Impl {
     std::vector<std::string> names;                                          // column names by position
     int last = -1;  // position found last; columns are mostly read in order
 
-    static inline Impl* latest = nullptr;  // the reader of the last ExecuteReader, which SqlQuery::Close releases
+    static inline thread_local Impl* latest =
+        nullptr;  // the reader of the last ExecuteReader, which SqlQuery::Close releases
 
     explicit Impl(sqlite::Connection c) : connection(std::move(c)) {}
     ~Impl() { Close(); }

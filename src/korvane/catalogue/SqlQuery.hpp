@@ -92,6 +92,7 @@ private:
 class KORVANE_EXPORT SqlQuery {
 public:
     static std::string dataBaseName;  // path of the working catalogue file
+    static bool bReadOnly;            // open catalogue files for reading only (a server that only answers)
     // How long a statement waits for a lock another connection holds on the file before it fails, ms.
     static std::int32_t busyTimeoutMilliseconds;
 

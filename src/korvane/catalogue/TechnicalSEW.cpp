@@ -1,5 +1,7 @@
 #include "korvane/catalogue/TechnicalSEW.hpp"
 
+#include "korvane/detail/NumberText.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <locale>
@@ -16,32 +18,8 @@ void TechnicalSEW::NewTechnical() {
 
 namespace {
 
-// A number stored as text, in the process's number format; blanks around it are allowed.
-std::optional<double> ReadNumber(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    const auto& punct = std::use_facet<std::numpunct<char>>(std::locale());
-    const bool grouped = !punct.grouping().empty();
-    std::string plain;
-    for (const char ch : text) {
-        if (ch == punct.decimal_point())
-            plain += '.';
-        else if (grouped && ch == punct.thousands_sep())
-            continue;
-        else if (ch == '.')
-            return std::nullopt;  // a point that is not the decimal separator
-        else
-            plain += ch;
-    }
-    if (!plain.empty() && plain.front() == '+') plain.erase(0, 1);
-    double value = 0;
-    const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-    if (plain.empty() || error != std::errc() || end != plain.data() + plain.size()) return std::nullopt;
-    return value;
-}
-
 double Number(const sTechnicalSEW& row, const std::string& text, const char* column) {
-    const auto value = ReadNumber(text);
+    const auto value = NumberText::Read(text, NumberSource::CatalogueText);
     if (!value)
         throw DatabaseError(SqlQuery::dataBaseName,
                             "TechnicalSEW model '" + row.Model + "': " + column + " '" + text + "' is not a number");

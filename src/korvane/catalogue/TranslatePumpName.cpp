@@ -1,5 +1,7 @@
 #include "korvane/catalogue/TranslatePumpName.hpp"
 
+#include "korvane/detail/NumberText.hpp"
+
 #include <charconv>
 #include <cstddef>
 #include <optional>
@@ -19,25 +21,15 @@ std::string Join(const std::string& type, std::int32_t a, std::int32_t b) {
     return type + "-" + std::to_string(a) + "-" + std::to_string(b);
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
 // A decimal integer with an optional sign and white space around it; anything else is an ImportError.
 std::int32_t ReadInteger(const std::vector<std::string>& fields, std::size_t index, std::int32_t line,
                          const char* column) {
     const std::string& text = fields[index];
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && IsBlank(text[first])) ++first;
-    while (last > first && IsBlank(text[last - 1])) --last;
-    if (first < last && text[first] == '+' && (last - first == 1 || text[first + 1] != '-')) ++first;
-    std::int32_t value = 0;
-    auto [end, ec] = std::from_chars(text.data() + first, text.data() + last, value);
-    if (first == last || ec != std::errc() || end != text.data() + last)
+    const auto value = NumberText::ReadInteger(text);
+    if (!value)
         throw ImportError(ReadDataBaseFromExcell::ImportFilePath, line, static_cast<std::int32_t>(index) + 1, column,
                           text, "an integer");
-    return value;
+    return *value;
 }
 
 const char* const kTable = "TranslatePumpName";

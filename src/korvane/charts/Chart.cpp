@@ -232,6 +232,14 @@ void Chart::DrawOverlappingCurves(Graphics& g, std::vector<sPump> pumps, std::in
                                   float hMin, float hMax, std::int32_t x, std::int32_t y, std::int32_t Width,
                                   std::int32_t Height, float viscosity, float brightness, Color bk, Bitmap& bmp) {
     SortForCoverage(pumps);
+    DrawCoverageAreas(g, pumps, familySpeed, qMax, hMin, hMax, x, y, Width, Height, viscosity, brightness, bk);
+    DrawLogDiagrams(g, bmp, qMax, hMin, hMax, x, y, Width, Height, bk);
+    for (const sPump& pump : pumps) pump.DrawPumpName(g, qMax, hMax, hMin, Width, Height, x, y, viscosity);
+}
+
+void Chart::DrawCoverageAreas(Graphics& g, const std::vector<sPump>& pumps, std::int32_t familySpeed, float qMax,
+                              float hMin, float hMax, std::int32_t x, std::int32_t y, std::int32_t Width,
+                              std::int32_t Height, float viscosity, float brightness, Color bk) {
     const auto n = static_cast<std::int32_t>(pumps.size());
     const Pen outline{Colors::Black, 1.5f * static_cast<float>(Width) / 720.0f};
     for (std::int32_t k = 0; k < n; ++k) {
@@ -243,8 +251,6 @@ void Chart::DrawOverlappingCurves(Graphics& g, std::vector<sPump> pumps, std::in
     const std::int32_t strip = 5 * Width / 720;
     g.FillRectangle(SolidBrush{bk}, static_cast<float>(x - strip), static_cast<float>(y), static_cast<float>(strip - 1),
                     static_cast<float>(Height));
-    DrawLogDiagrams(g, bmp, qMax, hMin, hMax, x, y, Width, Height, bk);
-    for (const sPump& pump : pumps) pump.DrawPumpName(g, qMax, hMax, hMin, Width, Height, x, y, viscosity);
 }
 
 }  // namespace korvane

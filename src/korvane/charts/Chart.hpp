@@ -34,6 +34,11 @@ public:
     static void DrawOverlappingCurves(Graphics& g, std::vector<sPump> pumps, std::int32_t familySpeed, float qMax,
                                       float hMin, float hMax, std::int32_t x, std::int32_t y, std::int32_t Width,
                                       std::int32_t Height, float viscosity, float brightness, Color bk, Bitmap& bmp);
+    // The pump areas of a chart, pumps already in painting order, and the strip that cuts them off left of the
+    // plot: the chart without its grid, scales and model labels.
+    static void DrawCoverageAreas(Graphics& g, const std::vector<sPump>& pumps, std::int32_t familySpeed, float qMax,
+                                  float hMin, float hMax, std::int32_t x, std::int32_t y, std::int32_t Width,
+                                  std::int32_t Height, float viscosity, float brightness, Color bk);
     // Grid, scales in m3/h, m, ft, US and imperial gpm, labels and frame; the grid is toggled on bmp.
     static void DrawLogDiagrams(Graphics& g, Bitmap& bmp, float qMax, float hMin, float hMax, std::int32_t x,
                                 std::int32_t y, std::int32_t Width, std::int32_t Height, Color bk);

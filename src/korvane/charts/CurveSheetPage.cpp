@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
+#include "korvane/charts/ChartText.hpp"
+#include "korvane/charts/IsoEfficiency.hpp"
+#include "korvane/charts/LabelGraphics.hpp"
 #include "korvane/charts/OffsetGraphics.hpp"
+#include "korvane/charts/PanelLayout.hpp"
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 
@@ -157,7 +162,7 @@ float DrawBand(Graphics& g, const Layout& lay, std::int32_t width, float top, co
 }
 
 // A key to the line styles across the foot of the page.
-void DrawLegend(Graphics& g, const Layout& lay, std::int32_t width, float top, bool viscous) {
+void DrawLegend(Graphics& g, const Layout& lay, std::int32_t width, float top, bool viscous, bool isoEfficiency) {
     const double s = lay.s;
     const float x0 = lay.margin;
     const float w = static_cast<float>(width) - 2 * lay.margin;
@@ -193,28 +198,32 @@ void DrawLegend(Graphics& g, const Layout& lay, std::int32_t width, float top, b
             const float h = static_cast<float>(10 * s);
             g.FillRectangle(SolidBrush{Color{96, 0, 0, 128}}, lx, ly - h / 2, sample, h);
         });
+    if (isoEfficiency)
+        item("Equal efficiency", [&](float lx, float ly) {
+            g.DrawLine(Pen{IsoEfficiency::LineColor(), static_cast<float>(1.2 * lay.plotW / 532.0)}, PointF{lx, ly},
+                       PointF{lx + sample, ly});
+        });
 }
 
-}  // namespace
-
-std::string CurveSheetPage::OutsideNote(const sPump& pump, const sPumpSelector& selector) {
-    if (pump.IsInside(selector)) return "";
-    const float end = pump.pumpCurves[static_cast<std::size_t>(pump.GetLargestCurve())].ConvertToViscosQ(selector, 4);
-    // Beyond the flow range the extrapolated curves say nothing about above or below.
-    if (pump.HasTrimmedImpeller(selector) || !(selector.Q >= 0 && selector.Q <= end))
-        return "duty point beyond the end of the curves";
-    return pump.GetPumpSpec(selector).ty > 1 ? "duty point above the largest impeller"
-                                             : "duty point below the smallest impeller";
+// Every form in which the panels write the pump's diameters, each mapped to the one the page uses.
+std::map<std::string, std::string> DiameterTexts(const sPump& pump, const sPumpSelector& selector) {
+    std::vector<float> sizes;
+    for (const sPumpCurve& c : pump.pumpCurves) sizes.push_back(c.ImpSize);
+    sizes.push_back(pump.GetPumpSpec(selector).ImpSize);
+    sizes.push_back(pump.GetImpellerSize(selector.Q, selector.H, selector.viscosity));
+    std::map<std::string, std::string> map;
+    for (const float v : sizes) {
+        const std::string wanted = "Ø " + Number(v, 1);
+        for (const std::string& form : {Number(v, 2), Number(v, 1), ChartText::DefaultNumber(v)})
+            map.emplace("Ø " + form, wanted);
+    }
+    return map;
 }
 
-std::int32_t CurveSheetPage::PageHeight(std::int32_t Width) {
-    return static_cast<std::int32_t>(std::ceil(Layout(Width).Height()));
-}
-
-void CurveSheetPage::Draw(Graphics& g, const sPump& pump, const sPumpSelector& selector, float Density,
-                          std::int32_t Width, const sCurveSheetOptions& options) {
+void DrawPage(Graphics& g, const sPump& pump, const sPumpSelector& selector, float Density, std::int32_t Width,
+              const sCurveSheetOptions& options, LabelGraphics* layer) {
     const Layout lay(Width);
-    const float pageH = static_cast<float>(PageHeight(Width));
+    const float pageH = static_cast<float>(CurveSheetPage::PageHeight(Width));
     g.FillRectangle(SolidBrush{Colors::White}, 0, 0, static_cast<float>(Width), pageH);
     DrawTitleBlock(g, lay, Width, pump, selector, Density, options.Heading);
 
@@ -224,13 +233,17 @@ void CurveSheetPage::Draw(Graphics& g, const sPump& pump, const sPumpSelector& s
     float top = lay.margin + lay.titleH + static_cast<float>(10 * lay.s);
 
     std::string headNote = liquid;
-    if (pump.GetPumpSpec(selector).DefectViscosityRange) headNote += ", outside the method's range";
-    if (const std::string outside = OutsideNote(pump, selector); !outside.empty())
-        headNote += "; " + outside + (pump.HasTrimmedImpeller(selector) ? "" : ": no rated curve");
+    if (pump.GetPumpSpec(selector).DefectViscosityRange)
+        headNote = "viscosity correction for " + Number(selector.viscosity, 2) + " cSt outside the method's range";
+    if (const std::string outside = CurveSheetPage::OutsideNote(pump, selector); !outside.empty())
+        headNote += "; duty point " + outside + (pump.HasTrimmedImpeller(selector) ? "" : ": no rated curve");
     // Each panel is clipped to its own block, so that curves extrapolated far
     // beyond the pump's range do not run across the rest of the page.
     auto clipTo = [&](float blockTop, std::int32_t h) {
         g.SetClip(Region{RectangleF{0, blockTop, static_cast<float>(Width), lay.Block(h) - lay.bandH}});
+        if (layer != nullptr)
+            layer->AddPlotArea(RectangleF{lay.margin + PanelLayout::Margin(lay.plotW), blockTop + lay.Above(h),
+                                          static_cast<float>(lay.plotW), static_cast<float>(h)});
     };
 
     top = DrawBand(g, lay, Width, top, "Head", headNote);
@@ -238,8 +251,10 @@ void CurveSheetPage::Draw(Graphics& g, const sPump& pump, const sPumpSelector& s
     {
         OffsetGraphics panel(g, lay.margin, top + lay.Above(lay.headH));
         pump.DrawRatedCurves(panel, lay.plotW, lay.headH, selector, options.bStandardCurves, options.bInner,
-                             options.bRated, options.bWater, options.bEfficiencies, options.bImpSize, options.bShowQmin,
-                             options.bShowQmax);
+                             options.bRated, options.bWater, options.bEfficiencies && layer == nullptr,
+                             options.bImpSize, options.bShowQmin, options.bShowQmax);
+        if (layer != nullptr && options.bIsoEfficiency)
+            IsoEfficiency::Draw(panel, pump, selector, lay.plotW, lay.headH);
         if (options.HeadPanelOverlay) options.HeadPanelOverlay(panel, lay.plotW, lay.headH);
     }
     top += lay.Above(lay.headH) + static_cast<float>(lay.headH) + lay.Below(lay.headH);
@@ -271,7 +286,35 @@ void CurveSheetPage::Draw(Graphics& g, const sPump& pump, const sPumpSelector& s
     }
     g.SetClip(Region{RectangleF{0, 0, static_cast<float>(Width), pageH}});
     top += lay.Above(lay.smallH) + static_cast<float>(lay.smallH) + lay.Below(lay.smallH);
-    DrawLegend(g, lay, Width, top, options.bWater && selector.bViscosity && selector.viscosity > 1);
+    DrawLegend(g, lay, Width, top, options.bWater && selector.bViscosity && selector.viscosity > 1,
+               layer != nullptr && options.bIsoEfficiency);
+}
+
+}  // namespace
+
+std::string CurveSheetPage::OutsideNote(const sPump& pump, const sPumpSelector& selector) {
+    if (pump.IsInside(selector)) return "";
+    const float end = pump.pumpCurves[static_cast<std::size_t>(pump.GetLargestCurve())].ConvertToViscosQ(selector, 4);
+    // Beyond the flow range the extrapolated curves say nothing about above or below.
+    if (pump.HasTrimmedImpeller(selector) || !(selector.Q >= 0 && selector.Q <= end))
+        return "beyond the end of the curves";
+    return pump.GetPumpSpec(selector).ty > 1 ? "above the largest impeller" : "below the smallest impeller";
+}
+
+std::int32_t CurveSheetPage::PageHeight(std::int32_t Width) {
+    return static_cast<std::int32_t>(std::ceil(Layout(Width).Height()));
+}
+
+void CurveSheetPage::Draw(Graphics& g, const sPump& pump, const sPumpSelector& selector, float Density,
+                          std::int32_t Width, const sCurveSheetOptions& options) {
+    if (options.bLiteral) {
+        DrawPage(g, pump, selector, Density, Width, options, nullptr);
+        return;
+    }
+    LabelGraphics layer(g);
+    layer.SetTextMap(DiameterTexts(pump, selector));
+    DrawPage(layer, pump, selector, Density, Width, options, &layer);
+    layer.Flush();
 }
 
 }  // namespace korvane

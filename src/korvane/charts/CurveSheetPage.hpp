@@ -18,10 +18,12 @@ struct KORVANE_EXPORT sCurveSheetOptions {
     bool bInner = true;                         // also the inner impeller curves 1 to 3
     bool bRated = true;                         // the rated curve and the duty-point mark
     bool bWater = true;                         // the water envelope of a viscous liquid
-    bool bEfficiencies = true;                  // efficiency labels on the head curves
+    bool bEfficiencies = true;                  // efficiency labels on the head curves (literal pages only)
     bool bImpSize = true;                       // impeller diameters at the curve ends
     bool bShowQmin = true;                      // the minimum-flow line
     bool bShowQmax = true;                      // the maximum-flow line
+    bool bIsoEfficiency = true;                 // lines of equal efficiency on the head panel (not on literal pages)
+    bool bLiteral = false;                      // the panels exactly as their drawing operations draw them
     std::string Heading = "Performance curve";  // text of the page's header band
     // Drawn over the head panel once its curves are in, on the panel's scale (plot width and height, px).
     std::function<void(Graphics&, std::int32_t, std::int32_t)> HeadPanelOverlay;
@@ -29,14 +31,17 @@ struct KORVANE_EXPORT sCurveSheetOptions {
 
 // A complete curve sheet as a host lays it out on one page: a title block with
 // the pump and its duty point above the head, NPSH and power panels, which
-// share one flow axis.
+// share one flow axis. By default the page is drawn for publishing: through a
+// LabelGraphics layer, so that no label covers another, with one form of each
+// impeller diameter and with lines of equal efficiency in place of the
+// percentages on the curves. A literal page shows the panels as drawn.
 class KORVANE_EXPORT CurveSheetPage {
 public:
     // page width used when none is given, px
     static constexpr std::int32_t DefaultWidth = 900;
 
-    // why the duty point lies outside the pump's curves ("duty point above the largest impeller", "... below
-    // the smallest impeller", "... beyond the end of the curves"); empty when it lies inside
+    // where the duty point lies when it is outside the pump's curves ("above the largest impeller", "below
+    // the smallest impeller" or "beyond the end of the curves"); empty when it lies inside
     static std::string OutsideNote(const sPump& pump, const sPumpSelector& selector);
     // height of a page Width px wide, px
     static std::int32_t PageHeight(std::int32_t Width = DefaultWidth);

@@ -29,6 +29,19 @@ void Graphics::FillClosedCurve(const Brush& brush, std::span<const PointF> point
     DoFillClosedCurve(brush, points);
 }
 
+void Graphics::DoDrawImage(const Bitmap& image, const RectangleF& box) {
+    const std::int32_t w = image.Width(), h = image.Height();
+    if (w <= 0 || h <= 0) return;
+    const float sx = box.Width / static_cast<float>(w), sy = box.Height / static_cast<float>(h);
+    for (std::int32_t y = 0; y < h; ++y)
+        for (std::int32_t x = 0; x < w; ++x) {
+            const Color c = image.GetPixel(x, y);
+            if (c.A == 0) continue;
+            DoFillRectangle(SolidBrush{c},
+                            RectangleF{box.X + static_cast<float>(x) * sx, box.Y + static_cast<float>(y) * sy, sx, sy});
+        }
+}
+
 std::vector<BezierSegment> CardinalToBezier(std::span<const PointF> points, bool closed, float tension) {
     std::vector<BezierSegment> segments;
     const std::size_t n = points.size();

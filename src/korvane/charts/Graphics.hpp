@@ -148,6 +148,8 @@ public:
     void SetClip(const Region& region) { DoSetClip(region); }
     // width of the text in whole pixels as this surface renders it
     std::int32_t MeasureText(const std::string& text, const Font& font) { return DoMeasureText(text, font); }
+    // the picture scaled to fill the box, px
+    void DrawImage(const Bitmap& image, const RectangleF& box) { DoDrawImage(image, box); }
 
 protected:
     Graphics() = default;
@@ -166,6 +168,8 @@ protected:
     virtual void DoDrawEllipse(const Pen& pen, const RectangleF& rect) = 0;
     virtual void DoSetClip(const Region& region) = 0;
     virtual std::int32_t DoMeasureText(const std::string& text, const Font& font) = 0;
+    // A surface without pictures of its own gets one filled rectangle per source pixel.
+    virtual void DoDrawImage(const Bitmap& image, const RectangleF& box);
 };
 
 // One cubic Bézier segment: start, two control points, end.

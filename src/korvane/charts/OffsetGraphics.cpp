@@ -57,4 +57,8 @@ std::int32_t OffsetGraphics::DoMeasureText(const std::string& text, const Font& 
     return inner_.MeasureText(text, font);
 }
 
+void OffsetGraphics::DoDrawImage(const Bitmap& image, const RectangleF& box) {
+    inner_.DrawImage(image, Move(box));
+}
+
 }  // namespace korvane

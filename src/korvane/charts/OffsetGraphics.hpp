@@ -25,6 +25,7 @@ protected:
     void DoDrawEllipse(const Pen& pen, const RectangleF& rect) override;
     void DoSetClip(const Region& region) override;
     std::int32_t DoMeasureText(const std::string& text, const Font& font) override;
+    void DoDrawImage(const Bitmap& image, const RectangleF& box) override;
 
 private:
     PointF Move(PointF p) const { return PointF{p.X + dx_, p.Y + dy_}; }

@@ -13,7 +13,7 @@
 #include "korvane/catalogue/PumpWeightVS4.hpp"
 #include "korvane/catalogue/TechnicalOH1.hpp"
 #include "korvane/catalogue/TechnicalOH2.hpp"
-#include "korvane/equipment/detail/NumberText.hpp"
+#include "korvane/detail/NumberText.hpp"
 #include "korvane/equipment/sPumpDimensionOH.hpp"
 #include "korvane/equipment/sTechnicalOH.hpp"
 #include "korvane/host/MessageBox.hpp"
@@ -129,7 +129,7 @@ float sPump::GetWeightVS4(float Hm) const {
                                                   &row.H4000, &row.H5000, &row.H6000};
     std::vector<WeightPoint> tabulated;  // ascending length
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        const float weight = NumberText::ReadNumber(*texts[i]).value_or(0.0f);
+        const auto weight = static_cast<float>(NumberText::Read(*texts[i], NumberSource::CatalogueText).value_or(0.0));
         if (weight != 0) tabulated.push_back({static_cast<float>(1000 * (i + 1)), weight});
     }
     // Without any weight there is no line to follow.

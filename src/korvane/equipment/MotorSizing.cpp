@@ -6,8 +6,8 @@
 #include "korvane/Error.hpp"
 #include "korvane/catalogue/Motor.hpp"
 #include "korvane/catalogue/MotorSafeArea.hpp"
+#include "korvane/detail/NumberText.hpp"
 #include "korvane/equipment/AreaClass.hpp"
-#include "korvane/equipment/detail/NumberText.hpp"
 #include "korvane/equipment/detail/Transmission.hpp"
 #include "korvane/equipment/sMotorSelected.hpp"
 #include "korvane/equipment/sMotorSelector.hpp"
@@ -29,9 +29,9 @@ bool Positive(float v) {
 std::optional<float> ReadRating(const std::string& text) {
     const auto pieces = NumberText::SplitAtSpaces(text);
     if (pieces.size() < 2) return std::nullopt;
-    const auto number = NumberText::ReadNumber(pieces[0]);
+    const auto number = NumberText::Read(pieces[0], NumberSource::CatalogueText);
     if (!number) return std::nullopt;
-    const float kw = Conversion::Convert(*number, pieces[1]);
+    const float kw = Conversion::Convert(static_cast<float>(*number), pieces[1]);
     if (!Positive(kw)) return std::nullopt;
     return kw;
 }
@@ -95,8 +95,9 @@ sMotorSelected sPump::SelectMotor(const sMotorSelector& selector) const {
     const float FA = GetFA(selector.Altitude);
     if (!selector.bMotorSizingBasedOnEndCurve) {
         // A margin of nothing or less is no margin: it is ignored like a text that does not read.
-        if (const auto margin = NumberText::ReadNumber(selector.DeratingFactor); margin && Positive(*margin))
-            FS = *margin;
+        if (const auto margin = NumberText::Read(selector.DeratingFactor, NumberSource::CatalogueText);
+            margin && Positive(*margin))
+            FS = static_cast<float>(*margin);
     }
     float PNmin = static_cast<float>(static_cast<double>(power) / kTransmission * FS / (static_cast<double>(FA) * FT));
     if (!Positive(PNmin))
@@ -106,8 +107,8 @@ sMotorSelected sPump::SelectMotor(const sMotorSelector& selector) const {
     if (!selector.RecommendedPower.empty() && !selector.bMotorSizingBasedOnEndCurve) {
         // The chosen rating is taken as shown to the user, with two decimals at most.
         if (const auto rating = ReadRating(selector.RecommendedPower)) {
-            if (const auto shown = NumberText::ReadNumber(Maths::FormatedString(*rating, 2))) {
-                PNmin = static_cast<float>(static_cast<double>(*shown) * 1000.0);
+            if (const auto shown = NumberText::Read(Maths::FormatedString(*rating, 2), NumberSource::CatalogueText)) {
+                PNmin = static_cast<float>(static_cast<double>(static_cast<float>(*shown)) * 1000.0);
             }
         }
     }

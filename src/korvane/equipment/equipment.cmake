@@ -1,6 +1,5 @@
 # Motor sizing and choice; coupling, baseplate and construction lookups of a chosen pump.
 target_sources(korvane PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/detail/NumberText.hpp
   ${CMAKE_CURRENT_LIST_DIR}/detail/Transmission.hpp
   ${CMAKE_CURRENT_LIST_DIR}/AreaClass.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Derating.cpp
@@ -8,8 +7,7 @@ target_sources(korvane PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Lookups.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MotorSelection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MotorEfficiency.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/MotorSizing.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/detail/NumberText.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/MotorSizing.cpp)
 target_sources(korvane PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/src FILES
   ${CMAKE_CURRENT_LIST_DIR}/AreaClass.hpp
   ${CMAKE_CURRENT_LIST_DIR}/Energy.hpp

@@ -1,5 +1,7 @@
 #include "korvane/hydraulics/Maths.hpp"
 
+#include "korvane/detail/NumberText.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <cfloat>
@@ -41,26 +43,6 @@ std::string_view Trim(std::string_view s) {
 
 // Whether a plain decimal text ("-12.5e-7": optional sign, digits with an optional '.', optional
 // exponent) that lies outside the double range is too small rather than too large.
-bool Underflows(std::string_view plain) {
-    const std::size_t e = plain.find('e');
-    const std::string_view mantissa = plain.substr(0, e);
-    std::int64_t exponent = 0;
-    if (e != std::string_view::npos) {
-        std::string_view digits = plain.substr(e + 1);
-        const bool negative = !digits.empty() && digits.front() == '-';
-        if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
-        for (char ch : digits) exponent = std::min<std::int64_t>(exponent * 10 + (ch - '0'), 1'000'000'000'000);
-        if (negative) exponent = -exponent;
-    }
-    // Decimal order of the first significant digit of the mantissa.
-    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
-    const std::size_t first = mantissa.find_first_of("123456789");
-    if (first == std::string_view::npos) return true;  // zero
-    const std::int64_t order =
-        first < point ? static_cast<std::int64_t>(point - first) - 1 : -static_cast<std::int64_t>(first - point);
-    return order + exponent < 0;
-}
-
 char DecimalPoint() {
     return std::use_facet<std::numpunct<char>>(std::locale()).decimal_point();
 }
@@ -241,48 +223,7 @@ bool Maths::IsInt(const std::string& s) {
 }
 
 bool Maths::IsFloat(const std::string& s) {
-    const auto& punct = std::use_facet<std::numpunct<char>>(std::locale());
-    const char dp = punct.decimal_point();
-    const char group = punct.thousands_sep();
-    std::string_view t = Trim(s);
-    std::string plain;  // the number with '.' as separator and no group separators
-    std::size_t i = 0;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) plain += t[i++];
-    auto digit = [](char ch) { return ch >= '0' && ch <= '9'; };
-    std::size_t mantissaDigits = 0;
-    for (; i < t.size(); ++i) {
-        if (digit(t[i])) {
-            plain += t[i];
-            ++mantissaDigits;
-        } else if (t[i] == group && group != dp && mantissaDigits > 0) {
-            continue;
-        } else {
-            break;
-        }
-    }
-    if (i < t.size() && t[i] == dp) {
-        plain += '.';
-        for (++i; i < t.size() && digit(t[i]); ++i, ++mantissaDigits) plain += t[i];
-    }
-    if (mantissaDigits == 0) return false;
-    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        plain += 'e';
-        ++i;
-        if (i < t.size() && (t[i] == '+' || t[i] == '-')) plain += t[i++];
-        std::size_t exponentDigits = 0;
-        for (; i < t.size() && digit(t[i]); ++i, ++exponentDigits) plain += t[i];
-        if (exponentDigits == 0) return false;
-    }
-    if (i != t.size()) return false;
-    const char* first = plain.data();
-    if (*first == '+') ++first;  // from_chars takes no plus sign
-    double value = 0;
-    auto [end, ec] = std::from_chars(first, plain.data() + plain.size(), value);
-    if (end != plain.data() + plain.size()) return false;
-    // On either overflow or underflow the value is left as it was, so the text itself tells which.
-    if (ec == std::errc::result_out_of_range) return Underflows(plain);  // underflow reads as 0
-    // Up to half a step beyond the largest float still rounds to it: its own shortest text, 3.4028235e+38, reads.
-    return ec == std::errc() && std::fabs(value) < 0x1.ffffffp+127;
+    return NumberText::IsNumber(s);
 }
 
 std::string Maths::FormatedString(float r, std::int32_t n) {

@@ -96,6 +96,10 @@ bool ListedBefore(const sPump& a, std::int64_t rowA, const sPump& b, std::int64_
 
 }  // namespace
 
+bool PumpSelector::PassesImpellerFilter(const sPump& pump, const sPumpSelector& selector, float Density) {
+    return pump.type != "SEW" || HasImpellerType(pump, selector, Density);
+}
+
 void PumpSelector::Rank(std::vector<sSelectedPump>& candidates) {
     std::vector<std::pair<float, std::size_t>> pairs;
     pairs.reserve(candidates.size());
@@ -123,7 +127,7 @@ std::vector<sSelectedPump> PumpSelector::SelectPumps(const sPumpSelector& select
         if (Maths::IsZeroArray(curves[0].Coeff) || Maths::IsZeroArray(curves[4].Coeff)) row.ReadAll();
         if (!row.Pump().IsInside(selector)) return;
         const sPump& pump = row.ReadAll();
-        if (pump.type == "SEW" && !HasImpellerType(pump, selector, Density)) return;
+        if (!PassesImpellerFilter(pump, selector, Density)) return;
         if (count % kBlock == 0) found.push_back(std::make_unique<sSelectedPump[]>(kBlock));
         sSelectedPump& candidate = found.back()[count++ % kBlock];
         candidate.spec = pump.GetPumpSpec(selector);

@@ -28,6 +28,10 @@ public:
     static sOverlappingMinMax GetOverlappingCurvesMinMax(const std::vector<std::string>& types,
                                                          const std::vector<std::int32_t>& speeds, float viscosity);
 
+    // Whether a pump passes the impeller-type filter of the query: any pump but a submersible one, and a
+    // submersible one that lists the type wanted (or whose technical row cannot be read). Reads the catalogue.
+    static bool PassesImpellerFilter(const sPump& pump, const sPumpSelector& selector, float Density);
+
     // Orders candidates by value, highest first, by pairwise exchange: equal values keep no guaranteed order.
     static void Rank(std::vector<sSelectedPump>& candidates);
 

@@ -73,26 +73,35 @@ float sPumpCurve::GetViscosityParameter(float viscosity, float QBEP, float HBEP,
              (std::pow(static_cast<double>(QBEP), 0.375) * std::pow(static_cast<double>(N), 0.25)));
 }
 
-sViscosityFactors sPumpCurve::ComputeViscosityFactors(float viscosity, float QBEP, float HBEP, float Beff, float Q,
-                                                      float N, float NPSH_BEP, float A) {
-    sViscosityFactors f;
+namespace {
+
+// The part of the factors of one best-efficiency point that is the same at every flow: a curve converts its
+// five points with one of these, and every value equals that of the whole computation at each flow.
+struct BestPointFactors {
+    sViscosityFactors f;         // CQ, Ceff and the flags; CH and CNPSH 1
+    bool flowDependent = false;  // B within (1, 40): CH depends on the flow
+    double qb = 0;               // QBEP
+    double npshScale = 0;        // QBEP^0.667 N^1.33, the divisor of the NPSH factor
+};
+
+BestPointFactors AtBestPoint(float viscosity, float QBEP, float HBEP, float Beff, float N) {
+    BestPointFactors b;
+    sViscosityFactors& f = b.f;
     f.bUncertainity = false;
     f.bNormalCondition = true;
     f.CH = f.CQ = f.Ceff = f.CNPSH = 1.0f;
-    if (viscosity == 1.0f) return f;
+    if (viscosity == 1.0f) return b;
 
     const double n = N;
-    const double qb = QBEP;
-    if (GetSpecificSpeed(QBEP, HBEP, N) > 60.0f) f.bNormalCondition = false;
-    const float B = GetViscosityParameter(viscosity, QBEP, HBEP, N);
+    b.qb = QBEP;
+    if (sPumpCurve::GetSpecificSpeed(QBEP, HBEP, N) > 60.0f) f.bNormalCondition = false;
+    const float B = sPumpCurve::GetViscosityParameter(viscosity, QBEP, HBEP, N);
     f.bUncertainity = B >= 40.0f || viscosity < 1.0f || viscosity >= 4000.0f;
     if (B > 1.0f && B < 40.0f) {
+        b.flowDependent = true;
         f.CQ = F(std::exp(-static_cast<double>(0.165f) * std::pow(std::log10(static_cast<double>(B)), 3.15f)));
-        f.CH = F(1.0 - (1.0 - f.CQ) * std::pow(static_cast<double>(Q) / qb, 0.75));
         f.Ceff = MethodEfficiencyFactor(B);
     } else {
-        f.CQ = 1.0f;
-        f.CH = 1.0f;
         f.Ceff = F((1.0 - (1.0 - Beff) * std::pow(viscosity / 1.0, 0.07f)) / Beff);
         // The rough rule of this branch reaches zero and below for poor pumps in thick liquids, which would
         // make the power negative. Past the method's range its own efficiency curve is carried on as a floor;
@@ -104,8 +113,36 @@ sViscosityFactors sPumpCurve::ComputeViscosityFactors(float viscosity, float QBE
             f.bUncertainity = true;
         }
     }
-    f.CNPSH = F(1.0 + static_cast<double>(A) * (1.0 / f.CH - 1.0) * 274000.0 * NPSH_BEP /
-                          (std::pow(qb, 0.667f) * std::pow(n, 1.33f)));
+    b.npshScale = std::pow(b.qb, 0.667f) * std::pow(n, 1.33f);
+    return b;
+}
+
+// The factors at flow Q without the NPSH factor, which a point conversion does not use.
+sViscosityFactors AtFlow(const BestPointFactors& b, float Q) {
+    sViscosityFactors f = b.f;
+    if (b.flowDependent) f.CH = F(1.0 - (1.0 - f.CQ) * std::pow(static_cast<double>(Q) / b.qb, 0.75));
+    return f;
+}
+
+// The factors of a curve's own best-efficiency point at the pump's speed, before the flow is known.
+BestPointFactors AtBestPoint(const sPumpCurve& curve, float viscosity) {
+    const float speed = curve.Parent != nullptr ? static_cast<float>(curve.Parent->speed) : 0.0f;
+    return AtBestPoint(viscosity, curve.QBEP, curve.HBEP, F(curve.BEP / 100.0), speed);
+}
+
+// The flow and head factors (and the flags) of a curve at flow Q: all that converting a point takes.
+sViscosityFactors PointFactors(const sPumpCurve& curve, float viscosity, float Q) {
+    return AtFlow(AtBestPoint(curve, viscosity), Q);
+}
+
+}  // namespace
+
+sViscosityFactors sPumpCurve::ComputeViscosityFactors(float viscosity, float QBEP, float HBEP, float Beff, float Q,
+                                                      float N, float NPSH_BEP, float A) {
+    const BestPointFactors b = AtBestPoint(viscosity, QBEP, HBEP, Beff, N);
+    if (viscosity == 1.0f) return b.f;
+    sViscosityFactors f = AtFlow(b, Q);
+    f.CNPSH = F(1.0 + static_cast<double>(A) * (1.0 / f.CH - 1.0) * 274000.0 * NPSH_BEP / b.npshScale);
     return f;
 }
 
@@ -116,7 +153,7 @@ sViscosityFactors sPumpCurve::ComputeViscosityFactors(float viscosity, float Q) 
 
 PointF sPumpCurve::ConvertToViscos(PointF point, float viscosity) const {
     if (viscosity == 1.0f) return point;
-    const sViscosityFactors f = ComputeViscosityFactors(viscosity, point.X);
+    const sViscosityFactors f = PointFactors(*this, viscosity, point.X);
     if (f.bUncertainity) return point;
     return PointF{F(static_cast<double>(point.X) * f.CQ), F(static_cast<double>(point.Y) * f.CH)};
 }
@@ -125,7 +162,7 @@ float sPumpCurve::ConvertToViscosQ(const sPumpSelector& selector, std::int32_t i
     if (!ValidIndex(index)) return 0.0f;
     const float q = Q[static_cast<std::size_t>(index)];
     if (selector.viscosity == 1.0f || !selector.bViscosity) return q;
-    const sViscosityFactors f = ComputeViscosityFactors(selector.viscosity, q);
+    const sViscosityFactors f = PointFactors(*this, selector.viscosity, q);
     return f.bUncertainity ? q : F(static_cast<double>(q) * f.CQ);
 }
 
@@ -133,7 +170,7 @@ float sPumpCurve::ConvertToViscosH(const sPumpSelector& selector, std::int32_t i
     if (!ValidIndex(index)) return 0.0f;
     const float h = H[static_cast<std::size_t>(index)];
     if (selector.viscosity == 1.0f || !selector.bViscosity) return h;
-    const sViscosityFactors f = ComputeViscosityFactors(selector.viscosity, Q[static_cast<std::size_t>(index)]);
+    const sViscosityFactors f = PointFactors(*this, selector.viscosity, Q[static_cast<std::size_t>(index)]);
     return f.bUncertainity ? h : F(static_cast<double>(h) * f.CH);
 }
 
@@ -154,8 +191,14 @@ float sPumpCurve::ConvertToViscosEff(const sPumpSelector& selector, std::int32_t
 
 std::array<float, 5> sPumpCurve::GetCoeffWithViscosityApplied(float viscosity) const {
     if (viscosity == 1.0f) return Coeff;
+    // The five points as ConvertToViscos converts each, sharing what their factors have in common.
+    const BestPointFactors b = AtBestPoint(*this, viscosity);
     std::array<PointF, 5> points;
-    for (std::size_t i = 0; i < 5; ++i) points[i] = ConvertToViscos(PointF{Q[i], H[i]}, viscosity);
+    for (std::size_t i = 0; i < 5; ++i) {
+        const sViscosityFactors f = AtFlow(b, Q[i]);
+        points[i] = f.bUncertainity ? PointF{Q[i], H[i]}
+                                    : PointF{F(static_cast<double>(Q[i]) * f.CQ), F(static_cast<double>(H[i]) * f.CH)};
+    }
     const std::vector<float> c = Maths::SolveEquation(points);
     std::array<float, 5> out{};
     std::copy_n(c.begin(), 5, out.begin());

@@ -2,6 +2,8 @@
 target_sources(korvane PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FarsiDate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProjectFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ItemRating.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ItemDataSheet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sProjectInformation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sProjectMaterials.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sProjectProcessData.cpp
@@ -10,6 +12,8 @@ target_sources(korvane PRIVATE
 target_sources(korvane PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/src FILES
   ${CMAKE_CURRENT_LIST_DIR}/FarsiDate.hpp
   ${CMAKE_CURRENT_LIST_DIR}/ProjectFile.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/ItemRating.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/ItemDataSheet.hpp
   ${CMAKE_CURRENT_LIST_DIR}/State.hpp
   ${CMAKE_CURRENT_LIST_DIR}/sCustomerInformation.hpp
   ${CMAKE_CURRENT_LIST_DIR}/sProject.hpp

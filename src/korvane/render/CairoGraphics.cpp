@@ -134,6 +134,7 @@ struct CairoGraphics::Impl {
     cairo_surface_t* surface = nullptr;  // owned for vector output, borrowed from the bitmap otherwise
     bool ownsSurface = false;
     std::string path;  // vector output file
+    bool pdf = false;
     cairo_t* cr = nullptr;
     bool finished = false;
     std::map<std::pair<std::string, bool>, cairo_font_face_t*> faces;
@@ -237,6 +238,7 @@ CairoGraphics CairoGraphics::Pdf(const std::string& path, double width, double h
     impl->path = path;
     if (cairo_surface_status(impl->surface) != CAIRO_STATUS_SUCCESS)
         throw FileError(path, cairo_status_to_string(cairo_surface_status(impl->surface)));
+    impl->pdf = true;
     impl->Init();
     cairo_scale(impl->cr, 0.75, 0.75);
     PaintBackground(impl->cr, background);
@@ -267,6 +269,14 @@ void CairoGraphics::Finish() {
     if (status != CAIRO_STATUS_SUCCESS)
         throw FileError(impl_->path.empty() ? std::string("image surface") : impl_->path,
                         cairo_status_to_string(status));
+}
+
+void CairoGraphics::NewPage(double width, double height, Color background) {
+    if (!impl_->Active() || !impl_->pdf) return;
+    cairo_show_page(impl_->cr);
+    cairo_pdf_surface_set_size(impl_->surface, width * 0.75, height * 0.75);
+    cairo_reset_clip(impl_->cr);
+    PaintBackground(impl_->cr, background);
 }
 
 std::string CairoGraphics::ResolveFontFile(const Font& font) {
@@ -412,11 +422,52 @@ void CairoGraphics::DoSetClip(const Region& region) {
     cairo_clip(impl_->cr);
 }
 
+double CairoGraphics::Ascent(const Font& font) {
+    if (!impl_->cr || !UsableFont(font)) return 0;
+    impl_->SelectFont(font);
+    cairo_font_extents_t fe;
+    cairo_font_extents(impl_->cr, &fe);
+    return fe.ascent;
+}
+
 std::int32_t CairoGraphics::DoMeasureText(const std::string& text, const Font& font) {
     if (!impl_->cr || text.empty() || !UsableFont(font)) return 0;
     impl_->SelectFont(font);
     const double advance = impl_->Advance(text);
     return static_cast<std::int32_t>(std::ceil(advance - 1e-3));
+}
+
+void CairoGraphics::DoDrawImage(const Bitmap& image, const RectangleF& box) {
+    const std::int32_t w = image.Width(), h = image.Height();
+    if (!impl_->Active() || !Usable(box) || box.Width <= 0 || box.Height <= 0 || w <= 0 || h <= 0) return;
+    cairo_surface_t* pixels = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(pixels) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(pixels);
+        return;
+    }
+    cairo_surface_flush(pixels);
+    unsigned char* data = cairo_image_surface_get_data(pixels);
+    const int stride = cairo_image_surface_get_stride(pixels);
+    for (std::int32_t y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (std::int32_t x = 0; x < w; ++x) {
+            // Image surfaces hold premultiplied alpha.
+            const Color c = image.GetPixel(x, y);
+            const auto pre = [&c](std::uint8_t v) { return static_cast<std::uint32_t>((v * c.A + 127) / 255); };
+            row[x] = (static_cast<std::uint32_t>(c.A) << 24) | (pre(c.R) << 16) | (pre(c.G) << 8) | pre(c.B);
+        }
+    }
+    cairo_surface_mark_dirty(pixels);
+    cairo_t* cr = impl_->cr;
+    cairo_save(cr);
+    cairo_translate(cr, box.X, box.Y);
+    cairo_scale(cr, box.Width / w, box.Height / h);
+    cairo_set_source_surface(cr, pixels, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(pixels);
 }
 
 }  // namespace korvane

@@ -28,10 +28,16 @@ public:
     CairoGraphics(CairoGraphics&&) noexcept;
     CairoGraphics& operator=(CairoGraphics&&) noexcept;
 
+    // ends the page of a PDF and starts another of width x height px, filled with background;
+    // on other surfaces it does nothing
+    void NewPage(double width, double height, Color background = Colors::White);
+
     // completes the output (flushes the bitmap, closes a vector file); a failure throws FileError.
     // Drawing after Finish is ignored. The destructor finishes silently.
     void Finish();
 
+    // distance from the top of a text's layout box down to its first baseline, px
+    double Ascent(const Font& font);
     // the installed font file a request resolves to, e.g. ".../LiberationSans-Bold.ttf"
     static std::string ResolveFontFile(const Font& font);
 
@@ -48,6 +54,7 @@ protected:
     void DoDrawEllipse(const Pen& pen, const RectangleF& rect) override;
     void DoSetClip(const Region& region) override;
     std::int32_t DoMeasureText(const std::string& text, const Font& font) override;
+    void DoDrawImage(const Bitmap& image, const RectangleF& box) override;
 
 private:
     struct Impl;

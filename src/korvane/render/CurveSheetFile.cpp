@@ -6,6 +6,7 @@
 
 #include "korvane/Error.hpp"
 #include "korvane/render/CairoGraphics.hpp"
+#include "korvane/render/SvgGraphics.hpp"
 
 namespace korvane {
 
@@ -26,7 +27,13 @@ void CurveSheetFile::Write(const std::string& path, const sPump& pump, const sPu
         bmp.SavePng(path);
         return;
     }
-    CairoGraphics g = ext == ".svg" ? CairoGraphics::Svg(path, Width, height) : CairoGraphics::Pdf(path, Width, height);
+    if (ext == ".svg") {
+        SvgGraphics g(path, Width, height);
+        CurveSheetPage::Draw(g, pump, selector, Density, Width, options);
+        g.Finish();
+        return;
+    }
+    CairoGraphics g = CairoGraphics::Pdf(path, Width, height);
     CurveSheetPage::Draw(g, pump, selector, Density, Width, options);
     g.Finish();
 }

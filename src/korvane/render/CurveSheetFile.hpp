@@ -9,7 +9,8 @@
 namespace korvane {
 
 // Writes a complete curve-sheet page to a file whose extension chooses the
-// format: ".png" (raster), ".svg" or ".pdf" (vector).
+// format: ".png" (raster), ".svg" (vector, text kept as text) or ".pdf"
+// (vector).
 class KORVANE_EXPORT CurveSheetFile {
 public:
     // page Width px wide (PDF at 96 px per inch), Density kg/m3; an unknown

@@ -29,6 +29,8 @@ const char* ToString(GraphicsOp op) {
             return "SetClip";
         case GraphicsOp::MeasureText:
             return "MeasureText";
+        case GraphicsOp::DrawImage:
+            return "DrawImage";
     }
     return "?";
 }
@@ -122,6 +124,12 @@ std::int32_t RecordingGraphics::DoMeasureText(const std::string& text, const Fon
     // A font size that is not finite measures nothing; a huge one the widest a result can hold.
     c.Result = std::isnan(width) ? 0 : static_cast<std::int32_t>(std::clamp(width, -2147483648.0, 2147483647.0));
     return c.Result;
+}
+
+void RecordingGraphics::DoDrawImage(const Bitmap& image, const RectangleF& box) {
+    auto& c = Add(GraphicsOp::DrawImage);
+    c.Points = {PointF{static_cast<float>(image.Width()), static_cast<float>(image.Height())}};
+    c.Rect = box;
 }
 
 }  // namespace korvane

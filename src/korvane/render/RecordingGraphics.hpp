@@ -22,6 +22,7 @@ enum class GraphicsOp : std::int32_t {
     DrawEllipse = 8,
     SetClip = 9,
     MeasureText = 10,
+    DrawImage = 11,  // a picture scaled into a box
 };
 
 // Name of the operation, e.g. "DrawLine".
@@ -30,7 +31,7 @@ KORVANE_EXPORT const char* ToString(GraphicsOp op);
 // One call and its arguments. Fields an operation does not take stay default.
 struct KORVANE_EXPORT RecordedCall {
     GraphicsOp Op = GraphicsOp::DrawLine;
-    std::vector<PointF> Points;  // line ends, spline points, or the text origin, px
+    std::vector<PointF> Points;  // line ends, spline points, the text origin, or a picture's size, px
     RectangleF Rect;             // rectangle, ellipse box, text box or clip, px
     Pen pen;                     // pen of a line, spline or ellipse outline
     Brush brush;                 // brush of a fill or of text
@@ -68,6 +69,7 @@ protected:
     void DoDrawEllipse(const Pen& pen, const RectangleF& rect) override;
     void DoSetClip(const Region& region) override;
     std::int32_t DoMeasureText(const std::string& text, const Font& font) override;
+    void DoDrawImage(const Bitmap& image, const RectangleF& box) override;
 
 private:
     RecordedCall& Add(GraphicsOp op);

@@ -7,15 +7,19 @@ target_sources(korvane_render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CairoBitmap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CairoGraphics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CurveSheetFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DocumentFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MemoryBitmap.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/RecordingGraphics.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/RecordingGraphics.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SvgGraphics.cpp)
 target_sources(korvane_render PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/src FILES
   ${CMAKE_CURRENT_LIST_DIR}/render.hpp
   ${CMAKE_CURRENT_LIST_DIR}/CairoBitmap.hpp
   ${CMAKE_CURRENT_LIST_DIR}/CairoGraphics.hpp
   ${CMAKE_CURRENT_LIST_DIR}/CurveSheetFile.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/DocumentFile.hpp
   ${CMAKE_CURRENT_LIST_DIR}/MemoryBitmap.hpp
-  ${CMAKE_CURRENT_LIST_DIR}/RecordingGraphics.hpp)
+  ${CMAKE_CURRENT_LIST_DIR}/RecordingGraphics.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/SvgGraphics.hpp)
 # Cairo stays private: no public header includes it. An installed static
 # library still needs the cairo libraries at the consumer's link step.
 target_link_libraries(korvane_render

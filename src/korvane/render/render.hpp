@@ -5,5 +5,7 @@
 #include "korvane/render/CairoBitmap.hpp"
 #include "korvane/render/CairoGraphics.hpp"
 #include "korvane/render/CurveSheetFile.hpp"
+#include "korvane/render/DocumentFile.hpp"
 #include "korvane/render/MemoryBitmap.hpp"
 #include "korvane/render/RecordingGraphics.hpp"
+#include "korvane/render/SvgGraphics.hpp"

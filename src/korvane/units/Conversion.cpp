@@ -13,8 +13,10 @@ constexpr double kFahrenheitScale = 1.8f;
 constexpr double kFahrenheitOffset = 32.0f;
 constexpr double kHorsepower = 0.75f;
 constexpr double kMilli = 1000.0f;
-constexpr double kAtmosphere = 1.0f;
-constexpr double kPsi = 14.7f;
+// Pressures work in bar absolute: a gauge reading adds the standard atmosphere, and a psi is 0.0689476 bar.
+// These two are physical constants, kept in double so that 1 barg reads 2.01325 bara.
+constexpr double kAtmosphere = 1.01325;
+constexpr double kBarPerPsi = 0.0689476;
 
 }  // namespace
 
@@ -27,10 +29,9 @@ float Conversion::Convert(float value, std::string_view unit) {
     if (unit == "F") return static_cast<float>((v - kFahrenheitOffset) / kFahrenheitScale);
     if (unit == "hp") return static_cast<float>(v * kHorsepower);
     if (unit == "mm") return static_cast<float>(v / kMilli);
-    if (unit == "barg") return static_cast<float>(v - kAtmosphere);
-    if (unit == "psia") return static_cast<float>(v * kPsi);
-    // Scaled first, then one (not one atmosphere in psi) taken off, as the catalogue data expects.
-    if (unit == "psig") return static_cast<float>(v * kPsi - kAtmosphere);
+    if (unit == "barg") return static_cast<float>(v + kAtmosphere);
+    if (unit == "psia") return static_cast<float>(v * kBarPerPsi);
+    if (unit == "psig") return static_cast<float>(v * kBarPerPsi + kAtmosphere);
     return value;
 }
 
@@ -43,9 +44,9 @@ float Conversion::BackConvert(float value, std::string_view unit) {
     if (unit == "F") return static_cast<float>(v * kFahrenheitScale + kFahrenheitOffset);
     if (unit == "hp") return static_cast<float>(v / kHorsepower);
     if (unit == "mm") return static_cast<float>(v * kMilli);
-    if (unit == "barg") return static_cast<float>(v + kAtmosphere);
-    if (unit == "psia") return static_cast<float>(v / kPsi);
-    if (unit == "psig") return static_cast<float>((v + kAtmosphere) / kPsi);
+    if (unit == "barg") return static_cast<float>(v - kAtmosphere);
+    if (unit == "psia") return static_cast<float>(v / kBarPerPsi);
+    if (unit == "psig") return static_cast<float>((v - kAtmosphere) / kBarPerPsi);
     return value;
 }
 

@@ -27,7 +27,8 @@ public:
         void End();                                                // finalizes its statements
         bool Covers(const std::string& file) const { return db != nullptr && path == file; }
     };
-    static Session active;  // at most one at a time: the catalogue has one user at a time
+    // At most one per thread: each thread that reads (a server's request, say) has its own connection.
+    static thread_local Session active;
 
     // Opens an existing catalogue file; a missing file, an empty name or an engine failure is a DatabaseError.
     static Connection Open(const std::string& path);

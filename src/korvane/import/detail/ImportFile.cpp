@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "korvane/Error.hpp"
+#include "korvane/detail/NumberText.hpp"
 #include "korvane/import/ReadDataBaseFromExcell.hpp"
 #include "korvane/units/detail/TextFile.hpp"
 
@@ -21,19 +22,6 @@ bool LooksLikeUtf16(const std::string& text) {
     const std::size_t n = std::min<std::size_t>(text.size(), 4096);
     for (std::size_t i = 0; i < n; ++i) (i % 2 == 0 ? even : odd) += text[i] == '\0' ? 1 : 0;
     return std::max(even, odd) * 4 >= n;
-}
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// The part of text between leading and trailing white space.
-std::string_view Inner(const std::string& text) {
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && IsBlank(text[first])) ++first;
-    while (last > first && IsBlank(text[last - 1])) --last;
-    return std::string_view(text).substr(first, last - first);
 }
 
 std::string FieldCount(std::size_t n) {
@@ -77,57 +65,6 @@ ImportFile::ImportFile(Encoding encoding) : path_(ReadDataBaseFromExcell::Import
 
 namespace importtext {
 
-bool ParseInteger(const std::string& text, std::int32_t& value) {
-    std::string_view s = Inner(text);
-    bool negative = false;
-    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-        negative = s.front() == '-';
-        s.remove_prefix(1);
-    }
-    if (s.empty() || s.front() < '0' || s.front() > '9') return false;
-    std::int64_t magnitude = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), magnitude);
-    if (ec != std::errc() || end != s.data() + s.size()) return false;
-    std::int64_t v = negative ? -magnitude : magnitude;
-    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) return false;
-    value = static_cast<std::int32_t>(v);
-    return true;
-}
-
-bool ParseNumber(const std::string& text, double& value) {
-    std::locale global;
-    if (global == std::locale::classic()) {
-        // The "C" format needs no stream: same syntax, much faster on large files.
-        std::string_view s = Inner(text);
-        bool negative = false;
-        if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-            negative = s.front() == '-';
-            s.remove_prefix(1);
-        }
-        if (s.empty() || !((s.front() >= '0' && s.front() <= '9') || s.front() == '.')) return false;
-        double v = 0;
-        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-        if (ec != std::errc() || end != s.data() + s.size()) return false;
-        value = negative ? -v : v;
-        return true;
-    }
-    thread_local std::istringstream stream;
-    thread_local std::locale imbued = std::locale::classic();
-    if (imbued != global) {
-        stream.imbue(global);
-        imbued = global;
-    }
-    stream.clear();
-    stream.str(text);
-    double v = 0;
-    stream >> v;
-    if (stream.fail()) return false;
-    stream >> std::ws;
-    if (!stream.eof()) return false;
-    value = v;
-    return true;
-}
-
 bool IsUtf8(const std::string& text) {
     for (std::size_t i = 0, n = 0; i < text.size(); i += n)
         if ((n = Utf8SequenceLength(text, i)) == 0) return false;
@@ -161,15 +98,16 @@ std::string FieldReader::Text(std::string_view column) {
 
 std::int32_t FieldReader::Integer(std::string_view column) {
     const std::string& text = Next(column);
-    std::int32_t value = 0;
-    if (!importtext::ParseInteger(text, value)) Fail(next_ - 1, column, text, "an integer");
-    return value;
+    const auto value = NumberText::ReadInteger(text);
+    if (!value) Fail(next_ - 1, column, text, "an integer");
+    return *value;
 }
 
 float FieldReader::Number(std::string_view column) {
     const std::string& text = Next(column);
-    double value = 0;
-    if (!importtext::ParseNumber(text, value)) Fail(next_ - 1, column, text, "a number");
+    const auto number = NumberText::Read(text, NumberSource::ImportField);
+    if (!number) Fail(next_ - 1, column, text, "a number");
+    const double value = *number;
     auto single = static_cast<float>(value);
     if (!std::isfinite(single)) Fail(next_ - 1, column, text, "a number within the single-precision range");
     return single;
@@ -177,8 +115,9 @@ float FieldReader::Number(std::string_view column) {
 
 std::int32_t FieldReader::Truncated(std::string_view column) {
     const std::string& text = Next(column);
-    double value = 0;
-    if (!importtext::ParseNumber(text, value)) Fail(next_ - 1, column, text, "a number");
+    const auto number = NumberText::Read(text, NumberSource::ImportField);
+    if (!number) Fail(next_ - 1, column, text, "a number");
+    const double value = *number;
     // The number is a single first, as every number field is; only then is it cut.
     double whole = std::trunc(static_cast<double>(static_cast<float>(value)));
     if (!(whole >= std::numeric_limits<std::int32_t>::min() && whole <= std::numeric_limits<std::int32_t>::max()))
@@ -192,10 +131,9 @@ bool FieldReader::Flag(std::string_view column) {
 
 float FieldReader::FirstWord(std::string_view column) {
     const std::string& text = Next(column);
-    double value = 0;
-    if (!importtext::ParseNumber(ReadDataBaseFromExcell::GetFirst(text), value))
-        Fail(next_ - 1, column, text, "a number followed by an optional remark");
-    auto single = static_cast<float>(value);
+    const auto value = NumberText::Read(ReadDataBaseFromExcell::GetFirst(text), NumberSource::ImportField);
+    if (!value) Fail(next_ - 1, column, text, "a number followed by an optional remark");
+    auto single = static_cast<float>(*value);
     if (!std::isfinite(single)) Fail(next_ - 1, column, text, "a number within the single-precision range");
     return single;
 }

@@ -64,12 +64,7 @@ private:
     std::size_t next_ = 0;
 };
 
-// Reading numbers the way the readers do, also for pump lists.
 namespace importtext {
-// Whole decimal integer with an optional sign and white space around it.
-bool ParseInteger(const std::string& text, std::int32_t& value);
-// Decimal number in the regional format of the global locale; white space around it allowed.
-bool ParseNumber(const std::string& text, double& value);
 // Whether text is well-formed UTF-8.
 bool IsUtf8(const std::string& text);
 }  // namespace importtext

@@ -1,0 +1,395 @@
+// Project files: a customer's enquiry kept as pump items, each with its chosen pump.
+
+#include "Project.hpp"
+
+#include "Table.hpp"
+
+#include "service/ProjectService.hpp"
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+namespace korvane::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kTypes = {"OH1", "OH2", "OH3", "VS4", "SEW"};
+
+// A number as the project file keeps it: the shortest text of the 32-bit value, with a decimal point.
+std::string Stored(double value) {
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, static_cast<float>(value));
+    return std::string(buf, res.ptr);
+}
+
+// A typed value checked in the user's number format and kept with its unit.
+void Keep(const std::string& text, const std::string& option, Quantity quantity, const std::string& unit,
+          std::string& value, std::string& unitField) {
+    if (text.empty()) return;
+    if (!unit.empty()) Quantities::CheckUnit(quantity, unit, "--" + option + "-unit");
+    value = Stored(ParseNumber(text, "--" + option));
+    if (!unit.empty()) unitField = unit;
+}
+
+sProject Load(const std::string& file) {
+    RefuseFolder(file);
+    if (!fs::exists(file))
+        throw UserError(file + ": no such project file (make one with 'korvane project new " + file + "')");
+    return ProjectFile::Read(file);
+}
+
+void Save(const std::string& file, const sProject& project) {
+    WriteAtomically(file, [&project](const std::string& temp) { ProjectFile::Write(temp, project); });
+}
+
+std::size_t ItemIndex(const sProject& project, const std::string& text) {
+    const auto n = ParseInt(text, "N");
+    if (n < 1 || static_cast<std::size_t>(n) > project.ProjectItems.size())
+        throw UserError("N: the project has " + Counted(project.ProjectItems.size(), "item") + "; there is no item " +
+                        text);
+    return static_cast<std::size_t>(n - 1);
+}
+
+std::string MotorText(const sItemRating& r) {
+    return r.Motor ? FormatFloat(r.Motor->KW) + " kW " + r.Motor->Frame : "-";
+}
+
+void ApplyPresets(sProjectItem& item, const std::string& materials, const std::string& spares) {
+    if (!materials.empty()) {
+        if (materials == "SEW") {
+            // Submersible pumps have no coupling or motor lists of their own: only the seal list changes.
+            item.Materials.SetSealMaterialSEW();
+        } else {
+            item.Materials.SetCouplingMaterialOH1OH2VS4();
+            item.Materials.SetMotorMaterial();
+            item.Materials.SetSealMaterialOH1OH2VS4();
+        }
+    }
+    if (spares == "OH1") item.SpareParts.SetOH1();
+    if (spares == "OH2") item.SpareParts.SetOH2();
+    if (spares == "VS4") item.SpareParts.SetVS4();
+    if (spares == "SEW") item.SpareParts.SetSEW();
+}
+
+// Default units for new items: the seven-line file the user keeps (--units, else $KORVANE_UNITS), or the
+// built-in defaults.
+void LoadUnits(std::string file) {
+    DefaultUnits::Reset();
+    if (file.empty())
+        if (const char* env = std::getenv("KORVANE_UNITS"); env != nullptr) file = env;
+    if (file.empty()) return;
+    RefuseFolder(file);
+    // Reading a missing file would write a fresh one with the defaults: a typing mistake would go unnoticed.
+    if (!fs::is_regular_file(file)) throw UserError("default units: '" + file + "' not found");
+    DefaultUnits::LoadDefaultUnits(file);
+}
+
+}  // namespace
+
+void ItemOptions::Add(CLI::App& cmd, bool selection) {
+    cmd.add_option("--flow", flow, "rated flow")->required();
+    cmd.add_option("--flow-unit", flowUnit, "unit of --flow: m3/h, lit/s, lit/min, USgpm (default: the user's)");
+    cmd.add_option("--head", head, "differential head")->required();
+    cmd.add_option("--head-unit", headUnit, "unit of --head and --npsha: m, ft (default: the user's)");
+    cmd.add_option("--npsha", npsha, "NPSH available (default: no NPSH test)");
+    cmd.add_option("--viscosity", viscosity, "kinematic viscosity of the liquid, cSt (default 1, water)");
+    cmd.add_option("--density", density, "liquid density, kg/m3 (default 1000)");
+    cmd.add_option("--liquid", fluid, "name of the liquid");
+    cmd.add_option("--liquid-temperature", liquidTemperature, "liquid temperature, C");
+    cmd.add_option("--ambient", ambient, "ambient temperature for the motor derating, C (default 20)");
+    cmd.add_option("--altitude", altitude, "site altitude, m (default 0)");
+    cmd.add_option("--area", area, "\"Safe Area\" or a hazardous-area class, e.g. \"EExd II T4\"")
+        ->capture_default_str();
+    cmd.add_option("--derating", derating, "a factor that replaces the motor power margin, e.g. 1.1");
+    cmd.add_option("--recommended", recommended, "a motor rating chosen instead, e.g. \"15 kw\"");
+    cmd.add_flag("--end-of-curve", endOfCurve, "size the motor at the end of the curve");
+    cmd.add_option("--length", length, "pump length of a VS4 pump, for its weight");
+    cmd.add_option("--length-unit", lengthUnit, "unit of --length: mm, m, ft (default: the user's)");
+    cmd.add_option("--service", service, "what the pump is for, e.g. \"Cooling water\"");
+    cmd.add_option("--qty", qty, "number of pumps of the item");
+    if (selection) {
+        cmd.add_option("--types", types, "pump types to select from, e.g. OH1,OH2 (default all)");
+        cmd.add_option("--speeds", speeds, "speeds to select from, rpm (default 960,1450,2900)");
+        cmd.add_option("--impeller-type", impellerType, "impeller type wanted for SEW pumps")->capture_default_str();
+        cmd.add_option("--pump", pump, "take this catalogue pump instead of the best candidate");
+    }
+}
+
+std::vector<std::string> ItemOptions::Types() const {
+    auto list = SplitList(types);
+    for (const auto& t : list)
+        if (std::find(kTypes.begin(), kTypes.end(), t) == kTypes.end())
+            throw UserError("--types: unknown pump type '" + t + "' (use OH1, OH2, OH3, VS4, SEW)");
+    return list.empty() ? kTypes : list;
+}
+
+void ItemOptions::Apply(sProjectItem& item) const {
+    auto& d = item.ProcessData;
+    Keep(flow, "flow", Quantity::Flow, flowUnit, d.RatedFlow, d.UnitRatedFlow);
+    Keep(head, "head", Quantity::Head, headUnit, d.DiffHead, d.UnitDiffHead);
+    Keep(npsha, "npsha", Quantity::Head, headUnit, d.NPSHa, d.UnitNPSHa);
+    if (!viscosity.empty()) {
+        Keep(viscosity, "viscosity", Quantity::Viscosity, "", d.Viscosity, d.UnitViscosity);
+        d.UnitViscosity = "cSt";
+    }
+    Keep(density, "density", Quantity::Density, "", d.Density, d.UnitDensity);
+    Keep(liquidTemperature, "liquid-temperature", Quantity::Temperature, "", d.FluidTemp, d.UnitFluidTemp);
+    if (!liquidTemperature.empty()) d.UnitFluidTemp = "C";
+    Keep(length, "length", Quantity::Length, lengthUnit, d.PumpLength, d.UnitPumpLength);
+    if (!fluid.empty()) d.FluidName = fluid;
+    const auto speedList = SplitList(speeds);
+    if (!speedList.empty()) {
+        d.Speed.clear();
+        for (const auto& s : speedList) {
+            if (ParseInt(s, "--speeds") <= 0) throw UserError("--speeds: a speed must be above 0");
+            d.Speed += (d.Speed.empty() ? "" : ",") + std::to_string(ParseInt(s, "--speeds"));
+        }
+    }
+    auto& site = item.SiteConditions;
+    Keep(ambient, "ambient", Quantity::Temperature, "", site.AmbTemperature, site.UnitAmbTemperature);
+    if (!ambient.empty()) site.UnitAmbTemperature = "C";
+    Keep(altitude, "altitude", Quantity::Length, "", site.Altitude, site.UnitAltitude);
+    if (!altitude.empty()) site.UnitAltitude = "m";
+    auto& m = item.MotorData;
+    m.AreaClassification = area;
+    if (!derating.empty()) {
+        if (!(ParseNumber(derating, "--derating") > 0)) throw UserError("--derating: the factor must be above 0");
+        m.DeratingFactor = Stored(ParseNumber(derating, "--derating"));
+    }
+    if (!recommended.empty()) {
+        const auto space = recommended.find(' ');
+        if (space == std::string::npos)
+            throw UserError("--recommended: expected a rating and a unit, such as \"15 kw\" or \"20 hp\"");
+        const double kw = ParseNumber(recommended.substr(0, space), "--recommended");
+        if (!(kw > 0)) throw UserError("--recommended: the rating must be above 0");
+        Quantities::CheckUnit(Quantity::Power, recommended.substr(space + 1), "--recommended");
+        m.RecommendedPower = Stored(kw) + recommended.substr(space);
+    }
+    m.bMotorSizingBasedOnEndCurve = endOfCurve;
+    if (!service.empty()) item.PumpType.PumpSubject = service;
+    if (!qty.empty()) {
+        if (ParseInt(qty, "--qty") < 1) throw UserError("--qty: expected a count from 1");
+        item.PumpType.QTY = std::to_string(ParseInt(qty, "--qty"));
+    }
+    item.PumpType.ImpellerType = impellerType == "All" ? "" : impellerType;
+    // The offer's curve sheet marks the flow limits, as `korvane sheet` does.
+    item.Selector.bShowQmin = item.Selector.bShowQmax = true;
+}
+
+sItemRating ChoosePump(Context& ctx, sProjectItem& item, const ItemOptions& options) {
+    sPumpSelector s;
+    try {
+        s = ItemRating::ReadDuty(item);
+    } catch (const Error& e) {
+        throw UserError(e.what());
+    }
+    s.types = options.Types();
+    std::string name = options.pump;
+    if (name.empty()) {
+        ctx.OpenCatalogue();
+        const auto found = PumpSelector::SelectPumps(s, ItemRating::ReadDensity(item));
+        if (found.empty())
+            throw UserError("no pump of the catalogue reaches " + FormatFloat(s.Q) + " m3/h at " + FormatFloat(s.H) +
+                            " m (give --pump NAME to choose one anyway)");
+        name = found.front().pump.GetPumpName();
+    } else {
+        FindPump(ctx, name);
+    }
+    item.Selector.SelectedPumpName = name;
+    const sItemRating first = ItemRating::Rate(item);
+    const std::string type = first.Pump.type;
+    if (item.PumpType.PumpType != type) {
+        item.PumpType.PumpType = type;
+        ApplyPresets(item, type, type == "OH3" ? "" : type);
+    }
+    const sItemRating r = ItemRating::Rate(item);
+    if (!r.bInside)
+        std::cerr << "korvane: note: the duty point lies outside the curves of " << name
+                  << "; the motor is not sized\n";
+    item.Selector.SelectedCouplingSize = r.Coupling ? std::to_string(r.Coupling->size) : "";
+    item.MotorData.Speed = std::to_string(r.Motor ? r.Motor->Speed : r.Pump.speed);
+    item.MotorData.DriverType = item.MotorData.DriverType.empty() ? "Electric Motor" : item.MotorData.DriverType;
+    return r;
+}
+
+void AddProjectCommands(CLI::App& app, Context& ctx) {
+    auto* project = app.add_subcommand("project", "project files: a customer's enquiry as pump items");
+    project->require_subcommand(1);
+    {
+        auto* cmd = project->add_subcommand("new", "create a project file, dated today");
+        struct Args {
+            std::string file, number, name, client, orderNo, rev, customer, address, tel, fax, contact, logo;
+            bool force = false;
+        };
+        auto a = std::make_shared<Args>();
+        cmd->add_option("FILE", a->file, "project file to create, e.g. enquiry.kvp")->required();
+        cmd->add_option("--number", a->number, "project number");
+        cmd->add_option("--name", a->name, "project name");
+        cmd->add_option("--client", a->client, "client");
+        cmd->add_option("--order-no", a->orderNo, "order number");
+        cmd->add_option("--rev", a->rev, "revision (default A0)");
+        cmd->add_option("--customer", a->customer, "customer's company name");
+        cmd->add_option("--address", a->address, "customer's address");
+        cmd->add_option("--tel", a->tel, "customer's telephone");
+        cmd->add_option("--fax", a->fax, "customer's fax");
+        cmd->add_option("--contact", a->contact, "person to address");
+        cmd->add_option("--logo", a->logo, "customer's logo, a PNG file in the project's folder");
+        cmd->add_flag("--force", a->force, "replace an existing file");
+        OnRun(*cmd, ctx, [a] {
+            RefuseFolder(a->file);
+            if (fs::exists(a->file) && !a->force)
+                throw UserError(a->file + ": the file exists (pass --force to replace it)");
+            sProject p;
+            auto& info = p.ProjectInformation;
+            info.ProjectNo = a->number;
+            info.ProjectName = a->name;
+            info.Client = a->client;
+            info.OrderNo = a->orderNo;
+            if (!a->rev.empty()) info.RevNo = a->rev;
+            auto& c = p.CustomerInformation;
+            c.Name = a->customer;
+            c.Address = a->address;
+            c.Tel = a->tel;
+            c.Fax = a->fax;
+            c.ContactPerson = a->contact;
+            c.LogoFileName = a->logo;
+            Save(a->file, p);
+            std::cout << "created " << a->file << " (dated " << info.OrderDate << ")\n";
+        });
+    }
+    auto* item = project->add_subcommand("item", "add, edit and remove the pump items of a project");
+    item->require_subcommand(1);
+    {
+        auto* cmd = item->add_subcommand("add", "add a pump item and choose its pump");
+        auto file = std::make_shared<std::string>();
+        auto units = std::make_shared<std::string>();
+        auto a = std::make_shared<ItemOptions>();
+        cmd->add_option("FILE", *file, "project file")->required();
+        a->Add(*cmd, true);
+        cmd->add_option("--units", *units,
+                        "the user's default-units file for the item's units (default: $KORVANE_UNITS, else the "
+                        "built-in units)");
+        OnRun(*cmd, ctx, [a, file, units, &ctx] {
+            sProject p = Load(*file);
+            LoadUnits(*units);
+            sProjectItem newItem;
+            a->Apply(newItem);
+            const sItemRating r = ChoosePump(ctx, newItem, *a);
+            p.ProjectItems.push_back(newItem);
+            Save(*file, p);
+            std::cout << "item " << p.ProjectItems.size() << ": " << r.Pump.GetPumpName() << ", impeller "
+                      << FormatNumber(r.Spec.ImpSize, 1) << " mm, " << FormatNumber(r.Spec.Efficiency, 1)
+                      << " %, motor " << (r.Motor ? MotorText(r) : r.MotorNote) << '\n';
+        });
+    }
+    {
+        auto* cmd = item->add_subcommand("set", "set fields of an item by their record path");
+        auto file = std::make_shared<std::string>();
+        auto n = std::make_shared<std::string>();
+        auto assignments = std::make_shared<std::vector<std::string>>();
+        cmd->add_option("FILE", *file, "project file")->required();
+        cmd->add_option("N", *n, "item number, from 1")->required();
+        cmd->add_option("FIELD=VALUE", *assignments, "e.g. ProcessData.FluidName=Brine or Materials.PumpMaterial=S6")
+            ->required();
+        OnRun(*cmd, ctx, [file, n, assignments] {
+            sProject p = Load(*file);
+            sProjectItem& it = p.ProjectItems[ItemIndex(p, *n)];
+            for (const auto& a : *assignments) {
+                const auto eq = a.find('=');
+                if (eq == std::string::npos) throw UserError("'" + a + "': expected FIELD=VALUE");
+                try {
+                    it = ProjectFile::SetField(it, a.substr(0, eq), a.substr(eq + 1));
+                } catch (const Error& e) {
+                    throw UserError(e.what() + std::string(" (see docs/formats.md, project file)"));
+                }
+            }
+            Save(*file, p);
+            std::cout << "item " << *n << ": " << Counted(assignments->size(), "field") << " set\n";
+        });
+    }
+    {
+        auto* cmd = item->add_subcommand("remove", "remove an item; the later ones move up");
+        auto file = std::make_shared<std::string>();
+        auto n = std::make_shared<std::string>();
+        cmd->add_option("FILE", *file, "project file")->required();
+        cmd->add_option("N", *n, "item number, from 1")->required();
+        OnRun(*cmd, ctx, [file, n] {
+            sProject p = Load(*file);
+            p.ProjectItems.erase(p.ProjectItems.begin() + static_cast<std::ptrdiff_t>(ItemIndex(p, *n)));
+            Save(*file, p);
+            std::cout << "item " << *n << " removed; " << Counted(p.ProjectItems.size(), "item") << " left\n";
+        });
+    }
+    {
+        auto* cmd = item->add_subcommand("preset", "replace an item's material or spare-part lists by a preset");
+        auto file = std::make_shared<std::string>();
+        auto n = std::make_shared<std::string>();
+        auto materials = std::make_shared<std::string>();
+        auto spares = std::make_shared<std::string>();
+        cmd->add_option("FILE", *file, "project file")->required();
+        cmd->add_option("N", *n, "item number, from 1")->required();
+        cmd->add_option("--materials", *materials, "material lists of OH1, OH2, VS4 or SEW (SEW: the seal list only)")
+            ->check(CLI::IsMember({"OH1", "OH2", "VS4", "SEW"}));
+        cmd->add_option("--spares", *spares, "spare-part list of OH1, OH2, VS4 or SEW")
+            ->check(CLI::IsMember({"OH1", "OH2", "VS4", "SEW"}));
+        OnRun(*cmd, ctx, [file, n, materials, spares] {
+            if (materials->empty() && spares->empty()) throw UserError("give --materials TYPE, --spares TYPE or both");
+            sProject p = Load(*file);
+            ApplyPresets(p.ProjectItems[ItemIndex(p, *n)], *materials, *spares);
+            Save(*file, p);
+            std::cout << "item " << *n << ": presets applied\n";
+        });
+    }
+    {
+        auto* cmd = project->add_subcommand("show", "list a project's items with their chosen pumps");
+        auto file = std::make_shared<std::string>();
+        auto json = std::make_shared<bool>(false);
+        cmd->add_option("FILE", *file, "project file")->required();
+        AddJson(*cmd, *json);
+        OnRun(*cmd, ctx, [file, json, &ctx] {
+            const sProject p = Load(*file);
+            const bool anyPump = std::any_of(p.ProjectItems.begin(), p.ProjectItems.end(),
+                                             [](const auto& i) { return !i.Selector.SelectedPumpName.empty(); });
+            if (anyPump) ctx.OpenCatalogue();
+            const sProjectSummary summary = ProjectService::Summarize(p);
+            if (*json) {
+                PrintJson(ProjectService::ToJson(summary));
+                return;
+            }
+            const auto& info = p.ProjectInformation;
+            TextTable t({"item", "service", "duty", "pump", "impeller mm", "eff %", "power kW", "motor"},
+                        {true, false, false, false, true, true, true, false});
+            for (const auto& s : summary.items) {
+                const auto& it = p.ProjectItems[s.item - 1];
+                const auto& d = it.ProcessData;
+                const std::string duty =
+                    d.RatedFlow + " " + d.UnitRatedFlow + " at " + d.DiffHead + " " + d.UnitDiffHead;
+                if (s.rating && s.rating->bFiguresUsable) {
+                    const sItemRating& r = *s.rating;
+                    t.Add({std::to_string(s.item), it.PumpType.PumpSubject, duty, r.Pump.GetPumpName(),
+                           FormatNumber(r.Spec.ImpSize, 1), FormatNumber(r.Spec.Efficiency, 1),
+                           FormatNumber(r.ShaftPower / 1000.0, 2), MotorText(r)});
+                } else {
+                    t.Add({std::to_string(s.item), it.PumpType.PumpSubject, duty,
+                           s.rating ? it.Selector.SelectedPumpName + " (far outside its curves)" : s.note, "-", "-",
+                           "-", "-"});
+                }
+            }
+            std::cout << "Project " << (info.ProjectNo.empty() ? "-" : info.ProjectNo) << "  " << info.ProjectName
+                      << "  client " << (info.Client.empty() ? p.CustomerInformation.Name : info.Client) << "  rev "
+                      << info.RevNo << "  " << info.OrderDate << '\n';
+            if (p.ProjectItems.empty()) {
+                std::cout << "No items yet (add one with 'korvane project item add " << *file
+                          << " --flow Q --head H').\n";
+                return;
+            }
+            t.Print(std::cout);
+        });
+    }
+}
+
+}  // namespace korvane::cli

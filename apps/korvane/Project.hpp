@@ -1,0 +1,40 @@
+#pragma once
+
+// Project files from the command line: the options that describe one pump item, shared by
+// `project item add` and `datasheet NAME`.
+
+#include "Cli.hpp"
+
+#include "korvane/korvane.hpp"
+
+#include <string>
+
+namespace korvane::cli {
+
+struct ItemOptions {
+    std::string flow, flowUnit, head, headUnit, npsha, viscosity, density, types, speeds, impellerType = "All";
+    std::string pump, area = "Safe Area", fluid, liquidTemperature, ambient, altitude, service, qty, derating,
+                      recommended, length, lengthUnit;
+    bool endOfCurve = false;
+
+    // Adds the options; `selection` adds those that choose the pump (types, speeds, impeller type, --pump).
+    void Add(CLI::App& cmd, bool selection);
+    // Writes the typed values into the item's fields, checked, numbers with a decimal point.
+    void Apply(sProjectItem& item) const;
+    // The pump types to select from, all when none are given.
+    std::vector<std::string> Types() const;
+};
+
+// Chooses the item's pump (the best candidate, or `pumpName`), sets its type and presets, and stores the
+// coupling size and motor data the sizing used. Returns the rating.
+sItemRating ChoosePump(Context& ctx, sProjectItem& item, const ItemOptions& options);
+
+// Writes the data sheet and curve-sheet pages of the chosen items; PNG and SVG give one file per page.
+// `projectFolder` is where the customer's logo is looked for.
+void WriteOffer(const sProject& project, const std::vector<std::size_t>& items, const std::string& projectFolder,
+                const std::string& output);
+
+void AddProjectCommands(CLI::App& app, Context& ctx);
+void AddDataSheetCommand(CLI::App& app, Context& ctx);
+
+}  // namespace korvane::cli

@@ -1,0 +1,89 @@
+// The local web server: the selection page and its JSON API over one catalogue, until interrupted.
+
+#include "Cli.hpp"
+
+#include "web/WebServer.hpp"
+
+#include "korvane/korvane.hpp"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <iostream>
+#include <thread>
+
+namespace korvane::cli {
+
+namespace {
+
+struct ServeArgs {
+    std::string bind = "127.0.0.1", port = "8080", threads = "8", units;
+};
+
+bool IsLoopback(const std::string& address) {
+    return address == "localhost" || address == "::1" || address.rfind("127.", 0) == 0;
+}
+
+void RunServe(Context& ctx, const ServeArgs& a) {
+    sServeOptions options;
+    options.bind = a.bind;
+    options.port = ParseInt(a.port, "--port");
+    if (options.port < 0 || options.port > 65535) throw UserError("--port: expected 0 to 65535 (0 for any free port)");
+    options.threads = ParseInt(a.threads, "--threads");
+    if (options.threads < 1 || options.threads > 256) throw UserError("--threads: expected 1 to 256");
+    // The page starts in the user's default units; the file is the settings' own (made with the defaults
+    // when missing).
+    if (!a.units.empty()) DefaultUnits::LoadDefaultUnits(a.units);
+    // The server only reads: the catalogue is opened read-only before anything touches it.
+    SqlQuery::bReadOnly = true;
+    options.catalogue = ctx.OpenCatalogue();
+
+    // SIGINT and SIGTERM are taken by one thread, which stops the server; every other thread, the request
+    // threads included, inherits the blocked mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    WebServer server(options);
+    std::int32_t port = 0;
+    try {
+        port = server.Bind();
+    } catch (const Error& e) {
+        throw UserError(e.what());
+    }
+    std::thread waiter([&server, &stopSignals] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        server.Stop();
+    });
+    const std::string host = a.bind.find(':') != std::string::npos ? "[" + a.bind + "]" : a.bind;
+    std::cout << "serving " << options.catalogue << " at http://" << host << ':' << port << "/ (Ctrl-C to stop)"
+              << std::endl;
+    if (!IsLoopback(a.bind))
+        std::cerr << "korvane: note: listening on " << a.bind << ": anyone who can reach this machine can use the page"
+                  << std::endl;
+    server.Run();
+    // Run returned without a signal (it cannot, short of a failure): wake the waiter so it can be joined.
+    pthread_kill(waiter.native_handle(), SIGTERM);
+    waiter.join();
+    std::cout << "stopped" << std::endl;
+}
+
+}  // namespace
+
+void AddServeCommand(CLI::App& app, Context& ctx) {
+    auto* cmd = app.add_subcommand("serve", "serve the selection page and its JSON API on this machine");
+    auto a = std::make_shared<ServeArgs>();
+    cmd->add_option("--bind", a->bind, "address to listen on (default 127.0.0.1: this machine only)");
+    cmd->add_option("--port", a->port, "TCP port (default 8080; 0 for any free port)");
+    cmd->add_option("--threads", a->threads, "requests answered at once (default 8)");
+    cmd->add_option("--units", a->units, "default-units file whose units the page starts in (default: m3/h, m, kw)");
+    cmd->footer(
+        "Opens the catalogue read-only and serves until interrupted (Ctrl-C or SIGTERM).\n"
+        "The page is at the address printed; docs/web.md describes the API.");
+    OnRun(*cmd, ctx, [a, &ctx] { RunServe(ctx, *a); });
+}
+
+}  // namespace korvane::cli

@@ -1,0 +1,506 @@
+#include "korvane/charts/LabelGraphics.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+namespace korvane {
+
+namespace {
+
+constexpr float kGap = 1;  // px kept free around a label
+
+RectangleF Grow(const RectangleF& r, float d) {
+    return RectangleF{r.X - d, r.Y - d, r.Width + 2 * d, r.Height + 2 * d};
+}
+
+RectangleF Moved(const RectangleF& r, float dx, float dy) {
+    return RectangleF{r.X + dx, r.Y + dy, r.Width, r.Height};
+}
+
+bool Overlap(const RectangleF& a, const RectangleF& b) {
+    return a.X < b.X + b.Width && b.X < a.X + a.Width && a.Y < b.Y + b.Height && b.Y < a.Y + a.Height;
+}
+
+bool Inside(const RectangleF& inner, const RectangleF& outer) {
+    return inner.X >= outer.X && inner.Y >= outer.Y && inner.X + inner.Width <= outer.X + outer.Width &&
+           inner.Y + inner.Height <= outer.Y + outer.Height;
+}
+
+bool Contains(const RectangleF& r, PointF p) {
+    return p.X >= r.X && p.X <= r.X + r.Width && p.Y >= r.Y && p.Y <= r.Y + r.Height;
+}
+
+// Whether the segment from a to b meets the rectangle (Liang-Barsky).
+bool SegmentMeets(PointF a, PointF b, const RectangleF& r) {
+    double t0 = 0, t1 = 1;
+    const double dx = b.X - a.X, dy = b.Y - a.Y;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.X - r.X, r.X + r.Width - a.X, a.Y - r.Y, r.Y + r.Height - a.Y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) {
+            t0 = std::max(t0, t);
+        } else {
+            t1 = std::min(t1, t);
+        }
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+double Distance(const RectangleF& r, PointF p) {
+    const double dx = std::max({static_cast<double>(r.X) - p.X, 0.0, static_cast<double>(p.X) - (r.X + r.Width)});
+    const double dy = std::max({static_cast<double>(r.Y) - p.Y, 0.0, static_cast<double>(p.Y) - (r.Y + r.Height)});
+    return std::hypot(dx, dy);
+}
+
+PointF Nearest(const RectangleF& r, PointF p) {
+    return PointF{std::clamp(p.X, r.X, r.X + r.Width), std::clamp(p.Y, r.Y, r.Y + r.Height)};
+}
+
+bool InPolygon(const std::vector<PointF>& poly, PointF p) {
+    bool in = false;
+    for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const PointF a = poly[i], b = poly[j];
+        if ((a.Y > p.Y) != (b.Y > p.Y) &&
+            p.X < (static_cast<double>(b.X) - a.X) * (p.Y - a.Y) / (static_cast<double>(b.Y) - a.Y) + a.X)
+            in = !in;
+    }
+    return in;
+}
+
+Color Over(Color top, Color under) {
+    const double a = top.A / 255.0;
+    auto mix = [a](std::uint8_t t, std::uint8_t u) {
+        return static_cast<std::uint8_t>(std::lround(t * a + u * (1 - a)));
+    };
+    return Color::FromRgb(mix(top.R, under.R), mix(top.G, under.G), mix(top.B, under.B));
+}
+
+Color ColorOf(const Brush& brush) {
+    if (const auto* s = std::get_if<SolidBrush>(&brush)) return s->color;
+    return std::get<HatchBrush>(brush).ForeColor;
+}
+
+bool IsNumber(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789.,-") == std::string::npos;
+}
+
+bool IsOpaqueWhite(const Brush& brush) {
+    const auto* s = std::get_if<SolidBrush>(&brush);
+    return s != nullptr && s->color == Colors::White;
+}
+
+// Candidate moves of a label, nearest first: positions along its curve that
+// keep its side of the anchor, then rings of spots around its place.
+struct Candidate {
+    double cost;
+    float dx, dy;
+};
+
+}  // namespace
+
+LabelGraphics::~LabelGraphics() {
+    try {
+        Flush();
+    } catch (const std::exception&) {
+        // A destructor cannot report; the host calls Flush to hear of failures.
+    }
+}
+
+RectangleF LabelGraphics::InkBox(const Font& font, float left, float top, float measured) {
+    // From the top of capitals to the bottom of descenders, by the proportions of the sans faces the charts use.
+    const float em = font.SizeInPixels();
+    return RectangleF{left, top + 0.15f * em, measured, 0.95f * em};
+}
+
+double LabelGraphics::ContrastRatio(Color a, Color b) {
+    auto luminance = [](Color c) {
+        auto channel = [](std::uint8_t v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.R) + 0.7152 * channel(c.G) + 0.0722 * channel(c.B);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+void LabelGraphics::ReleasePending() {
+    if (pendingBox_) {
+        const RectangleF r = *pendingBox_;
+        pendingBox_.reset();
+        fills_.push_back(Fill{
+            {{r.X, r.Y}, {r.X + r.Width, r.Y}, {r.X + r.Width, r.Y + r.Height}, {r.X, r.Y + r.Height}}, Colors::White});
+        inner_.FillRectangle(SolidBrush{Colors::White}, r.X, r.Y, r.Width, r.Height);
+    }
+    if (pendingLine_) {
+        const auto [pen, ends] = *pendingLine_;
+        pendingLine_.reset();
+        inner_.DrawLine(pen, ends.first, ends.second);
+    }
+}
+
+void LabelGraphics::DoDrawLine(const Pen& pen, PointF p1, PointF p2) {
+    if (pendingBox_ && !pendingLine_) {
+        pendingLine_ = {pen, {p1, p2}};
+        return;
+    }
+    ReleasePending();
+    inner_.DrawLine(pen, p1, p2);
+}
+
+void LabelGraphics::DoDrawCurve(const Pen& pen, std::span<const PointF> points) {
+    ReleasePending();
+    inner_.DrawCurve(pen, points);
+    curves_.emplace_back(points.begin(), points.end());
+}
+
+void LabelGraphics::DoDrawClosedCurve(const Pen& pen, std::span<const PointF> points) {
+    ReleasePending();
+    inner_.DrawClosedCurve(pen, points);
+    curves_.emplace_back(points.begin(), points.end());
+    curves_.back().push_back(points.front());
+}
+
+void LabelGraphics::DoFillClosedCurve(const Brush& brush, std::span<const PointF> points) {
+    ReleasePending();
+    inner_.FillClosedCurve(brush, points);
+    if (std::holds_alternative<SolidBrush>(brush))
+        fills_.push_back(Fill{{points.begin(), points.end()}, ColorOf(brush)});
+}
+
+void LabelGraphics::DoFillRectangle(const Brush& brush, const RectangleF& r) {
+    ReleasePending();
+    if (IsOpaqueWhite(brush)) {
+        // Held: a white box followed by text in it is that text's label box.
+        pendingBox_ = r;
+        return;
+    }
+    inner_.FillRectangle(brush, r.X, r.Y, r.Width, r.Height);
+    if (std::holds_alternative<SolidBrush>(brush)) {
+        fills_.push_back(
+            Fill{{{r.X, r.Y}, {r.X + r.Width, r.Y}, {r.X + r.Width, r.Y + r.Height}, {r.X, r.Y + r.Height}},
+                 ColorOf(brush)});
+    } else {
+        marks_.push_back(r);
+    }
+}
+
+void LabelGraphics::DoFillEllipse(const Brush& brush, const RectangleF& r) {
+    ReleasePending();
+    inner_.FillEllipse(brush, r.X, r.Y, r.Width, r.Height);
+    marks_.push_back(r);
+}
+
+void LabelGraphics::DoDrawEllipse(const Pen& pen, const RectangleF& r) {
+    ReleasePending();
+    inner_.DrawEllipse(pen, r.X, r.Y, r.Width, r.Height);
+    marks_.push_back(r);
+}
+
+void LabelGraphics::DoSetClip(const Region& region) {
+    ReleasePending();
+    clip_ = region;
+    inner_.SetClip(region);
+}
+
+std::int32_t LabelGraphics::DoMeasureText(const std::string& text, const Font& font) {
+    return inner_.MeasureText(text, font);
+}
+
+void LabelGraphics::DoDrawString(const std::string& text, const Font& font, const Brush& brush, float x, float y) {
+    ReleasePending();
+    Label label;
+    label.Text = text;
+    label.font = font;
+    label.color = ColorOf(brush);
+    label.Box = RectangleF{x, y, 0, 0};
+    label.bMovable = role_ == TextRole::Movable;
+    Hold(std::move(label));
+}
+
+void LabelGraphics::DoDrawString(const std::string& text, const Font& font, const Brush& brush, const RectangleF& box,
+                                 const StringFormat& format) {
+    Label label;
+    label.Text = text;
+    label.font = font;
+    label.color = ColorOf(brush);
+    label.Box = box;
+    label.bInBox = true;
+    label.Format = format;
+    if (pendingBox_ && *pendingBox_ == box) {
+        label.bWhiteBox = true;
+        pendingBox_.reset();
+        if (pendingLine_) {
+            label.LeaderPen = pendingLine_->first;
+            label.Leader = pendingLine_->second.first;
+            label.Anchor = pendingLine_->second.second;
+            pendingLine_.reset();
+        }
+    }
+    ReleasePending();
+    label.bMovable = role_ == TextRole::Movable || (role_ == TextRole::Auto && label.bWhiteBox);
+    Hold(std::move(label));
+}
+
+void LabelGraphics::Hold(Label label) {
+    if (const auto it = textMap_.find(label.Text); it != textMap_.end()) label.Text = it->second;
+    label.Clip = clip_;
+    const float measured = static_cast<float>(inner_.MeasureText(label.Text, label.font));
+    if (label.bWhiteBox) label.Box.Width = measured;
+    const bool far = label.bInBox && label.Format.Alignment == StringAlignment::Far;
+    const float left = far ? label.Box.X + label.Box.Width - measured : label.Box.X;
+    label.Ink = InkBox(label.font, left, label.Box.Y, measured);
+    // The white box blanks what it covers, so it is what must stay clear.
+    if (label.bWhiteBox) label.Ink = label.Box;
+    labels_.push_back(std::move(label));
+}
+
+void LabelGraphics::PlaceFixed() {
+    // A scale's labels share a row (same top) or a column (same left or right edge) in one font, in one panel.
+    auto sameRow = [](const Label& a, const Label& b) {
+        return a.font == b.font && a.Clip == b.Clip && std::fabs(a.Ink.Y - b.Ink.Y) < 0.5f;
+    };
+    auto sameColumn = [](const Label& a, const Label& b) {
+        return a.font == b.font && a.Clip == b.Clip &&
+               (std::fabs(a.Ink.X - b.Ink.X) < 0.5f || std::fabs(a.Ink.X + a.Ink.Width - b.Ink.X - b.Ink.Width) < 0.5f);
+    };
+    auto isEnd = [&](const Label& l, bool row) {
+        bool lowest = true, highest = true;
+        for (const Label& o : labels_) {
+            if (&o == &l || o.bMovable || !(row ? sameRow(l, o) : sameColumn(l, o))) continue;
+            const float mine = row ? l.Ink.X : l.Ink.Y;
+            const float theirs = row ? o.Ink.X : o.Ink.Y;
+            lowest = lowest && mine <= theirs;
+            highest = highest && mine >= theirs;
+        }
+        return lowest || highest;
+    };
+    // A scale that puts two values on one spot has clamped them to its edge: none of them marks its value.
+    std::vector<bool> clamped(labels_.size(), false);
+    for (std::size_t i = 0; i < labels_.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j) {
+            const Label &a = labels_[i], &b = labels_[j];
+            if (a.bMovable || b.bMovable || !IsNumber(a.Text) || !IsNumber(b.Text) || a.Text == b.Text) continue;
+            if (std::fabs(a.Ink.X + a.Ink.Width / 2 - b.Ink.X - b.Ink.Width / 2) < 0.5f &&
+                std::fabs(a.Ink.Y - b.Ink.Y) < 0.5f && a.font == b.font)
+                clamped[i] = clamped[j] = true;
+        }
+    for (std::size_t i = 0; i < labels_.size(); ++i)
+        if (clamped[i]) labels_[i].bKept = false;
+    // An end label closer to its neighbour than about a third of the scale's spacing crowds it and goes.
+    for (const bool row : {true, false}) {
+        std::vector<bool> seen(labels_.size(), false);
+        for (std::size_t i = 0; i < labels_.size(); ++i) {
+            if (seen[i] || labels_[i].bMovable || !labels_[i].bKept || !IsNumber(labels_[i].Text)) continue;
+            std::vector<Label*> scale;
+            for (std::size_t j = i; j < labels_.size(); ++j) {
+                Label& o = labels_[j];
+                if (seen[j] || o.bMovable || !o.bKept || !IsNumber(o.Text) ||
+                    !(row ? sameRow(labels_[i], o) : sameColumn(labels_[i], o)))
+                    continue;
+                seen[j] = true;
+                scale.push_back(&o);
+            }
+            if (scale.size() < 4) continue;
+            auto centre = [row](const Label* l) {
+                return row ? l->Ink.X + l->Ink.Width / 2 : l->Ink.Y + l->Ink.Height / 2;
+            };
+            std::sort(scale.begin(), scale.end(),
+                      [&](const Label* a, const Label* b) { return centre(a) < centre(b); });
+            std::vector<float> steps;
+            for (std::size_t k = 1; k < scale.size(); ++k) steps.push_back(centre(scale[k]) - centre(scale[k - 1]));
+            std::vector<float> sorted = steps;
+            std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2),
+                             sorted.end());
+            const float spacing = sorted[sorted.size() / 2];
+            // Close in pixels (less than a line between them) or close against the scale's step.
+            auto crowds = [&](const Label* end, const Label* next, float step) {
+                const RectangleF &a = end->Ink, &b = next->Ink;
+                const float gap = row ? std::max(a.X - b.X - b.Width, b.X - a.X - a.Width)
+                                      : std::max(a.Y - b.Y - b.Height, b.Y - a.Y - a.Height);
+                return gap < 2 * a.Height || step < 0.35f * spacing;
+            };
+            if (crowds(scale.front(), scale[1], steps.front())) scale.front()->bKept = false;
+            if (crowds(scale.back(), scale[scale.size() - 2], steps.back())) scale.back()->bKept = false;
+        }
+    }
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        Label& b = labels_[i];
+        if (b.bMovable || !b.bKept) continue;
+        for (std::size_t j = 0; j < i && b.bKept; ++j) {
+            Label& a = labels_[j];
+            if (a.bMovable || !a.bKept || !Overlap(Grow(a.Ink, kGap), b.Ink)) continue;
+            bool aLoses = false;
+            if (IsNumber(a.Text) != IsNumber(b.Text)) {
+                aLoses = IsNumber(a.Text);
+            } else if (sameRow(a, b) || sameColumn(a, b)) {
+                const bool row = sameRow(a, b);
+                aLoses = isEnd(a, row) && !isEnd(b, row);
+            }
+            (aLoses ? a : b).bKept = false;
+        }
+    }
+}
+
+bool LabelGraphics::IsFree(const Label& label, const RectangleF& ink, std::size_t self) const {
+    if (label.Clip && !Inside(ink, label.Clip->Rect)) return false;
+    const PointF home =
+        label.Anchor.value_or(PointF{label.Ink.X + label.Ink.Width / 2, label.Ink.Y + label.Ink.Height / 2});
+    bool placedInArea = false;
+    for (const RectangleF& area : areas_) {
+        if (!placedInArea && Contains(area, home)) {
+            placedInArea = true;
+            if (!Inside(ink, Grow(area, -kGap))) return false;
+        } else if (Overlap(ink, area) && !Inside(ink, area)) {
+            return false;
+        }
+    }
+    const RectangleF padded = Grow(ink, kGap);
+    for (std::size_t j = 0; j < labels_.size(); ++j) {
+        const Label& o = labels_[j];
+        if (j == self || !o.bKept || (o.bMovable && j > self)) continue;
+        if (Overlap(padded, Moved(o.Ink, o.Dx, o.Dy))) return false;
+    }
+    for (const RectangleF& m : marks_)
+        if (Overlap(padded, m)) return false;
+    if (avoidCurves_) {
+        for (const auto& curve : curves_)
+            for (std::size_t k = 1; k < curve.size(); ++k)
+                if (SegmentMeets(curve[k - 1], curve[k], padded)) return false;
+    }
+    return true;
+}
+
+void LabelGraphics::PlaceMovable() {
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        Label& label = labels_[i];
+        if (!label.bMovable || !label.bKept) continue;
+        const RectangleF& ink = label.Ink;
+        const float size = std::max(ink.Height, 8.0f);
+
+        // The curve the label belongs to: through its anchor, or the nearest one within reach.
+        const std::vector<PointF>* curve = nullptr;
+        std::size_t at = 0;
+        double best = label.Anchor ? size : 3.0 * size + 16;
+        for (const auto& c : curves_)
+            for (std::size_t k = 0; k < c.size(); ++k) {
+                const double d =
+                    label.Anchor ? std::hypot(c[k].X - label.Anchor->X, c[k].Y - label.Anchor->Y) : Distance(ink, c[k]);
+                if (d < best) {
+                    best = d;
+                    curve = &c;
+                    at = k;
+                }
+            }
+        if (curve != nullptr && !label.Anchor) label.Anchor = (*curve)[at];
+
+        std::vector<Candidate> candidates{{0, 0, 0}};
+        if (curve != nullptr) {
+            const PointF a = (*curve)[at];
+            const double reach = 14.0 * size;
+            double s = 0;
+            for (std::size_t k = at + 1; k < curve->size() && s < reach; ++k) {
+                s += std::hypot((*curve)[k].X - (*curve)[k - 1].X, (*curve)[k].Y - (*curve)[k - 1].Y);
+                candidates.push_back({s * 0.9, (*curve)[k].X - a.X, (*curve)[k].Y - a.Y});
+            }
+            s = 0;
+            for (std::size_t k = at; k > 0 && s < reach; --k) {
+                s += std::hypot((*curve)[k].X - (*curve)[k - 1].X, (*curve)[k].Y - (*curve)[k - 1].Y);
+                candidates.push_back({s * 0.9, (*curve)[k - 1].X - a.X, (*curve)[k - 1].Y - a.Y});
+            }
+        }
+        const double pi = std::acos(-1.0);
+        for (double r = 2; r <= 8.0 * size; r += 2)
+            for (int k = 0; k < 24; ++k) {
+                const double angle = 2 * pi * k / 24;
+                candidates.push_back(
+                    {r, static_cast<float>(r * std::cos(angle)), static_cast<float>(r * std::sin(angle))});
+            }
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const Candidate& x, const Candidate& y) { return x.cost < y.cost; });
+
+        label.bKept = false;
+        for (const Candidate& c : candidates) {
+            if (IsFree(label, Moved(ink, c.dx, c.dy), i)) {
+                label.bKept = true;
+                label.Dx = c.dx;
+                label.Dy = c.dy;
+                break;
+            }
+        }
+    }
+}
+
+Color LabelGraphics::Background(PointF p) const {
+    Color c = Colors::White;
+    for (const Fill& f : fills_)
+        if (f.Polygon.size() >= 3 && InPolygon(f.Polygon, p)) c = Over(f.color, c);
+    return c;
+}
+
+Color LabelGraphics::ReadableColor(const Label& label) const {
+    if (label.bWhiteBox) return label.color;
+    const RectangleF ink = Moved(label.Ink, label.Dx, label.Dy);
+    std::vector<Color> grounds;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            grounds.push_back(Background(PointF{ink.X + ink.Width * (0.1f + 0.4f * static_cast<float>(i)),
+                                                ink.Y + ink.Height * (0.1f + 0.4f * static_cast<float>(j))}));
+    auto worst = [&](Color text) {
+        double w = 21;
+        for (const Color g : grounds) w = std::min(w, ContrastRatio(text, g));
+        return w;
+    };
+    if (worst(label.color) >= 4.5) return label.color;
+    return worst(Colors::Black) >= worst(Colors::White) ? Colors::Black : Colors::White;
+}
+
+void LabelGraphics::DrawLabel(const Label& label) {
+    const Color color = ReadableColor(label);
+    const bool moved = label.Dx != 0 || label.Dy != 0;
+    const RectangleF box = Moved(label.Box, label.Dx, label.Dy);
+    const RectangleF ink = Moved(label.Ink, label.Dx, label.Dy);
+    if (label.LeaderPen && !moved) inner_.DrawLine(*label.LeaderPen, *label.Leader, *label.Anchor);
+    // A label moved from its anchor points back at it.
+    if (label.Anchor && moved && (std::hypot(label.Dx, label.Dy) > 1.5 * ink.Height || label.LeaderPen)) {
+        const float w = std::max(1.0f, label.font.SizeInPixels() / 14);
+        inner_.DrawLine(Pen{Color::FromRgb(110, 110, 110), w}, *label.Anchor, Nearest(Grow(ink, 1), *label.Anchor));
+    }
+    if (label.bWhiteBox) inner_.FillRectangle(SolidBrush{Colors::White}, box.X, box.Y, box.Width, box.Height);
+    if (label.bInBox) {
+        inner_.DrawString(label.Text, label.font, SolidBrush{color}, box, label.Format);
+    } else {
+        inner_.DrawString(label.Text, label.font, SolidBrush{color}, box.X, box.Y);
+    }
+}
+
+void LabelGraphics::Flush() {
+    ReleasePending();
+    if (labels_.empty()) return;
+    PlaceFixed();
+    PlaceMovable();
+    // Text is drawn last, each under the clip it was drawn with.
+    const Region open{RectangleF{-30000, -30000, 60000, 60000}};
+    std::optional<Region> current = clip_;
+    for (const Label& label : labels_) {
+        if (!label.bKept) continue;
+        const Region want = label.Clip.value_or(open);
+        if (!current || !(*current == want)) {
+            inner_.SetClip(want);
+            current = want;
+        }
+        DrawLabel(label);
+        marks_.push_back(Moved(label.Ink, label.Dx, label.Dy));
+    }
+    if (current != clip_) inner_.SetClip(clip_.value_or(open));
+    labels_.clear();
+}
+
+}  // namespace korvane

@@ -1,0 +1,191 @@
+#include "korvane/project/ItemRating.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "korvane/Error.hpp"
+#include "korvane/catalogue/BasePlateOH2.hpp"
+#include "korvane/catalogue/Pumps.hpp"
+#include "korvane/equipment/AreaClass.hpp"
+#include "korvane/units/Conversion.hpp"
+#include "korvane/units/Speeds.hpp"
+
+namespace korvane {
+
+namespace {
+
+std::string Trim(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+// A number typed into an item field, written with a decimal point whatever the user's locale.
+std::optional<float> Number(const std::string& text, const std::string& field) {
+    const std::string t = Trim(text);
+    if (t.empty()) return std::nullopt;
+    double value = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(value) ||
+        std::fabs(value) > std::numeric_limits<float>::max())
+        throw Error(field + ": '" + text + "' is not a number (project files write numbers with a decimal point)");
+    return static_cast<float>(value);
+}
+
+float Positive(const std::string& text, const std::string& unit, const std::string& field) {
+    const auto v = Number(text, field);
+    if (!v) throw Error(field + ": the value is missing");
+    const float working = Conversion::Convert(*v, unit);
+    if (!(working > 0)) throw Error(field + ": the value must be above 0");
+    return working;
+}
+
+// Kinematic viscosity, cSt, from the typed value and its unit; centipoise are taken at the item's density.
+float Viscosity(const sProjectItem& item, float density) {
+    const auto& d = item.ProcessData;
+    const auto v = Number(d.Viscosity, "ProcessData.Viscosity");
+    if (!v) return 1.0f;
+    if (!(*v > 0)) throw Error("ProcessData.Viscosity: the value must be above 0");
+    if (d.UnitViscosity == "cp") return static_cast<float>(*v * 1000.0 / density);
+    if (d.UnitViscosity == "m2/s") return static_cast<float>(*v * 1.0e6);
+    return *v;
+}
+
+}  // namespace
+
+float ItemRating::ReadDensity(const sProjectItem& item) {
+    const auto d = Number(item.ProcessData.Density, "ProcessData.Density");
+    if (!d) return 1000.0f;
+    if (!(*d > 0)) throw Error("ProcessData.Density: the value must be above 0");
+    return *d;
+}
+
+sPumpSelector ItemRating::ReadDuty(const sProjectItem& item) {
+    const auto& d = item.ProcessData;
+    sPumpSelector s;
+    s.Q = Positive(d.RatedFlow, d.UnitRatedFlow, "ProcessData.RatedFlow");
+    s.H = Positive(d.DiffHead, d.UnitDiffHead, "ProcessData.DiffHead");
+    if (!Trim(d.NPSHa).empty()) {
+        s.bNPSH = true;
+        s.npsh = Positive(d.NPSHa, d.UnitNPSHa, "ProcessData.NPSHa");
+    }
+    s.viscosity = Viscosity(item, ReadDensity(item));
+    s.bViscosity = s.viscosity != 1.0f;
+    s.types = {item.PumpType.PumpType};
+    const std::string speed = Trim(d.Speed);
+    if (speed.empty() || speed == "All") {
+        s.speeds = Speeds::GetSpeeds();
+    } else {
+        for (std::size_t pos = 0; pos <= speed.size();) {
+            const auto comma = speed.find(',', pos);
+            const std::string piece = Trim(speed.substr(pos, comma == std::string::npos ? comma : comma - pos));
+            std::int32_t rpm = 0;
+            const auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), rpm);
+            if (piece.empty() || ec != std::errc() || end != piece.data() + piece.size() || rpm <= 0)
+                throw Error("ProcessData.Speed: '" + d.Speed + "' is not \"All\" or a list of speeds in rpm");
+            s.speeds.push_back(rpm);
+            if (comma == std::string::npos) break;
+            pos = comma + 1;
+        }
+    }
+    s.ImpellerType = Trim(item.PumpType.ImpellerType).empty() ? "All" : item.PumpType.ImpellerType;
+    return s;
+}
+
+sMotorSelector ItemRating::MotorRequest(const sProjectItem& item) {
+    const sPumpSelector duty = ReadDuty(item);
+    const auto& site = item.SiteConditions;
+    const auto& m = item.MotorData;
+    sMotorSelector r;
+    r.AreaClassification = m.AreaClassification.empty() ? AreaClass::SafeArea : m.AreaClassification;
+    r.type = item.PumpType.PumpType;
+    r.Q = duty.Q;
+    r.H = duty.H;
+    r.bViscosity = duty.bViscosity;
+    r.viscosity = duty.viscosity;
+    r.Density = ReadDensity(item);
+    const auto t = Number(site.AmbTemperature, "SiteConditions.AmbTemperature");
+    r.Temperature = t ? Conversion::Convert(*t, site.UnitAmbTemperature) : 20.0f;
+    const auto a = Number(site.Altitude, "SiteConditions.Altitude");
+    r.Altitude = a ? Conversion::Convert(*a, site.UnitAltitude) : 0.0f;
+    r.DeratingFactor = m.DeratingFactor;
+    r.RecommendedPower = m.RecommendedPower;
+    r.bMotorSizingBasedOnEndCurve = m.bMotorSizingBasedOnEndCurve;
+    return r;
+}
+
+sItemRating ItemRating::Rate(const sProjectItem& item) {
+    const std::string& name = item.Selector.SelectedPumpName;
+    if (name.empty()) throw NotFoundError("The item has no pump chosen yet.");
+    auto pump = Pumps::GetDetails(name);
+    if (!pump) throw NotFoundError("The catalogue has no pump '" + name + "'.");
+    sItemRating r;
+    r.Pump = std::move(*pump);
+    r.Selector = ReadDuty(item);
+    const sMotorSelector request = MotorRequest(item);
+    r.Density = request.Density;
+    r.Temperature = request.Temperature;
+    r.Altitude = request.Altitude;
+    r.bInside = r.Pump.IsInside(r.Selector);
+    r.Spec = r.Pump.GetPumpSpec(r.Selector);
+    r.ShaftPower = r.Pump.GetPower(r.Selector.Q, r.Selector.H, r.Selector.viscosity, r.Density);
+    r.FT = sPump::GetFT(r.Temperature);
+    r.FA = sPump::GetFA(r.Altitude);
+    r.FS = sPump::GetFS(r.ShaftPower);
+    // Far outside, the extrapolation gives impellers, efficiencies and powers no pump has.
+    r.bFiguresUsable = r.bInside || (r.Spec.ImpSize > 0 && r.Spec.Efficiency > 0 && r.Spec.Efficiency <= 100 &&
+                                     std::isfinite(r.ShaftPower) && r.ShaftPower > 0);
+
+    // Outside its curves a pump's figures are extrapolations: a motor sized on them would be sized on
+    // nothing the pump can do.
+    if (!r.bInside) {
+        r.MotorNote = "not sized: the duty point lies outside the pump's curves";
+    } else if (!(std::isfinite(r.ShaftPower) && r.ShaftPower > 0)) {
+        r.MotorNote = "not sized: the pump has no shaft power at the duty point";
+    } else if (!(r.FT > 0 && r.FA > 0)) {
+        r.MotorNote = "not sized: the temperature and altitude deratings leave no motor power";
+    } else {
+        try {
+            r.Motor = r.Pump.SelectMotor(request);
+        } catch (const DatabaseError&) {
+            throw;
+        } catch (const Error& e) {
+            // No motor large enough, or a refusal of the sizing itself: the item keeps no motor.
+            r.MotorNote = std::string("not sized: ") + e.what();
+        }
+    }
+
+    const bool overhung = r.Pump.type == "OH1" || r.Pump.type == "OH2";
+    if (overhung) {
+        r.Dimensions = r.Pump.GetPumpDimensionOH();
+        r.Bearings = r.Pump.GetTechnicalOH();
+    }
+    if (r.Motor && overhung && r.Dimensions.d > 0 && r.Motor->PhiD > 0) {
+        const auto motorShaft = static_cast<std::int32_t>(std::lround(r.Motor->PhiD));
+        const auto pumpShaft = static_cast<std::int32_t>(std::lround(r.Dimensions.d));
+        r.Coupling = Couplings::SelectCoupling(motorShaft, pumpShaft);
+        r.bCouplingFits =
+            r.Coupling && r.Coupling->MotorSideBoreDia >= motorShaft && r.Coupling->PumpSideBoreDia >= pumpShaft;
+        // The set stands on one plate: pump, the gap between the shaft ends and the motor in a row.
+        if (r.Coupling) {
+            const float length = r.Dimensions.f + static_cast<float>(r.Coupling->SpacerBetweenShaft) + r.Motor->k;
+            if (r.Pump.type == "OH1") {
+                r.BasePlate = BasePlateOH1::SelectBasePlate(length, 0);
+            } else if (const auto b = BasePlateOH2::SelectBasePlate(length, 0)) {
+                r.BasePlate = sBasePlateOH1{
+                    b->BasePlateNumber, b->NumberOfHolesPerSide, b->l1, b->l2, b->l3, b->l4, b->l5, b->l6, b->Weight};
+            }
+        }
+    }
+    if (r.Pump.type == "VS4") {
+        const auto length = Number(item.ProcessData.PumpLength, "ProcessData.PumpLength");
+        if (length && *length > 0) {
+            // mm and ft convert to metres, the unit of the weight table.
+            r.WeightVS4 = r.Pump.GetWeightVS4(Conversion::Convert(*length, item.ProcessData.UnitPumpLength));
+        }
+    }
+    return r;
+}
+
+}  // namespace korvane

@@ -1,0 +1,161 @@
+#include "service/ChartService.hpp"
+
+#include "service/RequestError.hpp"
+#include "service/SelectService.hpp"
+
+#include "korvane/render/render.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace korvane {
+
+namespace {
+
+std::string Extension(const std::string& path) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+std::string Base64(const std::string& bytes) {
+    static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const auto byte = [&](std::size_t k) -> std::uint32_t {
+            return k < bytes.size() ? static_cast<unsigned char>(bytes[k]) : 0u;
+        };
+        const std::uint32_t n = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
+        out += digits[n >> 18 & 63];
+        out += digits[n >> 12 & 63];
+        out += i + 1 < bytes.size() ? digits[n >> 6 & 63] : '=';
+        out += i + 2 < bytes.size() ? digits[n & 63] : '=';
+    }
+    return out;
+}
+
+}  // namespace
+
+void ChartService::Check(const sSheetRequest& r) {
+    if (r.width < 300 || r.width > 10000) throw RequestError("width", "expected 300 to 10000 pixels");
+    Duty::Resolve(r.duty);
+}
+
+void ChartService::Check(const sCoverageRequest& r) {
+    const auto& types = SelectService::PumpTypes();
+    if (std::find(types.begin(), types.end(), r.type) == types.end())
+        throw RequestError("type", "unknown pump type '" + r.type + "' (use OH1, OH2, OH3, VS4, SEW)");
+    if (r.speeds.empty()) throw RequestError("speeds", "give at least one speed");
+    for (const auto speed : r.speeds)
+        if (speed <= 0) throw RequestError("speeds", "a speed must be above 0");
+    if (!(r.viscosity > 0) || r.viscosity > 1e6) throw RequestError("viscosity", "the viscosity must be above 0 cSt");
+    if (!(r.brightness >= 0 && r.brightness <= 1)) throw RequestError("brightness", "expected 0 to 1 (0.5 neutral)");
+}
+
+void ChartService::WritePage(const std::string& path, std::int32_t width, std::int32_t height,
+                             const std::function<void(Graphics&)>& draw) {
+    const std::string ext = Extension(path);
+    if (ext == ".png") {
+        CairoBitmap bitmap(width, height, Colors::White);
+        {
+            CairoGraphics g(bitmap);
+            draw(g);
+            g.Finish();
+        }
+        bitmap.SavePng(path);
+    } else if (ext == ".svg") {
+        SvgGraphics g(path, width, height);
+        draw(g);
+        g.Finish();
+    } else if (ext == ".pdf") {
+        CairoGraphics g = CairoGraphics::Pdf(path, width, height);
+        draw(g);
+        g.Finish();
+    } else {
+        throw RequestError("output", "'" + path + "' must end in .png, .svg or .pdf");
+    }
+}
+
+std::vector<std::string> ChartService::Sheet(const sSheetRequest& r, const std::string& path) {
+    Check(r);
+    const sDuty duty = Duty::Resolve(r.duty);
+    // With a system or a set, the sheet is that of each pump's share, and the system panel follows it.
+    std::optional<sArrangement> arrangement;
+    if (r.arrangement) arrangement = SystemService::Resolve(*r.arrangement, duty);
+    const sPumpSelector s = arrangement ? arrangement->Share(duty.Selector()) : duty.Selector();
+    const sPump pump = SelectService::FindPump(r.name);
+    std::vector<std::string> notes;
+    if (!pump.IsInside(s)) {
+        // Far beyond the curve ends, the extrapolation gives figures no pump has; a sheet showing them would
+        // mislead. Where no impeller reaches the point the sheet shows no rated figures at all.
+        const sPumpSpec spec = pump.GetPumpSpec(s);
+        const bool rated = pump.HasTrimmedImpeller(s);
+        if (rated && (!(spec.ImpSize > 0) || !(spec.Efficiency > 0 && spec.Efficiency <= 100) || !(spec.Power > 0)))
+            throw Error("the duty point lies too far outside the curves of " + pump.GetPumpName() +
+                        " to draw its sheet (see 'korvane select' for pumps that reach it)");
+        notes.push_back("the duty point lies " + CurveSheetPage::OutsideNote(pump, s) + " of " + pump.GetPumpName() +
+                        (rated ? ": the figures are extrapolated" : ": the sheet shows no rated curve"));
+    }
+    if (pump.GetPumpSpec(s).DefectViscosityRange)
+        notes.push_back(std::string(kViscosityRangeNote) + " for " + pump.GetPumpName() +
+                        ": the figures are uncertain");
+    if (arrangement) {
+        const sSystemChart chart{arrangement->system, arrangement->parallel, arrangement->series};
+        WritePage(path, r.width, SystemCurveChart::PageHeight(r.width), [&](Graphics& g) {
+            SystemCurveChart::DrawPage(g, pump, s, duty.density, r.width, chart, r.options);
+        });
+    } else {
+        CurveSheetFile::Write(path, pump, s, duty.density, r.width, r.options);
+    }
+    return notes;
+}
+
+void ChartService::Coverage(const sCoverageRequest& r, const std::string& path) {
+    Check(r);
+    const std::string ext = Extension(path);
+    if (ext != ".png" && ext != ".svg") throw RequestError("output", "'" + path + "' must end in .png or .svg");
+    const auto viscosity = static_cast<float>(r.viscosity);
+    const sOverlappingMinMax range = PumpSelector::GetOverlappingCurvesMinMax({r.type}, r.speeds, viscosity);
+    if (!(range.qMax > 0)) {
+        std::string speeds;
+        for (const auto n : r.speeds) speeds += (speeds.empty() ? "" : ",") + std::to_string(n);
+        throw NotFoundError("the catalogue holds no " + r.type + " pumps at " + speeds + " rpm");
+    }
+    // Laid out for 720 x 460 at (x, y): the axis titles reach 50/720 of the width left of x.
+    constexpr std::int32_t x = 90, y = 24, w = 1080, h = 690;
+    constexpr std::int32_t width = x + w + 20, height = y + h + 60;
+    const Color bk = Colors::White;
+    CairoBitmap bitmap(width, height, bk);
+    {
+        CairoGraphics g(bitmap);
+        CoveragePage::Draw(g, bitmap, Pumps::GetAllDetails({r.type}, r.speeds), r.speeds.front(),
+                           CoveragePage::Ranges(range), x, y, w, h, viscosity, static_cast<float>(r.brightness), bk,
+                           r.bLiteral);
+        g.Finish();
+    }
+    if (ext == ".png") {
+        bitmap.SavePng(path);
+        return;
+    }
+    // The chart shades its areas and toggles its grid pixel by pixel, so its SVG carries the raster picture.
+    const std::string png = path + ".png";
+    bitmap.SavePng(png);
+    std::ostringstream bytes;
+    {
+        std::ifstream in(png, std::ios::binary);
+        bytes << in.rdbuf();
+    }
+    std::filesystem::remove(png);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const std::string size = "width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" " << size
+        << " viewBox=\"0 0 " << width << ' ' << height << "\">\n<title>Coverage of " << r.type
+        << " pumps</title>\n<image " << size << " href=\"data:image/png;base64," << Base64(bytes.str())
+        << "\"/>\n</svg>\n";
+    if (!out.flush()) throw FileError(path, "cannot be written");
+}
+
+}  // namespace korvane

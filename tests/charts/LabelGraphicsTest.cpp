@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "korvane/charts/LabelGraphics.hpp"
+#include "korvane/render/RecordingGraphics.hpp"
+
+namespace korvane {
+namespace {
+
+const Font kFont{"Arial", 12, FontStyle::Bold, GraphicsUnit::Pixel};
+const Color kRed = Color::FromRgb(40, 0, 0);
+
+// A label as the panels write one: a white box as wide as the text, then the text in it.
+void Boxed(Graphics& g, const std::string& text, float x, float y) {
+    const float w = static_cast<float>(g.MeasureText(text, kFont));
+    g.FillRectangle(SolidBrush{Colors::White}, x, y, w, 15);
+    g.DrawString(text, kFont, SolidBrush{kRed}, RectangleF{x, y, w, 15});
+}
+
+std::vector<RecordedCall> Texts(const RecordingGraphics& g) {
+    std::vector<RecordedCall> out;
+    for (const auto& c : g.Calls())
+        if (c.Op == GraphicsOp::DrawStringAt || c.Op == GraphicsOp::DrawStringInBox) out.push_back(c);
+    return out;
+}
+
+RectangleF Where(const RecordedCall& c) {
+    return c.Op == GraphicsOp::DrawStringInBox ? c.Rect : RectangleF{c.Points[0].X, c.Points[0].Y, 0, 0};
+}
+
+bool Overlap(const RectangleF& a, const RectangleF& b) {
+    return a.X < b.X + b.Width && b.X < a.X + a.Width && a.Y < b.Y + b.Height && b.Y < a.Y + a.Height;
+}
+
+TEST(LabelGraphics, LabelsOnOneSpotMoveApartAlongTheirCurveAndOffIt) {
+    RecordingGraphics inner;
+    {
+        LabelGraphics g(inner);
+        // A falling curve ending at (300, 200); five diameter labels all want the spot below its end.
+        std::vector<PointF> curve;
+        for (int x = 0; x <= 300; ++x) curve.push_back(PointF{static_cast<float>(x), 100 + x / 3.0f});
+        g.DrawCurve(Pen{Colors::Black, 2}, curve);
+        for (const char* text : {"Ø 214", "Ø 202", "Ø 190", "Ø 178", "Ø 166"}) Boxed(g, text, 303, 205);
+        // Nothing is drawn before the flush but the curve.
+        EXPECT_TRUE(Texts(inner).empty());
+        g.Flush();
+    }
+    const auto texts = Texts(inner);
+    ASSERT_EQ(texts.size(), 5u);
+    EXPECT_EQ(texts[0].Text, "Ø 214");
+    EXPECT_EQ(Where(texts[0]), (RectangleF{303, 205, texts[0].Rect.Width, 15}));  // the first keeps its place
+    for (std::size_t i = 0; i < 5; ++i) {
+        for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(Overlap(Where(texts[i]), Where(texts[j])));
+        // No label box lies across the curve.
+        for (int x = 0; x < 300; ++x)
+            EXPECT_FALSE(Overlap(Where(texts[i]), RectangleF{static_cast<float>(x), 100 + x / 3.0f, 1, 1}))
+                << texts[i].Text;
+    }
+    // Labels moved far from the curve's end point back at the curve.
+    std::size_t leaders = 0;
+    for (const auto& c : inner.CallsOf(GraphicsOp::DrawLine)) {
+        ASSERT_EQ(c.pen.color, Color::FromRgb(110, 110, 110));
+        EXPECT_NEAR(c.Points[0].Y, 100 + c.Points[0].X / 3.0f, 1.0f);
+        ++leaders;
+    }
+    EXPECT_GE(leaders, 1u);
+    // A white box under each label, drawn just before its text.
+    std::size_t boxes = 0;
+    for (std::size_t i = 1; i < inner.Calls().size(); ++i)
+        boxes += inner.Calls()[i].Op == GraphicsOp::DrawStringInBox &&
+                 inner.Calls()[i - 1].Op == GraphicsOp::FillRectangle &&
+                 inner.Calls()[i - 1].Rect == inner.Calls()[i].Rect;
+    EXPECT_EQ(boxes, 5u);
+}
+
+TEST(LabelGraphics, AMovedLabelStaysInItsFrameAndOneWithNoFreeSpotIsLeftOut) {
+    RecordingGraphics inner;
+    {
+        LabelGraphics g(inner);
+        g.AddPlotArea(RectangleF{0, 0, 400, 300});
+        g.AddPlotArea(RectangleF{0, 320, 40, 20});  // too small for the label
+        std::vector<PointF> wall;
+        for (int y = 0; y <= 300; ++y) wall.push_back(PointF{200, static_cast<float>(y)});
+        g.DrawCurve(Pen{Colors::Black, 2}, wall);
+        Boxed(g, "Qmax", 180, 150);  // across the wall: it must move off it
+        Boxed(g, "Ø 123.4", 10, 322);
+        g.Flush();
+    }
+    const auto texts = Texts(inner);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].Text, "Qmax");
+    const RectangleF r = Where(texts[0]);
+    EXPECT_TRUE(r.X + r.Width < 200 || r.X > 200);
+    EXPECT_TRUE(r.X >= 0 && r.Y >= 0 && r.X + r.Width <= 400 && r.Y + r.Height <= 300);
+}
+
+TEST(LabelGraphics, CrowdedAxisLabelsGiveWayAtTheEndsAndWhereTheScaleClamped) {
+    RecordingGraphics inner;
+    const SolidBrush black{Colors::Black};
+    {
+        LabelGraphics g(inner);
+        // A left axis 0 to 72 with labels every 10 and its end label 72 just above 70.
+        for (const float v : {0.0f, 10.0f, 20.0f, 30.0f, 40.0f, 50.0f, 60.0f, 70.0f, 72.0f})
+            g.DrawString(v == 72 ? "72" : std::to_string(static_cast<int>(v)), kFont, black,
+                         RectangleF{0, 400 - v * 5, 30, 16}, StringFormat{StringAlignment::Far});
+        // A gallon scale whose first three values all fell on its left edge.
+        for (const char* v : {"1", "2", "3"}) g.DrawString(v, kFont, black, 50, 10);
+        for (const auto& [v, x] : {std::pair{"4", 80.0f}, {"10", 160.0f}, {"20", 240.0f}, {"30", 320.0f}})
+            g.DrawString(v, kFont, black, x, 10);
+        // A title on the same row as a number it would cover.
+        g.DrawString("US.gpm", kFont, black, 150, 10);
+    }
+    std::vector<std::string> drawn;
+    for (const auto& c : Texts(inner)) drawn.push_back(c.Text);
+    EXPECT_EQ(drawn,
+              (std::vector<std::string>{"0", "10", "20", "30", "40", "50", "60", "70", "4", "20", "30", "US.gpm"}));
+}
+
+TEST(LabelGraphics, TextOnADarkShadeTurnsLightAndDiameterFormsAreMadeOne) {
+    const Color grey = Color::FromRgb(30, 30, 30);
+    RecordingGraphics inner;
+    {
+        LabelGraphics g(inner);
+        g.SetTextMap({{"Ø 196.17", "Ø 196.2"}});
+        g.FillClosedCurve(SolidBrush{Color::FromRgb(0, 32, 64)},
+                          std::vector<PointF>{{0, 0}, {100, 0}, {100, 50}, {0, 50}});
+        g.FillClosedCurve(SolidBrush{Color::FromRgb(0, 255, 255)},
+                          std::vector<PointF>{{0, 60}, {100, 60}, {100, 110}, {0, 110}});
+        g.DrawString("80-400", kFont, SolidBrush{grey}, 10, 10);
+        g.DrawString("32-160", kFont, SolidBrush{grey}, 10, 70);
+        Boxed(g, "Ø 196.17", 200, 200);
+    }
+    const auto texts = Texts(inner);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(std::get<SolidBrush>(texts[0].brush).color, Colors::White);
+    EXPECT_EQ(std::get<SolidBrush>(texts[1].brush).color, grey);
+    EXPECT_EQ(texts[2].Text, "Ø 196.2");
+    EXPECT_EQ(texts[2].Rect.Width, static_cast<float>(inner.MeasureText("Ø 196.2", kFont)));
+
+    struct Case {
+        Color a, b;
+        double ratio;
+    };
+    for (const Case& c : {Case{Colors::Black, Colors::White, 21}, Case{grey, grey, 1},
+                          Case{Colors::White, Color::FromRgb(118, 118, 118), 4.54}})
+        EXPECT_NEAR(LabelGraphics::ContrastRatio(c.a, c.b), c.ratio, 0.01);
+}
+
+TEST(LabelGraphics, HeldTextIsDrawnUnderTheClipItWasDrawnWith) {
+    RecordingGraphics inner;
+    const Region panel{RectangleF{0, 100, 500, 200}}, page{RectangleF{0, 0, 500, 800}};
+    {
+        LabelGraphics g(inner);
+        g.SetClip(panel);
+        g.DrawString("m3/h", kFont, SolidBrush{Colors::Black}, 200, 250);
+        g.SetClip(page);
+    }
+    std::vector<RecordedCall> calls;
+    for (const auto& c : inner.Calls())
+        if (c.Op != GraphicsOp::MeasureText) calls.push_back(c);
+    ASSERT_EQ(calls.size(), 5u);  // the two clips, the clip again, the text, the page's clip back
+    EXPECT_EQ(calls[2].Op, GraphicsOp::SetClip);
+    EXPECT_EQ(calls[2].Rect, panel.Rect);
+    EXPECT_EQ(calls[3].Text, "m3/h");
+    EXPECT_EQ(calls[4].Rect, page.Rect);
+}
+
+}  // namespace
+}  // namespace korvane

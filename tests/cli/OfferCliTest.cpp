@@ -1,0 +1,195 @@
+#include "cli/RunKorvane.hpp"
+#include "support/JsonSchema.hpp"
+#include "support/TempDir.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <regex>
+
+namespace korvane::test {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class OfferCliTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    JsonSchema schemas{fs::path(KORVANE_DOCS_DIR) / "schemas"};
+
+    void SetUp() override { fs::copy_file(KORVANE_DEMO_CATALOGUE, dir.Path() / "demo.db"); }
+
+    CliResult Run(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--catalogue", "demo.db"});
+        return RunKorvane(args, dir.Path());
+    }
+    std::string Ok(const std::vector<std::string>& args) {
+        const CliResult r = Run(args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        return r.out;
+    }
+    json File(const std::string& name) { return json::parse(ReadText(dir.Path() / name)); }
+};
+
+std::size_t PdfPages(const std::string& pdf) {
+    const std::regex page("/Type\\s*/Page[^s]");
+    return static_cast<std::size_t>(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), {}));
+}
+
+TEST_F(OfferCliTest, AProjectGoesFromEnquiryToOffer) {
+    Ok({"project", "new", "p.kvp", "--number", "P-17", "--customer", "Ŝirkat Ārya"});
+    const json fresh = File("p.kvp");
+    EXPECT_EQ(fresh["version"], 1);
+    EXPECT_EQ(fresh["ProjectInformation"]["RevNo"], "A0");
+    EXPECT_TRUE(std::regex_match(fresh["ProjectInformation"]["OrderDate"].get<std::string>(),
+                                 std::regex("(\\d\\d|\\d{4})/\\d\\d/\\d\\d")));
+    EXPECT_EQ(fresh["CustomerInformation"]["Name"], "Ŝirkat Ārya");
+    EXPECT_EQ(Run({"project", "new", "p.kvp"}).code, 1);  // never replaced without --force
+
+    // The item keeps the best candidate of the same selection.
+    const json best =
+        json::parse(Ok({"select", "--flow", "440", "--flow-unit", "USgpm", "--head", "30", "--limit", "1", "--json"}));
+    Ok({"project", "item", "add", "p.kvp", "--flow", "440", "--flow-unit", "USgpm", "--head", "30"});
+    Ok({"project", "item", "add", "p.kvp", "--flow", "100", "--head", "50", "--pump", "OH1-65-200-2900", "--area",
+        "EExd II T4"});
+    json item = File("p.kvp")["ProjectItems"][0];
+    EXPECT_EQ(item["Selector"]["SelectedPumpName"], best["candidates"][0]["name"]);
+    EXPECT_EQ(item["ProcessData"]["RatedFlow"], "440");
+    EXPECT_EQ(item["ProcessData"]["UnitRatedFlow"], "USgpm");
+    EXPECT_EQ(item["ProcessData"]["UnitDiffHead"], "m");
+    EXPECT_EQ(item["SpareParts"]["SparePart"].size(), 9u);  // a VS4 pump takes the VS4 list
+    const json second = File("p.kvp")["ProjectItems"][1];
+    EXPECT_EQ(second["MotorData"]["AreaClassification"], "EExd II T4");
+    EXPECT_FALSE(second["Selector"]["SelectedCouplingSize"].get<std::string>().empty());
+
+    Ok({"project", "item", "set", "p.kvp", "2", "ProcessData.FluidName=Brine",
+        "Materials.SealMaterial[0].Material=SiC"});
+    Ok({"project", "item", "preset", "p.kvp", "2", "--spares", "OH2"});
+    item = File("p.kvp")["ProjectItems"][1];
+    EXPECT_EQ(item["ProcessData"]["FluidName"], "Brine");
+    EXPECT_EQ(item["Materials"]["SealMaterial"][0]["Material"], "SiC");  // --spares leaves the materials alone
+    EXPECT_EQ(item["SpareParts"]["SparePart"].size(), 10u);
+    Ok({"project", "item", "preset", "p.kvp", "2", "--materials", "SEW"});
+    item = File("p.kvp")["ProjectItems"][1];
+    EXPECT_EQ(item["Materials"]["SealMaterial"].size(), 4u);
+    EXPECT_EQ(item["Materials"]["CouplingMaterial"][1]["Material"], "NBR");
+
+    const json shown = json::parse(Ok({"project", "show", "p.kvp", "--json"}));
+    EXPECT_TRUE(schemas.Check(shown, "project-show.schema.json").empty()) << shown.dump();
+    ASSERT_EQ(shown["items"].size(), 2u);
+    EXPECT_FLOAT_EQ(shown["items"][0]["duty"]["flow"].get<float>(), 99.88f);  // 440 USgpm, in m3/h
+    EXPECT_EQ(shown["items"][1]["pump"], "OH1-65-200-2900");
+    EXPECT_GT(shown["items"][1]["Efficiency"].get<double>(), 50);
+    EXPECT_GT(shown["items"][1]["motor"]["KW"].get<double>(), 0);
+
+    Ok({"datasheet", "p.kvp", "-o", "offer.pdf"});
+    EXPECT_EQ(PdfPages(ReadText(dir.Path() / "offer.pdf")), 4u);
+    Ok({"datasheet", "p.kvp", "--item", "2", "-o", "item.png"});
+    EXPECT_TRUE(fs::is_regular_file(dir.Path() / "item-1.png"));
+    EXPECT_TRUE(fs::is_regular_file(dir.Path() / "item-2.png"));
+
+    Ok({"project", "item", "remove", "p.kvp", "1"});
+    EXPECT_EQ(File("p.kvp")["ProjectItems"].size(), 1u);
+
+    // The user's default units: a head typed without a unit is in feet, and the item keeps it so.
+    WriteText(dir.Path() / "units.cfg", "ft\nUSgpm\nhp\nF\nkg/m3\ncSt\npsig\n");
+    Ok({"project", "item", "add", "p.kvp", "--flow", "440", "--head", "164", "--units", "units.cfg"});
+    item = File("p.kvp")["ProjectItems"][1];
+    EXPECT_EQ(item["ProcessData"]["UnitRatedFlow"], "USgpm");
+    EXPECT_EQ(item["ProcessData"]["UnitDiffHead"], "ft");
+    EXPECT_EQ(item["ProcessData"]["UnitPumpLength"], "ft");
+    EXPECT_EQ(item["ProcessData"]["UnitDischargePressure"], "psig");
+    EXPECT_EQ(item["MotorData"]["DriverSuppliedBy"], "Dorvik");
+    const json third = json::parse(Ok({"project", "show", "p.kvp", "--json"}))["items"][1];
+    EXPECT_FLOAT_EQ(third["duty"]["head"].get<float>(), 164 / 3.28f);
+}
+
+TEST_F(OfferCliTest, ThePumpFileAndTheItemsAreChecked) {
+    Ok({"project", "new", "p.kvp", "--logo", "../secret.png"});
+    Ok({"project", "item", "add", "p.kvp", "--flow", "100", "--head", "50"});
+    // A duty point outside the pump's curves gets no motor, and says so.
+    const CliResult outside =
+        Run({"project", "item", "add", "p.kvp", "--flow", "900", "--head", "5", "--pump", "OH1-65-200-2900"});
+    EXPECT_EQ(outside.code, 0) << outside.err;
+    EXPECT_NE(outside.out.find("not sized: the duty point lies outside the pump's curves"), std::string::npos);
+    const json shown = json::parse(Ok({"project", "show", "p.kvp", "--json"}));
+    EXPECT_TRUE(schemas.Check(shown, "project-show.schema.json").empty()) << shown.dump();
+    EXPECT_TRUE(shown["items"][1]["motor"].is_null());
+    EXPECT_EQ(shown["items"][1]["note"], "not sized: the duty point lies outside the pump's curves");
+
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"datasheet", "p.kvp", "-o", "offer.pdf"}, "the logo must be a file inside the project's folder"},
+        {{"datasheet", "OH1-65-200-2900", "--flow", "3000", "--head", "1", "-o", "far.pdf"},
+         "item 1: the duty point lies too far outside the curves of OH1-65-200-2900"},
+        {{"project", "item", "set", "p.kvp", "3", "ProcessData.FluidName=x"}, "there is no item 3"},
+        {{"project", "item", "set", "p.kvp", "1", "ProcessData.Colour=x"}, "no such field of a project item"},
+        {{"project", "item", "add", "p.kvp", "--flow", "1", "--head", "1", "--pump", "OH9-1-1-2900"}, "unknown pump"},
+        {{"project", "show", "missing.kvp"}, "no such project file"},
+        {{"datasheet", "p.kvp", "-o", "offer.doc"}, "a document is written as .pdf, .png or .svg"},
+    };
+    for (const auto& c : cases) {
+        const CliResult r = Run(c.args);
+        EXPECT_EQ(r.code, 1) << c.args[0];
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    WriteText(dir.Path() / "bad.kvp", R"({"version": 1, "ProjectItems": [{"Selector": {"bShowQmin": "yes"}}]})");
+    const CliResult bad = Run({"project", "show", "bad.kvp"});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_NE(bad.err.find("ProjectItems[0].Selector.bShowQmin: expected true or false"), std::string::npos) << bad.err;
+}
+
+TEST_F(OfferCliTest, BatchSelectionEqualsSelectingEachRowAlone) {
+    WriteText(dir.Path() / "enquiries.csv",
+              "flow[USgpm],head[ft],npsha,viscosity,types,speeds\n"
+              "440,100,,,,\n"
+              "100,50,3,,\"OH1,OH2\",2900\n"
+              "20,x,,,,\n"
+              "60,40,,50,,\n"
+              "150,20,,,SEW VS4,1450\n");
+    const std::vector<std::vector<std::string>> alone = {
+        {"--flow", "440", "--flow-unit", "USgpm", "--head", "100", "--head-unit", "ft"},
+        {"--flow", "100", "--flow-unit", "USgpm", "--head", "50", "--head-unit", "ft", "--npsha", "3", "--types",
+         "OH1,OH2", "--speeds", "2900"},
+        {},
+        {"--flow", "60", "--flow-unit", "USgpm", "--head", "40", "--head-unit", "ft", "--viscosity", "50"},
+        {"--flow", "150", "--flow-unit", "USgpm", "--head", "20", "--head-unit", "ft", "--types", "SEW,VS4", "--speeds",
+         "1450"},
+    };
+    const std::string out = Ok({"select", "--batch", "enquiries.csv", "--keep-going", "--json", "--limit", "3"});
+    std::istringstream lines(out);
+    std::string line;
+    std::size_t row = 0, compared = 0;
+    while (std::getline(lines, line)) {
+        const json j = json::parse(line);
+        EXPECT_TRUE(schemas.Check(j, "select-batch.schema.json").empty()) << line;
+        EXPECT_EQ(j["line"], row + 2);
+        if (alone[row].empty()) {
+            EXPECT_EQ(j["error"]["message"], "enquiries.csv line 4 field 2 (head): 'x' is not a number");
+        } else {
+            std::vector<std::string> args = {"select", "--json", "--limit", "3"};
+            args.insert(args.end(), alone[row].begin(), alone[row].end());
+            json document = j;
+            document.erase("line");
+            EXPECT_EQ(document, json::parse(Ok(args))) << line;
+            compared += j["candidates"].size();
+        }
+        ++row;
+    }
+    EXPECT_EQ(row, alone.size());
+    EXPECT_GT(compared, 4u);
+
+    const CliResult strict = Run({"select", "--batch", "enquiries.csv"});
+    EXPECT_EQ(strict.code, 1);
+    EXPECT_NE(strict.err.find("line 4 field 2 (head): 'x' is not a number"), std::string::npos) << strict.err;
+    const std::string csv = Ok({"select", "--batch", "enquiries.csv", "--keep-going"});
+    EXPECT_EQ(csv.rfind("line,rank,name,", 0), 0u);
+    EXPECT_NE(csv.find("\n4,,,,,,,,,,,enquiries.csv line 4"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace korvane::test
