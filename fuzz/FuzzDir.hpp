@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace korvane::fuzz {
 
@@ -32,6 +33,38 @@ inline const std::filesystem::path& ScratchDir() {
         return d;
     }();
     return dir;
+}
+
+// A harness that changes its working folder would have libFuzzer write new inputs and crash files
+// relative to that folder, which it removes: make every path of the command line absolute first, and
+// send the crash files to the folder the run started in.
+inline void AbsolutePaths(int* argc, char*** argv) {
+    namespace fs = std::filesystem;
+    static std::vector<std::string> words;
+    static std::vector<char*> pointers;
+    const std::string start = fs::current_path().string() + "/";
+    bool prefixed = false;
+    words.assign(*argv, *argv + *argc);
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        std::string& w = words[i];
+        if (w.empty()) continue;
+        if (w[0] != '-') {
+            w = fs::absolute(w).string();
+            continue;
+        }
+        for (const std::string flag : {"-artifact_prefix=", "-exact_artifact_path=", "-dict="}) {
+            if (w.rfind(flag, 0) != 0 || w.size() == flag.size()) continue;
+            const std::string value = w.substr(flag.size());
+            w = flag + (value[0] == '/' ? value : start + value);
+            prefixed = prefixed || flag == "-artifact_prefix=";
+        }
+    }
+    if (!prefixed) words.push_back("-artifact_prefix=" + start);
+    pointers.clear();
+    for (auto& w : words) pointers.push_back(w.data());
+    pointers.push_back(nullptr);
+    *argc = static_cast<int>(words.size());
+    *argv = pointers.data();
 }
 
 }  // namespace korvane::fuzz

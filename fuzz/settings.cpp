@@ -41,6 +41,11 @@ bool StartsWithMark(const std::string& s) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzz::AbsolutePaths(argc, argv);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = [] {
         MessageBox::SetHandler([](const std::string&, const std::optional<std::string>&) {});

@@ -22,6 +22,7 @@ void RunCreate(const std::string& file, bool force) {
     if (fs::is_directory(file)) throw UserError("'" + file + "' is a folder");
     if (fs::exists(file)) {
         if (!force) throw UserError("'" + file + "' already exists (pass --force to replace it)");
+        RefuseIfInUse(file);
         std::error_code ec;
         fs::remove(file, ec);
         if (ec) throw UserError("cannot replace '" + file + "': " + ec.message());
@@ -69,6 +70,7 @@ void AddCatalogueCommands(CLI::App& app, Context& ctx) {
         AddJson(*cmd, *json);
         OnRun(*cmd, ctx, [json, &ctx] { RunInfo(ctx, *json); });
     }
+    AddCatalogueCheckCommand(*cat, ctx);
     auto* use = app.add_subcommand("use", "record FILE in ./setting.cfg as the catalogue to use");
     auto file = std::make_shared<std::string>();
     use->add_option("FILE", *file, "catalogue file")->required();

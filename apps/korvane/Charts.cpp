@@ -14,9 +14,7 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 namespace korvane::cli {
 
@@ -27,6 +25,7 @@ namespace fs = std::filesystem;
 enum class Format { Png, Svg, Pdf };
 
 Format FormatOf(const std::string& path, bool pngOnly) {
+    if (path == "-") return Format::Png;  // standard output
     std::string ext = fs::path(path).extension().string();
     for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (ext == ".png") return Format::Png;
@@ -36,6 +35,7 @@ Format FormatOf(const std::string& path, bool pngOnly) {
 }
 
 void Written(const std::string& path) {
+    if (path == "-") return;  // the picture itself went to standard output
     std::cout << "written " << fs::absolute(path).lexically_normal().string() << '\n';
 }
 
@@ -240,15 +240,13 @@ struct LabPage {
 };
 
 void RunLabTest(const std::string& file, const std::string& outputOption, bool json) {
-    RefuseFolder(file);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw UserError(file + ": cannot open the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    const LabFile lab = LabReader(file).Read(text.str());
+    const LabFile lab = LabReader(file).Read(ReadDataBaseFromExcell::ReadFileBytes(file));
     std::string output = outputOption;
     if (output.empty()) output = fs::path(file).filename().replace_extension(".png").string();
     FormatOf(output, false);
+    if (output == "-" && json) throw UserError("-o -: the picture takes standard output; --json cannot share it");
+    // With the picture on standard output the verdicts go to standard error.
+    std::ostream& report = output == "-" ? std::cerr : std::cout;
 
     const bool headOk = sPump::IsLabCurveAcceptable(lab.head, lab.tangent, lab.headPoints);
     std::optional<bool> powerOk;
@@ -294,16 +292,15 @@ void RunLabTest(const std::string& file, const std::string& outputOption, bool j
     }
     // With nothing guaranteed the test has nothing to pass; "passed" would read as an acceptance.
     if (lab.headPoints.empty())
-        std::cout << "Head test: not made (no guaranteed head points)\n";
+        report << "Head test: not made (no guaranteed head points)\n";
     else
-        std::cout << "Head test (measured curve through every tolerance box of "
-                  << Counted(lab.headPoints.size(), "guaranteed point") << "): " << (headOk ? "passed" : "FAILED")
-                  << '\n';
+        report << "Head test (measured curve through every tolerance box of "
+               << Counted(lab.headPoints.size(), "guaranteed point") << "): " << (headOk ? "passed" : "FAILED") << '\n';
     if (powerOk)
-        std::cout << "Power test (power where the head curve meets the line through the rated point, at "
-                  << FormatNumber(*crossing, 1) << " m3/h): " << (*powerOk ? "passed" : "FAILED") << '\n';
+        report << "Power test (power where the head curve meets the line through the rated point, at "
+               << FormatNumber(*crossing, 1) << " m3/h): " << (*powerOk ? "passed" : "FAILED") << '\n';
     else
-        std::cout << "Power test: not made (no measured power points)\n";
+        report << "Power test: not made (no measured power points)\n";
     Written(output);
 }
 

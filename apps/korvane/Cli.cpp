@@ -43,10 +43,12 @@ std::string Context::OpenCatalogue() {
     try {
         catalogueFile =
             SqlQuery::ExecuteInt("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'Pumps'") > 0;
-    } catch (const DatabaseError&) {
+    } catch (const DatabaseError& e) {
+        // Locked, unreadable, damaged or no database at all: each said as it is.
+        throw UserError(CatalogueProblem(e));
     }
     if (!catalogueFile)
-        throw UserError("'" + path + "' is not a catalogue file (make one with 'korvane catalogue create FILE')");
+        throw UserError("'" + path + "' is not a catalogue file: it is a database without a Pumps table");
     return path;
 }
 
@@ -256,11 +258,13 @@ int Run(int argc, char** argv) {
 
     const bool json = WantsJson(argc, argv);
     // One line on stderr either way: "korvane: message", or the error document on one line.
+    // Whatever bytes a message quotes, it stays one line and sends nothing raw to the terminal; text that
+    // is not UTF-8 cannot go into JSON as it stands.
     const auto fail = [json](const Json& document, int code) {
         if (json)
-            std::cerr << document.dump() << '\n';
+            std::cerr << document.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
         else
-            std::cerr << "korvane: " << document["error"]["message"].get<std::string>() << '\n';
+            std::cerr << "korvane: " << EscapeControls(document["error"]["message"].get<std::string>()) << '\n';
         return code;
     };
     const auto usage = [&](const std::string& message) {
@@ -293,6 +297,17 @@ int Run(int argc, char** argv) {
         return 0;
     } catch (const UserError& e) {
         return fail(JsonDocument::Error("input", e.what()), 1);
+    } catch (const DatabaseError& e) {
+        // Locked, read-only, unreadable, damaged or no database: said plainly.
+        Json document = JsonDocument::Error(e);
+        document["error"]["message"] = CatalogueProblem(e);
+        return fail(document, 1);
+    } catch (const std::filesystem::filesystem_error& e) {
+        // A name the system refuses (a part over 255 bytes, a loop of links) is the user's to mend.
+        return fail(
+            JsonDocument::Error("file", e.path1().empty() ? e.code().message()
+                                                          : Quoted(e.path1().string()) + ": " + e.code().message()),
+            1);
     } catch (const std::exception& e) {
         // The library's failures (missing file, bad import line, unknown record, catalogue error)
         // describe what the user gave it; anything else is the tool's own fault.

@@ -69,6 +69,18 @@ struct DutyOptions {
 // Opens the catalogue and finds the pump of that name; a not-found error naming it when there is none.
 sPump FindPump(Context& ctx, const std::string& name);
 
+// Adds --max-size MiB to a command that reads an input file whole.
+void AddMaxSize(CLI::App& cmd, std::string& text);
+
+// Raises (or lowers) the input file size limit to the --max-size given; nothing when it was not.
+void ApplyMaxSize(const std::string& text);
+
+// The catalogue failure said plainly: locked, read-only, unreadable, not a database, damaged.
+std::string CatalogueProblem(const DatabaseError& e);
+
+// Fails with a user error while another connection holds `file` locked, so that it is not replaced.
+void RefuseIfInUse(const std::string& file);
+
 // Adds --json to a command.
 void AddJson(CLI::App& cmd, bool& json);
 
@@ -89,6 +101,7 @@ void OnRun(CLI::App& cmd, Context& ctx, std::function<void()> run);
 
 // The commands, one group per source file.
 void AddCatalogueCommands(CLI::App& app, Context& ctx);
+void AddCatalogueCheckCommand(CLI::App& catalogue, Context& ctx);
 void AddImportCommand(CLI::App& app, Context& ctx);
 void AddChartCommands(CLI::App& app, Context& ctx);
 void AddEquipmentCommands(CLI::App& app, Context& ctx);

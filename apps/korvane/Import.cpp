@@ -15,7 +15,8 @@ namespace {
 
 struct ImportArgs {
     std::string table, file, type, rpm;
-    bool hp = false, pole8 = false, flangeSize = false, json = false;
+    std::string maxSize;
+    bool hp = false, pole8 = false, flangeSize = false, json = false, allowEmpty = false;
     CLI::Option* rpmOption = nullptr;
     CLI::Option* typeOption = nullptr;
 };
@@ -118,6 +119,7 @@ void RunImport(Context& ctx, const ImportArgs& a) {
     if (a.flangeSize && !reader->flangeFlag) throw UserError(prefix + "--flange-size does not apply");
 
     RefuseFolder(a.file);
+    ApplyMaxSize(a.maxSize);
     const std::string catalogue = ctx.OpenCatalogue();
     std::int32_t stored = 0;
     {
@@ -139,6 +141,10 @@ void RunImport(Context& ctx, const ImportArgs& a) {
             params.emplace_back(rpm);
         }
         stored = SqlQuery::ExecuteInt(sql, params);
+        // An empty export (a failed save, a wrong sheet) would silently wipe the rows.
+        if (stored == 0 && !a.allowEmpty)
+            throw UserError(prefix + Quoted(a.file) + " holds no rows; " + reader->table +
+                            " was left as it was (pass --allow-empty to empty it)");
         transaction.Commit();
     }
     if (a.json)
@@ -149,6 +155,19 @@ void RunImport(Context& ctx, const ImportArgs& a) {
 }
 
 }  // namespace
+
+void AddMaxSize(CLI::App& cmd, std::string& text) {
+    cmd.add_option(
+        "--max-size", text,
+        "largest input file to read, MiB (default " + std::to_string(ReadDataBaseFromExcell::MaxFileSize >> 20) + ")");
+}
+
+void ApplyMaxSize(const std::string& text) {
+    if (text.empty()) return;
+    const std::int32_t mib = ParseInt(text, "--max-size");
+    if (mib <= 0) throw UserError("--max-size: expected a size above 0 MiB");
+    ReadDataBaseFromExcell::MaxFileSize = std::int64_t{mib} << 20;
+}
 
 void AddImportCommand(CLI::App& app, Context& ctx) {
     auto* cmd =
@@ -163,6 +182,8 @@ void AddImportCommand(CLI::App& app, Context& ctx) {
     cmd->add_flag("--hp", a->hp, "motors: the file has an hp column after kW");
     cmd->add_flag("--pole8", a->pole8, "motor-dimensions: the file has a Pole8 column");
     cmd->add_flag("--flange-size", a->flangeSize, "motor-dimensions: the file has a FlangeSize column");
+    cmd->add_flag("--allow-empty", a->allowEmpty, "accept a file without rows, which empties the rows it replaces");
+    AddMaxSize(*cmd, a->maxSize);
     AddJson(*cmd, a->json);
     OnRun(*cmd, ctx, [a, &ctx] { RunImport(ctx, *a); });
 }

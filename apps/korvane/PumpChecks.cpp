@@ -13,8 +13,8 @@ namespace korvane::cli {
 
 namespace {
 
-// Runs one of the maker's checks on a pump list file, printing its messages in order. The
-// catalogue changes it makes are kept only when it runs to its end.
+// Runs one of the maker's checks on a pump list file, printing its messages in order. What it
+// stored for the lines before a failing one stays stored, as it does in the library.
 void RunCheck(Context& ctx, const std::string& file, bool json, const std::function<void()>& check) {
     RefuseFolder(file);
     const std::string catalogue = ctx.OpenCatalogue();
@@ -32,7 +32,12 @@ void RunCheck(Context& ctx, const std::string& file, bool json, const std::funct
         Progress progress("checking pumps");
         SqlTransaction transaction(catalogue);
         ReadDataBaseFromExcell::ImportFilePath = file;
-        check();
+        try {
+            check();
+        } catch (...) {
+            transaction.Commit();
+            throw;
+        }
         transaction.Commit();
     }
     if (json) PrintJson(CatalogueService::CheckJson(messages));

@@ -7,10 +7,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <set>
-#include <sstream>
 #include <tuple>
 
 namespace korvane::cli {
@@ -171,6 +169,10 @@ std::vector<sPump> ParsePumpFile(const std::string& text, const std::string& sou
         pump.suffix = p.contains("suffix") ? r.Text(p["suffix"], path + ".suffix") : "";
         if (pump.suffix.find('-') != std::string::npos)
             r.Fail(path + ".suffix", "a suffix cannot hold \"-\" (it separates the parts of a pump name)");
+        // A tab or line end would split the pump's row in every listing and export.
+        if (std::any_of(pump.suffix.begin(), pump.suffix.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+            r.Fail(path + ".suffix", "a suffix cannot hold control characters (tabs, line ends)");
         pump.speed = r.Int(r.Member(p, path, "speed"), path + ".speed", 1);
         pump.size1 = p.contains("size1") ? r.Int(p["size1"], path + ".size1", 0) : 0;
         pump.size2 = p.contains("size2") ? r.Int(p["size2"], path + ".size2", 0) : 0;
@@ -196,13 +198,7 @@ std::vector<sPump> ParsePumpFile(const std::string& text, const std::string& sou
 }
 
 std::vector<sPump> ReadPumpFile(const std::string& path) {
-    RefuseFolder(path);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw UserError(path + ": cannot open the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw UserError(path + ": cannot read the file");
-    return ParsePumpFile(text.str(), path);
+    return ParsePumpFile(ReadDataBaseFromExcell::ReadFileBytes(path), path);
 }
 
 }  // namespace korvane::cli

@@ -147,9 +147,14 @@ void AddPumpCommands(CLI::App& app, Context& ctx) {
             pumps->add_subcommand("import", "store the pumps of a pump curve file (replacing pumps of the same name)");
         auto file = std::make_shared<std::string>();
         auto json = std::make_shared<bool>(false);
+        auto maxSize = std::make_shared<std::string>();
         cmd->add_option("FILE", *file, "pump curve file (JSON)")->required();
+        AddMaxSize(*cmd, *maxSize);
         AddJson(*cmd, *json);
-        OnRun(*cmd, ctx, [file, json, &ctx] { RunImport(ctx, *file, *json); });
+        OnRun(*cmd, ctx, [file, json, maxSize, &ctx] {
+            ApplyMaxSize(*maxSize);
+            RunImport(ctx, *file, *json);
+        });
     }
     {
         auto* cmd = pumps->add_subcommand("export", "write catalogue pumps as a pump curve file");

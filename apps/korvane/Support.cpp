@@ -2,6 +2,7 @@
 
 #include "korvane/detail/NumberText.hpp"
 #include "korvane/korvane.hpp"
+#include "korvane/units/detail/TextFile.hpp"
 
 #include <unistd.h>
 
@@ -10,7 +11,9 @@
 #include <cmath>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <iomanip>
+#include <iostream>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -23,10 +26,6 @@ std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return s;
-}
-
-std::string Quoted(std::string_view s) {
-    return "'" + std::string(s) + "'";
 }
 
 }  // namespace
@@ -91,12 +90,40 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Where an output name ends, links followed; a device, pipe, socket or folder there is refused, since
+// the rename would replace it by a plain file (as root, /dev/null itself).
+std::filesystem::path OutputTarget(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::path target;
+    try {
+        target = TextFile::WritableTarget(path);
+    } catch (const FileError& e) {
+        throw UserError("-o: " + Quoted(path) + " " + e.Reason() + " (-o - writes to standard output)");
+    }
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder)) throw UserError("-o: the folder " + Quoted(folder.string()) + " does not exist");
+    return target;
+}
+
+// Copies a finished file to standard output.
+void CopyToStdout(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::cout.flush();
+    std::cout << in.rdbuf();
+    std::cout.flush();
+    if (!in || !std::cout) throw UserError("cannot write to standard output");
+}
+
+}  // namespace
+
 void WriteAtomically(const std::string& path, const std::function<void(const std::string&)>& write) {
     namespace fs = std::filesystem;
-    const fs::path target(path);
+    const bool toStdout = path == "-";
+    // Standard output gets a finished picture too: it is drawn to a private file first.
+    const fs::path target = toStdout ? fs::temp_directory_path() / "korvane-stdout.png" : OutputTarget(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    if (!fs::is_directory(folder)) throw UserError("-o: the folder '" + folder.string() + "' does not exist");
-    if (fs::is_directory(target)) throw UserError("-o: '" + path + "' is a folder");
     const fs::path temp = folder / (".korvane-" + std::to_string(getpid()) + "-" + target.filename().string());
     const auto discard = [&temp] {
         std::error_code ec;
@@ -105,17 +132,26 @@ void WriteAtomically(const std::string& path, const std::function<void(const std
     const TempGuard guard(temp.string());
     try {
         write(temp.string());
-        fs::rename(temp, target);
+        if (toStdout) {
+            CopyToStdout(temp);
+            discard();
+        } else {
+            fs::rename(temp, target);
+        }
     } catch (const FileError& e) {
         discard();
-        throw UserError("cannot write '" + path + "': " + e.Reason());
+        throw UserError("cannot write " + Quoted(path) + ": " + e.Reason());
     } catch (const fs::filesystem_error& e) {
         discard();
-        throw UserError("cannot write '" + path + "': " + e.code().message());
+        throw UserError("cannot write " + Quoted(path) + ": " + e.code().message());
     } catch (...) {
         discard();
         throw;
     }
+}
+
+std::string Quoted(std::string_view text) {
+    return QuoteText(text);
 }
 
 std::string Counted(std::size_t count, const std::string& noun) {

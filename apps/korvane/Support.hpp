@@ -30,8 +30,13 @@ std::int32_t ParseInt(std::string_view text, std::string_view what);
 
 // Writes an output file through a temporary file beside it, renamed into place once complete: a failed
 // run leaves neither a truncated file nor a damaged older one. `write` gets the temporary name, which
-// keeps the extension (it chooses a picture's format).
+// keeps the extension (it chooses a picture's format). A symbolic link is followed and stays; a target
+// that is not a regular file (a device, pipe, socket or folder) is refused. "-" writes the finished
+// file, a PNG, to standard output.
 void WriteAtomically(const std::string& path, const std::function<void(const std::string&)>& write);
+
+// A value quoted for a message: control characters escaped, cut after about 200 bytes.
+std::string Quoted(std::string_view text);
 
 // "1 pump", "2 pumps": a count with its noun.
 std::string Counted(std::size_t count, const std::string& noun);

@@ -12,6 +12,7 @@ target_sources(korvane_cli PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PumpFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Catalogue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CatalogueHealth.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Import.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Pumps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PumpChecks.cpp

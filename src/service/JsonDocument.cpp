@@ -54,7 +54,8 @@ Json JsonDocument::Error(const std::exception& failure,
         error["line"] = e->Line();
         error["field"] = e->Field();
         error["column"] = e->Column();
-        error["text"] = e->Text();
+        // A huge bad field (a whole file on one line) would make the document as large; its start says enough.
+        error["text"] = e->Text().substr(0, 200);
         error["expected"] = e->Expected();
         return out;
     }

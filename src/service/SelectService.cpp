@@ -78,7 +78,8 @@ sSelectResult SelectService::Select(const sSelectRequest& r) {
 }
 
 sPump SelectService::FindPump(const std::string& name) {
-    std::optional<sPump> pump = Pumps::GetDetails(name);
+    // A damaged row is named as such, not taken for a missing pump.
+    std::optional<sPump> pump = Pumps::ReadDetails(name);
     if (!pump) throw NotFoundError("unknown pump '" + name + "' (see 'korvane pumps list')");
     return std::move(*pump);
 }

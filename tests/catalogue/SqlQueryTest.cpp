@@ -146,11 +146,12 @@ TEST_F(SqlQueryTest, BadFilesGiveErrorsNamingFileAndCauseAndStayUnchanged) {
     struct Case {
         std::string file;
         std::string cause;
+        DatabaseFailure failure;  // told apart by the engine's code; the library's own checks carry none
     };
-    const std::vector<Case> cases = {{dir.File("missing.sdf"), "does not exist"},
-                                     {dir.File("notes.txt"), "not a database"},
-                                     {dir.File("folder"), "folder"},
-                                     {"", "no catalogue file"}};
+    const std::vector<Case> cases = {{dir.File("missing.sdf"), "does not exist", DatabaseFailure::Other},
+                                     {dir.File("notes.txt"), "not a database", DatabaseFailure::NotADatabase},
+                                     {dir.File("folder"), "folder", DatabaseFailure::Other},
+                                     {"", "no catalogue file", DatabaseFailure::Other}};
     for (const auto& c : cases) {
         SqlQuery::dataBaseName = c.file;
         std::string before = c.file.empty() ? "" : ReadBytes(c.file);
@@ -161,6 +162,7 @@ TEST_F(SqlQueryTest, BadFilesGiveErrorsNamingFileAndCauseAndStayUnchanged) {
             EXPECT_EQ(e.File(), c.file);
             EXPECT_NE(std::string(e.what()).find(c.cause), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos) << e.what();
+            EXPECT_EQ(e.Failure(), c.failure) << e.what();
         }
         if (c.cause == "does not exist") {
             EXPECT_FALSE(std::filesystem::exists(c.file));  // never created by a failed open
@@ -187,7 +189,7 @@ TEST_F(SqlQueryTest, ReadOnlyFileRefusesWritesAndStaysUnchanged) {
                 std::_Exit(1);
             } catch (const DatabaseError& e) {
                 std::fprintf(stderr, "%s\n", e.what());
-                std::_Exit(e.File() == path ? 0 : 2);
+                std::_Exit(e.File() == path && e.Failure() == DatabaseFailure::ReadOnly ? 0 : 2);
             }
         },
         ::testing::ExitedWithCode(0), "readonly");
@@ -224,6 +226,7 @@ TEST_F(SqlQueryTest, DatabaseLockedByAnotherProcessIsAnErrorAndChangesNothing) {
         } catch (const DatabaseError& e) {
             EXPECT_EQ(e.File(), path);
             EXPECT_NE(std::string(e.what()).find("locked"), std::string::npos) << e.what();
+            EXPECT_EQ(e.Failure(), DatabaseFailure::Busy) << e.Code();
         }
     }
     (void)!write(release[1], &signal, 1);

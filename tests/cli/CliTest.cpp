@@ -54,11 +54,11 @@ TEST_F(CliTest, UserErrorsExitWithOneClearLine) {
         {{"rate", "OH1-65-200-2900", "extra", "--flow", "100", "--head", "50"}, "unexpected argument 'extra'"},
         {{"convert", "1", "furlong"}, "unknown unit 'furlong'"},
         {{"convert", "1", "ft", "--locale", "xx_YY.nowhere"}, "the locale 'xx_YY.nowhere' is not installed here"},
-        {{"pumps", "import", "nofile.json", "--catalogue", cat}, "nofile.json: cannot open the file"},
-        {{"pumps", "import", ".", "--catalogue", cat}, ".: a folder, not a file"},
+        {{"pumps", "import", "nofile.json", "--catalogue", cat}, "'nofile.json': cannot be opened"},
+        {{"pumps", "import", ".", "--catalogue", cat}, "'.': is a folder, not a file"},
         {{"import", "couplings", ".", "--catalogue", cat}, ".: a folder, not a file"},
         {{"pumps", "check", "OH1", ".", "--catalogue", cat}, ".: a folder, not a file"},
-        {{"labtest", "."}, ".: a folder, not a file"},
+        {{"labtest", "."}, "'.': is a folder, not a file"},
         {{"catalogue", "create", cat}, "already exists"},
         {{"catalogue", "create", "nodir/new.db"}, "the folder 'nodir' does not exist"},
         {{"catalogue", "create", "--force", "."}, "'.' is a folder"},
@@ -477,7 +477,7 @@ TEST_F(CliTest, SheetAndCoverageDrawAsTheChartOperationsDoOnlyWhenAskedTo) {
     EXPECT_NE(ReadText(dir.Path() / "a.png"), ReadText(dir.Path() / "b.png"));
 }
 
-TEST_F(CliTest, PumpChecksPrintTheirMessagesInOrderAndFailWhole) {
+TEST_F(CliTest, PumpChecksPrintTheirMessagesInOrderAndKeepWhatEarlierLinesStored) {
     const std::string cat = Demo();
     // A header line, a listed pump that exists at 2900 rpm, and one that does not.
     WriteText(dir.Path() / "list.txt",
@@ -489,12 +489,23 @@ TEST_F(CliTest, PumpChecksPrintTheirMessagesInOrderAndFailWhole) {
     EXPECT_EQ(OkJson({"pumps", "check", "OH1", "list.txt", "--json", "--catalogue", cat})["messages"].back(),
               "Operation done");
 
-    // A conversion whose second line names a missing source pump builds nothing at all.
-    WriteText(dir.Path() / "conv.txt", "65\t200\t65\t201\t\tx\tx\t0\t1\t1\n99\t99\t1\t2\t\tx\tx\t0\t1\t1\n");
+    // A conversion whose second line names a missing source pump fails there; the pump its first line
+    // built stays, as do the sizes a check stored before a bad line.
+    WriteText(dir.Path() / "conv.txt", "65\t200\t65\t201\t\tx\tx\t0\t0\t1\n99\t99\t1\t2\t\tx\tx\t0\t1\t1\n");
     const CliResult r = Run({"pumps", "convert", "OH3", "conv.txt", "--catalogue", cat});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("conv.txt line 2"), std::string::npos) << r.err;
-    EXPECT_TRUE(OkJson({"pumps", "list", "--type", "OH3", "--json", "--catalogue", cat})["pumps"].empty());
+    const json built = OkJson({"pumps", "list", "--type", "OH3", "--json", "--catalogue", cat})["pumps"];
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_EQ(built[0]["name"], "OH3-65-201-2900");
+
+    WriteText(dir.Path() / "sizes.txt",
+              "x\tx\t65\t200\t\tx\tx\t0\t0\t1\tx\t81\t66\n"
+              "x\tx\t65\tbad\t\tx\tx\t0\t0\t1\tx\t1\t1\n");
+    EXPECT_EQ(Run({"pumps", "check", "OH1", "sizes.txt", "--catalogue", cat}).code, 1);
+    const json shown = OkJson({"pumps", "show", "OH1-65-200-2900", "--json", "--catalogue", cat});
+    EXPECT_EQ(shown["size1"], 81);
+    EXPECT_EQ(shown["size2"], 66);
 }
 
 TEST_F(CliTest, CoverageChartIsAPngOfTheRange) {

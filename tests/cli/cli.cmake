@@ -4,6 +4,8 @@ if(TARGET korvane_cli)
   korvane_add_test(cli_test
     ${CMAKE_CURRENT_LIST_DIR}/RunKorvane.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CliTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HardeningTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KillTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OfferCliTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ArrangementCliTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MachineOutputTest.cpp

@@ -1,6 +1,7 @@
 #include "korvane/import/ReadDataBaseFromExcell.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -71,6 +72,61 @@ TEST_F(ImportLinesTest, MissingFileIsAFileErrorNamingIt) {
     } catch (const FileError& e) {
         EXPECT_EQ(e.Path(), dir.File("absent.txt"));
     }
+}
+
+TEST_F(ImportLinesTest, FilesThatCannotBeReadSafelyAreRefusedWithTheirCause) {
+    const std::string fifo = dir.File("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::int64_t limit = ReadDataBaseFromExcell::MaxFileSize;
+    const struct {
+        std::string name, path, bytes;  // bytes are written to import.txt when path is empty
+        std::string reason;
+    } cases[] = {
+        {"pipe", fifo, "", "is not a regular file"},
+        {"device", "/dev/zero", "", "is not a regular file"},
+        {"folder", dir.Path().string(), "", "is a folder"},
+        {"too large", "", std::string(65, 'x'), "is larger than the limit of 64 bytes"},
+        {"UTF-16 without its mark", "", std::string("O\0H\0\x31\0\t\0\x32\0\n\0", 12), "looks like UTF-16"},
+        {"NUL in UTF-8 text", "", std::string("ab\tc\0d\n", 7), "holds a NUL character at byte 5"},
+        {"NUL in marked UTF-16", "", std::string("\xFF\xFEx\0\0\0", 6), "holds a NUL character at byte 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReadDataBaseFromExcell::MaxFileSize = 64;
+        ReadDataBaseFromExcell::ImportFilePath = c.path.empty() ? file : c.path;
+        if (c.path.empty()) std::ofstream(file, std::ios::binary) << c.bytes;
+        try {
+            ReadDataBaseFromExcell::ReadImportLines();
+            ADD_FAILURE() << "read";
+        } catch (const FileError& e) {
+            EXPECT_NE(e.Reason().find(c.reason), std::string::npos) << e.Reason();
+        }
+    }
+    ReadDataBaseFromExcell::MaxFileSize = limit;
+}
+
+TEST(MessageText, OutsideTextIsQuotedOnOneLineAndCut) {
+    const struct {
+        std::string text, quoted;
+    } cases[] = {
+        {"14x0", "'14x0'"},
+        {std::string("a\x1b[2J\n\r\t\0\x7f", 10), "'a\\x1b[2J\\n\\r\\t\\0\\x7f'"},
+        {"\xC2\x9B"
+         "31m \x96 \xE2\x80\x93",
+         "'\\xc2\\x9b31m \\x96 \xE2\x80\x93'"},  // C1 control, stray byte, en dash
+    };
+    for (const auto& c : cases) EXPECT_EQ(QuoteText(c.text), c.quoted);
+
+    // A huge bad field gives a short message; the cut does not split the en dashes.
+    std::string field = "\n";
+    while (field.size() < 50'000'000) field += "\xE2\x80\x93";
+    const ImportError e("pumps.txt", 3, 2, "Model1", field, "an integer");
+    const std::string message = e.what();
+    EXPECT_LT(message.size(), 300u);
+    EXPECT_EQ(message.find('\n'), std::string::npos);
+    EXPECT_NE(message.find("(" + std::to_string(field.size()) + " bytes in all)"), std::string::npos) << message;
+    EXPECT_NE(message.find("\xE2\x80\x93...'"), std::string::npos) << message;
+    EXPECT_EQ(e.Text(), field);  // the value itself stays whole
 }
 
 }  // namespace

@@ -373,7 +373,7 @@ TEST_F(ReadersTest, AFailingLineLeavesTheTableAsItWas) {
         {"first word", "1\t2\tabout 800\t1\t1\t1\t1\t1\t1\n", [] { R::ReadBasePlateOH1(); }, 1, 3, "l1", "about 800",
          "a number followed by an optional remark"},
         {"text that is not UTF-8", "Sea \x96 water\tH2O\n", [] { R::ReadCorrosionResistance(); }, 1, 1, "PumpMedium",
-         "Sea ? water", "UTF-8 text (save the sheet as UTF-8 or Unicode text)"},
+         "Sea \x96 water", "UTF-8 text (save the sheet as UTF-8 or Unicode text)"},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);

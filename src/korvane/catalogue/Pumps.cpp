@@ -171,24 +171,28 @@ std::optional<sPump> Pumps::GetDetails(const std::string& type, std::int32_t spe
     return std::move(rows.back());
 }
 
+std::optional<sPump> Pumps::ReadDetails(const std::string& pumpName) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t dash = pumpName.find('-', start);
+        parts.push_back(pumpName.substr(start, dash == std::string::npos ? std::string::npos : dash - start));
+        if (dash == std::string::npos) break;
+        start = dash + 1;
+    }
+    if (parts.size() < 4) return std::nullopt;
+    auto model1 = ParseInt(parts[1]);
+    auto model2 = ParseInt(parts[2]);
+    std::string suffix = parts.size() == 5 ? parts[3] : std::string();
+    auto speed = ParseInt(parts.size() == 5 ? parts[4] : parts[3]);
+    if (!model1 || !model2 || !speed) return std::nullopt;
+    return GetDetails(parts[0], *speed, *model1, *model2, suffix);
+}
+
 std::optional<sPump> Pumps::GetDetails(const std::string& pumpName) {
     // A name from the host's lists; whatever goes wrong simply means there is no such pump.
     try {
-        std::vector<std::string> parts;
-        std::size_t start = 0;
-        for (;;) {
-            std::size_t dash = pumpName.find('-', start);
-            parts.push_back(pumpName.substr(start, dash == std::string::npos ? std::string::npos : dash - start));
-            if (dash == std::string::npos) break;
-            start = dash + 1;
-        }
-        if (parts.size() < 4) return std::nullopt;
-        auto model1 = ParseInt(parts[1]);
-        auto model2 = ParseInt(parts[2]);
-        std::string suffix = parts.size() == 5 ? parts[3] : std::string();
-        auto speed = ParseInt(parts.size() == 5 ? parts[4] : parts[3]);
-        if (!model1 || !model2 || !speed) return std::nullopt;
-        return GetDetails(parts[0], *speed, *model1, *model2, suffix);
+        return ReadDetails(pumpName);
     } catch (const std::exception&) {
         return std::nullopt;
     }

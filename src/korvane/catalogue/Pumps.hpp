@@ -24,6 +24,9 @@ public:
     // The pump named by a catalogue name (OH2-50-200-2900, OH2-50-200-A-2900); no pump for a name that
     // does not parse or any other failure.
     static std::optional<sPump> GetDetails(const std::string& pumpName);
+    // The same lookup for callers that want the cause: no pump only for a name that does not parse or
+    // names no row; a damaged row or an unreadable catalogue is a DatabaseError.
+    static std::optional<sPump> ReadDetails(const std::string& pumpName);
     // The pump with this key; the last row wins when several match; no pump when none does.
     static std::optional<sPump> GetDetails(const std::string& type, std::int32_t speed, std::int32_t model1,
                                            std::int32_t model2, const std::string& suffix);

@@ -17,6 +17,7 @@
 namespace korvane {
 
 std::string SqlQuery::dataBaseName;
+std::int32_t SqlQuery::busyTimeoutMilliseconds = 3000;
 bool SqlQuery::bReadOnly = false;
 
 // ---------------------------------------------------------------- values
@@ -135,16 +136,17 @@ Connection Connection::OpenWith(const std::string& path, int flags) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (rc == SQLITE_OK) {
-        // A file another program is writing gets a short grace period before "database is locked".
-        sqlite3_busy_timeout(db, 500);
+        // A file another program is writing gets a few seconds' grace before "database is locked".
+        sqlite3_busy_timeout(db, SqlQuery::busyTimeoutMilliseconds);
         sqlite3_extended_result_codes(db, 1);
         rc = sqlite3_create_function(db, "korvane_f7", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FloatKeyFunction,
                                      nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
         std::string message = EngineMessage(db, rc);
+        const int code = db != nullptr ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close_v2(db);
-        throw DatabaseError(path, message);
+        throw DatabaseError(path, message, code);
     }
     return Connection(db, path, true);
 }
@@ -189,7 +191,7 @@ void Connection::Release() {
 }
 
 void Connection::Fail() const {
-    throw DatabaseError(path_, EngineMessage(db_, SQLITE_ERROR));
+    throw DatabaseError(path_, EngineMessage(db_, SQLITE_ERROR), db_ != nullptr ? sqlite3_extended_errcode(db_) : 0);
 }
 
 sqlite3_stmt* Connection::Prepare(const std::string& sql, const SqlParams& params) const {
@@ -252,8 +254,9 @@ void Connection::Run(sqlite3_stmt* stmt, const SqlParams& params) const {
     while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE) {
         std::string message = sqlite3_errmsg(db_);
+        const int code = sqlite3_extended_errcode(db_);
         sqlite3_reset(stmt);
-        throw DatabaseError(path_, message);
+        throw DatabaseError(path_, message, code);
     }
     sqlite3_reset(stmt);
 }
@@ -329,7 +332,8 @@ struct SqlReader::Impl {
     std::vector<std::string> names;                                          // column names by position
     int last = -1;  // position found last; columns are mostly read in order
 
-    static inline thread_local Impl* latest = nullptr;  // the reader of the last ExecuteReader, which SqlQuery::Close releases
+    static inline thread_local Impl* latest =
+        nullptr;  // the reader of the last ExecuteReader, which SqlQuery::Close releases
 
     explicit Impl(sqlite::Connection c) : connection(std::move(c)) {}
     ~Impl() { Close(); }
@@ -370,9 +374,10 @@ bool SqlReader::Read() {
     impl_->done = true;
     if (rc != SQLITE_DONE) {
         std::string message = sqlite3_errmsg(impl_->connection.Db());
+        const int code = sqlite3_extended_errcode(impl_->connection.Db());
         std::string path = impl_->connection.Path();
         impl_->Close();
-        throw DatabaseError(path, message);
+        throw DatabaseError(path, message, code);
     }
     return false;
 }

@@ -93,6 +93,8 @@ class KORVANE_EXPORT SqlQuery {
 public:
     static std::string dataBaseName;  // path of the working catalogue file
     static bool bReadOnly;            // open catalogue files for reading only (a server that only answers)
+    // How long a statement waits for a lock another connection holds on the file before it fails, ms.
+    static std::int32_t busyTimeoutMilliseconds;
 
     static void ExecuteNonQuery(const std::string& sql, const SqlParams& params = {});     // INSERT, UPDATE, DELETE
     static std::int32_t ExecuteInt(const std::string& sql, const SqlParams& params = {});  // first column of first row

@@ -10,6 +10,7 @@
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/catalogue/SqlTable.hpp"
 #include "korvane/hydraulics/sPump.hpp"
+#include "korvane/import/detail/ImportFile.hpp"
 #include "korvane/import/ReadDataBaseFromExcell.hpp"
 
 namespace korvane {
@@ -63,6 +64,9 @@ void TranslatePumpName::LoadValues(const std::string& type) {
         }
         SqlParams row = {type};
         for (std::size_t f = 0; f < 4; ++f) row.emplace_back(ReadInteger(fields, f, line, columns[f]));
+        if (!importtext::IsUtf8(fields[4]))
+            throw ImportError(ReadDataBaseFromExcell::ImportFilePath, line, 5, columns[4], fields[4],
+                              "UTF-8 text (save the sheet as UTF-8 or Unicode text)");
         row.emplace_back(fields[4]);
         SqlQuery::ExecuteNonQuery(
             "INSERT INTO TranslatePumpName (type, OldModel1, OldModel2, NewModel1, NewModel2, Prefix) "

@@ -22,6 +22,14 @@ public:
     // A missing or unreadable file is a FileError.
     static std::vector<std::string> ReadImportLines();
 
+    // Largest input file the readers take, bytes (128 MiB); a larger one is refused before it is read.
+    static std::int64_t MaxFileSize;
+
+    // The bytes of an input file. A FileError when it is missing or unreadable, is not a regular file
+    // (a folder, a pipe, a device or a socket, which could block or never end) or is larger than
+    // MaxFileSize.
+    static std::string ReadFileBytes(const std::string& path);
+
     // table readers
     //
     // Each reader replaces the rows of its table, or the slice named by its arguments, with one row per

@@ -1,11 +1,8 @@
 #include "korvane/import/detail/ImportFile.hpp"
 
-#include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -19,21 +16,12 @@ namespace korvane {
 
 namespace {
 
-std::string ReadBytes(const std::string& path) {
-    if (path.empty()) throw FileError(path, "no import file is chosen");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw FileError(path, std::string("the import file cannot be opened: ") + std::strerror(errno));
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw FileError(path, "the import file cannot be read");
-    return bytes;
-}
-
-// Bytes that are not UTF-8 shown as '?', so a message stays readable.
-std::string Printable(const std::string& text) {
-    if (importtext::IsUtf8(text)) return text;
-    std::string out;
-    for (char c : text) out += static_cast<unsigned char>(c) < 0x80 ? c : '?';
-    return out;
+// UTF-16 text of a Latin-script sheet: a NUL in (nearly) every other byte.
+bool LooksLikeUtf16(const std::string& text) {
+    std::size_t even = 0, odd = 0;
+    const std::size_t n = std::min<std::size_t>(text.size(), 4096);
+    for (std::size_t i = 0; i < n; ++i) (i % 2 == 0 ? even : odd) += text[i] == '\0' ? 1 : 0;
+    return std::max(even, odd) * 4 >= n;
 }
 
 std::string FieldCount(std::size_t n) {
@@ -45,9 +33,10 @@ std::string FieldCount(std::size_t n) {
 // ---------------------------------------------------------------- the file
 
 ImportFile::ImportFile(Encoding encoding) : path_(ReadDataBaseFromExcell::ImportFilePath), encoding_(encoding) {
-    std::string bytes = ReadBytes(path_);
+    std::string bytes = ReadDataBaseFromExcell::ReadFileBytes(path_);
     // A byte-order mark names the encoding, whatever the reader expects, and is not part of the first line.
     std::string text;
+    bool marked = true;
     if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) {
         encoding_ = Encoding::Utf8;
         text = bytes.substr(3);
@@ -57,11 +46,18 @@ ImportFile::ImportFile(Encoding encoding) : path_(ReadDataBaseFromExcell::Import
     } else if (bytes.rfind("\xFE\xFF", 0) == 0) {
         encoding_ = Encoding::Utf8;
         text = TextFile::FromCodePage(bytes.substr(2), "UTF-16BE", path_);
-    } else if (encoding_ == Encoding::Ansi) {
-        text = TextFile::FromCodePage(bytes, ReadDataBaseFromExcell::AnsiCodePage, path_);
     } else {
-        text = std::move(bytes);
+        marked = false;
+        text = encoding_ == Encoding::Ansi ? TextFile::FromCodePage(bytes, ReadDataBaseFromExcell::AnsiCodePage, path_)
+                                           : std::move(bytes);
     }
+    // NUL is valid UTF-8 but never part of a sheet's text; text saved as UTF-16 without its mark is full
+    // of them, and would otherwise land in the catalogue with a NUL between every two letters.
+    if (const auto nul = text.find('\0'); nul != std::string::npos)
+        throw FileError(path_, !marked && LooksLikeUtf16(text)
+                                   ? "looks like UTF-16 text without a byte-order mark (save it as UTF-8, or as "
+                                     "Unicode text with its mark)"
+                                   : "holds a NUL character at byte " + std::to_string(nul + 1) + " of its text");
     lines_ = TextFile::SplitLines(text);
 }
 
@@ -70,38 +66,8 @@ ImportFile::ImportFile(Encoding encoding) : path_(ReadDataBaseFromExcell::Import
 namespace importtext {
 
 bool IsUtf8(const std::string& text) {
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    while (i < n) {
-        auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t extra;
-        char32_t code;
-        if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            code = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            code = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            code = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + extra >= n) return false;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            auto cc = static_cast<unsigned char>(text[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
-            code = (code << 6) | (cc & 0x3F);
-        }
-        static constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
-        if (code < least[extra] || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) return false;
-        i += extra + 1;
-    }
+    for (std::size_t i = 0, n = 0; i < text.size(); i += n)
+        if ((n = Utf8SequenceLength(text, i)) == 0) return false;
     return true;
 }
 
@@ -114,8 +80,8 @@ FieldReader::FieldReader(const ImportFile& file, std::size_t lineIndex)
 
 void FieldReader::Fail(std::size_t index, std::string_view column, const std::string& text,
                        const std::string& expected) const {
-    throw ImportError(file_.Path(), LineNumber(), static_cast<std::int32_t>(index) + 1, std::string(column),
-                      Printable(text), expected);
+    throw ImportError(file_.Path(), LineNumber(), static_cast<std::int32_t>(index) + 1, std::string(column), text,
+                      expected);
 }
 
 const std::string& FieldReader::Next(std::string_view column) {

@@ -1,11 +1,13 @@
 #include "korvane/units/detail/TextFile.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -30,6 +32,24 @@ std::string Reason() {
 }
 
 std::atomic<unsigned> tempCounter{0};
+
+// Temporary files ".NAME.PID.N.tmp" of writes that were killed before their rename; those of processes
+// that still run may be in use and are kept.
+void RemoveLeftovers(const std::filesystem::path& folder, const std::string& name) {
+    const std::string prefix = "." + name + ".";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (!entry.starts_with(prefix) || !entry.ends_with(".tmp")) continue;
+        const std::string_view rest = std::string_view(entry).substr(prefix.size());
+        long pid = 0;
+        const auto [end_, err] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+        if (err != std::errc() || end_ == rest.data() || *end_ != '.' || pid <= 0) continue;
+        if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        std::error_code ignored;
+        std::filesystem::remove(it->path(), ignored);
+    }
+}
 
 }  // namespace
 
@@ -87,17 +107,32 @@ std::vector<std::string> TextFile::SplitLines(std::string_view text) {
     return lines;
 }
 
-void TextFile::WriteAtomically(const std::string& path, std::string_view content) {
+std::string TextFile::WritableTarget(const std::string& path) {
     namespace fs = std::filesystem;
     fs::path target(path);
     std::error_code ec;
-    // Write through a symbolic link rather than replacing the link itself.
-    if (fs::is_symlink(fs::symlink_status(target, ec))) {
-        const fs::path resolved = fs::weakly_canonical(target, ec);
-        if (!ec) target = resolved;
+    // Write through a symbolic link, also one that ends in no file yet, rather than replacing the link.
+    for (int hops = 0; fs::is_symlink(fs::symlink_status(target, ec)); ++hops) {
+        if (hops == 40) throw FileError(path, "is a loop of symbolic links");
+        const fs::path link = fs::read_symlink(target, ec);
+        if (ec) throw FileError(path, "cannot be followed: " + ec.message());
+        target = link.is_absolute() ? link : target.parent_path() / link;
     }
+    // Only a regular file is replaced: a rename over a device, pipe or socket would put a plain file in
+    // its place.
+    const fs::file_status status = fs::status(target, ec);
+    if (fs::is_directory(status)) throw FileError(path, "is a folder, not a file");
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        throw FileError(path, "is not a regular file (a device, pipe or socket) and is not replaced");
+    return target.string();
+}
+
+void TextFile::WriteAtomically(const std::string& path, std::string_view content) {
+    namespace fs = std::filesystem;
+    const fs::path target = WritableTarget(path);
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
+    RemoveLeftovers(folder, target.filename().string());
 
     std::string temp;
     int fd = -1;

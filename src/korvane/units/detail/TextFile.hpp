@@ -1,14 +1,18 @@
 #pragma once
 
-// Internal to the settings, project and import files: whole-file text reads, decoding and crash-safe writes.
+// Whole-file text reads, decoding and crash-safe writes of the settings, project and import files and
+// of the tool's output files.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
-class TextFile {
+// Exported for the command-line tool, which writes its output files the same way.
+class KORVANE_EXPORT TextFile {
 public:
     // The file's text as UTF-8. With `detectBom`, a UTF-8, UTF-16 or UTF-32 byte-order mark selects the
     // encoding (UTF-8 without one); otherwise the text is UTF-8 and only its mark is dropped.
@@ -22,9 +26,14 @@ public:
     // Lines ended by CR LF, LF or CR; a final line end opens no further line, so "" has no lines.
     static std::vector<std::string> SplitLines(std::string_view text);
 
+    // Where a write to `path` lands: symbolic links followed (the link stays), ending in a regular file or
+    // in no file yet. Anything else there (a folder, device, pipe or socket) is a FileError.
+    static std::string WritableTarget(const std::string& path);
+
     // Replaces the file with `content` through a temporary file in the same folder and a rename, so the
-    // file is either the old one or the complete new one, also after a crash or on a full disk.
-    // A failure is a FileError and leaves the old file as it was.
+    // file is either the old one or the complete new one, also after a crash or on a full disk. The
+    // leftovers of earlier writes whose process was killed are removed. A failure is a FileError and
+    // leaves the old file as it was.
     static void WriteAtomically(const std::string& path, std::string_view content);
 };
 
