@@ -235,6 +235,7 @@ struct WebServer::Impl {
     sServeOptions options;
     httplib::Server http;
     fs::path scratch;  // private folder for pictures being drawn, emptied as each is sent
+    Json units;        // the page's units, read from the settings once, before any request runs
 
     std::atomic<bool> stopRequested{false}, entered{false}, exited{false};
 
@@ -325,7 +326,7 @@ void WebServer::Impl::Routes() {
     http.Get("/api/units", [this](const httplib::Request& req, httplib::Response& res) {
         Serve(res, [&] {
             Params p(req, {});
-            return UnitsJson(options.catalogue);
+            return units;
         });
     });
     http.Get("/api/pumps", [this](const httplib::Request& req, httplib::Response& res) {
@@ -547,6 +548,7 @@ WebServer::WebServer(sServeOptions options) : impl_(std::make_unique<Impl>(std::
     // The process serves this one catalogue and never writes it.
     SqlQuery::dataBaseName = impl.options.catalogue;
     SqlQuery::bReadOnly = true;
+    impl.units = UnitsJson(impl.options.catalogue);
     if (impl.options.threads < 1 || impl.options.renders < 1 || impl.options.queuedRenders < 0)
         throw Error("the server needs at least one thread and one drawing slot");
     const std::int32_t threads = impl.options.threads;
