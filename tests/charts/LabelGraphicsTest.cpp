@@ -76,6 +76,27 @@ TEST(LabelGraphics, LabelsOnOneSpotMoveApartAlongTheirCurveAndOffIt) {
     EXPECT_EQ(boxes, 5u);
 }
 
+TEST(LabelGraphics, AMovedLabelKeepsItsSideOfTheCurveWhenTheNearestFreeSpotIsAcrossIt) {
+    RecordingGraphics inner;
+    {
+        LabelGraphics g(inner);
+        // Two labels below a level curve, and a wide mark just under them: the nearest free spot for the
+        // second is just above the curve, the nearest on its own side further along it.
+        std::vector<PointF> curve;
+        for (int x = 0; x <= 400; x += 4) curve.push_back(PointF{static_cast<float>(x), 200});
+        g.DrawCurve(Pen{Colors::Black, 2}, curve);
+        g.FillEllipse(SolidBrush{Colors::Black}, 0, 219, 400, 60);
+        Boxed(g, "Ø 202", 200, 203);
+        Boxed(g, "Ø 190", 200, 203);
+        g.Flush();
+    }
+    const auto texts = Texts(inner);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(Where(texts[0]).Y, 203);
+    EXPECT_GT(Where(texts[1]).Y, 200) << "moved across the curve";
+    EXPECT_FALSE(Overlap(Where(texts[0]), Where(texts[1])));
+}
+
 TEST(LabelGraphics, AMovedLabelStaysInItsFrameAndOneWithNoFreeSpotIsLeftOut) {
     RecordingGraphics inner;
     {

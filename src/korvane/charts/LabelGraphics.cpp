@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <tuple>
 
 namespace korvane {
@@ -97,11 +98,40 @@ bool IsOpaqueWhite(const Brush& brush) {
 }
 
 // Candidate moves of a label, nearest first: positions along its curve that
-// keep its side of the anchor, then rings of spots around its place.
+// keep its side of the anchor, then rings of spots around its place on that side.
 struct Candidate {
     double cost;
     float dx, dy;
 };
+
+// Which side of a curve p lies on (+1 or -1), by the segment nearest to it;
+// beyond the curve's ends its end segments run on as straight lines.
+int SideOf(const std::vector<PointF>& curve, PointF p) {
+    double best = std::numeric_limits<double>::infinity(), cross = 0;
+    for (std::size_t k = 1; k < curve.size(); ++k) {
+        const PointF a = curve[k - 1], b = curve[k];
+        const double dx = b.X - a.X, dy = b.Y - a.Y, len2 = dx * dx + dy * dy;
+        if (len2 == 0) continue;
+        const double t = std::clamp(((p.X - a.X) * dx + (p.Y - a.Y) * dy) / len2, 0.0, 1.0);
+        const double d = std::hypot(a.X + t * dx - p.X, a.Y + t * dy - p.Y);
+        if (d < best) {
+            best = d;
+            cross = dx * (p.Y - a.Y) - dy * (p.X - a.X);
+        }
+    }
+    return cross < 0 ? -1 : 1;
+}
+
+// Which side of a point a box lies on along one axis: -1 wholly before it, +1 wholly after it, 0 across it.
+int SideOf(float from, float to, float at) {
+    return to <= at ? -1 : (from >= at ? 1 : 0);
+}
+
+bool CurveMeets(const std::vector<PointF>& curve, const RectangleF& r) {
+    for (std::size_t k = 1; k < curve.size(); ++k)
+        if (SegmentMeets(curve[k - 1], curve[k], r)) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -372,8 +402,7 @@ bool LabelGraphics::IsFree(const Label& label, const RectangleF& ink, std::size_
         if (Overlap(padded, m)) return false;
     if (avoidCurves_) {
         for (const auto& curve : curves_)
-            for (std::size_t k = 1; k < curve.size(); ++k)
-                if (SegmentMeets(curve[k - 1], curve[k], padded)) return false;
+            if (CurveMeets(curve, padded)) return false;
     }
     return true;
 }
@@ -416,12 +445,25 @@ void LabelGraphics::PlaceMovable() {
                 candidates.push_back({s * 0.9, (*curve)[k - 1].X - a.X, (*curve)[k - 1].Y - a.Y});
             }
         }
+        // A spot off the curve keeps the label on the side it was drawn on: of its curve, or without one, of
+        // its anchor. A label drawn across its curve has no side to keep.
+        const PointF centre{ink.X + ink.Width / 2, ink.Y + ink.Height / 2};
+        const bool curveSide = curve != nullptr && !CurveMeets(*curve, ink);
+        const int side = curveSide ? SideOf(*curve, centre) : 0;
+        const int sideX = label.Anchor ? SideOf(ink.X, ink.X + ink.Width, label.Anchor->X) : 0;
+        const int sideY = label.Anchor ? SideOf(ink.Y, ink.Y + ink.Height, label.Anchor->Y) : 0;
+        auto keepsSide = [&](float dx, float dy) {
+            if (curve != nullptr) return !curveSide || SideOf(*curve, PointF{centre.X + dx, centre.Y + dy}) == side;
+            if (!label.Anchor) return true;
+            return (sideX == 0 || SideOf(ink.X + dx, ink.X + dx + ink.Width, label.Anchor->X) == sideX) &&
+                   (sideY == 0 || SideOf(ink.Y + dy, ink.Y + dy + ink.Height, label.Anchor->Y) == sideY);
+        };
         const double pi = std::acos(-1.0);
         for (double r = 2; r <= 8.0 * size; r += 2)
             for (int k = 0; k < 24; ++k) {
                 const double angle = 2 * pi * k / 24;
-                candidates.push_back(
-                    {r, static_cast<float>(r * std::cos(angle)), static_cast<float>(r * std::sin(angle))});
+                const auto dx = static_cast<float>(r * std::cos(angle)), dy = static_cast<float>(r * std::sin(angle));
+                if (keepsSide(dx, dy)) candidates.push_back({r, dx, dy});
             }
         std::stable_sort(candidates.begin(), candidates.end(),
                          [](const Candidate& x, const Candidate& y) { return x.cost < y.cost; });

@@ -20,8 +20,8 @@ namespace korvane {
 // stays), and a number always yields to a title. Movable text (a curve's
 // labels: by default text drawn in a white box) keeps its side of its anchor
 // on the nearest curve, slides along that curve or moves to the nearest free
-// spot, gets a thin leader line when it moved far, and is left out only when
-// no free spot exists. Text on a fill gets black or white when its own colour
+// spot on that side, gets a thin leader line when it moved far, and is left
+// out only when no free spot on its side exists. Text on a fill gets black or white when its own colour
 // reads at a contrast ratio below 4.5 against that fill.
 class KORVANE_EXPORT LabelGraphics : public Graphics {
 public:
