@@ -19,6 +19,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -214,7 +215,11 @@ TEST(ServeCommandTest, AStopInTheMiddleOfADrawingLeavesNothingBehind) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // The test's own environment (sanitizer options included), with the temporary folder to watch.
     std::vector<std::string> env = {"TMPDIR=" + tmp.Path().string(), "LC_ALL=C"};
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::string_view(*e).rfind("TMPDIR=", 0) != 0 && std::string_view(*e).rfind("LC_ALL=", 0) != 0)
+            env.emplace_back(*e);
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
