@@ -279,6 +279,7 @@ void RunBatch(Context& ctx, const BatchOptions& batch, std::size_t limit, bool j
                 Json doc = SelectService::ToJson(result);
                 for (auto& [key, value] : doc.items()) out[key] = std::move(value);
             }
+            JsonDocument::KeepUsedUnits(out);
             std::cout << out.dump() << '\n';
         }
         return;

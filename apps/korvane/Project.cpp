@@ -4,6 +4,7 @@
 
 #include "Table.hpp"
 
+#include "service/OfferService.hpp"
 #include "service/ProjectService.hpp"
 
 #include <charconv>
@@ -56,23 +57,6 @@ std::size_t ItemIndex(const sProject& project, const std::string& text) {
 
 std::string MotorText(const sItemRating& r) {
     return r.Motor ? FormatFloat(r.Motor->KW) + " kW " + r.Motor->Frame : "-";
-}
-
-void ApplyPresets(sProjectItem& item, const std::string& materials, const std::string& spares) {
-    if (!materials.empty()) {
-        if (materials == "SEW") {
-            // Submersible pumps have no coupling or motor lists of their own: only the seal list changes.
-            item.Materials.SetSealMaterialSEW();
-        } else {
-            item.Materials.SetCouplingMaterialOH1OH2VS4();
-            item.Materials.SetMotorMaterial();
-            item.Materials.SetSealMaterialOH1OH2VS4();
-        }
-    }
-    if (spares == "OH1") item.SpareParts.SetOH1();
-    if (spares == "OH2") item.SpareParts.SetOH2();
-    if (spares == "VS4") item.SpareParts.SetVS4();
-    if (spares == "SEW") item.SpareParts.SetSEW();
 }
 
 // Default units for new items: the seven-line file the user keeps (--units, else $KORVANE_UNITS), or the
@@ -199,20 +183,10 @@ sItemRating ChoosePump(Context& ctx, sProjectItem& item, const ItemOptions& opti
     } else {
         FindPump(ctx, name);
     }
-    item.Selector.SelectedPumpName = name;
-    const sItemRating first = ItemRating::Rate(item);
-    const std::string type = first.Pump.type;
-    if (item.PumpType.PumpType != type) {
-        item.PumpType.PumpType = type;
-        ApplyPresets(item, type, type == "OH3" ? "" : type);
-    }
-    const sItemRating r = ItemRating::Rate(item);
+    const sItemRating r = OfferService::ChoosePump(item, name);
     if (!r.bInside)
         std::cerr << "korvane: note: the duty point lies outside the curves of " << name
                   << "; the motor is not sized\n";
-    item.Selector.SelectedCouplingSize = r.Coupling ? std::to_string(r.Coupling->size) : "";
-    item.MotorData.Speed = std::to_string(r.Motor ? r.Motor->Speed : r.Pump.speed);
-    item.MotorData.DriverType = item.MotorData.DriverType.empty() ? "Electric Motor" : item.MotorData.DriverType;
     return r;
 }
 
@@ -339,7 +313,7 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
         OnRun(*cmd, ctx, [file, n, materials, spares] {
             if (materials->empty() && spares->empty()) throw UserError("give --materials TYPE, --spares TYPE or both");
             sProject p = Load(*file);
-            ApplyPresets(p.ProjectItems[ItemIndex(p, *n)], *materials, *spares);
+            OfferService::ApplyPresets(p.ProjectItems[ItemIndex(p, *n)], *materials, *spares);
             Save(*file, p);
             std::cout << "item " << *n << ": presets applied\n";
         });

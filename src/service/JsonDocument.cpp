@@ -29,7 +29,10 @@ Json JsonDocument::New(Json units) {
 }
 
 std::string JsonDocument::Text(const Json& document) {
-    return document.dump(2) + "\n";
+    // Every answer states units only for what it holds, whichever command made it.
+    Json out = document;
+    KeepUsedUnits(out);
+    return out.dump(2) + "\n";
 }
 
 Json JsonDocument::Error(const std::string& kind, const std::string& message) {
@@ -87,6 +90,7 @@ void CollectKeys(const Json& v, std::set<std::string>& keys) {
 }  // namespace
 
 void JsonDocument::KeepUsedUnits(Json& document) {
+    if (!document.is_object() || !document.contains("units")) return;
     std::set<std::string> keys;
     for (const auto& [key, item] : document.items())
         if (key != "units") {

@@ -40,7 +40,7 @@ public:
     // depend on the request states the units of what it has.
     static void KeepUsedUnits(Json& document);
 
-    // The document as the front ends send it: indented by two, one newline at the end.
+    // The document as the front ends send it: indented by two, one newline at the end, its used units only.
     static std::string Text(const Json& document);
 
     // {"version": ..., "error": {"kind": kind, "message": message}}.

@@ -8,6 +8,7 @@
 #include "service/EnergyService.hpp"
 #include "service/EquipmentService.hpp"
 #include "service/MotorService.hpp"
+#include "service/OfferService.hpp"
 #include "service/Quantities.hpp"
 #include "service/RequestError.hpp"
 #include "service/SelectService.hpp"
@@ -452,12 +453,13 @@ void WebServer::Impl::Routes() {
         const std::string extension = "." + req.matches[1].str();
         sSheetRequest r;
         try {
-            Params p(req, {"name", KV_DUTY, "width", "literal", "iso-efficiency"});
+            Params p(req, {"name", KV_DUTY, "width", "literal", "iso-efficiency", KV_SYSTEM, "friction"});
             r.name = p.Required("name");
             r.duty = DutyOf(p, false);
             if (auto w = p.Get("width"); w && !w->empty()) r.width = Params::Integer(*w, "width");
             r.options.bLiteral = p.Flag("literal");
             if (p.Get("iso-efficiency")) r.options.bIsoEfficiency = p.Flag("iso-efficiency");
+            if (Arranged(p)) r.arrangement = ArrangementOf(p);
             ChartService::Check(r);
         } catch (const std::exception& e) {
             Fail(res, e);
@@ -465,6 +467,23 @@ void WebServer::Impl::Routes() {
         }
         Picture(res, extension, pictureTypes.at(extension),
                 [&](const std::string& file) { ChartService::Sheet(r, file); });
+    });
+    http.Get("/api/datasheet.pdf", [this](const httplib::Request& req, httplib::Response& res) {
+        sDataSheetRequest r;
+        try {
+            Params p(req, {"name", KV_DUTY, KV_NPSH, "area"});
+            r.name = p.Required("name");
+            r.duty = DutyOf(p, true);
+            r.area = p.Text("area", AreaClass::SafeArea);
+            Duty::Resolve(r.duty);
+        } catch (const std::exception& e) {
+            Fail(res, e);
+            return;
+        }
+        Picture(res, ".pdf", "application/pdf", [&](const std::string& file) {
+            OfferService::Pages(OfferService::SinglePump(r), {0}, ".",
+                                [&](const std::vector<sDocumentPage>& pages) { DocumentFile::WritePdf(file, pages); });
+        });
     });
     http.Get(R"(/api/coverage\.(svg|png))", [this](const httplib::Request& req, httplib::Response& res) {
         const std::string extension = "." + req.matches[1].str();

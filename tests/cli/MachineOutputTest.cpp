@@ -1,9 +1,8 @@
 // What scripts read: every command's JSON against its schema in docs/schemas, the examples of docs/json.md,
 // errors as JSON, and tables as CSV.
 
-#include "cli/RunKorvane.hpp"
+#include "cli/CliFixture.hpp"
 #include "support/JsonSchema.hpp"
-#include "support/TempDir.hpp"
 
 #include "korvane/Version.hpp"
 
@@ -39,13 +38,12 @@ std::string Joined(const std::vector<std::string>& lines) {
     return out;
 }
 
-class MachineOutputTest : public ::testing::Test {
+class MachineOutputTest : public CliTest {
 protected:
-    TempDir dir;
     JsonSchema schemas{kDocs / "schemas"};
 
     void SetUp() override {
-        fs::copy_file(KORVANE_DEMO_CATALOGUE, dir.Path() / "demo.db");
+        Demo();
         WriteText(dir.Path() / "lab.json", R"({"rated": {"Q": 100, "H": 50},
           "measured": {"head": [[0, 66.1], [40, 63.5], [80, 56.7], [100, 52.3], [120, 46.9], [140, 40.2]],
                        "power": [[0, 9.8], [40, 13.4], [80, 17.1], [100, 18.4], [120, 19.6], [140, 20.5]]},
@@ -53,8 +51,6 @@ protected:
         WriteText(dir.Path() / "list.txt", "NAN\tname\nx\tx\t65\t200\t\tx\tx\t0\t0\t1\tx\t80\t65\n");
         WriteText(dir.Path() / "bad-couplings.txt", "1\t60\t28\t24\t100\t100\t2.1\n2\t6o\t38\t32\t100\t100\t3.4\n");
     }
-
-    CliResult Run(std::vector<std::string> args) { return RunKorvane(args, dir.Path()); }
 };
 
 TEST_F(MachineOutputTest, EveryCommandsJsonFitsItsSchema) {
@@ -106,9 +102,11 @@ TEST_F(MachineOutputTest, EveryCommandsJsonFitsItsSchema) {
         const json doc = json::parse(r.out);
         EXPECT_EQ(Joined(schemas.Check(doc, c.schema + ".schema.json")), "");
         EXPECT_EQ(doc["version"], korvane::Version);
-        // Every unit stated belongs to a key of the document.
+        // Every unit stated belongs to a key elsewhere in the document.
         std::set<std::string> keys;
-        CollectKeys(doc, keys);
+        json rest = doc;
+        rest.erase("units");
+        CollectKeys(rest, keys);
         for (const auto& [key, unit] : doc["units"].items()) EXPECT_TRUE(keys.contains(key)) << key;
     }
 }

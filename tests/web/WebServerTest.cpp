@@ -162,6 +162,8 @@ TEST_F(WebServerTest, PicturesAndThePageComeWithTheirTypes) {
         {"/api/sheet.png?" + duty, "image/png", "\x89PNG"},
         {"/api/sheet.svg?" + duty, "image/svg+xml", "<?xml"},
         {"/api/sheet.pdf?" + duty, "application/pdf", "%PDF-"},
+        {"/api/datasheet.pdf?" + duty + "&npsha=4", "application/pdf", "%PDF-"},
+        {"/api/sheet.png?" + duty + "&static-head=20&parallel=2", "image/png", "\x89PNG"},
         {"/api/coverage.png?type=OH1&speeds=2900", "image/png", "\x89PNG"},
         {"/api/coverage.svg?type=OH1&speeds=2900", "image/svg+xml", "<?xml"},
         {"/", "text/html; charset=utf-8", "<!doctype html>"},

@@ -100,6 +100,8 @@ try {
     const response = await fetch(pdf);
     assert.equal(response.headers.get('content-type'), 'application/pdf');
     assert.equal(Buffer.from(await response.arrayBuffer()).subarray(0, 5).toString(), '%PDF-');
+    const offer = await fetch(await page.$eval('#datasheet-pdf', (a) => a.href));
+    assert.equal(offer.headers.get('content-type'), 'application/pdf');
   });
   await page.screenshot({ path: path.join(outDir, 'selection.png'), fullPage: true });
 

@@ -339,6 +339,10 @@ async function choosePump(name, focus = true) {
   $('sheet').src = `/api/sheet.svg?${withoutNpsh}`;
   $('sheet-pdf').href = `/api/sheet.pdf?${withoutNpsh}`;
   $('sheet-pdf').setAttribute('download', `${name}.pdf`);
+  const offer = new URLSearchParams(duty);
+  offer.set('area', $('area').value);
+  $('datasheet-pdf').href = `/api/datasheet.pdf?${offer}`;
+  $('datasheet-pdf').setAttribute('download', `${name}-data-sheet.pdf`);
   writeAddress();
   const motorQuery = new URLSearchParams(withoutNpsh);
   motorQuery.set('area', $('area').value);

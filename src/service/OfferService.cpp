@@ -1,0 +1,153 @@
+#include "service/OfferService.hpp"
+
+#include "service/SelectService.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace korvane {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A number as the project file keeps it: the shortest text of the 32-bit value, with a decimal point.
+std::string Stored(float value) {
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, res.ptr);
+}
+
+// The customer's logo, a PNG inside the project's folder; a name that climbs out of it is refused, so a
+// project file received from elsewhere cannot make the tool read any file of the machine.
+std::optional<Picture> LoadLogo(const std::string& name, const std::string& folder) {
+    if (name.empty()) return std::nullopt;
+    const fs::path p(name);
+    bool inside = !p.is_absolute() && !p.has_root_name() && !p.has_root_directory();
+    for (const auto& part : p) inside = inside && part != "..";
+    if (!inside) throw Error("logo '" + name + "': the logo must be a file inside the project's folder");
+    std::string ext = p.extension().string();
+    for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext != ".png") throw Error("logo '" + name + "': the logo must be a PNG file");
+    const auto previous = Picture::SetLoader(CairoBitmap::LoadPicture);
+    try {
+        Picture logo = Picture::Load((fs::path(folder) / p).string());
+        Picture::SetLoader(previous);
+        return logo;
+    } catch (...) {
+        Picture::SetLoader(previous);
+        throw;
+    }
+}
+
+}  // namespace
+
+void OfferService::ApplyPresets(sProjectItem& item, const std::string& materials, const std::string& spares) {
+    if (!materials.empty()) {
+        if (materials == "SEW") {
+            // Submersible pumps have no coupling or motor lists of their own: only the seal list changes.
+            item.Materials.SetSealMaterialSEW();
+        } else {
+            item.Materials.SetCouplingMaterialOH1OH2VS4();
+            item.Materials.SetMotorMaterial();
+            item.Materials.SetSealMaterialOH1OH2VS4();
+        }
+    }
+    if (spares == "OH1") item.SpareParts.SetOH1();
+    if (spares == "OH2") item.SpareParts.SetOH2();
+    if (spares == "VS4") item.SpareParts.SetVS4();
+    if (spares == "SEW") item.SpareParts.SetSEW();
+}
+
+sItemRating OfferService::ChoosePump(sProjectItem& item, const std::string& name) {
+    SelectService::FindPump(name);
+    item.Selector.SelectedPumpName = name;
+    const sItemRating first = ItemRating::Rate(item);
+    const std::string type = first.Pump.type;
+    if (item.PumpType.PumpType != type) {
+        item.PumpType.PumpType = type;
+        ApplyPresets(item, type, type == "OH3" ? "" : type);
+    }
+    const sItemRating r = ItemRating::Rate(item);
+    item.Selector.SelectedCouplingSize = r.Coupling ? std::to_string(r.Coupling->size) : "";
+    item.MotorData.Speed = std::to_string(r.Motor ? r.Motor->Speed : r.Pump.speed);
+    item.MotorData.DriverType = item.MotorData.DriverType.empty() ? "Electric Motor" : item.MotorData.DriverType;
+    return r;
+}
+
+sProject OfferService::SinglePump(const sDataSheetRequest& r) {
+    const sDuty duty = Duty::Resolve(r.duty);
+    sProject project;
+    sProjectItem item;
+    auto& d = item.ProcessData;
+    d.RatedFlow = Stored(duty.Q);
+    d.UnitRatedFlow = "m3/h";
+    d.DiffHead = Stored(duty.H);
+    d.UnitDiffHead = "m";
+    if (duty.npsha) {
+        d.NPSHa = Stored(*duty.npsha);
+        d.UnitNPSHa = "m";
+    }
+    d.Viscosity = Stored(duty.viscosity);
+    d.UnitViscosity = "cSt";
+    d.Density = Stored(duty.density);
+    d.UnitDensity = "kg/m3";
+    item.MotorData.AreaClassification = r.area;
+    ChoosePump(item, r.name);
+    project.ProjectItems.push_back(std::move(item));
+    return project;
+}
+
+void OfferService::Pages(const sProject& project, const std::vector<std::size_t>& items,
+                         const std::string& projectFolder,
+                         const std::function<void(const std::vector<sDocumentPage>&)>& write) {
+    const std::optional<Picture> logo = LoadLogo(project.CustomerInformation.LogoFileName, projectFolder);
+    struct Item {
+        sDataSheet sheet;
+        sItemRating rating;
+        sCurveSheetOptions options;
+    };
+    // Each page draws from its item, so the items stay where they are while the pages live.
+    std::vector<std::unique_ptr<Item>> rated;
+    for (const std::size_t i : items) {
+        const std::string which = "item " + std::to_string(i + 1);
+        if (i >= project.ProjectItems.size()) throw Error("the project has no " + which);
+        const sProjectItem& item = project.ProjectItems[i];
+        if (item.Selector.SelectedPumpName.empty()) throw Error(which + " has no pump chosen yet");
+        auto it = std::make_unique<Item>();
+        try {
+            it->rating = ItemRating::Rate(item);
+        } catch (const Error& e) {
+            throw Error(which + ": " + e.what());
+        }
+        if (!it->rating.bFiguresUsable)
+            throw Error(which + ": the duty point lies too far outside the curves of " + it->rating.Pump.GetPumpName() +
+                        " to draw its sheet (see 'korvane select' for pumps that reach it)");
+        it->sheet = ItemDataSheet::Build(project, i, it->rating);
+        it->sheet.Logo = logo;
+        it->options.bShowQmin = item.Selector.bShowQmin;
+        it->options.bShowQmax = item.Selector.bShowQmax;
+        if (project.ProjectItems.size() > 1) it->options.Heading += " – item " + std::to_string(i + 1);
+        rated.push_back(std::move(it));
+    }
+    // The data sheet grows with its lists; its height is found with the fonts that will draw it.
+    CairoBitmap scratch(1, 1);
+    CairoGraphics measure(scratch);
+    std::vector<sDocumentPage> pages;
+    for (const auto& it : rated) {
+        const Item& item = *it;
+        const auto height = static_cast<std::int32_t>(std::ceil(DataSheetPage::Layout(measure, item.sheet).Height));
+        pages.push_back(
+            {DataSheetPage::DefaultWidth, height, [&item](Graphics& g) { DataSheetPage::Draw(g, item.sheet); }});
+        pages.push_back({CurveSheetPage::DefaultWidth, CurveSheetPage::PageHeight(), [&item](Graphics& g) {
+                             CurveSheetPage::Draw(g, item.rating.Pump, item.rating.Selector, item.rating.Density,
+                                                  CurveSheetPage::DefaultWidth, item.options);
+                         }});
+    }
+    write(pages);
+}
+
+}  // namespace korvane

@@ -1,0 +1,43 @@
+#pragma once
+
+// The offer document of a project: per pump item its data sheet page and its curve-sheet page.
+
+#include "service/Duty.hpp"
+
+#include "korvane/korvane.hpp"
+#include "korvane/render/render.hpp"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+// One pump at a duty point, for an offer without a project file ("name", "area" besides the duty's).
+struct sDataSheetRequest {
+    std::string name;                        // pump name
+    sDutyRequest duty;                       // duty point and liquid; its NPSH available is the item's
+    std::string area = AreaClass::SafeArea;  // area classification of the motor
+};
+
+class OfferService {
+public:
+    // Gives the item the catalogue pump `name` with its type and that type's presets, and stores the coupling
+    // size and motor data the sizing used; a not-found error for an unknown pump. Returns the rating.
+    static sItemRating ChoosePump(sProjectItem& item, const std::string& name);
+
+    // The material and spare-part presets of a pump type applied to an item; an empty type leaves its part.
+    static void ApplyPresets(sProjectItem& item, const std::string& materials, const std::string& spares);
+
+    // A project of one item: the pump at the duty point, in working units.
+    static sProject SinglePump(const sDataSheetRequest& request);
+
+    // The pages of the chosen items, handed to `write` while they can be drawn; an error naming the item
+    // when one has no pump or lies too far outside its pump's curves. `projectFolder` is where the
+    // customer's logo is looked for.
+    static void Pages(const sProject& project, const std::vector<std::size_t>& items, const std::string& projectFolder,
+                      const std::function<void(const std::vector<sDocumentPage>&)>& write);
+};
+
+}  // namespace korvane
