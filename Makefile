@@ -47,11 +47,10 @@ clean:
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder of its own;
 # the first report stops the run. The consumer projects are left out: they build the installed library
 # into programs of their own without the sanitizers, and test the packaging, which `make test` does.
+# g++ 12 warns of uninitialised values inside std::function and std::regex under the sanitizers, where
+# the plain build sees none; that one warning is left to the plain build.
 SANITIZE_BUILD ?= build-sanitize
 SANITIZE_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
-# g++ 12 warns of "maybe uninitialized" members inside the standard library's own regex and function code once
-# the sanitizers instrument it; the plain builds keep the warning.
-SANITIZE_WARNINGS := -Wno-maybe-uninitialized
 export ASAN_OPTIONS ?= halt_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1
 export UBSAN_OPTIONS ?= halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS ?= suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
@@ -60,7 +59,7 @@ export LSAN_OPTIONS ?= suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions
 
 test-sanitize: bootstrap
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_BUILD_BENCH=OFF \
-	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS) $(SANITIZE_WARNINGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" \
+	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS) -Wno-maybe-uninitialized" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" \
 	  -DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE_FLAGS)" $(CMAKE_FLAGS)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) -j $(JOBS) --output-on-failure -E '^consumer\.'

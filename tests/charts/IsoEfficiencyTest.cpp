@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "korvane/charts/IsoEfficiency.hpp"
@@ -17,6 +18,9 @@ TEST(IsoEfficiency, LevelsStepByTwoNearTheBestThenByFive) {
     EXPECT_EQ(IsoEfficiency::Levels(77.2f), (std::vector<float>{76, 74, 70, 65, 60, 55}));
     EXPECT_EQ(IsoEfficiency::Levels(71.2f), (std::vector<float>{70, 68, 65, 60, 55, 50}));
     EXPECT_TRUE(IsoEfficiency::Levels(0).empty());
+    // A best efficiency of a damaged pump far beyond the float's whole numbers once looped until memory ran out.
+    for (const float best : {1e30f, std::numeric_limits<float>::infinity()})
+        EXPECT_LE(IsoEfficiency::Levels(best).size(), 8u) << best;
 }
 
 TEST(IsoEfficiency, EachLineRunsThroughThePointsOfItsEfficiencyOnTheImpellerCurves) {

@@ -64,7 +64,10 @@ std::vector<float> IsoEfficiency::Levels(float best) {
     const float top = static_cast<float>(2 * std::floor((best - 1) / 2));
     for (float e : {top, top - 2})
         if (e > 0) levels.push_back(e);
-    for (float e = 5 * std::ceil((top - 2) / 5 - 1); e >= best - 25 && e > 0; e -= 5) levels.push_back(e);
+    // At most five steps of 5 reach best - 25; the bound stops a best so large (or infinite) that
+    // subtracting 5 no longer changes it.
+    for (float e = 5 * std::ceil((top - 2) / 5 - 1); e >= best - 25 && e > 0 && levels.size() < 8; e -= 5)
+        levels.push_back(e);
     return levels;
 }
 
