@@ -20,11 +20,8 @@ namespace fs = std::filesystem;
 
 const std::vector<std::string> kTypes = {"OH1", "OH2", "OH3", "VS4", "SEW"};
 
-// A number as the project file keeps it: the shortest text of the 32-bit value, with a decimal point.
 std::string Stored(double value) {
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, static_cast<float>(value));
-    return std::string(buf, res.ptr);
+    return OfferService::Stored(static_cast<float>(value));
 }
 
 // A typed value checked in the user's number format and kept with its unit.

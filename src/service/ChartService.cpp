@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace korvane {
 
@@ -58,25 +57,9 @@ void ChartService::Check(const sCoverageRequest& r) {
 void ChartService::WritePage(const std::string& path, std::int32_t width, std::int32_t height,
                              const std::function<void(Graphics&)>& draw) {
     const std::string ext = Extension(path);
-    if (ext == ".png") {
-        CairoBitmap bitmap(width, height, Colors::White);
-        {
-            CairoGraphics g(bitmap);
-            draw(g);
-            g.Finish();
-        }
-        bitmap.SavePng(path);
-    } else if (ext == ".svg") {
-        SvgGraphics g(path, width, height);
-        draw(g);
-        g.Finish();
-    } else if (ext == ".pdf") {
-        CairoGraphics g = CairoGraphics::Pdf(path, width, height);
-        draw(g);
-        g.Finish();
-    } else {
+    if (ext != ".png" && ext != ".svg" && ext != ".pdf")
         throw RequestError("output", "'" + path + "' must end in .png, .svg or .pdf");
-    }
+    DocumentFile::WritePage(path, sDocumentPage{width, height, draw});
 }
 
 std::vector<std::string> ChartService::Sheet(const sSheetRequest& r, const std::string& path) {
@@ -141,19 +124,11 @@ void ChartService::Coverage(const sCoverageRequest& r, const std::string& path) 
         return;
     }
     // The chart shades its areas and toggles its grid pixel by pixel, so its SVG carries the raster picture.
-    const std::string png = path + ".png";
-    bitmap.SavePng(png);
-    std::ostringstream bytes;
-    {
-        std::ifstream in(png, std::ios::binary);
-        bytes << in.rdbuf();
-    }
-    std::filesystem::remove(png);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     const std::string size = "width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" " << size
         << " viewBox=\"0 0 " << width << ' ' << height << "\">\n<title>Coverage of " << r.type
-        << " pumps</title>\n<image " << size << " href=\"data:image/png;base64," << Base64(bytes.str())
+        << " pumps</title>\n<image " << size << " href=\"data:image/png;base64," << Base64(bitmap.PngBytes())
         << "\"/>\n</svg>\n";
     if (!out.flush()) throw FileError(path, "cannot be written");
 }

@@ -14,13 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A number as the project file keeps it: the shortest text of the 32-bit value, with a decimal point.
-std::string Stored(float value) {
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, res.ptr);
-}
-
 // The customer's logo, a PNG inside the project's folder; a name that climbs out of it is refused, so a
 // project file received from elsewhere cannot make the tool read any file of the machine.
 std::optional<Picture> LoadLogo(const std::string& name, const std::string& folder) {
@@ -44,6 +37,12 @@ std::optional<Picture> LoadLogo(const std::string& name, const std::string& fold
 }
 
 }  // namespace
+
+std::string OfferService::Stored(float value) {
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, res.ptr);
+}
 
 void OfferService::ApplyPresets(sProjectItem& item, const std::string& materials, const std::string& spares) {
     if (!materials.empty()) {

@@ -30,6 +30,9 @@ public:
     // The material and spare-part presets of a pump type applied to an item; an empty type leaves its part.
     static void ApplyPresets(sProjectItem& item, const std::string& materials, const std::string& spares);
 
+    // A number as a project file keeps it: the shortest text of the 32-bit value, with a decimal point.
+    static std::string Stored(float value);
+
     // A project of one item: the pump at the duty point, in working units.
     static sProject SinglePump(const sDataSheetRequest& request);
 

@@ -18,4 +18,10 @@ private:
     std::string parameter_;
 };
 
+// A pump the catalogue does not hold, named by the request: the one not-found answer a web client gets as 404.
+class UnknownPumpError : public NotFoundError {
+public:
+    explicit UnknownPumpError(const std::string& name);
+};
+
 }  // namespace korvane

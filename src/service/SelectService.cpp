@@ -80,7 +80,7 @@ sSelectResult SelectService::Select(const sSelectRequest& r) {
 sPump SelectService::FindPump(const std::string& name) {
     // A damaged row is named as such, not taken for a missing pump.
     std::optional<sPump> pump = Pumps::ReadDetails(name);
-    if (!pump) throw NotFoundError("unknown pump '" + name + "' (see 'korvane pumps list')");
+    if (!pump) throw UnknownPumpError(name);
     return std::move(*pump);
 }
 

@@ -268,7 +268,7 @@ struct WebServer::Impl {
         const std::string kind = doc["error"]["kind"];
         int status = 400;
         if (kind == "not-found")
-            status = std::string(e.what()).rfind("unknown pump", 0) == 0 ? 404 : 422;
+            status = dynamic_cast<const UnknownPumpError*>(&e) != nullptr ? 404 : 422;
         else if (kind == "database" || kind == "file" || kind == "internal")
             status = 500;
         Send(response, status, JsonDocument::Text(doc));

@@ -110,4 +110,17 @@ void CairoBitmap::SavePng(const std::string& path) const {
     if (status != CAIRO_STATUS_SUCCESS) throw FileError(path, cairo_status_to_string(status));
 }
 
+std::string CairoBitmap::PngBytes() const {
+    cairo_surface_flush(surface_);
+    std::string bytes;
+    const auto append = [](void* out, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    const cairo_status_t status = cairo_surface_write_to_png_stream(surface_, append, &bytes);
+    if (status != CAIRO_STATUS_SUCCESS)
+        throw Error(std::string("cannot encode the PNG: ") + cairo_status_to_string(status));
+    return bytes;
+}
+
 }  // namespace korvane

@@ -34,6 +34,8 @@ public:
 
     // writes the picture as PNG; a failure throws FileError
     void SavePng(const std::string& path) const;
+    // the picture as the bytes of a PNG file
+    std::string PngBytes() const;
 
     // the underlying cairo image surface, for CairoGraphics
     _cairo_surface* Surface() const { return surface_; }

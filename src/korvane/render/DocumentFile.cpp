@@ -6,6 +6,7 @@
 
 #include "korvane/Error.hpp"
 #include "korvane/render/CairoGraphics.hpp"
+#include "korvane/render/SvgGraphics.hpp"
 
 namespace korvane {
 
@@ -54,8 +55,13 @@ void DocumentFile::WritePage(const std::string& path, const sDocumentPage& page)
         bitmap.SavePng(path);
         return;
     }
-    CairoGraphics g = ext == ".svg" ? CairoGraphics::Svg(path, page.Width, page.Height)
-                                    : CairoGraphics::Pdf(path, page.Width, page.Height);
+    if (ext == ".svg") {
+        SvgGraphics g(path, page.Width, page.Height);
+        page.Draw(g);
+        g.Finish();
+        return;
+    }
+    CairoGraphics g = CairoGraphics::Pdf(path, page.Width, page.Height);
     page.Draw(g);
     g.Finish();
 }
