@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <locale>
+#include <random>
 #include <vector>
 
 namespace korvane {
@@ -32,6 +35,36 @@ TEST(MathsTest, SolveEquationKeepsTheAbsentCurveMarkAndFitsOnePoint) {
     EXPECT_TRUE(Maths::IsZeroArray(Maths::SolveEquation(zeros)));
     EXPECT_EQ(Maths::SolveEquation(std::vector<PointF>{{3.0f, 7.5f}}), std::vector<float>{7.5f});
     EXPECT_TRUE(Maths::SolveEquation(std::vector<PointF>{}).empty());
+}
+
+TEST(MathsTest, SolveEquationBuildsItsSystemWithThePowersOfStdPow) {
+    // The fit forms its low powers by multiplication; the coefficients must be those of the system built
+    // with std::pow, to the bit, for flows of every magnitude, signs, zeros and ten-point NPSH fits.
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::uint32_t> bits;
+    for (int round = 0; round < 4000; ++round) {
+        const std::size_t n = round % 3 == 0 ? 10 : 5;
+        std::vector<PointF> points(n);
+        for (PointF& p : points) {
+            // Any finite float, or a flow of a catalogue's size (1 to 8192) with all 24 bits in use.
+            float x = std::bit_cast<float>(bits(random) % 0x7f800000u);
+            if (round % 2 == 1 && x != 0.0f) x = std::ldexp(x, -std::ilogb(x) + round % 13);
+            p = {round % 5 == 0 ? -x : x, 1.0f + static_cast<float>(round % 50)};
+        }
+        if (round % 7 == 0) points[0].X = 0.0f;
+        std::vector<float> V(n * n);
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = 0; j < n; ++j)
+                V[i * n + j] = static_cast<float>(std::pow(static_cast<double>(points[i].X), static_cast<double>(n - 1 - j)));
+        const std::vector<float> W = Maths::InvertMatrix(V, static_cast<std::int32_t>(n));
+        std::vector<float> expected(n, 0.0f);
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = 0; j < n; ++j)
+                expected[i] = static_cast<float>(expected[i] + static_cast<double>(W[i * n + j]) * points[j].Y);
+        const std::vector<float> fit = Maths::SolveEquation(points);
+        for (std::size_t i = 0; i < n; ++i)
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(fit[i]), std::bit_cast<std::uint32_t>(expected[i])) << round << " " << i;
+    }
 }
 
 TEST(MathsTest, InvertMatrixReturnsTheIdentityWhenTheLeadingBlockIsZero) {

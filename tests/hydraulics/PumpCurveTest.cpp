@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "korvane/hydraulics/Maths.hpp"
+#include "korvane/hydraulics/detail/FactorScope.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 #include "support/ExamplePump.hpp"
 
@@ -77,6 +82,47 @@ TEST(PumpCurveTest, ViscosityFactorsOfTheWorkedCases) {
         EXPECT_EQ(f.bUncertainity, c.uncertain);
         EXPECT_TRUE(f.bNormalCondition);
     }
+}
+
+TEST(PumpCurveTest, FactorsLookedUpInAScopeAreThoseOfTheirOwnPoint) {
+    // More points than the scope holds, visited twice in turns, with points that differ in one input only
+    // (zero of either sign among them): every answer must be that of its own point computed afresh.
+    struct Point {
+        float viscosity, QBEP, HBEP, Beff, N;
+    };
+    std::vector<Point> points;
+    for (int i = 0; i < 24; ++i) {
+        const float k = static_cast<float>(i);
+        points.push_back({i % 4 == 0 ? 1.0f : 10.0f * k, 50 + k, 40, 0.7f, 1450});
+    }
+    points.push_back({100, 50, 40, 0.7f, 1450});
+    points.push_back({100, 50, 40, 0.7f, 2900});
+    points.push_back({100, 50, 40, 0.71f, 1450});
+    points.push_back({100, 50, 41, 0.7f, 1450});
+    points.push_back({101, 50, 40, 0.7f, 1450});
+    points.push_back({3000, 5, 40, 0.7f, 1450});  // B beyond 40: the efficiency factor rests on Beff
+    points.push_back({3000, 5, 40, 0.71f, 1450});
+    points.push_back({100, 0.0f, 40, 0.7f, 1450});
+    points.push_back({100, -0.0f, 40, 0.7f, 1450});
+    // Each point at two flows: the scope keeps a best point, not a flow.
+    auto factors = [](const Point& p, float Q) {
+        const sViscosityFactors f =
+            sPumpCurve::ComputeViscosityFactors(p.viscosity, p.QBEP, p.HBEP, p.Beff, Q, p.N, 2.0f, 0.1f);
+        return std::array<std::uint32_t, 5>{std::bit_cast<std::uint32_t>(f.CQ), std::bit_cast<std::uint32_t>(f.CH),
+                                            std::bit_cast<std::uint32_t>(f.Ceff), std::bit_cast<std::uint32_t>(f.CNPSH),
+                                            f.bUncertainity ? 1u : 0u};
+    };
+    const float flows[] = {60.0f, 30.0f};
+    std::vector<std::array<std::uint32_t, 5>> afresh;
+    for (const Point& p : points)
+        for (float Q : flows) afresh.push_back(factors(p, Q));
+    const FactorScope scope;
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const std::size_t k = pass == 0 ? i : points.size() - 1 - i;
+            for (std::size_t q = 0; q < 2; ++q)
+                ASSERT_EQ(factors(points[k], flows[q]), afresh[2 * k + q]) << "point " << k << " flow " << flows[q];
+        }
 }
 
 TEST(PumpCurveTest, WaterNeedsNoCorrectionWhateverTheInputs) {

@@ -97,13 +97,37 @@ std::vector<float> Maths::InvertMatrix(std::span<float> matrix, std::int32_t n) 
     return R;
 }
 
+namespace {
+
+// x^k of a single-precision x, narrowed to single precision. Up to the fourth power the product is formed
+// in double from x*x, which is exact, and rounded once, so it is the exact power rounded: the same float
+// that std::pow gives (compared for every float x), at a fraction of its cost.
+float PowerOf(float x, std::size_t k) {
+    const double d = x;
+    switch (k) {
+        case 0:
+            return 1.0f;
+        case 1:
+            return x;
+        case 2:
+            return F(d * d);
+        case 3:
+            return F(d * d * d);
+        case 4:
+            return F((d * d) * (d * d));
+        default:
+            return F(std::pow(d, static_cast<double>(k)));
+    }
+}
+
+}  // namespace
+
 std::vector<float> Maths::SolveEquation(std::span<const PointF> points) {
     const std::size_t n = points.size();
     if (n == 0) return {};
     std::vector<float> V(n * n);
     for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = 0; j < n; ++j)
-            V[i * n + j] = F(std::pow(static_cast<double>(points[i].X), static_cast<double>(n - 1 - j)));
+        for (std::size_t j = 0; j < n; ++j) V[i * n + j] = PowerOf(points[i].X, n - 1 - j);
     const std::vector<float> W = InvertMatrix(V, static_cast<std::int32_t>(n));
     std::vector<float> c(n, 0.0f);
     for (std::size_t i = 0; i < n; ++i) {

@@ -1,5 +1,6 @@
 # Pump model: numeric toolkit, impeller curve, pump, viscosity correction, performance and rating.
 target_sources(korvane PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/detail/FactorScope.hpp
   ${CMAKE_CURRENT_LIST_DIR}/detail/PumpModel.hpp
   ${CMAKE_CURRENT_LIST_DIR}/Maths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/detail/PumpModel.cpp

@@ -1,11 +1,15 @@
 #include "korvane/hydraulics/sPumpCurve.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
 #include "korvane/hydraulics/Maths.hpp"
+#include "korvane/hydraulics/detail/FactorScope.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 
 namespace korvane {
@@ -84,7 +88,7 @@ struct BestPointFactors {
     double npshScale = 0;        // QBEP^0.667 N^1.33, the divisor of the NPSH factor
 };
 
-BestPointFactors AtBestPoint(float viscosity, float QBEP, float HBEP, float Beff, float N) {
+BestPointFactors ComputeAtBestPoint(float viscosity, float QBEP, float HBEP, float Beff, float N) {
     BestPointFactors b;
     sViscosityFactors& f = b.f;
     f.bUncertainity = false;
@@ -117,6 +121,34 @@ BestPointFactors AtBestPoint(float viscosity, float QBEP, float HBEP, float Beff
     return b;
 }
 
+// The best points of the open scope on this thread; their inputs are compared bit for bit.
+struct FactorMemo {
+    struct Entry {
+        std::array<std::uint32_t, 5> key;
+        BestPointFactors factors;
+    };
+    static constexpr std::size_t kSize = 16;
+    std::array<Entry, kSize> entries;
+    std::size_t count = 0;
+    bool open = false;
+};
+
+thread_local FactorMemo factorMemo;
+
+BestPointFactors AtBestPoint(float viscosity, float QBEP, float HBEP, float Beff, float N) {
+    FactorMemo* memo = &factorMemo;
+    if (!memo->open) return ComputeAtBestPoint(viscosity, QBEP, HBEP, Beff, N);
+    const std::array<std::uint32_t, 5> key = {std::bit_cast<std::uint32_t>(viscosity), std::bit_cast<std::uint32_t>(QBEP),
+                                              std::bit_cast<std::uint32_t>(HBEP), std::bit_cast<std::uint32_t>(Beff),
+                                              std::bit_cast<std::uint32_t>(N)};
+    const std::size_t held = std::min(memo->count, FactorMemo::kSize);
+    for (std::size_t i = 0; i < held; ++i)
+        if (memo->entries[i].key == key) return memo->entries[i].factors;
+    const BestPointFactors b = ComputeAtBestPoint(viscosity, QBEP, HBEP, Beff, N);
+    memo->entries[memo->count++ % FactorMemo::kSize] = {key, b};
+    return b;
+}
+
 // The factors at flow Q without the NPSH factor, which a point conversion does not use.
 sViscosityFactors AtFlow(const BestPointFactors& b, float Q) {
     sViscosityFactors f = b.f;
@@ -136,6 +168,16 @@ sViscosityFactors PointFactors(const sPumpCurve& curve, float viscosity, float Q
 }
 
 }  // namespace
+
+FactorScope::FactorScope() : outermost_(!factorMemo.open) {
+    if (!outermost_) return;
+    factorMemo.open = true;
+    factorMemo.count = 0;
+}
+
+FactorScope::~FactorScope() {
+    if (outermost_) factorMemo.open = false;
+}
 
 sViscosityFactors sPumpCurve::ComputeViscosityFactors(float viscosity, float QBEP, float HBEP, float Beff, float Q,
                                                       float N, float NPSH_BEP, float A) {

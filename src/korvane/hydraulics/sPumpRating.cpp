@@ -3,6 +3,7 @@
 
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/ShaftPower.hpp"
+#include "korvane/hydraulics/detail/FactorScope.hpp"
 #include "korvane/hydraulics/detail/PumpModel.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 
@@ -170,6 +171,7 @@ bool sPump::IsInside(const sPumpSelector& selector) const {
     const std::int32_t hi = GetLargestCurve();
     const std::int32_t lo = GetSmallestCurve();
     if (hi >= lo) return false;
+    const FactorScope scope;
     const sPumpCurve& largest = pumpCurves[static_cast<std::size_t>(hi)];
     const sPumpCurve& smallest = pumpCurves[static_cast<std::size_t>(lo)];
     const float Q = selector.Q;
@@ -197,16 +199,19 @@ bool sPump::HasTrimmedImpeller(const sPumpSelector& selector) const {
 
 sPumpSpec sPump::GetPumpSpec(const sPumpSelector& selector) const {
     // The quartics for the query's liquid are fitted once and shared by the bracket and every rating step.
+    const FactorScope scope;
     const PumpModel model(*this, LiquidViscosity(selector));
     const sIndexSelector s = model.BracketQH(selector.Q, selector.H);
     return Rate(*this, model, selector, s.Imin, s.Imax);
 }
 
 sPumpSpec sPump::GetPumpSpec(const sPumpSelector& selector, std::int32_t iMin, std::int32_t iMax) const {
+    const FactorScope scope;
     return Rate(*this, PumpModel(*this, LiquidViscosity(selector)), selector, iMin, iMax);
 }
 
 sPumpValue sPump::GetPumpValue(float Q, float H, float viscosity, float npsh) const {
+    const FactorScope scope;
     const PumpModel model(*this, viscosity);
     const float QB = model.QBEP(Q, H);
     Defects d = RateDuty(Q, H, QB, Slope(model.WaterCoeff(Q, H), Q), Maths::ComputeNominal(model.Largest(), Q));
