@@ -1,5 +1,7 @@
 #pragma once
 
+#include "korvane/Export.hpp"
+
 namespace korvane {
 
 // While one lives, the viscosity correction of each best-efficiency point met on this thread is computed
@@ -7,7 +9,7 @@ namespace korvane {
 // and the trimmed impeller's), and each costs a dozen powers and logarithms. The values are those of the
 // computation itself; the outermost scope starts afresh and its values serve nobody once it ends, so no
 // rating sees another's work.
-class FactorScope {
+class KORVANE_EXPORT FactorScope {
 public:
     FactorScope();
     ~FactorScope();
