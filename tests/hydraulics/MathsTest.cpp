@@ -62,8 +62,14 @@ TEST(MathsTest, SolveEquationBuildsItsSystemWithThePowersOfStdPow) {
             for (std::size_t j = 0; j < n; ++j)
                 expected[i] = static_cast<float>(expected[i] + static_cast<double>(W[i * n + j]) * points[j].Y);
         const std::vector<float> fit = Maths::SolveEquation(points);
-        for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t i = 0; i < n; ++i) {
+            // Powers that overflow leave no number to compare, only a NaN whose sign the arithmetic chooses.
+            if (std::isnan(expected[i])) {
+                ASSERT_TRUE(std::isnan(fit[i])) << round << " " << i;
+                continue;
+            }
             ASSERT_EQ(std::bit_cast<std::uint32_t>(fit[i]), std::bit_cast<std::uint32_t>(expected[i])) << round << " " << i;
+        }
     }
 }
 
