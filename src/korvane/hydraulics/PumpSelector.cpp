@@ -123,8 +123,8 @@ std::vector<sSelectedPump> PumpSelector::SelectPumps(const sPumpSelector& select
     std::size_t count = 0;
     std::vector<std::int64_t> rows;  // the row of each
     PumpRows::ForEach(selector.types, selector.speeds, PumpFields::Envelope, selector.Q, [&](PumpRow& row) {
-        // Without data in curve 0 or 4 the envelope runs between other curves, which the pass has not read.
         const FactorScope scope;  // the envelope test and the rating of one pump share their factors
+        // Without data in curve 0 or 4 the envelope runs between other curves, which the pass has not read.
         const auto& curves = row.Pump().pumpCurves;
         if (Maths::IsZeroArray(curves[0].Coeff) || Maths::IsZeroArray(curves[4].Coeff)) row.ReadAll();
         if (!row.Pump().IsInside(selector)) return;
