@@ -111,22 +111,20 @@ float PumpModel::ImpellerSize(float Q, float H) const {
                        pump_.pumpCurves[static_cast<std::size_t>(s.Imax)].ImpSize, s.t);
 }
 
-PumpModel::Quartic PumpModel::WaterCoeff(float Q, float H) const {
-    const sIndexSelector s = BracketQH(Q, H);
-    const Quartic& a = pump_.pumpCurves[static_cast<std::size_t>(s.Imin)].Coeff;
-    const Quartic& b = pump_.pumpCurves[static_cast<std::size_t>(s.Imax)].Coeff;
+PumpModel::Quartic PumpModel::Blend(const sIndexSelector& s, const Quartic sPumpCurve::*quartic) const {
+    const Quartic& a = pump_.pumpCurves[static_cast<std::size_t>(s.Imin)].*quartic;
+    const Quartic& b = pump_.pumpCurves[static_cast<std::size_t>(s.Imax)].*quartic;
     Quartic out{};
     for (std::size_t k = 0; k < 5; ++k) out[k] = Interpolate(a[k], b[k], s.t);
     return out;
 }
 
+PumpModel::Quartic PumpModel::WaterCoeff(float Q, float H) const {
+    return Blend(BracketQH(Q, H), &sPumpCurve::Coeff);
+}
+
 PumpModel::Quartic PumpModel::WaterCoeffPower(float Q, float H) const {
-    const sIndexSelector s = BracketPower(Q, H);
-    const Quartic& a = pump_.pumpCurves[static_cast<std::size_t>(s.Imin)].CoeffPower;
-    const Quartic& b = pump_.pumpCurves[static_cast<std::size_t>(s.Imax)].CoeffPower;
-    Quartic out{};
-    for (std::size_t k = 0; k < 5; ++k) out[k] = Interpolate(a[k], b[k], s.t);
-    return out;
+    return Blend(BracketPower(Q, H), &sPumpCurve::CoeffPower);
 }
 
 PumpModel::Best PumpModel::TrimmedBest(float Q, float H) const {
