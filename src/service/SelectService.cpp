@@ -84,15 +84,19 @@ sPump SelectService::FindPump(const std::string& name) {
     return std::move(*pump);
 }
 
-sRateResult SelectService::Rate(const sRateRequest& r) {
+sRateResult SelectService::RateAt(const sPump& pump, const sPumpSelector& s) {
     sRateResult result;
-    result.duty = Duty::Resolve(r.duty);
-    const sPumpSelector s = result.duty.Selector();
-    const sPump pump = FindPump(r.name);
     result.name = pump.GetPumpName();
     result.bInside = pump.IsInside(s);
     result.outside = CurveSheetPage::OutsideNote(pump, s);
     result.spec = pump.GetPumpSpec(s);
+    return result;
+}
+
+sRateResult SelectService::Rate(const sRateRequest& r) {
+    const sDuty duty = Duty::Resolve(r.duty);
+    sRateResult result = RateAt(FindPump(r.name), duty.Selector());
+    result.duty = duty;
     return result;
 }
 

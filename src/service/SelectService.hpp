@@ -66,6 +66,10 @@ public:
     // Rates one pump; a not-found error when the catalogue has no pump of that name.
     static sRateResult Rate(const sRateRequest& request);
 
+    // Rates a pump at a query: its name, whether the query lies inside its curves (where not, in words) and
+    // its rating; the duty is left to the caller.
+    static sRateResult RateAt(const sPump& pump, const sPumpSelector& selector);
+
     // The catalogue pump of that name; a not-found error naming it when there is none.
     static sPump FindPump(const std::string& name);
 

@@ -211,12 +211,10 @@ sOperatingResult SystemService::Rate(const sOperatingRequest& r) {
     const sPumpSelector whole = result.whole.Selector();
     const sPumpSelector share = result.arrangement.Share(whole);
     const sPump pump = SelectService::FindPump(r.rate.name);
+    result.rate = SelectService::RateAt(pump, share);
     result.rate.duty = result.whole;
     result.rate.duty.Q = share.Q;
     result.rate.duty.H = share.H;
-    result.rate.name = pump.GetPumpName();
-    result.rate.bInside = pump.IsInside(share);
-    result.rate.spec = pump.GetPumpSpec(share);
 
     const float viscosity = Viscosity(share), density = result.whole.density;
     const sArrangement& a = result.arrangement;
