@@ -98,15 +98,19 @@ public:
         return value;
     }
 
-    std::optional<sQuantity> Quantity(const std::string& name) const {
+    // A number with its unit on "`name`-unit"; a unit given is checked even without the number.
+    std::optional<sQuantity> Quantity(const std::string& name, korvane::Quantity kind) const {
         const auto text = Get(name);
-        if (!text || text->empty()) return std::nullopt;
-        return sQuantity{Number(*text, name), Text(name + "-unit"), *text};
+        const std::string unit = Text(name + "-unit");
+        std::optional<sQuantity> q;
+        if (text && !text->empty()) q = sQuantity{Number(*text, name), unit, *text};
+        if (!unit.empty()) Quantities::CheckUnit(kind, unit, name + "-unit");
+        return q;
     }
 
-    sQuantity RequiredQuantity(const std::string& name) const {
+    sQuantity RequiredQuantity(const std::string& name, korvane::Quantity kind) const {
         Required(name);
-        return *Quantity(name);
+        return *Quantity(name, kind);
     }
 
     bool Flag(const std::string& name) const {
@@ -135,19 +139,11 @@ private:
 
 sDutyRequest DutyOf(const Params& p, bool npsh) {
     sDutyRequest d;
-    d.flow = p.RequiredQuantity("flow");
-    d.head = p.RequiredQuantity("head");
-    d.viscosity = p.Quantity("viscosity");
-    d.density = p.Quantity("density");
-    if (npsh) d.npsha = p.Quantity("npsha");
-    for (const auto& [name, quantity] : {std::pair{"flow", Quantity::Flow},
-                                         {"head", Quantity::Head},
-                                         {"viscosity", Quantity::Viscosity},
-                                         {"density", Quantity::Density},
-                                         {"npsha", Quantity::Head}}) {
-        const std::string unit = p.Text(std::string(name) + "-unit");
-        if (!unit.empty()) Quantities::CheckUnit(quantity, unit, std::string(name) + "-unit");
-    }
+    d.flow = p.RequiredQuantity("flow", Quantity::Flow);
+    d.head = p.RequiredQuantity("head", Quantity::Head);
+    d.viscosity = p.Quantity("viscosity", Quantity::Viscosity);
+    d.density = p.Quantity("density", Quantity::Density);
+    if (npsh) d.npsha = p.Quantity("npsha", Quantity::Head);
     return d;
 }
 
@@ -157,9 +153,7 @@ sDutyRequest DutyOf(const Params& p, bool npsh) {
 
 sArrangementRequest ArrangementOf(const Params& p) {
     sArrangementRequest r;
-    r.staticHead = p.Quantity("static-head");
-    if (const auto unit = p.Text("static-head-unit"); !unit.empty())
-        Quantities::CheckUnit(Quantity::Head, unit, "static-head-unit");
+    r.staticHead = p.Quantity("static-head", Quantity::Head);
     if (auto f = p.Get("friction"); f && !f->empty()) r.friction = Params::Number(*f, "friction");
     if (auto n = p.Get("parallel"); n && !n->empty()) r.parallel = Params::Integer(*n, "parallel");
     if (auto n = p.Get("series"); n && !n->empty()) r.series = Params::Integer(*n, "series");
@@ -369,7 +363,7 @@ void WebServer::Impl::Routes() {
             sEnergyRequest r;
             r.name = p.Required("name");
             r.duty = DutyOf(p, false);
-            r.staticHead = p.Quantity("static-head");
+            r.staticHead = p.Quantity("static-head", Quantity::Head);
             r.profile = ProfileOf(p);
             if (auto h = p.Get("hours"); h && !h->empty()) r.hours = Params::Number(*h, "hours");
             r.tariff = Params::Number(p.Required("tariff"), "tariff");
@@ -392,8 +386,8 @@ void WebServer::Impl::Routes() {
             r.name = p.Required("name");
             r.duty = DutyOf(p, false);
             r.area = p.Text("area", AreaClass::SafeArea);
-            r.temperature = p.Quantity("temperature");
-            r.altitude = p.Quantity("altitude");
+            r.temperature = p.Quantity("temperature", Quantity::Temperature);
+            r.altitude = p.Quantity("altitude", Quantity::Length);
             r.bOpenValve = p.Flag("open-valve");
             r.bEndOfCurve = p.Flag("end-of-curve");
             r.derating = p.Text("derating");
@@ -418,7 +412,7 @@ void WebServer::Impl::Routes() {
                 if (parts.size() != 2) throw RequestError("baseplate", "expected two numbers separated by a comma");
                 r.baseplate.emplace(Params::Number(parts[0], "baseplate"), Params::Number(parts[1], "baseplate"));
             }
-            r.length = p.Quantity("length");
+            r.length = p.Quantity("length", Quantity::Length);
             return EquipmentService::Lookup(r);
         });
     });
@@ -427,10 +421,10 @@ void WebServer::Impl::Routes() {
             Params p(req, {"qbep", "qbep-unit", "hbep", "hbep-unit", "flow", "flow-unit", "npsh-bep", "npsh-bep-unit",
                            "speed", "viscosity", "beff"});
             sViscosityRequest r;
-            r.qbep = p.RequiredQuantity("qbep");
-            r.hbep = p.RequiredQuantity("hbep");
-            r.flow = p.RequiredQuantity("flow");
-            r.npshBep = p.Quantity("npsh-bep");
+            r.qbep = p.RequiredQuantity("qbep", Quantity::Flow);
+            r.hbep = p.RequiredQuantity("hbep", Quantity::Head);
+            r.flow = p.RequiredQuantity("flow", Quantity::Flow);
+            r.npshBep = p.Quantity("npsh-bep", Quantity::Head);
             r.speed = Params::Integer(p.Required("speed"), "speed");
             r.viscosity = Params::Number(p.Required("viscosity"), "viscosity");
             r.beff = Params::Number(p.Required("beff"), "beff");

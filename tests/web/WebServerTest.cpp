@@ -122,6 +122,13 @@ TEST_F(WebServerTest, ABadRequestIsRefusedWithTheErrorDocument) {
         {"/api/select?flow=100", 400, "input", "head", "head: missing"},
         {"/api/select?flow=-5&head=50", 400, "input", "flow", "flow: the duty flow must be above 0"},
         {"/api/select?flow=100&head=50&flow-unit=furlong", 400, "input", "flow-unit", ""},
+        // A unit is checked even where its number is left out.
+        {"/api/motor?name=OH1-65-200-2900&flow=100&head=50&temperature-unit=K", 400, "input", "temperature-unit",
+         "temperature-unit: unknown unit 'K' (use one of C, F)"},
+        {"/api/motor?name=OH1-65-200-2900&flow=100&head=50&altitude-unit=furlong", 400, "input", "altitude-unit", ""},
+        {"/api/equipment?name=OH1-65-200-2900&length-unit=furlong", 400, "input", "length-unit", ""},
+        {"/api/energy?name=OH1-65-200-2900&flow=100&head=50&tariff=0.2&static-head-unit=furlong", 400, "input",
+         "static-head-unit", ""},
         {"/api/select?flow=100&head=50&flow=7", 400, "input", "flow", "flow: given more than once"},
         {"/api/select?flow=100&head=50&path=/etc/passwd", 400, "input", "path", ""},
         {"/api/select?flow=1e40&head=50", 400, "input", "flow", "flow: '1e40' is too large"},
