@@ -25,15 +25,7 @@ std::optional<Picture> LoadLogo(const std::string& name, const std::string& fold
     std::string ext = p.extension().string();
     for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (ext != ".png") throw Error("logo '" + name + "': the logo must be a PNG file");
-    const auto previous = Picture::SetLoader(CairoBitmap::LoadPicture);
-    try {
-        Picture logo = Picture::Load((fs::path(folder) / p).string());
-        Picture::SetLoader(previous);
-        return logo;
-    } catch (...) {
-        Picture::SetLoader(previous);
-        throw;
-    }
+    return Picture::Load((fs::path(folder) / p).string());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "service/SystemService.hpp"
 
 #include "korvane/korvane.hpp"
+#include "korvane/render/render.hpp"
 
 #include <httplib.h>
 #include <unistd.h>
@@ -542,6 +543,7 @@ WebServer::WebServer(sServeOptions options) : impl_(std::make_unique<Impl>(std::
     // The process serves this one catalogue and never writes it.
     SqlQuery::dataBaseName = impl.options.catalogue;
     SqlQuery::bReadOnly = true;
+    Picture::SetLoader(CairoBitmap::LoadPicture);
     impl.units = UnitsJson(impl.options.catalogue);
     if (impl.options.threads < 1 || impl.options.renders < 1 || impl.options.queuedRenders < 0)
         throw Error("the server needs at least one thread and one drawing slot");
