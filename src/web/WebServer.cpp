@@ -240,14 +240,22 @@ struct WebServer::Impl {
 
     explicit Impl(sServeOptions o) : options(std::move(o)) {}
 
-    // Runs `answer` with the catalogue open for this thread, turning failures into the error document.
-    void Serve(httplib::Response& response, const std::function<Json()>& answer) {
+    // Runs `answer`, turning failures into the error document; the calculators need no catalogue, so they
+    // answer even while the catalogue file is being replaced.
+    static void Calculate(httplib::Response& response, const std::function<Json()>& answer) {
         try {
-            SqlReadScope scope(options.catalogue);
             Send(response, 200, JsonDocument::Text(answer()));
         } catch (const std::exception& e) {
             Fail(response, e);
         }
+    }
+
+    // The same with the catalogue open for this thread.
+    void Serve(httplib::Response& response, const std::function<Json()>& answer) {
+        Calculate(response, [&] {
+            SqlReadScope scope(options.catalogue);
+            return answer();
+        });
     }
 
     static void Send(httplib::Response& response, int status, const std::string& body,
@@ -319,7 +327,7 @@ struct WebServer::Impl {
 
 void WebServer::Impl::Routes() {
     http.Get("/api/units", [this](const httplib::Request& req, httplib::Response& res) {
-        Serve(res, [&] {
+        Calculate(res, [&] {
             Params p(req, {});
             return units;
         });
@@ -418,7 +426,7 @@ void WebServer::Impl::Routes() {
         });
     });
     http.Get("/api/viscosity", [this](const httplib::Request& req, httplib::Response& res) {
-        Serve(res, [&] {
+        Calculate(res, [&] {
             Params p(req, {"qbep", "qbep-unit", "hbep", "hbep-unit", "flow", "flow-unit", "npsh-bep", "npsh-bep-unit",
                            "speed", "viscosity", "beff"});
             sViscosityRequest r;
@@ -433,7 +441,7 @@ void WebServer::Impl::Routes() {
         });
     });
     http.Get("/api/convert", [this](const httplib::Request& req, httplib::Response& res) {
-        Serve(res, [&] {
+        Calculate(res, [&] {
             Params p(req, {"value", "unit", "back"});
             sConvertRequest r;
             r.value = Params::Number(p.Required("value"), "value");

@@ -208,6 +208,31 @@ TEST_F(WebServerTest, ManyRequestsAtOnceGetTheSameAnswers) {
     }
 }
 
+// The calculators read no catalogue: they still answer when the catalogue file has gone.
+TEST(WebServerCatalogueTest, TheCalculatorsAnswerWithoutTheCatalogue) {
+    test::TempDir tmp;
+    const fs::path catalogue = tmp.Path() / "catalogue.db";
+    fs::copy_file(KORVANE_DEMO_CATALOGUE, catalogue);
+    sServeOptions options;
+    options.catalogue = catalogue.string();
+    options.port = 0;
+    WebServer server(options);
+    const int port = server.Bind();
+    std::thread running([&server] { server.Run(); });
+    httplib::Client client("127.0.0.1", port);
+    ASSERT_EQ(client.Get("/api/pumps")->status, 200);
+    fs::remove(catalogue);
+    EXPECT_EQ(client.Get("/api/pumps")->status, 500);
+    for (const char* target : {"/api/convert?value=440&unit=USgpm", "/api/units",
+                               "/api/viscosity?qbep=100&hbep=50&speed=2900&viscosity=100&beff=0.75&flow=100"}) {
+        const auto res = client.Get(target);
+        ASSERT_TRUE(res) << target;
+        EXPECT_EQ(res->status, 200) << target << ": " << res->body;
+    }
+    server.Stop();
+    running.join();
+}
+
 // `korvane serve` as a process: it takes a signal in the middle of drawing a large sheet, finishes the
 // drawing, exits 0 and leaves no file behind in its temporary folder.
 TEST(ServeCommandTest, AStopInTheMiddleOfADrawingLeavesNothingBehind) {
