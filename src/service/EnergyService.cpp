@@ -162,7 +162,6 @@ Json EnergyService::ToJson(const sEnergyAnswer& a) {
                                {"points", std::move(points)}});
     }
     doc["methods"] = std::move(methods);
-    JsonDocument::KeepUsedUnits(doc);
     return doc;
 }
 

@@ -273,7 +273,6 @@ Json SystemService::ToJson(const sArrangedSelectResult& result) {
         candidates.push_back(std::move(j));
     }
     doc["candidates"] = std::move(candidates);
-    JsonDocument::KeepUsedUnits(doc);
     return doc;
 }
 
@@ -296,7 +295,6 @@ Json SystemService::ToJson(const sOperatingResult& result) {
     }
     doc["impellers"] = std::move(impellers);
     if (!result.running.empty()) doc["running"] = RunningJson(result.running);
-    JsonDocument::KeepUsedUnits(doc);
     return doc;
 }
 
