@@ -44,9 +44,7 @@ void ChartService::Check(const sSheetRequest& r) {
 }
 
 void ChartService::Check(const sCoverageRequest& r) {
-    const auto& types = SelectService::PumpTypes();
-    if (std::find(types.begin(), types.end(), r.type) == types.end())
-        throw RequestError("type", "unknown pump type '" + r.type + "' (use OH1, OH2, OH3, VS4, SEW)");
+    SelectService::CheckPumpType(r.type, "type");
     if (r.speeds.empty()) throw RequestError("speeds", "give at least one speed");
     for (const auto speed : r.speeds)
         if (speed <= 0) throw RequestError("speeds", "a speed must be above 0");

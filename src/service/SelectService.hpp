@@ -56,6 +56,9 @@ public:
     // Pump types the catalogue knows.
     static const std::vector<std::string>& PumpTypes();
 
+    // A request error on `parameter` naming the known types unless `type` is one of them.
+    static void CheckPumpType(const std::string& type, const std::string& parameter);
+
     // The query of a ranking request for its resolved duty; a request error for an unknown type, a speed
     // or limit below 1.
     static sPumpSelector Query(const sSelectRequest& request, const sDuty& duty);
