@@ -48,7 +48,8 @@ void ChartService::Check(const sCoverageRequest& r) {
     if (r.speeds.empty()) throw RequestError("speeds", "give at least one speed");
     for (const auto speed : r.speeds)
         if (speed <= 0) throw RequestError("speeds", "a speed must be above 0");
-    if (!(r.viscosity > 0) || r.viscosity > 1e6) throw RequestError("viscosity", "the viscosity must be above 0 cSt");
+    if (!(r.viscosity > 0)) throw RequestError("viscosity", "the viscosity must be above 0 cSt");
+    if (r.viscosity > 1e6) throw RequestError("viscosity", "expected a viscosity above 0 and at most 1000000 cSt");
     if (!(r.brightness >= 0 && r.brightness <= 1)) throw RequestError("brightness", "expected 0 to 1 (0.5 neutral)");
 }
 
