@@ -5,6 +5,7 @@
 #include "service/SelectService.hpp"
 
 #include "korvane/korvane.hpp"
+#include "korvane/render/render.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -292,6 +293,8 @@ int Run(int argc, char** argv) {
     try {
         if (!ctx.action) return usage("a command is required");
         ApplyLocale(ctx.locale);
+        // Pictures (a project's logo) are PNG files read by the drawing surfaces.
+        Picture::SetLoader(CairoBitmap::LoadPicture);
         ctx.action();
         std::cout.flush();
         return 0;

@@ -3,23 +3,23 @@
 #include "service/RequestError.hpp"
 
 #include <map>
+#include <vector>
 
 namespace korvane {
 
 namespace {
 
-// The working unit a unit name converts to; viscosity and the working units themselves pass unchanged.
+// The working unit a unit name converts to: the first of its list, unless the conversion leaves it as it is
+// (the viscosity units, "KW"), when it is a working unit of its own.
 std::map<std::string, std::string> WorkingUnits() {
+    std::vector<std::vector<std::string>> lists;
+    for (std::int32_t t = 0; t <= static_cast<std::int32_t>(UnitType::Pressure); ++t)
+        if (const auto names = Units::GetUnits(static_cast<UnitType>(t))) lists.push_back(*names);
+    for (const Quantity q : {Quantity::Power, Quantity::Length}) lists.push_back(Quantities::UnitNames(q));
     std::map<std::string, std::string> out;
-    for (std::int32_t t = 0; t <= 6; ++t) {
-        const auto type = static_cast<UnitType>(t);
-        const auto names = Units::GetUnits(type);
-        if (!names || names->empty()) continue;
-        for (const auto& n : *names) out[n] = type == UnitType::Viscosity ? n : names->front();
-    }
-    out["hp"] = out["kw"] = "kw";
-    out["KW"] = "KW";
-    out["mm"] = "m";
+    for (const auto& names : lists)
+        for (const auto& n : names)
+            out[n] = Conversion::Convert(1, n) == 1 && Conversion::BackConvert(1, n) == 1 ? n : names.front();
     return out;
 }
 

@@ -44,13 +44,12 @@ void ChartService::Check(const sSheetRequest& r) {
 }
 
 void ChartService::Check(const sCoverageRequest& r) {
-    const auto& types = SelectService::PumpTypes();
-    if (std::find(types.begin(), types.end(), r.type) == types.end())
-        throw RequestError("type", "unknown pump type '" + r.type + "' (use OH1, OH2, OH3, VS4, SEW)");
+    SelectService::CheckPumpType(r.type, "type");
     if (r.speeds.empty()) throw RequestError("speeds", "give at least one speed");
     for (const auto speed : r.speeds)
         if (speed <= 0) throw RequestError("speeds", "a speed must be above 0");
-    if (!(r.viscosity > 0) || r.viscosity > 1e6) throw RequestError("viscosity", "the viscosity must be above 0 cSt");
+    if (!(r.viscosity > 0)) throw RequestError("viscosity", "the viscosity must be above 0 cSt");
+    if (r.viscosity > 1e6) throw RequestError("viscosity", "expected a viscosity above 0 and at most 1000000 cSt");
     if (!(r.brightness >= 0 && r.brightness <= 1)) throw RequestError("brightness", "expected 0 to 1 (0.5 neutral)");
 }
 
@@ -63,18 +62,17 @@ void ChartService::WritePage(const std::string& path, std::int32_t width, std::i
 }
 
 std::vector<std::string> ChartService::Sheet(const sSheetRequest& r, const std::string& path) {
-    Check(r);
     const sDuty duty = Duty::Resolve(r.duty);
     // With a system or a set, the sheet is that of each pump's share, and the system panel follows it.
     std::optional<sArrangement> arrangement;
     if (r.arrangement) arrangement = SystemService::Resolve(*r.arrangement, duty);
     const sPumpSelector s = arrangement ? arrangement->Share(duty.Selector()) : duty.Selector();
     const sPump pump = SelectService::FindPump(r.name);
+    const sPumpSpec spec = pump.GetPumpSpec(s);
     std::vector<std::string> notes;
     if (!pump.IsInside(s)) {
         // Far beyond the curve ends, the extrapolation gives figures no pump has; a sheet showing them would
         // mislead. Where no impeller reaches the point the sheet shows no rated figures at all.
-        const sPumpSpec spec = pump.GetPumpSpec(s);
         const bool rated = pump.HasTrimmedImpeller(s);
         if (rated && (!(spec.ImpSize > 0) || !(spec.Efficiency > 0 && spec.Efficiency <= 100) || !(spec.Power > 0)))
             throw Error("the duty point lies too far outside the curves of " + pump.GetPumpName() +
@@ -82,7 +80,7 @@ std::vector<std::string> ChartService::Sheet(const sSheetRequest& r, const std::
         notes.push_back("the duty point lies " + CurveSheetPage::OutsideNote(pump, s) + " of " + pump.GetPumpName() +
                         (rated ? ": the figures are extrapolated" : ": the sheet shows no rated curve"));
     }
-    if (pump.GetPumpSpec(s).DefectViscosityRange)
+    if (spec.DefectViscosityRange)
         notes.push_back(std::string(kViscosityRangeNote) + " for " + pump.GetPumpName() +
                         ": the figures are uncertain");
     if (arrangement) {

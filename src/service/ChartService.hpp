@@ -40,9 +40,10 @@ public:
     static void Check(const sSheetRequest& request);
     static void Check(const sCoverageRequest& request);
 
-    // Draws the sheet into `path` (.png, .svg or .pdf); a not-found error for an unknown pump, an error when
-    // the duty point lies too far outside the pump's curves to draw. Returns the notes for the user (a duty
-    // point outside the curves, a viscosity correction outside its range), none when all is well.
+    // Draws the sheet into `path` (.png, .svg or .pdf) for a request that has passed Check; a not-found error
+    // for an unknown pump, an error when the duty point lies too far outside the pump's curves to draw.
+    // Returns the notes for the user (a duty point outside the curves, a viscosity correction outside its
+    // range), none when all is well.
     static std::vector<std::string> Sheet(const sSheetRequest& request, const std::string& path);
 
     // Draws the coverage chart into `path` (.png, or .svg holding the same picture); a not-found error when

@@ -18,7 +18,7 @@ float Percent(double v, const char* parameter) {
 std::pair<float, float> CatalogueMotor(const sPump& pump, const std::string& area, float peak) {
     const auto need = static_cast<float>(peak / Energy::TransmissionEfficiency * sPump::GetFS(peak));
     float kw = 0, etta = 0;
-    if (area == "Safe Area") {
+    if (area == AreaClass::SafeArea) {
         if (const auto m = MotorSafeArea::SelectMotor(pump.speed, need)) kw = m->KW, etta = m->Etta;
     } else if (const auto m = Motor::SelectMotor(area, pump.speed, need)) {
         kw = m->KW, etta = m->Etta;
@@ -162,7 +162,6 @@ Json EnergyService::ToJson(const sEnergyAnswer& a) {
                                {"points", std::move(points)}});
     }
     doc["methods"] = std::move(methods);
-    JsonDocument::KeepUsedUnits(doc);
     return doc;
 }
 

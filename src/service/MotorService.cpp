@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <locale>
-#include <mutex>
 #include <optional>
 #include <sstream>
 
@@ -82,23 +81,9 @@ sMotorResult MotorService::Size(const sMotorRequest& r) {
         shaft = pump.GetPower(qe, he, s.viscosity, s.Density);
     }
     result.ShaftPower = shaft;
-    {
-        // The ratings on offer are worded in the process-wide default power unit: it is set for this call
-        // alone, one call at a time, so that a server's other requests neither race on it nor keep it.
-        static std::mutex powerUnit;
-        const std::lock_guard lock(powerUnit);
-        const std::string previous = DefaultUnits::Power;
-        DefaultUnits::Power = r.powerUnit;
-        MemoryComboBox options;
-        try {
-            Motor::SetPowerOptions(options, r.area, pump.speed, shaft);
-        } catch (...) {
-            DefaultUnits::Power = previous;
-            throw;
-        }
-        DefaultUnits::Power = previous;
-        result.options = options.Items;
-    }
+    MemoryComboBox options;
+    Motor::SetPowerOptions(options, r.area, pump.speed, shaft, r.powerUnit);
+    result.options = options.Items;
     result.powerUnit = r.powerUnit;
     return result;
 }

@@ -25,15 +25,7 @@ std::optional<Picture> LoadLogo(const std::string& name, const std::string& fold
     std::string ext = p.extension().string();
     for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (ext != ".png") throw Error("logo '" + name + "': the logo must be a PNG file");
-    const auto previous = Picture::SetLoader(CairoBitmap::LoadPicture);
-    try {
-        Picture logo = Picture::Load((fs::path(folder) / p).string());
-        Picture::SetLoader(previous);
-        return logo;
-    } catch (...) {
-        Picture::SetLoader(previous);
-        throw;
-    }
+    return Picture::Load((fs::path(folder) / p).string());
 }
 
 }  // namespace
@@ -64,13 +56,13 @@ void OfferService::ApplyPresets(sProjectItem& item, const std::string& materials
 sItemRating OfferService::ChoosePump(sProjectItem& item, const std::string& name) {
     SelectService::FindPump(name);
     item.Selector.SelectedPumpName = name;
-    const sItemRating first = ItemRating::Rate(item);
-    const std::string type = first.Pump.type;
-    if (item.PumpType.PumpType != type) {
+    sItemRating r = ItemRating::Rate(item);
+    if (const std::string type = r.Pump.type; item.PumpType.PumpType != type) {
+        // The presets of a new type change what the item is rated with.
         item.PumpType.PumpType = type;
         ApplyPresets(item, type, type == "OH3" ? "" : type);
+        r = ItemRating::Rate(item);
     }
-    const sItemRating r = ItemRating::Rate(item);
     item.Selector.SelectedCouplingSize = r.Coupling ? std::to_string(r.Coupling->size) : "";
     item.MotorData.Speed = std::to_string(r.Motor ? r.Motor->Speed : r.Pump.speed);
     item.MotorData.DriverType = item.MotorData.DriverType.empty() ? "Electric Motor" : item.MotorData.DriverType;

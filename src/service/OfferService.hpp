@@ -38,7 +38,7 @@ public:
 
     // The pages of the chosen items, handed to `write` while they can be drawn; an error naming the item
     // when one has no pump or lies too far outside its pump's curves. `projectFolder` is where the
-    // customer's logo is looked for.
+    // customer's logo is looked for, read by the picture loader the front end installed.
     static void Pages(const sProject& project, const std::vector<std::size_t>& items, const std::string& projectFolder,
                       const std::function<void(const std::vector<sDocumentPage>&)>& write);
 };

@@ -49,12 +49,18 @@ const std::vector<std::string>& SelectService::PumpTypes() {
     return types;
 }
 
+void SelectService::CheckPumpType(const std::string& type, const std::string& parameter) {
+    const auto& types = PumpTypes();
+    if (std::find(types.begin(), types.end(), type) != types.end()) return;
+    std::string list;
+    for (const auto& t : types) list += (list.empty() ? "" : ", ") + t;
+    throw RequestError(parameter, "unknown pump type '" + type + "' (use " + list + ")");
+}
+
 sPumpSelector SelectService::Query(const sSelectRequest& r, const sDuty& duty) {
     sPumpSelector s = duty.Selector();
     s.types = r.types.empty() ? PumpTypes() : r.types;
-    for (const auto& t : s.types)
-        if (std::find(PumpTypes().begin(), PumpTypes().end(), t) == PumpTypes().end())
-            throw RequestError("types", "unknown pump type '" + t + "' (use OH1, OH2, OH3, VS4, SEW)");
+    for (const auto& t : s.types) CheckPumpType(t, "types");
     for (const auto n : r.speeds)
         if (n <= 0) throw RequestError("speeds", "a speed must be above 0");
     if (r.limit && *r.limit <= 0) throw RequestError("limit", "expected a count above 0");
@@ -84,15 +90,19 @@ sPump SelectService::FindPump(const std::string& name) {
     return std::move(*pump);
 }
 
-sRateResult SelectService::Rate(const sRateRequest& r) {
+sRateResult SelectService::RateAt(const sPump& pump, const sPumpSelector& s) {
     sRateResult result;
-    result.duty = Duty::Resolve(r.duty);
-    const sPumpSelector s = result.duty.Selector();
-    const sPump pump = FindPump(r.name);
     result.name = pump.GetPumpName();
     result.bInside = pump.IsInside(s);
     result.outside = CurveSheetPage::OutsideNote(pump, s);
     result.spec = pump.GetPumpSpec(s);
+    return result;
+}
+
+sRateResult SelectService::Rate(const sRateRequest& r) {
+    const sDuty duty = Duty::Resolve(r.duty);
+    sRateResult result = RateAt(FindPump(r.name), duty.Selector());
+    result.duty = duty;
     return result;
 }
 

@@ -56,6 +56,9 @@ public:
     // Pump types the catalogue knows.
     static const std::vector<std::string>& PumpTypes();
 
+    // A request error on `parameter` naming the known types unless `type` is one of them.
+    static void CheckPumpType(const std::string& type, const std::string& parameter);
+
     // The query of a ranking request for its resolved duty; a request error for an unknown type, a speed
     // or limit below 1.
     static sPumpSelector Query(const sSelectRequest& request, const sDuty& duty);
@@ -65,6 +68,10 @@ public:
 
     // Rates one pump; a not-found error when the catalogue has no pump of that name.
     static sRateResult Rate(const sRateRequest& request);
+
+    // Rates a pump at a query: its name, whether the query lies inside its curves (where not, in words) and
+    // its rating; the duty is left to the caller.
+    static sRateResult RateAt(const sPump& pump, const sPumpSelector& selector);
 
     // The catalogue pump of that name; a not-found error naming it when there is none.
     static sPump FindPump(const std::string& name);

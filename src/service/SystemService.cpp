@@ -211,12 +211,10 @@ sOperatingResult SystemService::Rate(const sOperatingRequest& r) {
     const sPumpSelector whole = result.whole.Selector();
     const sPumpSelector share = result.arrangement.Share(whole);
     const sPump pump = SelectService::FindPump(r.rate.name);
+    result.rate = SelectService::RateAt(pump, share);
     result.rate.duty = result.whole;
     result.rate.duty.Q = share.Q;
     result.rate.duty.H = share.H;
-    result.rate.name = pump.GetPumpName();
-    result.rate.bInside = pump.IsInside(share);
-    result.rate.spec = pump.GetPumpSpec(share);
 
     const float viscosity = Viscosity(share), density = result.whole.density;
     const sArrangement& a = result.arrangement;
@@ -275,7 +273,6 @@ Json SystemService::ToJson(const sArrangedSelectResult& result) {
         candidates.push_back(std::move(j));
     }
     doc["candidates"] = std::move(candidates);
-    JsonDocument::KeepUsedUnits(doc);
     return doc;
 }
 
@@ -298,7 +295,6 @@ Json SystemService::ToJson(const sOperatingResult& result) {
     }
     doc["impellers"] = std::move(impellers);
     if (!result.running.empty()) doc["running"] = RunningJson(result.running);
-    JsonDocument::KeepUsedUnits(doc);
     return doc;
 }
 

@@ -15,6 +15,7 @@
 #include "service/SystemService.hpp"
 
 #include "korvane/korvane.hpp"
+#include "korvane/render/render.hpp"
 
 #include <httplib.h>
 #include <unistd.h>
@@ -98,15 +99,19 @@ public:
         return value;
     }
 
-    std::optional<sQuantity> Quantity(const std::string& name) const {
+    // A number with its unit on "`name`-unit"; a unit given is checked even without the number.
+    std::optional<sQuantity> Quantity(const std::string& name, korvane::Quantity kind) const {
         const auto text = Get(name);
-        if (!text || text->empty()) return std::nullopt;
-        return sQuantity{Number(*text, name), Text(name + "-unit"), *text};
+        const std::string unit = Text(name + "-unit");
+        std::optional<sQuantity> q;
+        if (text && !text->empty()) q = sQuantity{Number(*text, name), unit, *text};
+        if (!unit.empty()) Quantities::CheckUnit(kind, unit, name + "-unit");
+        return q;
     }
 
-    sQuantity RequiredQuantity(const std::string& name) const {
+    sQuantity RequiredQuantity(const std::string& name, korvane::Quantity kind) const {
         Required(name);
-        return *Quantity(name);
+        return *Quantity(name, kind);
     }
 
     bool Flag(const std::string& name) const {
@@ -135,19 +140,11 @@ private:
 
 sDutyRequest DutyOf(const Params& p, bool npsh) {
     sDutyRequest d;
-    d.flow = p.RequiredQuantity("flow");
-    d.head = p.RequiredQuantity("head");
-    d.viscosity = p.Quantity("viscosity");
-    d.density = p.Quantity("density");
-    if (npsh) d.npsha = p.Quantity("npsha");
-    for (const auto& [name, quantity] : {std::pair{"flow", Quantity::Flow},
-                                         {"head", Quantity::Head},
-                                         {"viscosity", Quantity::Viscosity},
-                                         {"density", Quantity::Density},
-                                         {"npsha", Quantity::Head}}) {
-        const std::string unit = p.Text(std::string(name) + "-unit");
-        if (!unit.empty()) Quantities::CheckUnit(quantity, unit, std::string(name) + "-unit");
-    }
+    d.flow = p.RequiredQuantity("flow", Quantity::Flow);
+    d.head = p.RequiredQuantity("head", Quantity::Head);
+    d.viscosity = p.Quantity("viscosity", Quantity::Viscosity);
+    d.density = p.Quantity("density", Quantity::Density);
+    if (npsh) d.npsha = p.Quantity("npsha", Quantity::Head);
     return d;
 }
 
@@ -157,9 +154,7 @@ sDutyRequest DutyOf(const Params& p, bool npsh) {
 
 sArrangementRequest ArrangementOf(const Params& p) {
     sArrangementRequest r;
-    r.staticHead = p.Quantity("static-head");
-    if (const auto unit = p.Text("static-head-unit"); !unit.empty())
-        Quantities::CheckUnit(Quantity::Head, unit, "static-head-unit");
+    r.staticHead = p.Quantity("static-head", Quantity::Head);
     if (auto f = p.Get("friction"); f && !f->empty()) r.friction = Params::Number(*f, "friction");
     if (auto n = p.Get("parallel"); n && !n->empty()) r.parallel = Params::Integer(*n, "parallel");
     if (auto n = p.Get("series"); n && !n->empty()) r.series = Params::Integer(*n, "series");
@@ -245,14 +240,22 @@ struct WebServer::Impl {
 
     explicit Impl(sServeOptions o) : options(std::move(o)) {}
 
-    // Runs `answer` with the catalogue open for this thread, turning failures into the error document.
-    void Serve(httplib::Response& response, const std::function<Json()>& answer) {
+    // Runs `answer`, turning failures into the error document; the calculators need no catalogue, so they
+    // answer even while the catalogue file is being replaced.
+    static void Calculate(httplib::Response& response, const std::function<Json()>& answer) {
         try {
-            SqlReadScope scope(options.catalogue);
             Send(response, 200, JsonDocument::Text(answer()));
         } catch (const std::exception& e) {
             Fail(response, e);
         }
+    }
+
+    // The same with the catalogue open for this thread.
+    void Serve(httplib::Response& response, const std::function<Json()>& answer) {
+        Calculate(response, [&] {
+            SqlReadScope scope(options.catalogue);
+            return answer();
+        });
     }
 
     static void Send(httplib::Response& response, int status, const std::string& body,
@@ -324,7 +327,7 @@ struct WebServer::Impl {
 
 void WebServer::Impl::Routes() {
     http.Get("/api/units", [this](const httplib::Request& req, httplib::Response& res) {
-        Serve(res, [&] {
+        Calculate(res, [&] {
             Params p(req, {});
             return units;
         });
@@ -369,7 +372,7 @@ void WebServer::Impl::Routes() {
             sEnergyRequest r;
             r.name = p.Required("name");
             r.duty = DutyOf(p, false);
-            r.staticHead = p.Quantity("static-head");
+            r.staticHead = p.Quantity("static-head", Quantity::Head);
             r.profile = ProfileOf(p);
             if (auto h = p.Get("hours"); h && !h->empty()) r.hours = Params::Number(*h, "hours");
             r.tariff = Params::Number(p.Required("tariff"), "tariff");
@@ -392,8 +395,8 @@ void WebServer::Impl::Routes() {
             r.name = p.Required("name");
             r.duty = DutyOf(p, false);
             r.area = p.Text("area", AreaClass::SafeArea);
-            r.temperature = p.Quantity("temperature");
-            r.altitude = p.Quantity("altitude");
+            r.temperature = p.Quantity("temperature", Quantity::Temperature);
+            r.altitude = p.Quantity("altitude", Quantity::Length);
             r.bOpenValve = p.Flag("open-valve");
             r.bEndOfCurve = p.Flag("end-of-curve");
             r.derating = p.Text("derating");
@@ -418,19 +421,19 @@ void WebServer::Impl::Routes() {
                 if (parts.size() != 2) throw RequestError("baseplate", "expected two numbers separated by a comma");
                 r.baseplate.emplace(Params::Number(parts[0], "baseplate"), Params::Number(parts[1], "baseplate"));
             }
-            r.length = p.Quantity("length");
+            r.length = p.Quantity("length", Quantity::Length);
             return EquipmentService::Lookup(r);
         });
     });
     http.Get("/api/viscosity", [this](const httplib::Request& req, httplib::Response& res) {
-        Serve(res, [&] {
+        Calculate(res, [&] {
             Params p(req, {"qbep", "qbep-unit", "hbep", "hbep-unit", "flow", "flow-unit", "npsh-bep", "npsh-bep-unit",
                            "speed", "viscosity", "beff"});
             sViscosityRequest r;
-            r.qbep = p.RequiredQuantity("qbep");
-            r.hbep = p.RequiredQuantity("hbep");
-            r.flow = p.RequiredQuantity("flow");
-            r.npshBep = p.Quantity("npsh-bep");
+            r.qbep = p.RequiredQuantity("qbep", Quantity::Flow);
+            r.hbep = p.RequiredQuantity("hbep", Quantity::Head);
+            r.flow = p.RequiredQuantity("flow", Quantity::Flow);
+            r.npshBep = p.Quantity("npsh-bep", Quantity::Head);
             r.speed = Params::Integer(p.Required("speed"), "speed");
             r.viscosity = Params::Number(p.Required("viscosity"), "viscosity");
             r.beff = Params::Number(p.Required("beff"), "beff");
@@ -438,7 +441,7 @@ void WebServer::Impl::Routes() {
         });
     });
     http.Get("/api/convert", [this](const httplib::Request& req, httplib::Response& res) {
-        Serve(res, [&] {
+        Calculate(res, [&] {
             Params p(req, {"value", "unit", "back"});
             sConvertRequest r;
             r.value = Params::Number(p.Required("value"), "value");
@@ -548,6 +551,7 @@ WebServer::WebServer(sServeOptions options) : impl_(std::make_unique<Impl>(std::
     // The process serves this one catalogue and never writes it.
     SqlQuery::dataBaseName = impl.options.catalogue;
     SqlQuery::bReadOnly = true;
+    Picture::SetLoader(CairoBitmap::LoadPicture);
     impl.units = UnitsJson(impl.options.catalogue);
     if (impl.options.threads < 1 || impl.options.renders < 1 || impl.options.queuedRenders < 0)
         throw Error("the server needs at least one thread and one drawing slot");

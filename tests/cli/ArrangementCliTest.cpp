@@ -107,6 +107,12 @@ TEST_F(ArrangementCliTest, OperatingPointsOnTheSystem) {
         Ok(With({"rate", pump, "--flow", "100", "--head", "50", "--static-head", "20", "--parallel", "2"}));
     EXPECT_NE(text.find("(one of 2 pumps for 100 m3/h at 50 m)"), std::string::npos) << text;
     EXPECT_NE(text.find("With fewer of the pumps running"), std::string::npos);
+
+    // A share outside the curves is named like a pump rated alone.
+    EXPECT_NE(Ok(With({"rate", pump, "--flow", "100", "--head", "150", "--static-head", "20"}))
+                  .find("\nThe duty point lies outside the pump's curves (above the largest impeller): the figures are "
+                        "extrapolated.\n"),
+              std::string::npos);
 }
 
 TEST_F(ArrangementCliTest, EnergyComparesTheControlMethods) {

@@ -106,6 +106,22 @@ TEST_F(OfferCliTest, AProjectGoesFromEnquiryToOffer) {
     EXPECT_FLOAT_EQ(third["duty"]["head"].get<float>(), 164 / 3.28f);
 }
 
+TEST_F(OfferCliTest, TheCustomersLogoIsReadAndDrawn) {
+    const auto images = [](const std::string& pdf) {
+        const std::regex image("/Subtype\\s*/Image");
+        return std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), image), {});
+    };
+    Ok({"project", "new", "plain.kvp"});
+    Ok({"project", "new", "logo.kvp", "--logo", "logo.png"});
+    for (const char* project : {"plain.kvp", "logo.kvp"})
+        Ok({"project", "item", "add", project, "--flow", "100", "--head", "50", "--pump", "OH1-65-200-2900"});
+    // Any real PNG will do: a small curve sheet.
+    Ok({"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "50", "--width", "300", "-o", "logo.png"});
+    Ok({"datasheet", "plain.kvp", "-o", "plain.pdf"});
+    Ok({"datasheet", "logo.kvp", "-o", "logo.pdf"});
+    EXPECT_EQ(images(ReadText(dir.Path() / "logo.pdf")), images(ReadText(dir.Path() / "plain.pdf")) + 1);
+}
+
 TEST_F(OfferCliTest, ThePumpFileAndTheItemsAreChecked) {
     Ok({"project", "new", "p.kvp", "--logo", "../secret.png"});
     Ok({"project", "item", "add", "p.kvp", "--flow", "100", "--head", "50"});

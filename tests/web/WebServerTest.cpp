@@ -122,11 +122,23 @@ TEST_F(WebServerTest, ABadRequestIsRefusedWithTheErrorDocument) {
         {"/api/select?flow=100", 400, "input", "head", "head: missing"},
         {"/api/select?flow=-5&head=50", 400, "input", "flow", "flow: the duty flow must be above 0"},
         {"/api/select?flow=100&head=50&flow-unit=furlong", 400, "input", "flow-unit", ""},
+        // A unit is checked even where its number is left out.
+        {"/api/motor?name=OH1-65-200-2900&flow=100&head=50&temperature-unit=K", 400, "input", "temperature-unit",
+         "temperature-unit: unknown unit 'K' (use one of C, F)"},
+        {"/api/motor?name=OH1-65-200-2900&flow=100&head=50&altitude-unit=furlong", 400, "input", "altitude-unit", ""},
+        {"/api/equipment?name=OH1-65-200-2900&length-unit=furlong", 400, "input", "length-unit", ""},
+        {"/api/energy?name=OH1-65-200-2900&flow=100&head=50&tariff=0.2&static-head-unit=furlong", 400, "input",
+         "static-head-unit", ""},
         {"/api/select?flow=100&head=50&flow=7", 400, "input", "flow", "flow: given more than once"},
         {"/api/select?flow=100&head=50&path=/etc/passwd", 400, "input", "path", ""},
         {"/api/select?flow=1e40&head=50", 400, "input", "flow", "flow: '1e40' is too large"},
         {"/api/sheet.svg?name=OH1-65-200-2900&flow=100&head=50&width=20", 400, "input", "width", ""},
-        {"/api/coverage.png?type=XX1&speeds=2900", 400, "input", "type", ""},
+        {"/api/coverage.png?type=XX1&speeds=2900", 400, "input", "type",
+         "type: unknown pump type 'XX1' (use OH1, OH2, OH3, VS4, SEW)"},
+        {"/api/coverage.png?type=OH1&speeds=2900&viscosity=2000000", 400, "input", "viscosity",
+         "viscosity: expected a viscosity above 0 and at most 1000000 cSt"},
+        {"/api/coverage.png?type=OH1&speeds=2900&viscosity=0", 400, "input", "viscosity",
+         "viscosity: the viscosity must be above 0 cSt"},
         {"/api/rate?name=NO-SUCH-PUMP&flow=100&head=50", 404, "not-found", "", "unknown pump 'NO-SUCH-PUMP'"},
         {"/api/sheet.png?name=NO-SUCH-PUMP&flow=100&head=50", 404, "not-found", "", ""},
         {"/api/nothing", 404, "not-found", "", "no such page: /api/nothing"},
@@ -199,6 +211,31 @@ TEST_F(WebServerTest, ManyRequestsAtOnceGetTheSameAnswers) {
         EXPECT_EQ(status, 200) << i;
         EXPECT_TRUE(body == expected[i % targets.size()]) << "answer " << i << " differs";
     }
+}
+
+// The calculators read no catalogue: they still answer when the catalogue file has gone.
+TEST(WebServerCatalogueTest, TheCalculatorsAnswerWithoutTheCatalogue) {
+    test::TempDir tmp;
+    const fs::path catalogue = tmp.Path() / "catalogue.db";
+    fs::copy_file(KORVANE_DEMO_CATALOGUE, catalogue);
+    sServeOptions options;
+    options.catalogue = catalogue.string();
+    options.port = 0;
+    WebServer server(options);
+    const int port = server.Bind();
+    std::thread running([&server] { server.Run(); });
+    httplib::Client client("127.0.0.1", port);
+    ASSERT_EQ(client.Get("/api/pumps")->status, 200);
+    fs::remove(catalogue);
+    EXPECT_EQ(client.Get("/api/pumps")->status, 500);
+    for (const char* target : {"/api/convert?value=440&unit=USgpm", "/api/units",
+                               "/api/viscosity?qbep=100&hbep=50&speed=2900&viscosity=100&beff=0.75&flow=100"}) {
+        const auto res = client.Get(target);
+        ASSERT_TRUE(res) << target;
+        EXPECT_EQ(res->status, 200) << target << ": " << res->body;
+    }
+    server.Stop();
+    running.join();
 }
 
 // `korvane serve` as a process: it takes a signal in the middle of drawing a large sheet, finishes the

@@ -67,6 +67,9 @@ public:
     // (rpm) rated at least PBHP (W), in stored order, as "7.5 kw"; selects nothing.
     static void SetPowerOptions(ComboBox& comboBox, const std::string& AreaClassification, std::int32_t Speed,
                                 float PBHP);
+    // The same, worded in the power unit `unit` ("kw", "hp").
+    static void SetPowerOptions(ComboBox& comboBox, const std::string& AreaClassification, std::int32_t Speed,
+                                float PBHP, const std::string& unit);
     // Electrical figures for a duty (Q m3/h, H m), supply voltage V, density kg/m3, pump and motor efficiencies
     // and power factor (fractions).
     static sMotorSpec GetMotorSpec(float Q, float H, float V, float density, float EffPump, float EffMotor,

@@ -56,6 +56,11 @@ std::optional<sMotorSafeArea> MotorSafeArea::SelectMotor(std::int32_t speed, flo
 }
 
 void Motor::SetPowerOptions(ComboBox& comboBox, const std::string& AreaClassification, std::int32_t Speed, float PBHP) {
+    SetPowerOptions(comboBox, AreaClassification, Speed, PBHP, DefaultUnits::Power);
+}
+
+void Motor::SetPowerOptions(ComboBox& comboBox, const std::string& AreaClassification, std::int32_t Speed, float PBHP,
+                            const std::string& unit) {
     comboBox.Clear();
     const std::vector<float> ratings =
         AreaClassification == AreaClass::SafeArea
@@ -65,8 +70,7 @@ void Motor::SetPowerOptions(ComboBox& comboBox, const std::string& AreaClassific
     const float need = KiloWatts(PBHP);
     for (const float rating : ratings) {
         if (!(rating >= need)) continue;
-        comboBox.AddItem(Maths::FormatedString(Conversion::BackConvert(rating, DefaultUnits::Power), 2) + " " +
-                         DefaultUnits::Power);
+        comboBox.AddItem(Maths::FormatedString(Conversion::BackConvert(rating, unit), 2) + " " + unit);
     }
     comboBox.SetSelectedIndex(-1);  // the user picks a rating; none is preset
 }
