@@ -1,11 +1,8 @@
 #include "korvane/import/detail/ImportFile.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
-#include <locale>
-#include <sstream>
 
 #include "korvane/Error.hpp"
 #include "korvane/detail/NumberText.hpp"
