@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "korvane/Error.hpp"
+#include "korvane/equipment/detail/Transmission.hpp"
 
 namespace korvane {
 
@@ -50,8 +51,12 @@ void Check(bool ok, const std::string& message) {
 
 }  // namespace
 
+double Energy::GetRequiredPower(float shaftPower) {
+    return shaftPower / kTransmissionDouble * sPump::GetFS(shaftPower);
+}
+
 float Energy::GetMotorRating(float shaftPower) {
-    const double need = shaftPower / TransmissionEfficiency * sPump::GetFS(shaftPower) / 1000.0;
+    const double need = GetRequiredPower(shaftPower) / 1000.0;
     for (float r : kRatings)
         if (r >= need) return r;
     return F(std::ceil(need));
@@ -132,7 +137,7 @@ sEnergyComparison Energy::Compare(const sPump& pump, const sPumpSelector& select
                 p.H = d.head;
                 p.Speed = d.speed;
                 p.ShaftPower = d.shaft;
-                const double motorOut = d.shaft / TransmissionEfficiency;
+                const double motorOut = d.shaft / kTransmissionDouble;
                 p.MotorLoad = F(motorOut / (out.MotorRating * 1000.0));
                 p.MotorEfficiency = MotorEfficiency::GetAtLoad(out.MotorEfficiency, p.MotorLoad);
                 if (p.MotorEfficiency > 0) p.InputPower = F(motorOut / (p.MotorEfficiency / 100.0) / drive);
