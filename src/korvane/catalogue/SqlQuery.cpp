@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <stdexcept>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
@@ -93,6 +94,10 @@ namespace sqlite {
 thread_local Connection::Session Connection::active;
 
 void Connection::Session::Begin(sqlite3* connection, const std::string& file) {
+    if (db != nullptr && path != file)
+        throw std::logic_error("a catalogue transaction or read scope on " + QuoteText(file) +
+                               " was begun inside one on " + QuoteText(path) +
+                               "; nested ones must be on the same file");
     db = connection;
     path = file;
 }

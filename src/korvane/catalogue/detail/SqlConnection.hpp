@@ -23,8 +23,10 @@ public:
         std::string path;
         std::unordered_map<std::string, sqlite3_stmt*> statements;  // SQL text -> prepared statement
 
-        void Begin(sqlite3* connection, const std::string& file);  // the file's statements join it from now
-        void End();                                                // finalizes its statements
+        // The file's statements join it from now. Statements are kept by their text alone, so one on another
+        // file while this one runs is refused (std::logic_error), as it would run on this file's statements.
+        void Begin(sqlite3* connection, const std::string& file);
+        void End();  // finalizes its statements
         bool Covers(const std::string& file) const { return db != nullptr && path == file; }
     };
     // At most one per thread: each thread that reads (a server's request, say) has its own connection.
