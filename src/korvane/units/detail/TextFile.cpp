@@ -91,17 +91,24 @@ std::string TextFile::ReadBytes(const std::string& path, std::int64_t maxSize) {
 }
 
 std::string TextFile::Read(const std::string& path, bool detectBom) {
-    const std::string bytes = ReadBytes(path);
-    const std::string_view b(bytes);
-    using namespace std::string_view_literals;
-    if (StartsWith(b, kUtf8Mark)) return std::string(b.substr(kUtf8Mark.size()));
-    if (!detectBom) return bytes;
-    // UTF-32 LE before UTF-16 LE: their marks share the first two bytes.
-    if (StartsWith(b, "\xFF\xFE\x00\x00"sv)) return FromCodePage(b.substr(4), "UTF-32LE", path);
-    if (StartsWith(b, "\x00\x00\xFE\xFF"sv)) return FromCodePage(b.substr(4), "UTF-32BE", path);
-    if (StartsWith(b, "\xFF\xFE"sv)) return FromCodePage(b.substr(2), "UTF-16LE", path);
-    if (StartsWith(b, "\xFE\xFF"sv)) return FromCodePage(b.substr(2), "UTF-16BE", path);
+    std::string bytes = ReadBytes(path);
+    if (detectBom) {
+        if (auto text = FromByteOrderMark(bytes, path)) return std::move(*text);
+    } else if (StartsWith(bytes, kUtf8Mark)) {
+        bytes.erase(0, kUtf8Mark.size());
+    }
     return bytes;
+}
+
+std::optional<std::string> TextFile::FromByteOrderMark(std::string_view bytes, const std::string& path) {
+    using namespace std::string_view_literals;
+    if (StartsWith(bytes, kUtf8Mark)) return std::string(bytes.substr(kUtf8Mark.size()));
+    // UTF-32 LE before UTF-16 LE: their marks share the first two bytes.
+    if (StartsWith(bytes, "\xFF\xFE\x00\x00"sv)) return FromCodePage(bytes.substr(4), "UTF-32LE", path);
+    if (StartsWith(bytes, "\x00\x00\xFE\xFF"sv)) return FromCodePage(bytes.substr(4), "UTF-32BE", path);
+    if (StartsWith(bytes, "\xFF\xFE"sv)) return FromCodePage(bytes.substr(2), "UTF-16LE", path);
+    if (StartsWith(bytes, "\xFE\xFF"sv)) return FromCodePage(bytes.substr(2), "UTF-16BE", path);
+    return std::nullopt;
 }
 
 std::string TextFile::FromCodePage(std::string_view bytes, const std::string& codePage, const std::string& path) {

@@ -4,6 +4,7 @@
 // of the tool's output files.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,10 @@ public:
     // byte-order mark selects the encoding (UTF-8 without one); otherwise the text is UTF-8 and only its
     // mark is dropped.
     static std::string Read(const std::string& path, bool detectBom);
+
+    // Bytes that begin with a UTF-8, UTF-16 or UTF-32 byte-order mark as UTF-8 text without it; nothing
+    // when they begin with none. Decoding failures are FileErrors naming `path`.
+    static std::optional<std::string> FromByteOrderMark(std::string_view bytes, const std::string& path);
 
     // Text in a code page ("windows-1252", "UTF-16LE", ...) as UTF-8, through ICU's converters; what does
     // not decode becomes U+FFFD. An unknown code page is a FileError naming `path`.
