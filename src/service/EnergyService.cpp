@@ -16,7 +16,7 @@ float Percent(double v, const char* parameter) {
 
 // A catalogue motor of the area class for the peak shaft power (W): its rating (kW) and efficiency (%).
 std::pair<float, float> CatalogueMotor(const sPump& pump, const std::string& area, float peak) {
-    const auto need = static_cast<float>(peak / Energy::TransmissionEfficiency * sPump::GetFS(peak));
+    const auto need = static_cast<float>(Energy::GetRequiredPower(peak));
     float kw = 0, etta = 0;
     if (area == AreaClass::SafeArea) {
         if (const auto m = MotorSafeArea::SelectMotor(pump.speed, need)) kw = m->KW, etta = m->Etta;

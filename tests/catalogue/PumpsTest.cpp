@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -23,6 +24,7 @@
 #include "support/CatalogueFixture.hpp"
 #include "support/SchemaCheck.hpp"
 #include "support/TempDir.hpp"
+#include "units/FileBytes.hpp"
 
 namespace korvane {
 namespace {
@@ -414,6 +416,46 @@ TEST_F(PumpsTest, KeyLookupsUseAnIndexThatTheFirstWriteAddsToAnOlderFile) {
     Pumps::Add(MakePump("OH1", 2900, 32, 160));
     EXPECT_TRUE(indexed());
     EXPECT_EQ(Pumps::GetAllDetails().size(), 2u);
+}
+
+TEST_F(PumpsTest, AnOlderFileWithoutTheKeyIndexChangesOnlyWithAWriteThatChangesItsPumps) {
+    Pumps::Add(MakePump("OH1", 2900, 32, 160));
+    SqlQuery::ExecuteNonQuery("DROP INDEX PumpsKey");
+    const auto indexed = [&] {
+        return test::RawDb(path).Rows("SELECT name FROM sqlite_master WHERE name = 'PumpsKey'").size() == 1;
+    };
+    const std::string before = test::ReadBytes(path);
+    // Reads, also in a read scope and with the catalogue opened read-only, and writes that find no pump.
+    {
+        SqlReadScope scope;
+        EXPECT_EQ(Pumps::GetAllDetails().size(), 1u);
+        EXPECT_TRUE(Pumps::GetDetails("OH1-32-160-2900").has_value());
+    }
+    SqlQuery::bReadOnly = true;
+    EXPECT_EQ(Pumps::GetAllDetails().size(), 1u);
+    SqlQuery::bReadOnly = false;
+    Pumps::Delete("OH1", 2900, 99, 99, "");
+    sPump absent = MakePump("OH1", 2900, 99, 99);
+    Pumps::Update("OH1", 2900, 99, 99, "", absent);
+    EXPECT_EQ(test::ReadBytes(path), before);
+    EXPECT_FALSE(indexed());
+
+    // The first write that changes pumps adds it, with its rows: a failing transaction leaves neither.
+    try {
+        SqlTransaction transaction;
+        Pumps::Add(MakePump("OH1", 2900, 40, 200));
+        throw std::runtime_error("stop");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(test::ReadBytes(path), before);
+    {
+        SqlTransaction transaction;
+        Pumps::Add(MakePump("OH1", 2900, 40, 200));
+        Pumps::Add(MakePump("OH1", 2900, 50, 250));
+        transaction.Commit();
+    }
+    EXPECT_TRUE(indexed());
+    EXPECT_EQ(Pumps::GetAllDetails().size(), 3u);
 }
 
 TEST(PumpsPower, ShaftPowerFromEfficiency) {

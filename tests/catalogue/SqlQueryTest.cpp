@@ -10,6 +10,7 @@
 #include <fstream>
 #include <locale>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "korvane/Error.hpp"
@@ -135,6 +136,33 @@ TEST_F(SqlQueryTest, TransactionRollsBackUnlessCommitted) {
         transaction.Commit();
     }
     EXPECT_EQ(test::RowCount(path, "Curves"), 1);
+}
+
+TEST_F(SqlQueryTest, AScopeOnAnotherFileInsideOneIsRefusedAndTheOuterKeepsItsFile) {
+    const std::string other = dir.File("other.sdf");
+    test::RawDb(other, true).Exec("CREATE TABLE Curves (Name text)");
+    {
+        SqlTransaction transaction;
+        AddRow("first", 1, 0, 0, 0);
+        EXPECT_THROW(SqlReadScope scope(other), std::logic_error);
+        EXPECT_THROW(SqlTransaction inner(other), std::logic_error);
+        {
+            SqlReadScope same(path);  // on the same file it joins, as before
+            AddRow("second", 2, 0, 0, 0);
+        }
+        AddRow("third", 3, 0, 0, 0);
+        transaction.Commit();
+    }
+    EXPECT_EQ(test::RowCount(path, "Curves"), 3);
+    EXPECT_EQ(test::RowCount(other, "Curves"), 0);
+    // The refused scope left nothing behind: the other file takes a transaction of its own.
+    SqlQuery::dataBaseName = other;
+    {
+        SqlTransaction transaction;
+        SqlQuery::ExecuteNonQuery("INSERT INTO Curves VALUES ('x')");
+        transaction.Commit();
+    }
+    EXPECT_EQ(test::RowCount(other, "Curves"), 1);
 }
 
 TEST_F(SqlQueryTest, BadFilesGiveErrorsNamingFileAndCauseAndStayUnchanged) {

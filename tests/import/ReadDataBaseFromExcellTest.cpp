@@ -54,6 +54,8 @@ TEST_F(ImportLinesTest, LineEndsAndByteOrderMarks) {
                      12),
          {"a\t\xE2\x80\x93", "b"}},
         {std::string("\xFE\xFF\0a\0\r\0\n\xD8\x3D\xDE\x00", 12), {"a", "\xF0\x9F\x98\x80"}},
+        {std::string("\xFF\xFE\0\0a\0\0\0\t\0\0\0\0\xF6\x01\0", 16), {"a\t\xF0\x9F\x98\x80"}},  // UTF-32 LE
+        {std::string("\0\0\xFE\xFF\0\0\0a\0\0\0\n\0\0\0b", 16), {"a", "b"}},                    // UTF-32 BE
         {std::string("\xFF\xFE"
                      "a\0\x00\xD8"
                      "b\0",

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <locale>
 #include <optional>
@@ -41,6 +42,9 @@ TEST(NumberTextTest, EachSourceReadsItsOwnForm) {
         {"2.5e3", NumberSource::CatalogueText, kC, 2500},
         {"1e39", NumberSource::CatalogueText, kC, kNone},
         {"inf", NumberSource::CatalogueText, kC, kNone},
+        {"1e-400", NumberSource::CatalogueText, kC, 0.0},  // too small for a double: a zero of its sign
+        {"-1e-400", NumberSource::CatalogueText, kC, -0.0},
+        {"-0,0001e-400", NumberSource::CatalogueText, kComma, -0.0},
         // Typed numbers: the locale's form, finite.
         {"2500,5", NumberSource::Typed, kComma, 2500.5},
         {"2500.5", NumberSource::Typed, kComma, kNone},
@@ -48,8 +52,13 @@ TEST(NumberTextTest, EachSourceReadsItsOwnForm) {
         {"  ", NumberSource::Typed, kC, kNone},
         {"1e400", NumberSource::Typed, kC, kNone},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(NumberText::Read(c.text, c.source, c.locale), c.value) << '"' << c.text << '"';
+    for (const Case& c : cases) {
+        const std::optional<double> value = NumberText::Read(c.text, c.source, c.locale);
+        EXPECT_EQ(value, c.value) << '"' << c.text << '"';
+        if (value && c.value) {
+            EXPECT_EQ(std::signbit(*value), std::signbit(*c.value)) << '"' << c.text << '"';
+        }
+    }
 }
 
 TEST(NumberTextTest, IntegersTakeOneSignAndTheThirtyTwoBitRange) {

@@ -29,14 +29,17 @@ const std::string kKeyWhere = " WHERE Type = ? AND Speed = ? AND Model1 = ? AND 
 
 // A plain index on the key, so that imports and one-pump lookups find their rows without reading the
 // table. It constrains nothing (several rows may share a key); a file without it is read all the same, and
-// the first write of a pump adds it.
+// the first write that changes its pumps adds it.
 const std::string kKeyIndexSql = "CREATE INDEX IF NOT EXISTS PumpsKey ON Pumps (Type, Speed, Model1, Model2, sufix)";
 
-// Runs one write of pump rows, adding the key index first where the file lacks it.
+// Runs one write of pump rows. When it changes rows, the key index is added where the file lacks it, in the
+// same transaction and once in it: an import writes thousands of rows in one.
 void Write(const std::string& sql, const SqlParams& params) {
+    SqlTransaction transaction(SqlQuery::dataBaseName);
     const sqlite::Connection connection = sqlite::Connection::Open(SqlQuery::dataBaseName);
-    connection.Execute(kKeyIndexSql);
     connection.Execute(sql, params);
+    if (sqlite3_changes(connection.Db()) > 0) connection.ExecuteOnce(kKeyIndexSql);
+    transaction.Commit();
 }
 
 SqlParams KeyParams(const std::string& type, std::int32_t speed, std::int32_t model1, std::int32_t model2,

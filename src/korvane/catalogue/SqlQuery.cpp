@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <stdexcept>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
@@ -93,6 +94,10 @@ namespace sqlite {
 thread_local Connection::Session Connection::active;
 
 void Connection::Session::Begin(sqlite3* connection, const std::string& file) {
+    if (db != nullptr && path != file)
+        throw std::logic_error("a catalogue transaction or read scope on " + QuoteText(file) +
+                               " was begun inside one on " + QuoteText(path) +
+                               "; nested ones must be on the same file");
     db = connection;
     path = file;
 }
@@ -100,6 +105,7 @@ void Connection::Session::Begin(sqlite3* connection, const std::string& file) {
 void Connection::Session::End() {
     for (auto& [sql, stmt] : statements) sqlite3_finalize(stmt);
     statements.clear();
+    ranOnce.clear();
     db = nullptr;
     path.clear();
 }
@@ -245,6 +251,13 @@ void Connection::Execute(const std::string& sql, const SqlParams& params) const 
         found = active.statements.emplace(sql, stmt).first;
     }
     Run(found->second, params);
+}
+
+void Connection::ExecuteOnce(const std::string& sql) const {
+    const bool inSession = db_ != nullptr && db_ == active.db;
+    if (inSession && active.ranOnce.contains(sql)) return;
+    Execute(sql);
+    if (inSession) active.ranOnce.insert(sql);
 }
 
 void Connection::Run(sqlite3_stmt* stmt, const SqlParams& params) const {

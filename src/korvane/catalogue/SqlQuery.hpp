@@ -114,7 +114,8 @@ public:
 };
 
 // Runs the statements made while it lives on `path` in one transaction: Commit stores them,
-// destruction without Commit rolls every one of them back.
+// destruction without Commit rolls every one of them back. Inside a transaction or read scope on the same
+// path it joins that one; on another path it is refused with a std::logic_error.
 class KORVANE_EXPORT SqlTransaction {
 public:
     explicit SqlTransaction(const std::string& path = SqlQuery::dataBaseName);
@@ -132,7 +133,8 @@ private:
 
 // While it lives, the reads on `path` share one open file and one consistent view of it, so a run of
 // many small reads opens the file and parses the catalogue's layout once. Nothing is to be written while
-// it lives. Inside a transaction or another scope on the same path it does nothing.
+// it lives. Inside a transaction or another scope on the same path it does nothing; on another path it is
+// refused with a std::logic_error.
 class KORVANE_EXPORT SqlReadScope {
 public:
     explicit SqlReadScope(const std::string& path = SqlQuery::dataBaseName);

@@ -2,9 +2,7 @@
 
 #include "korvane/detail/NumberText.hpp"
 
-#include <charconv>
 #include <cmath>
-#include <locale>
 #include <optional>
 #include <string_view>
 

@@ -2,7 +2,6 @@
 
 #include "korvane/detail/NumberText.hpp"
 
-#include <charconv>
 #include <cstddef>
 #include <optional>
 
@@ -10,8 +9,8 @@
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/catalogue/SqlTable.hpp"
 #include "korvane/hydraulics/sPump.hpp"
-#include "korvane/import/detail/ImportFile.hpp"
 #include "korvane/import/ReadDataBaseFromExcell.hpp"
+#include "korvane/import/detail/ImportFile.hpp"
 
 namespace korvane {
 

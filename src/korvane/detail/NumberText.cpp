@@ -42,10 +42,10 @@ bool Underflows(std::string_view plain) {
     return order + exponent < 0;
 }
 
-// The text as a plain "C" number ('.' as decimal mark, no group marks, an optional sign) when it is a number
-// in the locale's format within the float range. Group marks count only where the locale groups digits,
-// unless `anyGroupMark`: the host's number test also takes "1,000.5" in the "C" format.
-std::optional<std::string> PlainNumber(std::string_view s, const std::locale& loc, bool anyGroupMark) {
+// The value of the text when it is a number in the locale's format within the float range; one too small
+// for a double is a zero of its sign. Group marks count only where the locale groups digits, unless
+// `anyGroupMark`: the host's number test also takes "1,000.5" in the "C" format.
+std::optional<double> PlainNumber(std::string_view s, const std::locale& loc, bool anyGroupMark) {
     const auto& punct = std::use_facet<std::numpunct<char>>(loc);
     const char dp = punct.decimal_point();
     const char group = anyGroupMark || !punct.grouping().empty() ? punct.thousands_sep() : dp;
@@ -87,11 +87,11 @@ std::optional<std::string> PlainNumber(std::string_view s, const std::locale& lo
     // On either overflow or underflow the value is left as it was, so the text itself tells which.
     if (ec == std::errc::result_out_of_range) {
         if (!Underflows(plain)) return std::nullopt;
-        return plain;  // underflow reads as 0
+        return plain.front() == '-' ? -0.0 : 0.0;
     }
     // Up to half a step beyond the largest float still rounds to it: its own shortest text, 3.4028235e+38, reads.
     if (ec != std::errc() || std::fabs(value) >= 0x1.ffffffp+127) return std::nullopt;
-    return plain;
+    return value;
 }
 
 // A plain number, with an optional sign, as a double; nothing unless the whole text reads and is in range.
@@ -130,11 +130,8 @@ std::optional<double> NumberText::Read(std::string_view text, NumberSource sourc
             // The "C" format needs no stream: same syntax, much faster on large files.
             if (locale == std::locale::classic()) return FromChars(Trim(text));
             return FromStream(text, locale, false);
-        case NumberSource::CatalogueText: {
-            const auto plain = PlainNumber(text, locale, false);
-            if (!plain) return std::nullopt;
-            return FromChars(*plain);
-        }
+        case NumberSource::CatalogueText:
+            return PlainNumber(text, locale, false);
         case NumberSource::Typed: {
             const std::string_view t = Trim(text);
             if (t.empty()) return std::nullopt;

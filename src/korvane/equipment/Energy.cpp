@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "korvane/Error.hpp"
+#include "korvane/equipment/detail/Transmission.hpp"
 
 namespace korvane {
 
@@ -50,8 +51,12 @@ void Check(bool ok, const std::string& message) {
 
 }  // namespace
 
+double Energy::GetRequiredPower(float shaftPower) {
+    return shaftPower / kTransmissionDouble * sPump::GetFS(shaftPower);
+}
+
 float Energy::GetMotorRating(float shaftPower) {
-    const double need = shaftPower / TransmissionEfficiency * sPump::GetFS(shaftPower) / 1000.0;
+    const double need = GetRequiredPower(shaftPower) / 1000.0;
     for (float r : kRatings)
         if (r >= need) return r;
     return F(std::ceil(need));
@@ -87,10 +92,11 @@ sEnergyComparison Energy::Compare(const sPump& pump, const sPumpSelector& select
 
     // Shaft side first: the motor is sized for the largest power any method draws.
     std::array<std::vector<Duty>, 3> duties;
+    std::vector<float> flows, systemHeads;  // of each load step, m3/h and m
     float peak = 0;
     for (const auto& step : query.Profile) {
-        const float q = F(static_cast<double>(selector.Q) * step.FlowFraction);
-        const float hs = SystemCurve::GetHead(out.System, q);
+        const float q = flows.emplace_back(F(static_cast<double>(selector.Q) * step.FlowFraction));
+        const float hs = systemHeads.emplace_back(SystemCurve::GetHead(out.System, q));
         const sPumpSelector at = At(selector, q, hs);
         duties[0].push_back(Throttled(pump, at, largest, hs, viscosity, Density));
         duties[1].push_back(Throttled(pump, at, trimmed, hs, viscosity, Density));
@@ -123,15 +129,15 @@ sEnergyComparison Energy::Compare(const sPump& pump, const sPumpSelector& select
             sLoadResult p;
             p.FlowFraction = query.Profile[i].FlowFraction;
             p.Hours = query.Profile[i].Hours;
-            p.Q = F(static_cast<double>(selector.Q) * p.FlowFraction);
-            p.SystemHead = SystemCurve::GetHead(out.System, p.Q);
+            p.Q = flows[i];
+            p.SystemHead = systemHeads[i];
             p.bReached = d.reached;
             result.bReached = result.bReached && d.reached;
             if (d.reached) {
                 p.H = d.head;
                 p.Speed = d.speed;
                 p.ShaftPower = d.shaft;
-                const double motorOut = d.shaft / TransmissionEfficiency;
+                const double motorOut = d.shaft / kTransmissionDouble;
                 p.MotorLoad = F(motorOut / (out.MotorRating * 1000.0));
                 p.MotorEfficiency = MotorEfficiency::GetAtLoad(out.MotorEfficiency, p.MotorLoad);
                 if (p.MotorEfficiency > 0) p.InputPower = F(motorOut / (p.MotorEfficiency / 100.0) / drive);

@@ -75,15 +75,14 @@ struct KORVANE_EXPORT sEnergyComparison {
 // Annual energy of a pump over a load profile.
 class KORVANE_EXPORT Energy {
 public:
-    // Share of shaft power lost between the motor and the pump, as in motor sizing.
-    static constexpr double TransmissionEfficiency = 0.97;
-
     // Compares throttling, trimming and variable speed for the pump at the selector's duty point and liquid,
     // with the liquid's Density (kg/m3); Error for a profile step or an efficiency out of range.
     static sEnergyComparison Compare(const sPump& pump, const sPumpSelector& selector, float Density,
                                      const sEnergyQuery& query);
     // The smallest IEC rating (kW) that drives a shaft power (W) with the sizing margin.
     static float GetMotorRating(float shaftPower);
+    // The motor power (W) a shaft power (W) needs through the coupling, with the sizing margin.
+    static double GetRequiredPower(float shaftPower);
 };
 
 }  // namespace korvane

@@ -2,19 +2,13 @@
 
 #include "korvane/import/detail/ImportFile.hpp"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-
 #include "korvane/Error.hpp"
+#include "korvane/units/detail/TextFile.hpp"
 
 namespace korvane {
 
 std::string ReadDataBaseFromExcell::ImportFilePath;
-std::int64_t ReadDataBaseFromExcell::MaxFileSize = std::int64_t{128} << 20;
+std::int64_t ReadDataBaseFromExcell::MaxFileSize = TextFile::kMaxFileSize;
 
 std::vector<std::string> ReadDataBaseFromExcell::GetSeperatedItems(const std::string& line) {
     std::vector<std::string> items;
@@ -39,28 +33,7 @@ std::vector<std::string> ReadDataBaseFromExcell::ReadImportLines() {
 
 std::string ReadDataBaseFromExcell::ReadFileBytes(const std::string& path) {
     if (path.empty()) throw FileError(path, "no import file is chosen");
-    // Looked at before it is opened: opening a pipe waits for a writer, and a device may never end.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) throw FileError(path, std::string("cannot be opened: ") + std::strerror(errno));
-    if (S_ISDIR(st.st_mode)) throw FileError(path, "is a folder, not a file");
-    if (!S_ISREG(st.st_mode)) throw FileError(path, "is not a regular file (a pipe, device or socket cannot be read)");
-    const auto limit = [] {
-        return "is larger than the limit of " + std::to_string(MaxFileSize) + " bytes for an input file";
-    };
-    if (st.st_size > MaxFileSize) throw FileError(path, limit());
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw FileError(path, std::string("cannot be opened: ") + std::strerror(errno));
-    // The file may grow while it is read; no more than the limit is taken.
-    std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) throw FileError(path, "cannot be read");
-    if (in && in.peek() != std::char_traits<char>::eof()) {
-        std::string more((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (static_cast<std::int64_t>(bytes.size() + more.size()) > MaxFileSize) throw FileError(path, limit());
-        bytes += more;
-    }
-    return bytes;
+    return TextFile::ReadBytes(path, MaxFileSize);
 }
 
 }  // namespace korvane

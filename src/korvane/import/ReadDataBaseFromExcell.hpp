@@ -18,7 +18,7 @@ public:
     static std::vector<std::string> GetSeperatedItems(const std::string& line);
 
     // The lines of the import file as UTF-8 text, without their line ends (CR LF, LF or CR). A byte-order
-    // mark selects UTF-8, UTF-16 LE or UTF-16 BE and is dropped; a last line end adds no line.
+    // mark selects UTF-8, UTF-16 or UTF-32 (LE or BE) and is dropped; a last line end adds no line.
     // A missing or unreadable file is a FileError.
     static std::vector<std::string> ReadImportLines();
 

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "korvane/catalogue/SqlQuery.hpp"
 
@@ -22,9 +23,12 @@ public:
         sqlite3* db = nullptr;
         std::string path;
         std::unordered_map<std::string, sqlite3_stmt*> statements;  // SQL text -> prepared statement
+        std::unordered_set<std::string> ranOnce;                    // SQL texts ExecuteOnce has run
 
-        void Begin(sqlite3* connection, const std::string& file);  // the file's statements join it from now
-        void End();                                                // finalizes its statements
+        // The file's statements join it from now. Statements are kept by their text alone, so one on another
+        // file while this one runs is refused (std::logic_error), as it would run on this file's statements.
+        void Begin(sqlite3* connection, const std::string& file);
+        void End();  // finalizes its statements
         bool Covers(const std::string& file) const { return db != nullptr && path == file; }
     };
     // At most one per thread: each thread that reads (a server's request, say) has its own connection.
@@ -51,6 +55,8 @@ public:
     void Bind(sqlite3_stmt* stmt, const SqlParams& params) const;
     // Runs a statement that returns no rows; inside a transaction the prepared statement is kept for reuse.
     void Execute(const std::string& sql, const SqlParams& params = {}) const;
+    // Runs a statement that needs to run only once in a transaction or read scope (each time outside one).
+    void ExecuteOnce(const std::string& sql) const;
     // Binds the values to a prepared statement and runs it to its end, leaving it reset for the next run.
     void Run(sqlite3_stmt* stmt, const SqlParams& params) const;
     [[noreturn]] void Fail() const;  // throws DatabaseError with the engine's last message

@@ -1,11 +1,9 @@
 #include "korvane/import/detail/ImportFile.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
-#include <locale>
-#include <sstream>
+#include <optional>
 
 #include "korvane/Error.hpp"
 #include "korvane/detail/NumberText.hpp"
@@ -35,22 +33,15 @@ std::string FieldCount(std::size_t n) {
 ImportFile::ImportFile(Encoding encoding) : path_(ReadDataBaseFromExcell::ImportFilePath), encoding_(encoding) {
     std::string bytes = ReadDataBaseFromExcell::ReadFileBytes(path_);
     // A byte-order mark names the encoding, whatever the reader expects, and is not part of the first line.
-    std::string text;
-    bool marked = true;
-    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) {
+    std::optional<std::string> decoded = TextFile::FromByteOrderMark(bytes, path_);
+    const bool marked = decoded.has_value();
+    if (marked)
         encoding_ = Encoding::Utf8;
-        text = bytes.substr(3);
-    } else if (bytes.rfind("\xFF\xFE", 0) == 0) {
-        encoding_ = Encoding::Utf8;
-        text = TextFile::FromCodePage(bytes.substr(2), "UTF-16LE", path_);
-    } else if (bytes.rfind("\xFE\xFF", 0) == 0) {
-        encoding_ = Encoding::Utf8;
-        text = TextFile::FromCodePage(bytes.substr(2), "UTF-16BE", path_);
-    } else {
-        marked = false;
-        text = encoding_ == Encoding::Ansi ? TextFile::FromCodePage(bytes, ReadDataBaseFromExcell::AnsiCodePage, path_)
-                                           : std::move(bytes);
-    }
+    else if (encoding_ == Encoding::Ansi)
+        decoded = TextFile::FromCodePage(bytes, ReadDataBaseFromExcell::AnsiCodePage, path_);
+    else
+        decoded = std::move(bytes);
+    const std::string& text = *decoded;
     // NUL is valid UTF-8 but never part of a sheet's text; text saved as UTF-16 without its mark is full
     // of them, and would otherwise land in the catalogue with a NUL between every two letters.
     if (const auto nul = text.find('\0'); nul != std::string::npos)

@@ -4,7 +4,6 @@
 // prepared insert reused for every row of one import.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -11,8 +11,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <unicode/ucnv.h>
 #include <unicode/utypes.h>
@@ -22,6 +20,8 @@
 namespace korvane {
 
 namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 bool StartsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
@@ -53,24 +53,62 @@ void RemoveLeftovers(const std::filesystem::path& folder, const std::string& nam
 
 }  // namespace
 
-std::string TextFile::Read(const std::string& path, bool detectBom) {
-    std::error_code ec;
-    std::ifstream in;
-    if (!std::filesystem::is_directory(path, ec)) in.open(path, std::ios::binary);
-    if (!in.is_open()) throw FileError(path, "cannot be opened for reading");
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw FileError(path, "cannot be read");
+std::string TextFile::ReadBytes(const std::string& path, std::int64_t maxSize) {
+    // Only a regular file is read: opening a pipe waits for a writer, and a device may never end. It is
+    // looked at before it is opened (a socket cannot be opened at all), and again once open without
+    // waiting, in case it was swapped in between.
+    struct stat st {};
+    const auto check = [&](int statResult) {
+        if (statResult != 0) throw FileError(path, "cannot be opened: " + Reason());
+        if (S_ISDIR(st.st_mode)) throw FileError(path, "is a folder, not a file");
+        if (!S_ISREG(st.st_mode))
+            throw FileError(path, "is not a regular file (a pipe, device or socket cannot be read)");
+    };
+    check(::stat(path.c_str(), &st));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) throw FileError(path, "cannot be opened: " + Reason());
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    check(::fstat(fd, &st));
+    const auto tooLarge = [&] {
+        return FileError(path, "is larger than the limit of " + std::to_string(maxSize) + " bytes for an input file");
+    };
+    if (st.st_size > maxSize) throw tooLarge();
+    // The file may grow while it is read; no more than the limit is taken.
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw FileError(path, "cannot be read");
+        if (n == 0) return bytes;
+        if (static_cast<std::int64_t>(bytes.size()) + n > maxSize) throw tooLarge();
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+}
 
-    const std::string_view b(bytes);
-    using namespace std::string_view_literals;
-    if (StartsWith(b, "\xEF\xBB\xBF"sv)) return std::string(b.substr(3));
-    if (!detectBom) return bytes;
-    // UTF-32 LE before UTF-16 LE: their marks share the first two bytes.
-    if (StartsWith(b, "\xFF\xFE\x00\x00"sv)) return FromCodePage(b.substr(4), "UTF-32LE", path);
-    if (StartsWith(b, "\x00\x00\xFE\xFF"sv)) return FromCodePage(b.substr(4), "UTF-32BE", path);
-    if (StartsWith(b, "\xFF\xFE"sv)) return FromCodePage(b.substr(2), "UTF-16LE", path);
-    if (StartsWith(b, "\xFE\xFF"sv)) return FromCodePage(b.substr(2), "UTF-16BE", path);
+std::string TextFile::Read(const std::string& path, bool detectBom) {
+    std::string bytes = ReadBytes(path);
+    if (detectBom) {
+        if (auto text = FromByteOrderMark(bytes, path)) return std::move(*text);
+    } else if (StartsWith(bytes, kUtf8Mark)) {
+        bytes.erase(0, kUtf8Mark.size());
+    }
     return bytes;
+}
+
+std::optional<std::string> TextFile::FromByteOrderMark(std::string_view bytes, const std::string& path) {
+    using namespace std::string_view_literals;
+    if (StartsWith(bytes, kUtf8Mark)) return std::string(bytes.substr(kUtf8Mark.size()));
+    // UTF-32 LE before UTF-16 LE: their marks share the first two bytes.
+    if (StartsWith(bytes, "\xFF\xFE\x00\x00"sv)) return FromCodePage(bytes.substr(4), "UTF-32LE", path);
+    if (StartsWith(bytes, "\x00\x00\xFE\xFF"sv)) return FromCodePage(bytes.substr(4), "UTF-32BE", path);
+    if (StartsWith(bytes, "\xFF\xFE"sv)) return FromCodePage(bytes.substr(2), "UTF-16LE", path);
+    if (StartsWith(bytes, "\xFE\xFF"sv)) return FromCodePage(bytes.substr(2), "UTF-16BE", path);
+    return std::nullopt;
 }
 
 std::string TextFile::FromCodePage(std::string_view bytes, const std::string& codePage, const std::string& path) {

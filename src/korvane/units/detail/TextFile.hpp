@@ -3,6 +3,8 @@
 // Whole-file text reads, decoding and crash-safe writes of the settings, project and import files and
 // of the tool's output files.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,10 +16,21 @@ namespace korvane {
 // Exported for the command-line tool, which writes its output files the same way.
 class KORVANE_EXPORT TextFile {
 public:
-    // The file's text as UTF-8. With `detectBom`, a UTF-8, UTF-16 or UTF-32 byte-order mark selects the
-    // encoding (UTF-8 without one); otherwise the text is UTF-8 and only its mark is dropped.
-    // A file that cannot be opened or read is a FileError.
+    // Largest file ReadBytes takes unless told otherwise, bytes (128 MiB).
+    static constexpr std::int64_t kMaxFileSize = std::int64_t{128} << 20;
+
+    // The bytes of a file. A FileError naming it when it is missing or unreadable, is not a regular file (a
+    // folder, a pipe, a device or a socket, which could block or never end) or is larger than `maxSize`.
+    static std::string ReadBytes(const std::string& path, std::int64_t maxSize = kMaxFileSize);
+
+    // The file's text as UTF-8, read as ReadBytes does. With `detectBom`, a UTF-8, UTF-16 or UTF-32
+    // byte-order mark selects the encoding (UTF-8 without one); otherwise the text is UTF-8 and only its
+    // mark is dropped.
     static std::string Read(const std::string& path, bool detectBom);
+
+    // Bytes that begin with a UTF-8, UTF-16 or UTF-32 byte-order mark as UTF-8 text without it; nothing
+    // when they begin with none. Decoding failures are FileErrors naming `path`.
+    static std::optional<std::string> FromByteOrderMark(std::string_view bytes, const std::string& path);
 
     // Text in a code page ("windows-1252", "UTF-16LE", ...) as UTF-8, through ICU's converters; what does
     // not decode becomes U+FFFD. An unknown code page is a FileError naming `path`.
