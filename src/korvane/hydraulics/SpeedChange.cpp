@@ -54,7 +54,8 @@ bool ValidImpeller(const sIndexSelector& impeller) {
 // speed is what the duty head is weighed against, and the ranking value and red mark follow.
 void HeadReserveAtSpeed(sPumpSpec& spec, const sPump& atMaxSpeed, const sPumpSelector& selector) {
     const bool before = spec.DefectNotHExcessive5;
-    spec.HMax = Reach(atMaxSpeed, selector, {0, 0, 1.0f}).head;
+    const std::int32_t largest = atMaxSpeed.GetLargestCurve();
+    spec.HMax = Reach(atMaxSpeed, selector, {largest, largest, 1.0f}).head;
     spec.DefectNotHExcessive5 = spec.HMax < F(1.1f * static_cast<double>(selector.H));
     spec.value = F(spec.value + 100.0 * (before ? 1 : 0) - 100.0 * (spec.DefectNotHExcessive5 ? 1 : 0));
     spec.bRed = spec.DefectNPSH || spec.DefectAllowableRegion || spec.DefectPreferedRegion || spec.DefectFreelanceQH ||
@@ -88,7 +89,10 @@ sPump SpeedChange::ScalePump(const sPump& pump, std::int32_t speed) {
 }
 
 sIndexSelector SpeedChange::GetImpeller(const sPump& pump, const sPumpSelector& selector, SpeedImpeller impeller) {
-    if (impeller == SpeedImpeller::Largest) return {0, 0, 1.0f};
+    if (impeller == SpeedImpeller::Largest) {
+        const std::int32_t largest = pump.GetLargestCurve();
+        return {largest, largest, 1.0f};
+    }
     return pump.GetIndexSelectorQH(selector.Q, selector.H, selector.bViscosity ? selector.viscosity : 1.0f);
 }
 
