@@ -58,6 +58,8 @@ private:
         sViscosityFactors f;
     };
     Best TrimmedBest(float Q, float H) const;
+    // Factors of this model's liquid at the water model's best-efficiency point, which corrects the power.
+    sViscosityFactors WaterBestFactors(const PumpModel& water, float Q, float H) const;
     // A quartic of the bracketing pair s, coefficient by coefficient interpolated with its t.
     Quartic Blend(const sIndexSelector& s, const Quartic sPumpCurve::*quartic) const;
     template <typename Usable>
