@@ -15,6 +15,7 @@
 #include "korvane/host/ListView.hpp"
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/detail/FactorScope.hpp"
+#include "korvane/hydraulics/detail/PumpModel.hpp"
 
 namespace korvane {
 
@@ -44,9 +45,8 @@ bool ListsImpellerType(std::string_view impellerTypes, std::string_view wanted) 
 bool PumpSelector::HasImpellerType(const sPump& pump, const sPumpSelector& selector, float Density) {
     if (selector.ImpellerType == kAnyImpeller) return true;
     try {
-        // Rated as the rating rates it: a query without the viscosity flag is a water query.
-        const float viscosity = selector.bViscosity ? selector.viscosity : 1.0f;
-        const float power = pump.GetPower(selector.Q, selector.H, viscosity, Density);
+        // Rated for the liquid the rating rates.
+        const float power = pump.GetPower(selector.Q, selector.H, PumpModel::LiquidViscosity(selector), Density);
         const auto technical = TechnicalSEW::GetDetailsBySEWModel(pump.GetModel(), pump.speed, power);
         // A pump without technical data for this duty cannot be ruled out.
         if (technical.Model.empty()) return true;

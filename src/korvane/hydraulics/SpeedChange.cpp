@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "korvane/hydraulics/Maths.hpp"
+#include "korvane/hydraulics/detail/PumpModel.hpp"
 
 namespace korvane {
 
@@ -93,7 +94,7 @@ sIndexSelector SpeedChange::GetImpeller(const sPump& pump, const sPumpSelector& 
         const std::int32_t largest = pump.GetLargestCurve();
         return {largest, largest, 1.0f};
     }
-    return pump.GetIndexSelectorQH(selector.Q, selector.H, selector.bViscosity ? selector.viscosity : 1.0f);
+    return pump.GetIndexSelectorQH(selector.Q, selector.H, PumpModel::LiquidViscosity(selector));
 }
 
 float SpeedChange::GetImpellerHead(const sPump& pump, const sPumpSelector& selector, const sIndexSelector& impeller) {

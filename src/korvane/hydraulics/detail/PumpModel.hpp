@@ -22,6 +22,11 @@ public:
     static float Interpolate(float a, float b, float t);
     // Whether t places a point on or between two curves (false for NaN).
     static bool InBand(float t) { return t >= 0.0f && t <= 1.0f; }
+    // The viscosity a query is rated for, cSt: without the viscosity flag it is a water query, whatever its
+    // viscosity field still holds.
+    static float LiquidViscosity(const sPumpSelector& selector) {
+        return selector.bViscosity ? selector.viscosity : 1.0f;
+    }
 
     // Head quartic of curve i for the liquid.
     const Quartic& Liquid(std::size_t i) const { return liquid_[i]; }
