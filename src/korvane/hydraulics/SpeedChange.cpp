@@ -114,13 +114,15 @@ sSpeedRating SpeedChange::RateAtSpeed(const sPump& pump, const sPumpSelector& se
     if (pump.speed <= 0 || maxSpeed < 1 || !ValidImpeller(impeller) ||
         Maths::IsZeroArray(pump.pumpCurves[static_cast<std::size_t>(impeller.Imax)].Coeff))
         return result;
-    const auto reaches = [&](std::int32_t n) {
-        const ImpellerReach r = Reach(ScalePump(pump, n), selector, impeller);
+    const auto reachesOn = [&](const sPump& scaled) {
+        const ImpellerReach r = Reach(scaled, selector, impeller);
         return r.head >= selector.H && selector.Q <= r.endFlow;
     };
+    const auto reaches = [&](std::int32_t n) { return reachesOn(ScalePump(pump, n)); };
     const std::int32_t lo = std::max(minSpeed, 1);
     if (lo > maxSpeed) return result;
-    if (!reaches(maxSpeed)) {
+    const sPump atMaxSpeed = ScalePump(pump, maxSpeed);
+    if (!reachesOn(atMaxSpeed)) {
         result.Status = SpeedStatus::AboveMaxSpeed;
         return result;
     }
@@ -144,7 +146,7 @@ sSpeedRating SpeedChange::RateAtSpeed(const sPump& pump, const sPumpSelector& se
         result.Speed = n;
         result.SpeedRatio = F(static_cast<double>(n) / pump.speed);
         result.spec = scaled.GetPumpSpec(selector);
-        HeadReserveAtSpeed(result.spec, ScalePump(pump, maxSpeed), selector);
+        HeadReserveAtSpeed(result.spec, atMaxSpeed, selector);
         result.pump = std::move(scaled);
         return result;
     }
