@@ -59,8 +59,7 @@ void HeadReserveAtSpeed(sPumpSpec& spec, const sPump& atMaxSpeed, const sPumpSel
     spec.HMax = Reach(atMaxSpeed, selector, {largest, largest, 1.0f}).head;
     spec.DefectNotHExcessive5 = spec.HMax < F(1.1f * static_cast<double>(selector.H));
     spec.value = F(spec.value + 100.0 * (before ? 1 : 0) - 100.0 * (spec.DefectNotHExcessive5 ? 1 : 0));
-    spec.bRed = spec.DefectNPSH || spec.DefectAllowableRegion || spec.DefectPreferedRegion || spec.DefectFreelanceQH ||
-                spec.DefectNotHExcessive5 || spec.DefectViscosityRange;
+    spec.bRed = PumpModel::AnyDefect(spec);
 }
 
 }  // namespace

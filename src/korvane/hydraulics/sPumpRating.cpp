@@ -48,7 +48,6 @@ struct Defects {
     bool freelance = false;
     bool headReserve = false;
     bool viscosityRange = false;
-    bool Any() const { return npsh || allowable || prefered || freelance || headReserve || viscosityRange; }
     // Copies the flags and the red mark into a rating record.
     template <typename Rating>
     void MarkOn(Rating& r) const {
@@ -58,7 +57,7 @@ struct Defects {
         r.DefectFreelanceQH = freelance;
         r.DefectNotHExcessive5 = headReserve;
         r.DefectViscosityRange = viscosityRange;
-        r.bRed = Any();
+        r.bRed = PumpModel::AnyDefect(r);
     }
 };
 

@@ -27,6 +27,12 @@ public:
     static float LiquidViscosity(const sPumpSelector& selector) {
         return selector.bViscosity ? selector.viscosity : 1.0f;
     }
+    // Whether a rating record (sPumpSpec, sPumpValue) carries any defect flag, which marks it red.
+    template <typename Rating>
+    static bool AnyDefect(const Rating& r) {
+        return r.DefectNPSH || r.DefectAllowableRegion || r.DefectPreferedRegion || r.DefectFreelanceQH ||
+               r.DefectNotHExcessive5 || r.DefectViscosityRange;
+    }
 
     // Head quartic of curve i for the liquid.
     const Quartic& Liquid(std::size_t i) const { return liquid_[i]; }
