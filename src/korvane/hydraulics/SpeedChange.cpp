@@ -43,8 +43,8 @@ ImpellerReach Reach(const sPump& pump, const sPumpSelector& selector, const sInd
     const auto cMax = large.GetCoeffWithViscosityApplied(selector);
     std::array<float, 5> c{};
     for (std::size_t k = 0; k < 5; ++k) c[k] = F(cMin[k] + (static_cast<double>(cMax[k]) - cMin[k]) * t);
-    const double qa = small.ConvertToViscosQ(selector, 4), qb = large.ConvertToViscosQ(selector, 4);
-    return {Maths::ComputeNominal(c, selector.Q), F(qa * (1.0 - t) + qb * t)};
+    const float qa = small.ConvertToViscosQ(selector, 4), qb = large.ConvertToViscosQ(selector, 4);
+    return {Maths::ComputeNominal(c, selector.Q), PumpModel::Interpolate(qa, qb, impeller.t)};
 }
 
 bool ValidImpeller(const sIndexSelector& impeller) {
