@@ -158,6 +158,28 @@ TEST(SpeedChangeTest, TheRatingsOtherDefectsStayRed) {
     EXPECT_TRUE(r.spec.bRed);
 }
 
+TEST(SpeedChangeTest, APumpWithoutItsFirstCurveIsWeighedAgainstItsLargestImpeller) {
+    const sPump pump = test::WithoutLargestImpellerPump();
+    // At its catalogue speed the head reserve is the fixed-speed rating's: one duty with it, one without.
+    for (const sPumpSelector& duty : {Duty(40, 45), Duty(40, 50)}) {
+        SCOPED_TRACE(duty.H);
+        ASSERT_TRUE(pump.IsInside(duty));
+        const sPumpSpec fixed = pump.GetPumpSpec(duty);
+        const sSpeedRating r = SpeedChange::RateAtSpeed(pump, duty, SpeedImpeller::Trimmed, 0, pump.speed);
+        ASSERT_EQ(r.Status, SpeedStatus::Found);
+        EXPECT_EQ(r.spec.HMax, fixed.HMax);
+        EXPECT_EQ(r.spec.DefectNotHExcessive5, fixed.DefectNotHExcessive5);
+        EXPECT_EQ(r.spec.bRed, fixed.bRed);
+        EXPECT_EQ(r.spec.value, fixed.value);
+    }
+    // The untrimmed impeller is the 209 mm one in slot 1.
+    const sSpeedRating largest = SpeedChange::RateAtSpeed(pump, Duty(40, 45), SpeedImpeller::Largest, 0, 2900);
+    ASSERT_EQ(largest.Status, SpeedStatus::Found);
+    EXPECT_LT(largest.Speed, 2900);
+    EXPECT_NEAR(largest.spec.ImpSize, 209, 0.1);
+    EXPECT_NEAR(largest.spec.ty, 1, 5e-3);
+}
+
 TEST(SpeedChangeTest, SpeedRangeLimits) {
     const sPump pump = test::ExamplePump(2900);
     const sPumpSelector high = Duty(40, 70);  // above the largest impeller at 2900 rpm

@@ -199,6 +199,11 @@ TEST_F(ProjectFileTest, SetFieldEditsOneFieldByItsRecordPath) {
         {"Materials.SealMaterial[x].Material", "x", "expected a line number in [ ]"},
         {"MotorData.bSensors", "yes", "'MotorData.bSensors': expected true or false, not 'yes'"},
         {"", "x", "no field named"},
+        // Latin-1 text, a cut sequence, an overlong form and an encoded surrogate are no UTF-8.
+        {"ProcessData.FluidName", "\xe9t\xe9", "'ProcessData.FluidName': the text is not UTF-8"},
+        {"Materials.SealMaterial[2].Material", "FK\xc3", "'Materials.SealMaterial[2].Material': the text is not UTF-8"},
+        {"ProcessData.FluidName", "\xc0\xafx", "'ProcessData.FluidName': the text is not UTF-8"},
+        {"ProcessData.FluidName", "\xed\xa0\x80", "'ProcessData.FluidName': the text is not UTF-8"},
     };
     for (const auto& b : bad) {
         try {
@@ -208,6 +213,27 @@ TEST_F(ProjectFileTest, SetFieldEditsOneFieldByItsRecordPath) {
             EXPECT_NE(std::string(e.what()).find(b.message), std::string::npos) << e.what();
         }
     }
+    EXPECT_EQ(ProjectFile::SetField(item, "ProcessData.FluidName", "\xc3\xa9t\xc3\xa9").ProcessData.FluidName,
+              "\xc3\xa9t\xc3\xa9");
+}
+
+TEST_F(ProjectFileTest, TextThatIsNotUtf8IsRefusedWithItsPathAndNothingIsWritten) {
+    const std::string path = dir.File("offer.kvp");
+    sProject project;
+    project.ProjectItems.resize(2);
+    ProjectFile::Write(path, project);
+    const std::string before = ProjectFile::Format(project);
+    project.ProjectItems[1].ProcessData.FluidName = "\xe9t\xe9";
+    try {
+        ProjectFile::Write(path, project);
+        ADD_FAILURE() << "the project was written";
+    } catch (const Error& e) {
+        EXPECT_STREQ(
+            e.what(),
+            "'ProjectItems[1].ProcessData.FluidName': the text is not UTF-8, so the project cannot be written");
+    }
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
 }
 
 }  // namespace

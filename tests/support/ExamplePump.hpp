@@ -69,4 +69,13 @@ inline sPump ThreeCurvePump() {
     return pump;
 }
 
+// The same pump without its largest impeller: slot 0 is empty and the 209 mm impeller in slot 1 is the
+// largest.
+inline sPump WithoutLargestImpellerPump() {
+    sPump pump = ExamplePump();
+    pump.pumpCurves[0] = sPumpCurve{};
+    pump.pumpCurves[0].Parent = &pump;
+    return pump;
+}
+
 }  // namespace korvane::test

@@ -6,6 +6,7 @@
 
 #include "korvane/Error.hpp"
 #include "korvane/equipment/detail/Transmission.hpp"
+#include "korvane/hydraulics/detail/PumpModel.hpp"
 
 namespace korvane {
 
@@ -85,7 +86,7 @@ sEnergyComparison Energy::Compare(const sPump& pump, const sPumpSelector& select
 
     sEnergyComparison out;
     out.System = SystemCurve::FromDutyPoint(query.StaticHead, selector.Q, selector.H);
-    const float viscosity = selector.bViscosity ? selector.viscosity : 1.0f;
+    const float viscosity = PumpModel::LiquidViscosity(selector);
     const sIndexSelector largest = SpeedChange::GetImpeller(pump, selector, SpeedImpeller::Largest);
     const sIndexSelector trimmed = SpeedChange::GetImpeller(pump, selector, SpeedImpeller::Trimmed);
     const sIndexSelector driven = query.Impeller == SpeedImpeller::Largest ? largest : trimmed;

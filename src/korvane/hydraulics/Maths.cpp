@@ -3,8 +3,6 @@
 #include "korvane/detail/NumberText.hpp"
 
 #include <algorithm>
-#include <cctype>
-#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <locale>
@@ -34,15 +32,7 @@ float At(std::span<const float> c, std::size_t i) {
     return i < c.size() ? c[i] : 0.0f;
 }
 
-std::string_view Trim(std::string_view s) {
-    auto blank = [](char ch) { return std::isspace(static_cast<unsigned char>(ch)) != 0; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-// Whether a plain decimal text ("-12.5e-7": optional sign, digits with an optional '.', optional
-// exponent) that lies outside the double range is too small rather than too large.
+// The decimal mark of the process's number format.
 char DecimalPoint() {
     return std::use_facet<std::numpunct<char>>(std::locale()).decimal_point();
 }
@@ -231,19 +221,7 @@ void Maths::Add200Points(float H1, float Q1, float H2, float Q2, std::span<Point
 }
 
 bool Maths::IsInt(const std::string& s) {
-    std::string_view t = Trim(s);
-    bool negative = false;
-    if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
-        negative = t.front() == '-';
-        t.remove_prefix(1);
-    }
-    if (t.empty() || !std::all_of(t.begin(), t.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) return false;
-    std::int64_t magnitude = 0;
-    for (char ch : t) {
-        magnitude = magnitude * 10 + (ch - '0');
-        if (magnitude > 2147483648LL) return false;
-    }
-    return negative ? magnitude <= 2147483648LL : magnitude <= 2147483647LL;
+    return NumberText::ReadInteger(s).has_value();
 }
 
 bool Maths::IsFloat(const std::string& s) {

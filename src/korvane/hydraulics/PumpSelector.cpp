@@ -15,6 +15,7 @@
 #include "korvane/host/ListView.hpp"
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/detail/FactorScope.hpp"
+#include "korvane/hydraulics/detail/PumpModel.hpp"
 
 namespace korvane {
 
@@ -44,9 +45,8 @@ bool ListsImpellerType(std::string_view impellerTypes, std::string_view wanted) 
 bool PumpSelector::HasImpellerType(const sPump& pump, const sPumpSelector& selector, float Density) {
     if (selector.ImpellerType == kAnyImpeller) return true;
     try {
-        // Rated as the rating rates it: a query without the viscosity flag is a water query.
-        const float viscosity = selector.bViscosity ? selector.viscosity : 1.0f;
-        const float power = pump.GetPower(selector.Q, selector.H, viscosity, Density);
+        // Rated for the liquid the rating rates.
+        const float power = pump.GetPower(selector.Q, selector.H, PumpModel::LiquidViscosity(selector), Density);
         const auto technical = TechnicalSEW::GetDetailsBySEWModel(pump.GetModel(), pump.speed, power);
         // A pump without technical data for this duty cannot be ruled out.
         if (technical.Model.empty()) return true;
@@ -89,6 +89,15 @@ void Reorder(std::vector<sSelectedPump>& items, const std::vector<std::pair<floa
     }
 }
 
+// Ranks the records taken in the starting order `order` (a permutation of their places).
+void RankFrom(std::vector<sSelectedPump>& items, const std::vector<std::size_t>& order) {
+    std::vector<std::pair<float, std::size_t>> pairs;
+    pairs.reserve(order.size());
+    for (std::size_t k : order) pairs.emplace_back(items[k].value, k);
+    RankPairs(pairs);
+    Reorder(items, pairs);
+}
+
 // Catalogue order: Type (bytewise), Speed, Model1, Model2, then the order the rows were added.
 bool ListedBefore(const sPump& a, std::int64_t rowA, const sPump& b, std::int64_t rowB) {
     if (const int c = a.type.compare(b.type); c != 0) return c < 0;
@@ -102,11 +111,9 @@ bool PumpSelector::PassesImpellerFilter(const sPump& pump, const sPumpSelector& 
 }
 
 void PumpSelector::Rank(std::vector<sSelectedPump>& candidates) {
-    std::vector<std::pair<float, std::size_t>> pairs;
-    pairs.reserve(candidates.size());
-    for (std::size_t k = 0; k < candidates.size(); ++k) pairs.emplace_back(candidates[k].value, k);
-    RankPairs(pairs);
-    Reorder(candidates, pairs);
+    std::vector<std::size_t> order(candidates.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    RankFrom(candidates, order);
 }
 
 std::vector<sSelectedPump> PumpSelector::SelectPumps(const sPumpSelector& selector, float Density) {
@@ -152,11 +159,7 @@ std::vector<sSelectedPump> PumpSelector::SelectPumps(const sPumpSelector& select
     std::sort(listed.begin(), listed.end(), [&selected, &rows](std::size_t a, std::size_t b) {
         return ListedBefore(selected[a].pump, rows[a], selected[b].pump, rows[b]);
     });
-    std::vector<std::pair<float, std::size_t>> pairs;
-    pairs.reserve(selected.size());
-    for (std::size_t k : listed) pairs.emplace_back(selected[k].value, k);
-    RankPairs(pairs);
-    Reorder(selected, pairs);
+    RankFrom(selected, listed);
     return selected;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "korvane/hydraulics/Maths.hpp"
+#include "korvane/hydraulics/detail/PumpModel.hpp"
 
 namespace korvane {
 
@@ -42,8 +43,8 @@ ImpellerReach Reach(const sPump& pump, const sPumpSelector& selector, const sInd
     const auto cMax = large.GetCoeffWithViscosityApplied(selector);
     std::array<float, 5> c{};
     for (std::size_t k = 0; k < 5; ++k) c[k] = F(cMin[k] + (static_cast<double>(cMax[k]) - cMin[k]) * t);
-    const double qa = small.ConvertToViscosQ(selector, 4), qb = large.ConvertToViscosQ(selector, 4);
-    return {Maths::ComputeNominal(c, selector.Q), F(qa * (1.0 - t) + qb * t)};
+    const float qa = small.ConvertToViscosQ(selector, 4), qb = large.ConvertToViscosQ(selector, 4);
+    return {Maths::ComputeNominal(c, selector.Q), PumpModel::Interpolate(qa, qb, impeller.t)};
 }
 
 bool ValidImpeller(const sIndexSelector& impeller) {
@@ -54,11 +55,11 @@ bool ValidImpeller(const sIndexSelector& impeller) {
 // speed is what the duty head is weighed against, and the ranking value and red mark follow.
 void HeadReserveAtSpeed(sPumpSpec& spec, const sPump& atMaxSpeed, const sPumpSelector& selector) {
     const bool before = spec.DefectNotHExcessive5;
-    spec.HMax = Reach(atMaxSpeed, selector, {0, 0, 1.0f}).head;
+    const std::int32_t largest = atMaxSpeed.GetLargestCurve();
+    spec.HMax = Reach(atMaxSpeed, selector, {largest, largest, 1.0f}).head;
     spec.DefectNotHExcessive5 = spec.HMax < F(1.1f * static_cast<double>(selector.H));
     spec.value = F(spec.value + 100.0 * (before ? 1 : 0) - 100.0 * (spec.DefectNotHExcessive5 ? 1 : 0));
-    spec.bRed = spec.DefectNPSH || spec.DefectAllowableRegion || spec.DefectPreferedRegion || spec.DefectFreelanceQH ||
-                spec.DefectNotHExcessive5 || spec.DefectViscosityRange;
+    spec.bRed = PumpModel::AnyDefect(spec);
 }
 
 }  // namespace
@@ -88,8 +89,11 @@ sPump SpeedChange::ScalePump(const sPump& pump, std::int32_t speed) {
 }
 
 sIndexSelector SpeedChange::GetImpeller(const sPump& pump, const sPumpSelector& selector, SpeedImpeller impeller) {
-    if (impeller == SpeedImpeller::Largest) return {0, 0, 1.0f};
-    return pump.GetIndexSelectorQH(selector.Q, selector.H, selector.bViscosity ? selector.viscosity : 1.0f);
+    if (impeller == SpeedImpeller::Largest) {
+        const std::int32_t largest = pump.GetLargestCurve();
+        return {largest, largest, 1.0f};
+    }
+    return pump.GetIndexSelectorQH(selector.Q, selector.H, PumpModel::LiquidViscosity(selector));
 }
 
 float SpeedChange::GetImpellerHead(const sPump& pump, const sPumpSelector& selector, const sIndexSelector& impeller) {
@@ -109,13 +113,15 @@ sSpeedRating SpeedChange::RateAtSpeed(const sPump& pump, const sPumpSelector& se
     if (pump.speed <= 0 || maxSpeed < 1 || !ValidImpeller(impeller) ||
         Maths::IsZeroArray(pump.pumpCurves[static_cast<std::size_t>(impeller.Imax)].Coeff))
         return result;
-    const auto reaches = [&](std::int32_t n) {
-        const ImpellerReach r = Reach(ScalePump(pump, n), selector, impeller);
+    const auto reachesOn = [&](const sPump& scaled) {
+        const ImpellerReach r = Reach(scaled, selector, impeller);
         return r.head >= selector.H && selector.Q <= r.endFlow;
     };
+    const auto reaches = [&](std::int32_t n) { return reachesOn(ScalePump(pump, n)); };
     const std::int32_t lo = std::max(minSpeed, 1);
     if (lo > maxSpeed) return result;
-    if (!reaches(maxSpeed)) {
+    const sPump atMaxSpeed = ScalePump(pump, maxSpeed);
+    if (!reachesOn(atMaxSpeed)) {
         result.Status = SpeedStatus::AboveMaxSpeed;
         return result;
     }
@@ -139,7 +145,7 @@ sSpeedRating SpeedChange::RateAtSpeed(const sPump& pump, const sPumpSelector& se
         result.Speed = n;
         result.SpeedRatio = F(static_cast<double>(n) / pump.speed);
         result.spec = scaled.GetPumpSpec(selector);
-        HeadReserveAtSpeed(result.spec, ScalePump(pump, maxSpeed), selector);
+        HeadReserveAtSpeed(result.spec, atMaxSpeed, selector);
         result.pump = std::move(scaled);
         return result;
     }

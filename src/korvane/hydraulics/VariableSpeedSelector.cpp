@@ -27,7 +27,7 @@ std::vector<sSpeedSelectedPump> VariableSpeedSelector::SelectPumps(const sPumpSe
         const std::int32_t maxSpeed = query.MaxSpeed > 0 ? query.MaxSpeed : pump.speed;
         sSpeedRating rating = SpeedChange::RateAtSpeed(pump, selector, query.Impeller, query.MinSpeed, maxSpeed);
         if (rating.Status != SpeedStatus::Found) return;
-        if (pump.type == "SEW" && !PumpSelector::HasImpellerType(pump, selector, Density)) return;
+        if (!PumpSelector::PassesImpellerFilter(pump, selector, Density)) return;
         sSpeedSelectedPump candidate;
         candidate.bRed = rating.spec.bRed;
         candidate.rating = std::move(rating);

@@ -17,11 +17,6 @@ float F(double v) {
     return static_cast<float>(v);
 }
 
-// A query without the viscosity flag is a water query, whatever its viscosity field still holds.
-float LiquidViscosity(const sPumpSelector& selector) {
-    return selector.bViscosity ? selector.viscosity : 1.0f;
-}
-
 float Slope(const Quartic& c, float Q) {
     const double q = Q;
     return F(4.0 * c[0] * q * q * q + 3.0 * c[1] * q * q + 2.0 * c[2] * q + c[3]);
@@ -53,7 +48,6 @@ struct Defects {
     bool freelance = false;
     bool headReserve = false;
     bool viscosityRange = false;
-    bool Any() const { return npsh || allowable || prefered || freelance || headReserve || viscosityRange; }
     // Copies the flags and the red mark into a rating record.
     template <typename Rating>
     void MarkOn(Rating& r) const {
@@ -63,7 +57,7 @@ struct Defects {
         r.DefectFreelanceQH = freelance;
         r.DefectNotHExcessive5 = headReserve;
         r.DefectViscosityRange = viscosityRange;
-        r.bRed = Any();
+        r.bRed = PumpModel::AnyDefect(r);
     }
 };
 
@@ -193,21 +187,21 @@ bool sPump::IsInside(const sPumpSelector& selector) const {
 }
 
 bool sPump::HasTrimmedImpeller(const sPumpSelector& selector) const {
-    const sIndexSelector s = PumpModel(*this, LiquidViscosity(selector)).BracketQH(selector.Q, selector.H);
+    const sIndexSelector s = PumpModel(*this, PumpModel::LiquidViscosity(selector)).BracketQH(selector.Q, selector.H);
     return s.Imin != s.Imax && PumpModel::InBand(s.t);
 }
 
 sPumpSpec sPump::GetPumpSpec(const sPumpSelector& selector) const {
     // The quartics for the query's liquid are fitted once and shared by the bracket and every rating step.
     const FactorScope scope;
-    const PumpModel model(*this, LiquidViscosity(selector));
+    const PumpModel model(*this, PumpModel::LiquidViscosity(selector));
     const sIndexSelector s = model.BracketQH(selector.Q, selector.H);
     return Rate(*this, model, selector, s.Imin, s.Imax);
 }
 
 sPumpSpec sPump::GetPumpSpec(const sPumpSelector& selector, std::int32_t iMin, std::int32_t iMax) const {
     const FactorScope scope;
-    return Rate(*this, PumpModel(*this, LiquidViscosity(selector)), selector, iMin, iMax);
+    return Rate(*this, PumpModel(*this, PumpModel::LiquidViscosity(selector)), selector, iMin, iMax);
 }
 
 sPumpValue sPump::GetPumpValue(float Q, float H, float viscosity, float npsh) const {

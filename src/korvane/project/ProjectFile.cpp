@@ -3,9 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "korvane/Error.hpp"
+#include "korvane/import/detail/ImportFile.hpp"
 #include "korvane/units/detail/TextFile.hpp"
 
 namespace korvane {
@@ -188,6 +191,19 @@ void Fields(V& v, sProject& r) {
     v("ProjectItems", r.ProjectItems);
 }
 
+// The path of the first text in j that is not UTF-8, which the writer cannot write.
+std::optional<std::string> NonUtf8Text(const Json& j, const std::string& path) {
+    if (j.is_string()) return importtext::IsUtf8(j.get_ref<const std::string&>()) ? std::nullopt : std::optional(path);
+    if (j.is_array()) {
+        for (std::size_t i = 0; i < j.size(); ++i)
+            if (auto at = NonUtf8Text(j[i], path + "[" + std::to_string(i) + "]")) return at;
+    } else if (j.is_object()) {
+        for (const auto& [key, value] : j.items())
+            if (auto at = NonUtf8Text(value, path.empty() ? key : path + "." + key)) return at;
+    }
+    return std::nullopt;
+}
+
 struct Writer {
     Json out = Json::object();
 
@@ -325,7 +341,13 @@ std::string ProjectFile::Format(const sProject& project) {
     Writer w;
     w.out["version"] = Version;
     Fields(w, copy);
-    return w.out.dump(2) + "\n";
+    try {
+        return w.out.dump(2) + "\n";
+    } catch (const Json::exception& e) {
+        if (const auto at = NonUtf8Text(w.out, ""))
+            throw Error("'" + *at + "': the text is not UTF-8, so the project cannot be written");
+        throw Error(std::string("the project cannot be written: ") + e.what());
+    }
 }
 
 void ProjectFile::Write(const std::string& path, const sProject& project) {
@@ -362,6 +384,7 @@ sProjectItem ProjectFile::SetField(const sProjectItem& item, const std::string& 
         pos = end == std::string::npos ? path.size() : (path[end] == '.' ? end + 1 : end);
     }
     if (at->is_string()) {
+        if (!importtext::IsUtf8(value)) fail("the text is not UTF-8");
         *at = value;
     } else if (at->is_boolean()) {
         if (value != "true" && value != "false") fail("expected true or false, not '" + value + "'");

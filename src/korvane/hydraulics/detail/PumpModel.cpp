@@ -193,13 +193,15 @@ float PumpModel::NPSH_BEP(float Q, float H) const {
     return NPSH(QBEP(Q, H), HBEP(Q, H));
 }
 
+sViscosityFactors PumpModel::WaterBestFactors(const PumpModel& water, float Q, float H) const {
+    // The NPSH at the best-efficiency point only feeds CNPSH, which the power does not use.
+    return FlowHeadFactors(pump_, viscosity_, water.QBEP(Q, H), water.HBEP(Q, H), water.BEP(Q, H), Q);
+}
+
 float PumpModel::Power(float Q, float H, float Density) const {
     const PumpModel water(pump_, 1.0f);
-    sViscosityFactors f{false, true, 1.0f, 1.0f, 1.0f, 1.0f};
-    if (viscosity_ != 1.0f) {
-        // The NPSH at the best-efficiency point only feeds CNPSH, which the power does not use.
-        f = FlowHeadFactors(pump_, viscosity_, water.QBEP(Q, H), water.HBEP(Q, H), water.BEP(Q, H), Q);
-    }
+    const sViscosityFactors f =
+        viscosity_ != 1.0f ? WaterBestFactors(water, Q, H) : sViscosityFactors{false, true, 1.0f, 1.0f, 1.0f, 1.0f};
     const float Qw = F(static_cast<double>(Q) / f.CQ);
     const float Hw = F(static_cast<double>(H) / f.CH);
     const float P = F(static_cast<double>(Maths::ComputeNominal(water.WaterCoeffPower(Qw, Hw), Qw)) * Density / 1000.0);
@@ -212,8 +214,7 @@ bool PumpModel::OutsideViscosityRange(float Q, float H) const {
     for (const sPumpCurve& c : pump_.pumpCurves)
         if (!Maths::IsZeroArray(c.Coeff) && c.ComputeViscosityFactors(viscosity_, c.QBEP).bUncertainity) return true;
     if (TrimmedBest(Q, H).f.bUncertainity) return true;
-    const PumpModel water(pump_, 1.0f);
-    return FlowHeadFactors(pump_, viscosity_, water.QBEP(Q, H), water.HBEP(Q, H), water.BEP(Q, H), Q).bUncertainity;
+    return WaterBestFactors(PumpModel(pump_, 1.0f), Q, H).bUncertainity;
 }
 
 float PumpModel::Efficiency(float Q, float H) const {

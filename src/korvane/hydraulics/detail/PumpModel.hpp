@@ -22,6 +22,17 @@ public:
     static float Interpolate(float a, float b, float t);
     // Whether t places a point on or between two curves (false for NaN).
     static bool InBand(float t) { return t >= 0.0f && t <= 1.0f; }
+    // The viscosity a query is rated for, cSt: without the viscosity flag it is a water query, whatever its
+    // viscosity field still holds.
+    static float LiquidViscosity(const sPumpSelector& selector) {
+        return selector.bViscosity ? selector.viscosity : 1.0f;
+    }
+    // Whether a rating record (sPumpSpec, sPumpValue) carries any defect flag, which marks it red.
+    template <typename Rating>
+    static bool AnyDefect(const Rating& r) {
+        return r.DefectNPSH || r.DefectAllowableRegion || r.DefectPreferedRegion || r.DefectFreelanceQH ||
+               r.DefectNotHExcessive5 || r.DefectViscosityRange;
+    }
 
     // Head quartic of curve i for the liquid.
     const Quartic& Liquid(std::size_t i) const { return liquid_[i]; }
@@ -58,6 +69,8 @@ private:
         sViscosityFactors f;
     };
     Best TrimmedBest(float Q, float H) const;
+    // Factors of this model's liquid at the water model's best-efficiency point, which corrects the power.
+    sViscosityFactors WaterBestFactors(const PumpModel& water, float Q, float H) const;
     // A quartic of the bracketing pair s, coefficient by coefficient interpolated with its t.
     Quartic Blend(const sIndexSelector& s, const Quartic sPumpCurve::*quartic) const;
     template <typename Usable>
