@@ -17,8 +17,6 @@
 
 namespace korvane::cli {
 
-// The one line rate, select and sheet give when a rating rests on viscosity factors outside their range.
-
 // Global options and what the chosen command will do once parsing has finished.
 struct Context {
     std::string catalogue;         // --catalogue FILE
