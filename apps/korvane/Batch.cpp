@@ -1,5 +1,7 @@
 #include "Batch.hpp"
 
+#include "Table.hpp"
+
 #include "service/SelectService.hpp"
 
 #include "service/Quantities.hpp"
@@ -47,13 +49,6 @@ std::vector<std::string> CsvFields(const std::string& line) {
         f = first == std::string::npos ? "" : f.substr(first, f.find_last_not_of(" \t") - first + 1);
     }
     return out;
-}
-
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\n") == std::string::npos) return text;
-    std::string out = "\"";
-    for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return out + "\"";
 }
 
 // A list inside one field: "OH1 OH2", "OH1;OH2" or a quoted "OH1,OH2".
