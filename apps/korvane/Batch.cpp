@@ -19,8 +19,6 @@ namespace korvane::cli {
 
 namespace {
 
-const std::vector<std::string> kAllTypes = {"OH1", "OH2", "OH3", "VS4", "SEW"};
-
 // Fields of one CSV line; a field in double quotes may hold commas, and "" stands for one quote.
 std::vector<std::string> CsvFields(const std::string& line) {
     std::vector<std::string> out(1);
@@ -113,7 +111,8 @@ Enquiry ReadRow(const std::string& file, std::size_t line, const std::vector<Col
                 e.density = positive(Quantity::Density);
             } else if (name == "types") {
                 for (const auto& t : Words(text)) {
-                    if (std::find(kAllTypes.begin(), kAllTypes.end(), t) == kAllTypes.end())
+                    const auto& all = SelectService::PumpTypes();
+                    if (std::find(all.begin(), all.end(), t) == all.end())
                         throw UserError("unknown pump type '" + t + "'");
                     s.types.push_back(t);
                 }
@@ -133,7 +132,7 @@ Enquiry ReadRow(const std::string& file, std::size_t line, const std::vector<Col
             throw RowError(where + ": " + what);
         }
     }
-    if (s.types.empty()) s.types = kAllTypes;
+    if (s.types.empty()) s.types = SelectService::PumpTypes();
     if (s.speeds.empty()) s.speeds = Speeds::GetSpeeds();
     return e;
 }

@@ -18,8 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kTypes = {"OH1", "OH2", "OH3", "VS4", "SEW"};
-
 std::string Stored(double value) {
     return OfferService::Stored(static_cast<float>(value));
 }
@@ -101,11 +99,12 @@ void ItemOptions::Add(CLI::App& cmd, bool selection) {
 }
 
 std::vector<std::string> ItemOptions::Types() const {
+    const auto& all = SelectService::PumpTypes();
     auto list = SplitList(types);
     for (const auto& t : list)
-        if (std::find(kTypes.begin(), kTypes.end(), t) == kTypes.end())
+        if (std::find(all.begin(), all.end(), t) == all.end())
             throw UserError("--types: unknown pump type '" + t + "' (use OH1, OH2, OH3, VS4, SEW)");
-    return list.empty() ? kTypes : list;
+    return list.empty() ? all : list;
 }
 
 void ItemOptions::Apply(sProjectItem& item) const {
