@@ -125,8 +125,9 @@ void ItemOptions::Apply(sProjectItem& item) const {
     if (!speedList.empty()) {
         d.Speed.clear();
         for (const auto& s : speedList) {
-            if (ParseInt(s, "--speeds") <= 0) throw UserError("--speeds: a speed must be above 0");
-            d.Speed += (d.Speed.empty() ? "" : ",") + std::to_string(ParseInt(s, "--speeds"));
+            const auto speed = ParseInt(s, "--speeds");
+            if (speed <= 0) throw UserError("--speeds: a speed must be above 0");
+            d.Speed += (d.Speed.empty() ? "" : ",") + std::to_string(speed);
         }
     }
     auto& site = item.SiteConditions;
@@ -137,8 +138,9 @@ void ItemOptions::Apply(sProjectItem& item) const {
     auto& m = item.MotorData;
     m.AreaClassification = area;
     if (!derating.empty()) {
-        if (!(ParseNumber(derating, "--derating") > 0)) throw UserError("--derating: the factor must be above 0");
-        m.DeratingFactor = Stored(ParseNumber(derating, "--derating"));
+        const double factor = ParseNumber(derating, "--derating");
+        if (!(factor > 0)) throw UserError("--derating: the factor must be above 0");
+        m.DeratingFactor = Stored(factor);
     }
     if (!recommended.empty()) {
         const auto space = recommended.find(' ');
