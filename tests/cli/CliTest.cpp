@@ -65,6 +65,12 @@ TEST_F(CliTest, UserErrorsExitWithOneClearLine) {
         {{"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "50", "-o", "nodir/s.png", "--catalogue", cat},
          "-o: the folder 'nodir' does not exist"},
         {{"coverage", "--type", "OH1", "--speeds", "2900", "-o", ".", "--catalogue", cat}, "must end in .png"},
+        {{"coverage", "--type", "OH1", "--speeds", "2900", "-o", "c.jpg", "--catalogue", cat},
+         "-o: 'c.jpg' must end in .png or .svg"},
+        {{"coverage", "--type", "OH1", "--speeds", "2900", "-o", "c.pdf", "--catalogue", cat},
+         "-o: 'c.pdf' must end in .png or .svg"},
+        {{"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "50", "-o", "s.jpg", "--catalogue", cat},
+         "-o: 's.jpg' must end in .png, .svg or .pdf"},
         {{"pumps", "export", "-o", "nodir/p.json", "--catalogue", cat}, "-o: the folder 'nodir' does not exist"},
     };
     for (const auto& c : cases) {
