@@ -31,23 +31,8 @@ void Keep(const std::string& text, const std::string& option, Quantity quantity,
     if (!unit.empty()) unitField = unit;
 }
 
-sProject Load(const std::string& file) {
-    RefuseFolder(file);
-    if (!fs::exists(file))
-        throw UserError(file + ": no such project file (make one with 'korvane project new " + file + "')");
-    return ProjectFile::Read(file);
-}
-
 void Save(const std::string& file, const sProject& project) {
     WriteAtomically(file, [&project](const std::string& temp) { ProjectFile::Write(temp, project); });
-}
-
-std::size_t ItemIndex(const sProject& project, const std::string& text) {
-    const auto n = ParseInt(text, "N");
-    if (n < 1 || static_cast<std::size_t>(n) > project.ProjectItems.size())
-        throw UserError("N: the project has " + Counted(project.ProjectItems.size(), "item") + "; there is no item " +
-                        text);
-    return static_cast<std::size_t>(n - 1);
 }
 
 std::string MotorText(const sItemRating& r) {
@@ -67,7 +52,26 @@ void LoadUnits(std::string file) {
     DefaultUnits::LoadDefaultUnits(file);
 }
 
+sProject Load(const std::string& file) {
+    return LoadProject(file, "make one with 'korvane project new " + file + "'");
+}
+
 }  // namespace
+
+sProject LoadProject(const std::string& file, const std::string& hint) {
+    RefuseFolder(file);
+    // Only a regular file is read: a pipe would wait for a writer and a device might never end.
+    if (!fs::is_regular_file(file)) throw UserError(file + ": no such project file (" + hint + ")");
+    return ProjectFile::Read(file);
+}
+
+std::size_t ItemIndex(const sProject& project, const std::string& text, const std::string& option) {
+    const auto n = ParseInt(text, option);
+    if (n < 1 || static_cast<std::size_t>(n) > project.ProjectItems.size())
+        throw UserError(option + ": the project has " + Counted(project.ProjectItems.size(), "item") +
+                        "; there is no item " + text);
+    return static_cast<std::size_t>(n - 1);
+}
 
 void ItemOptions::Add(CLI::App& cmd, bool selection) {
     cmd.add_option("--flow", flow, "rated flow")->required();
@@ -269,7 +273,7 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
             ->required();
         OnRun(*cmd, ctx, [file, n, assignments] {
             sProject p = Load(*file);
-            sProjectItem& it = p.ProjectItems[ItemIndex(p, *n)];
+            sProjectItem& it = p.ProjectItems[ItemIndex(p, *n, "N")];
             for (const auto& a : *assignments) {
                 const auto eq = a.find('=');
                 if (eq == std::string::npos) throw UserError("'" + a + "': expected FIELD=VALUE");
@@ -291,7 +295,7 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
         cmd->add_option("N", *n, "item number, from 1")->required();
         OnRun(*cmd, ctx, [file, n] {
             sProject p = Load(*file);
-            p.ProjectItems.erase(p.ProjectItems.begin() + static_cast<std::ptrdiff_t>(ItemIndex(p, *n)));
+            p.ProjectItems.erase(p.ProjectItems.begin() + static_cast<std::ptrdiff_t>(ItemIndex(p, *n, "N")));
             Save(*file, p);
             std::cout << "item " << *n << " removed; " << Counted(p.ProjectItems.size(), "item") << " left\n";
         });
@@ -311,7 +315,7 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
         OnRun(*cmd, ctx, [file, n, materials, spares] {
             if (materials->empty() && spares->empty()) throw UserError("give --materials TYPE, --spares TYPE or both");
             sProject p = Load(*file);
-            OfferService::ApplyPresets(p.ProjectItems[ItemIndex(p, *n)], *materials, *spares);
+            OfferService::ApplyPresets(p.ProjectItems[ItemIndex(p, *n, "N")], *materials, *spares);
             Save(*file, p);
             std::cout << "item " << *n << ": presets applied\n";
         });

@@ -129,7 +129,12 @@ TEST_F(OfferCliTest, ThePumpFileAndTheItemsAreChecked) {
         {{"project", "item", "set", "p.kvp", "3", "ProcessData.FluidName=x"}, "there is no item 3"},
         {{"project", "item", "set", "p.kvp", "1", "ProcessData.Colour=x"}, "no such field of a project item"},
         {{"project", "item", "add", "p.kvp", "--flow", "1", "--head", "1", "--pump", "OH9-1-1-2900"}, "unknown pump"},
-        {{"project", "show", "missing.kvp"}, "no such project file"},
+        {{"project", "show", "missing.kvp"}, "missing.kvp: no such project file (make one with 'korvane project new"},
+        {{"project", "show", "/dev/zero"}, "/dev/zero: no such project file"},
+        {{"datasheet", "missing.kvp", "-o", "offer.pdf"},
+         "missing.kvp: no such project file (for one pump give --flow and --head)"},
+        {{"datasheet", "p.kvp", "--item", "3", "-o", "offer.pdf"},
+         "--item: the project has 2 items; there is no item 3"},
         {{"datasheet", "p.kvp", "-o", "offer.doc"}, "a document is written as .pdf, .png or .svg"},
     };
     for (const auto& c : cases) {
