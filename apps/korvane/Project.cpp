@@ -8,7 +8,6 @@
 #include "service/ProjectService.hpp"
 
 #include <charconv>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -37,19 +36,6 @@ void Save(const std::string& file, const sProject& project) {
 
 std::string MotorText(const sItemRating& r) {
     return r.Motor ? FormatFloat(r.Motor->KW) + " kW " + r.Motor->Frame : "-";
-}
-
-// Default units for new items: the seven-line file the user keeps (--units, else $KORVANE_UNITS), or the
-// built-in defaults.
-void LoadUnits(std::string file) {
-    DefaultUnits::Reset();
-    if (file.empty())
-        if (const char* env = std::getenv("KORVANE_UNITS"); env != nullptr) file = env;
-    if (file.empty()) return;
-    RefuseFolder(file);
-    // Reading a missing file would write a fresh one with the defaults: a typing mistake would go unnoticed.
-    if (!fs::is_regular_file(file)) throw UserError("default units: '" + file + "' not found");
-    DefaultUnits::LoadDefaultUnits(file);
 }
 
 sProject Load(const std::string& file) {
