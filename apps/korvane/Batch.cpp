@@ -9,7 +9,6 @@
 #include "korvane/korvane.hpp"
 
 #include <atomic>
-#include <fstream>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -198,16 +197,11 @@ void BatchOptions::Add(CLI::App& cmd) {
 }
 
 void RunBatch(Context& ctx, const BatchOptions& batch, std::size_t limit, bool json) {
-    RefuseFolder(batch.file);
-    std::ifstream in(batch.file, std::ios::binary);
-    if (!in) throw UserError(batch.file + ": cannot open the file");
-    std::string line;
-    std::size_t number = 0;
+    const std::vector<std::string> lines = ReadLines(batch.file);
     std::vector<Column> columns;
     std::vector<Enquiry> enquiries;
-    while (std::getline(in, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (std::size_t number = 1; number <= lines.size(); ++number) {
+        std::string line = lines[number - 1];
         if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
         if (line.find_first_not_of(" \t,") == std::string::npos) continue;
         if (columns.empty()) {

@@ -164,6 +164,11 @@ void RefuseFolder(const std::string& path) {
     if (std::filesystem::is_directory(path, ec)) throw UserError(path + ": a folder, not a file");
 }
 
+std::vector<std::string> ReadLines(const std::string& path) {
+    RefuseFolder(path);
+    return TextFile::SplitLines(ReadDataBaseFromExcell::ReadFileBytes(path));
+}
+
 void LoadUnits(std::string file) {
     DefaultUnits::Reset();
     if (file.empty())
