@@ -76,6 +76,11 @@ void ApplyMaxSize(const std::string& text);
 // The catalogue failure said plainly: locked, read-only, unreadable, not a database, damaged.
 std::string CatalogueProblem(const DatabaseError& e);
 
+// Fails with a user error unless `path` names a regular file: a folder, a missing name (`missingHint` is
+// added to that message) and a pipe or device, which the engine would wait on or take for an empty
+// database, are refused.
+void CheckCatalogueFile(const std::string& path, const std::string& missingHint);
+
 // Fails with a user error while another connection holds `file` locked, so that it is not replaced.
 void RefuseIfInUse(const std::string& file);
 

@@ -226,6 +226,11 @@ TEST_F(HardeningTest, InputFilesThatAreNoRegularFileAreRefusedAtOnce) {
         {{"select", "--batch", "missing.csv"}, "'missing.csv': cannot be opened"},
         {energy("pipe"), "'pipe': is not a regular file"},
         {energy("/dev/zero"), "'/dev/zero': is not a regular file"},
+        {{"catalogue", "check", "pipe"}, "catalogue 'pipe' is not a regular file"},
+        {{"catalogue", "check", "/dev/null"}, "catalogue '/dev/null' is not a regular file"},
+        {{"catalogue", "check", "/dev/zero"}, "catalogue '/dev/zero' is not a regular file"},
+        {{"catalogue", "check", "."}, "catalogue '.' is a folder, not a catalogue file"},
+        {{"catalogue", "check", "missing.db"}, "catalogue 'missing.db' not found"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -233,6 +238,9 @@ TEST_F(HardeningTest, InputFilesThatAreNoRegularFileAreRefusedAtOnce) {
         args.insert(args.end(), {"--catalogue", cat});
         ExpectUserError(Run(args), c.message);
     }
+    for (const char* file : {"pipe", "/dev/null"})
+        ExpectUserError(Run({"pumps", "list", "--catalogue", file}),
+                        "catalogue '" + std::string(file) + "' is not a regular file");
     EXPECT_TRUE(IsFifo("pipe"));
 }
 
