@@ -5,6 +5,7 @@
 #include "service/SelectService.hpp"
 
 #include "service/Quantities.hpp"
+#include "service/RequestError.hpp"
 
 #include "korvane/korvane.hpp"
 
@@ -90,24 +91,23 @@ Enquiry ReadRow(const std::string& file, std::size_t line, const std::vector<Col
         const std::string& name = columns[i].name;
         if (text.empty() && name != "flow" && name != "head") continue;
         try {
-            const auto positive = [&](Quantity q) {
-                Quantities::CheckUnit(q, columns[i].unit, "unit");
+            const auto positive = [&] {
                 const double v = Quantities::ToWorking(ParseNumber(text, "value"), columns[i].unit);
                 if (!(v > 0) || !std::isfinite(v)) throw UserError("'" + text + "' must be above 0");
                 return static_cast<float>(v);
             };
             if (name == "flow") {
-                s.Q = positive(Quantity::Flow);
+                s.Q = positive();
             } else if (name == "head") {
-                s.H = positive(Quantity::Head);
+                s.H = positive();
             } else if (name == "npsha") {
                 s.bNPSH = true;
-                s.npsh = positive(Quantity::Head);
+                s.npsh = positive();
             } else if (name == "viscosity") {
-                s.viscosity = positive(Quantity::Viscosity);
+                s.viscosity = positive();
                 s.bViscosity = s.viscosity != 1.0f;
             } else if (name == "density") {
-                e.density = positive(Quantity::Density);
+                e.density = positive();
             } else if (name == "types") {
                 for (const auto& t : Words(text)) {
                     const auto& all = SelectService::PumpTypes();
@@ -126,7 +126,7 @@ Enquiry ReadRow(const std::string& file, std::size_t line, const std::vector<Col
             }
         } catch (const std::runtime_error& err) {
             std::string what = err.what();
-            for (const char* prefix : {"value: ", "unit: ", "speed: "})
+            for (const char* prefix : {"value: ", "speed: "})
                 if (what.rfind(prefix, 0) == 0) what = what.substr(std::string(prefix).size());
             throw RowError(where + ": " + what);
         }
@@ -154,12 +154,21 @@ std::vector<Column> ReadHeader(const std::string& file, const std::string& line)
         if (!known.contains(c.name))
             throw UserError(file + " line 1: unknown column '" + f +
                             "' (use flow, head, npsha, viscosity, density, types, speeds, impeller-type)");
-        if (c.unit.empty() && (withUnit.contains(c.name) || c.name == "viscosity")) {
+        if (withUnit.contains(c.name) || c.name == "viscosity") {
             const auto q = c.name == "flow"        ? Quantity::Flow
                            : c.name == "density"   ? Quantity::Density
                            : c.name == "viscosity" ? Quantity::Viscosity
                                                    : Quantity::Head;
-            c.unit = Quantities::UnitNames(q).front();
+            // A unit is checked here, once: a bad one would otherwise fail every row alike.
+            if (c.unit.empty()) {
+                c.unit = Quantities::UnitNames(q).front();
+            } else {
+                try {
+                    Quantities::CheckUnit(q, c.unit, c.name);
+                } catch (const RequestError& e) {
+                    throw UserError(file + " line 1: '" + f + "': " + e.what());
+                }
+            }
         }
         if (std::any_of(columns.begin(), columns.end(), [&c](const Column& o) { return o.name == c.name; }))
             throw UserError(file + " line 1: column '" + c.name + "' given twice");

@@ -194,6 +194,14 @@ TEST_F(OfferCliTest, BatchSelectionEqualsSelectingEachRowAlone) {
     const std::string csv = Ok({"select", "--batch", "enquiries.csv", "--keep-going"});
     EXPECT_EQ(csv.rfind("line,rank,name,", 0), 0u);
     EXPECT_NE(csv.find("\n4,,,,,,,,,,,enquiries.csv line 4"), std::string::npos);
+
+    // A unit the header gets wrong fails the file on line 1, --keep-going or not: every row would fail alike.
+    WriteText(dir.Path() / "units.csv", "flow[xyz],head\n100,50\n");
+    const CliResult unit = Run({"select", "--batch", "units.csv", "--keep-going"});
+    EXPECT_EQ(unit.code, 1);
+    EXPECT_EQ(unit.out, "");
+    EXPECT_EQ(unit.err.rfind("korvane: units.csv line 1: 'flow[xyz]': unknown unit 'xyz' (use one of m3/h", 0), 0u)
+        << unit.err;
 }
 
 }  // namespace
