@@ -188,11 +188,7 @@ void Select(Enquiry& e, const std::vector<sPump>& catalogue) {
         if (std::find(s.speeds.begin(), s.speeds.end(), pump.speed) == s.speeds.end()) continue;
         if (!pump.IsInside(s)) continue;
         sSelectedPump c;
-        c.pump = pump;
-        c.spec = pump.GetPumpSpec(s);
-        c.value = c.spec.value;
-        c.bRed = c.spec.bRed;
-        e.found.push_back(std::move(c));
+        if (PumpSelector::RateCandidate(pump, s, e.density, c)) e.found.push_back(std::move(c));
     }
 }
 
@@ -241,7 +237,8 @@ void RunBatch(Context& ctx, const BatchOptions& batch, std::size_t limit, bool j
         enquiries.empty() ? std::vector<sPump>{}
                           : Pumps::GetAllDetails(std::vector<std::string>(types.begin(), types.end()),
                                                  std::vector<std::int32_t>(speeds.begin(), speeds.end()));
-    // Ratings are pure arithmetic and run on every core; the catalogue is read on this thread only.
+    // Ratings run on every core; a submersible pump's impeller-type filter reads its technical rows through
+    // the thread's own connection.
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t i; (i = next++) < enquiries.size();)
@@ -254,9 +251,6 @@ void RunBatch(Context& ctx, const BatchOptions& batch, std::size_t limit, bool j
     work();
     for (auto& t : threads) t.join();
     for (auto& e : enquiries) {
-        std::erase_if(e.found, [&e](const sSelectedPump& c) {
-            return !PumpSelector::PassesImpellerFilter(c.pump, e.selector, e.density);
-        });
         PumpSelector::Rank(e.found);
         if (e.found.size() > limit) e.found.resize(limit);
     }
