@@ -1,13 +1,15 @@
 #include "Batch.hpp"
 
+#include "Table.hpp"
+
 #include "service/SelectService.hpp"
 
 #include "service/Quantities.hpp"
+#include "service/RequestError.hpp"
 
 #include "korvane/korvane.hpp"
 
 #include <atomic>
-#include <fstream>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -16,8 +18,6 @@
 namespace korvane::cli {
 
 namespace {
-
-const std::vector<std::string> kAllTypes = {"OH1", "OH2", "OH3", "VS4", "SEW"};
 
 // Fields of one CSV line; a field in double quotes may hold commas, and "" stands for one quote.
 std::vector<std::string> CsvFields(const std::string& line) {
@@ -47,13 +47,6 @@ std::vector<std::string> CsvFields(const std::string& line) {
         f = first == std::string::npos ? "" : f.substr(first, f.find_last_not_of(" \t") - first + 1);
     }
     return out;
-}
-
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\n") == std::string::npos) return text;
-    std::string out = "\"";
-    for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return out + "\"";
 }
 
 // A list inside one field: "OH1 OH2", "OH1;OH2" or a quoted "OH1,OH2".
@@ -98,27 +91,27 @@ Enquiry ReadRow(const std::string& file, std::size_t line, const std::vector<Col
         const std::string& name = columns[i].name;
         if (text.empty() && name != "flow" && name != "head") continue;
         try {
-            const auto positive = [&](Quantity q) {
-                Quantities::CheckUnit(q, columns[i].unit, "unit");
+            const auto positive = [&] {
                 const double v = Quantities::ToWorking(ParseNumber(text, "value"), columns[i].unit);
                 if (!(v > 0) || !std::isfinite(v)) throw UserError("'" + text + "' must be above 0");
                 return static_cast<float>(v);
             };
             if (name == "flow") {
-                s.Q = positive(Quantity::Flow);
+                s.Q = positive();
             } else if (name == "head") {
-                s.H = positive(Quantity::Head);
+                s.H = positive();
             } else if (name == "npsha") {
                 s.bNPSH = true;
-                s.npsh = positive(Quantity::Head);
+                s.npsh = positive();
             } else if (name == "viscosity") {
-                s.viscosity = positive(Quantity::Viscosity);
+                s.viscosity = positive();
                 s.bViscosity = s.viscosity != 1.0f;
             } else if (name == "density") {
-                e.density = positive(Quantity::Density);
+                e.density = positive();
             } else if (name == "types") {
                 for (const auto& t : Words(text)) {
-                    if (std::find(kAllTypes.begin(), kAllTypes.end(), t) == kAllTypes.end())
+                    const auto& all = SelectService::PumpTypes();
+                    if (std::find(all.begin(), all.end(), t) == all.end())
                         throw UserError("unknown pump type '" + t + "'");
                     s.types.push_back(t);
                 }
@@ -133,12 +126,12 @@ Enquiry ReadRow(const std::string& file, std::size_t line, const std::vector<Col
             }
         } catch (const std::runtime_error& err) {
             std::string what = err.what();
-            for (const char* prefix : {"value: ", "unit: ", "speed: "})
+            for (const char* prefix : {"value: ", "speed: "})
                 if (what.rfind(prefix, 0) == 0) what = what.substr(std::string(prefix).size());
             throw RowError(where + ": " + what);
         }
     }
-    if (s.types.empty()) s.types = kAllTypes;
+    if (s.types.empty()) s.types = SelectService::PumpTypes();
     if (s.speeds.empty()) s.speeds = Speeds::GetSpeeds();
     return e;
 }
@@ -161,12 +154,21 @@ std::vector<Column> ReadHeader(const std::string& file, const std::string& line)
         if (!known.contains(c.name))
             throw UserError(file + " line 1: unknown column '" + f +
                             "' (use flow, head, npsha, viscosity, density, types, speeds, impeller-type)");
-        if (c.unit.empty() && (withUnit.contains(c.name) || c.name == "viscosity")) {
+        if (withUnit.contains(c.name) || c.name == "viscosity") {
             const auto q = c.name == "flow"        ? Quantity::Flow
                            : c.name == "density"   ? Quantity::Density
                            : c.name == "viscosity" ? Quantity::Viscosity
                                                    : Quantity::Head;
-            c.unit = Quantities::UnitNames(q).front();
+            // A unit is checked here, once: a bad one would otherwise fail every row alike.
+            if (c.unit.empty()) {
+                c.unit = Quantities::UnitNames(q).front();
+            } else {
+                try {
+                    Quantities::CheckUnit(q, c.unit, c.name);
+                } catch (const RequestError& e) {
+                    throw UserError(file + " line 1: '" + f + "': " + e.what());
+                }
+            }
         }
         if (std::any_of(columns.begin(), columns.end(), [&c](const Column& o) { return o.name == c.name; }))
             throw UserError(file + " line 1: column '" + c.name + "' given twice");
@@ -186,11 +188,7 @@ void Select(Enquiry& e, const std::vector<sPump>& catalogue) {
         if (std::find(s.speeds.begin(), s.speeds.end(), pump.speed) == s.speeds.end()) continue;
         if (!pump.IsInside(s)) continue;
         sSelectedPump c;
-        c.pump = pump;
-        c.spec = pump.GetPumpSpec(s);
-        c.value = c.spec.value;
-        c.bRed = c.spec.bRed;
-        e.found.push_back(std::move(c));
+        if (PumpSelector::RateCandidate(pump, s, e.density, c)) e.found.push_back(std::move(c));
     }
 }
 
@@ -204,16 +202,11 @@ void BatchOptions::Add(CLI::App& cmd) {
 }
 
 void RunBatch(Context& ctx, const BatchOptions& batch, std::size_t limit, bool json) {
-    RefuseFolder(batch.file);
-    std::ifstream in(batch.file, std::ios::binary);
-    if (!in) throw UserError(batch.file + ": cannot open the file");
-    std::string line;
-    std::size_t number = 0;
+    const std::vector<std::string> lines = ReadLines(batch.file);
     std::vector<Column> columns;
     std::vector<Enquiry> enquiries;
-    while (std::getline(in, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (std::size_t number = 1; number <= lines.size(); ++number) {
+        std::string line = lines[number - 1];
         if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
         if (line.find_first_not_of(" \t,") == std::string::npos) continue;
         if (columns.empty()) {
@@ -244,7 +237,8 @@ void RunBatch(Context& ctx, const BatchOptions& batch, std::size_t limit, bool j
         enquiries.empty() ? std::vector<sPump>{}
                           : Pumps::GetAllDetails(std::vector<std::string>(types.begin(), types.end()),
                                                  std::vector<std::int32_t>(speeds.begin(), speeds.end()));
-    // Ratings are pure arithmetic and run on every core; the catalogue is read on this thread only.
+    // Ratings run on every core; a submersible pump's impeller-type filter reads its technical rows through
+    // the thread's own connection.
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t i; (i = next++) < enquiries.size();)
@@ -257,9 +251,6 @@ void RunBatch(Context& ctx, const BatchOptions& batch, std::size_t limit, bool j
     work();
     for (auto& t : threads) t.join();
     for (auto& e : enquiries) {
-        std::erase_if(e.found, [&e](const sSelectedPump& c) {
-            return !PumpSelector::PassesImpellerFilter(c.pump, e.selector, e.density);
-        });
         PumpSelector::Rank(e.found);
         if (e.found.size() > limit) e.found.resize(limit);
     }

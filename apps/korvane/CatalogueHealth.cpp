@@ -128,8 +128,7 @@ std::vector<std::string> Problems(const std::string& file) {
 }
 
 void RunCheck(const std::string& file, bool json) {
-    if (fs::is_directory(file)) throw UserError(Quoted(file) + " is a folder, not a catalogue file");
-    if (!fs::exists(file)) throw UserError("catalogue " + Quoted(file) + " not found");
+    CheckCatalogueFile(file, "");
     const std::vector<std::string> problems = Problems(file);
     if (json)
         std::cout << Json{{"catalogue", file}, {"problems", problems}}.dump(2) << '\n';
@@ -143,6 +142,15 @@ void RunCheck(const std::string& file, bool json) {
 }
 
 }  // namespace
+
+void CheckCatalogueFile(const std::string& path, const std::string& missingHint) {
+    const fs::file_status status = fs::status(path);
+    if (fs::is_directory(status)) throw UserError("catalogue " + Quoted(path) + " is a folder, not a catalogue file");
+    if (!fs::exists(status)) throw UserError("catalogue " + Quoted(path) + " not found" + missingHint);
+    if (!fs::is_regular_file(status))
+        throw UserError("catalogue " + Quoted(path) +
+                        " is not a regular file (a pipe, device or socket cannot be a catalogue)");
+}
 
 std::string CatalogueProblem(const DatabaseError& e) {
     const std::string file = Quoted(e.File());

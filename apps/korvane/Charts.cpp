@@ -24,14 +24,15 @@ namespace fs = std::filesystem;
 
 enum class Format { Png, Svg, Pdf };
 
-Format FormatOf(const std::string& path, bool pngOnly) {
+// The picture format an output name asks for; `allowPdf` is false for a chart that has no PDF form.
+Format FormatOf(const std::string& path, bool allowPdf) {
     if (path == "-") return Format::Png;  // standard output
     std::string ext = fs::path(path).extension().string();
     for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (ext == ".png") return Format::Png;
-    if (!pngOnly && ext == ".svg") return Format::Svg;
-    if (!pngOnly && ext == ".pdf") return Format::Pdf;
-    throw UserError("-o: '" + path + "' must end in " + (pngOnly ? ".png" : ".png, .svg or .pdf"));
+    if (ext == ".svg") return Format::Svg;
+    if (allowPdf && ext == ".pdf") return Format::Pdf;
+    throw UserError("-o: '" + path + "' must end in " + (allowPdf ? ".png, .svg or .pdf" : ".png or .svg"));
 }
 
 void Written(const std::string& path) {
@@ -55,7 +56,7 @@ void RunSheet(Context& ctx, const SheetArgs& a) {
     if (a.system.Given()) r.arrangement = a.system.Request();
     ChartService::Check(r);
     const std::string output = a.output.empty() ? a.name + ".png" : a.output;
-    FormatOf(output, false);
+    FormatOf(output, true);
     ctx.OpenCatalogue();
     std::vector<std::string> notes;
     {
@@ -80,7 +81,7 @@ void RunCoverage(Context& ctx, const CoverageArgs& a) {
     r.bLiteral = a.literal;
     ChartService::Check(r);
     const std::string output = a.output.empty() ? "coverage-" + a.type + ".png" : a.output;
-    if (FormatOf(output, false) == Format::Pdf) throw UserError("-o: '" + output + "' must end in .png or .svg");
+    FormatOf(output, false);
     ctx.OpenCatalogue();
     {
         Progress progress("drawing the coverage chart");
@@ -94,7 +95,7 @@ void RunCoverage(Context& ctx, const CoverageArgs& a) {
 // Draws a page of width x height on a PNG, SVG or PDF file, chosen by the file name.
 void WritePicture(const std::string& output, std::int32_t width, std::int32_t height,
                   const std::function<void(Graphics&)>& draw) {
-    FormatOf(output, false);
+    FormatOf(output, true);
     WriteAtomically(output, [&](const std::string& path) { ChartService::WritePage(path, width, height, draw); });
 }
 
@@ -243,7 +244,7 @@ void RunLabTest(const std::string& file, const std::string& outputOption, bool j
     const LabFile lab = LabReader(file).Read(ReadDataBaseFromExcell::ReadFileBytes(file));
     std::string output = outputOption;
     if (output.empty()) output = fs::path(file).filename().replace_extension(".png").string();
-    FormatOf(output, false);
+    FormatOf(output, true);
     if (output == "-" && json) throw UserError("-o -: the picture takes standard output; --json cannot share it");
     // With the picture on standard output the verdicts go to standard error.
     std::ostream& report = output == "-" ? std::cerr : std::cout;

@@ -35,9 +35,7 @@ std::string Context::OpenCatalogue() {
         throw UserError(
             "no catalogue chosen: pass --catalogue FILE, set KORVANE_CATALOGUE, or run 'korvane use FILE' "
             "(make a new one with 'korvane catalogue create FILE')");
-    if (fs::is_directory(path)) throw UserError("catalogue '" + path + "' is a folder, not a catalogue file");
-    if (!fs::is_regular_file(path))
-        throw UserError("catalogue '" + path + "' not found (make it with 'korvane catalogue create " + path + "')");
+    CheckCatalogueFile(path, " (make it with 'korvane catalogue create " + path + "')");
     SqlQuery::dataBaseName = path;
     // Any other file would fail later with the engine's words ("file is not a database", "no such table").
     bool catalogueFile = false;

@@ -17,8 +17,6 @@
 
 namespace korvane::cli {
 
-// The one line rate, select and sheet give when a rating rests on viscosity factors outside their range.
-
 // Global options and what the chosen command will do once parsing has finished.
 struct Context {
     std::string catalogue;         // --catalogue FILE
@@ -77,6 +75,11 @@ void ApplyMaxSize(const std::string& text);
 
 // The catalogue failure said plainly: locked, read-only, unreadable, not a database, damaged.
 std::string CatalogueProblem(const DatabaseError& e);
+
+// Fails with a user error unless `path` names a regular file: a folder, a missing name (`missingHint` is
+// added to that message) and a pipe or device, which the engine would wait on or take for an empty
+// database, are refused.
+void CheckCatalogueFile(const std::string& path, const std::string& missingHint);
 
 // Fails with a user error while another connection holds `file` locked, so that it is not replaced.
 void RefuseIfInUse(const std::string& file);

@@ -52,17 +52,11 @@ void AddDataSheetCommand(CLI::App& app, Context& ctx) {
         DocumentFile::PagePaths(a->output, 1);
         const bool single = !a->duty.flow.empty() || !a->duty.head.empty();
         if (!single) {
-            RefuseFolder(a->source);
-            if (!fs::is_regular_file(a->source))
-                throw UserError(a->source + ": no such project file (for one pump give --flow and --head)");
-            const sProject p = ProjectFile::Read(a->source);
+            const sProject p = LoadProject(a->source, "for one pump give --flow and --head");
             if (p.ProjectItems.empty()) throw UserError(a->source + ": the project has no items yet");
             std::vector<std::size_t> items;
             if (!a->item.empty()) {
-                const auto n = ParseInt(a->item, "--item");
-                if (n < 1 || static_cast<std::size_t>(n) > p.ProjectItems.size())
-                    throw UserError("--item: the project has " + Counted(p.ProjectItems.size(), "item"));
-                items.push_back(static_cast<std::size_t>(n - 1));
+                items.push_back(ItemIndex(p, a->item, "--item"));
             } else {
                 for (std::size_t i = 0; i < p.ProjectItems.size(); ++i) items.push_back(i);
             }

@@ -5,7 +5,6 @@
 
 #include "service/EnergyService.hpp"
 
-#include <fstream>
 #include <iostream>
 
 namespace korvane::cli {
@@ -36,12 +35,9 @@ std::vector<sLoadPoint> Profile(const EnergyArgs& a) {
         out.push_back(Step(text.substr(0, colon), text.substr(colon + 1), "--profile '" + text + "'"));
     }
     if (a.profileFile.empty()) return out;
-    RefuseFolder(a.profileFile);
-    std::ifstream in(a.profileFile);
-    if (!in) throw UserError(a.profileFile + ": cannot open the file");
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::vector<std::string> lines = ReadLines(a.profileFile);
+    for (std::size_t number = 1; number <= lines.size(); ++number) {
+        const std::string& line = lines[number - 1];
         const auto first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#') continue;
         if (number == 1 && std::isalpha(static_cast<unsigned char>(line[first]))) continue;

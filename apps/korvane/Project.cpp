@@ -8,7 +8,6 @@
 #include "service/ProjectService.hpp"
 
 #include <charconv>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -17,8 +16,6 @@ namespace korvane::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::vector<std::string> kTypes = {"OH1", "OH2", "OH3", "VS4", "SEW"};
 
 std::string Stored(double value) {
     return OfferService::Stored(static_cast<float>(value));
@@ -33,43 +30,34 @@ void Keep(const std::string& text, const std::string& option, Quantity quantity,
     if (!unit.empty()) unitField = unit;
 }
 
-sProject Load(const std::string& file) {
-    RefuseFolder(file);
-    if (!fs::exists(file))
-        throw UserError(file + ": no such project file (make one with 'korvane project new " + file + "')");
-    return ProjectFile::Read(file);
-}
-
 void Save(const std::string& file, const sProject& project) {
     WriteAtomically(file, [&project](const std::string& temp) { ProjectFile::Write(temp, project); });
-}
-
-std::size_t ItemIndex(const sProject& project, const std::string& text) {
-    const auto n = ParseInt(text, "N");
-    if (n < 1 || static_cast<std::size_t>(n) > project.ProjectItems.size())
-        throw UserError("N: the project has " + Counted(project.ProjectItems.size(), "item") + "; there is no item " +
-                        text);
-    return static_cast<std::size_t>(n - 1);
 }
 
 std::string MotorText(const sItemRating& r) {
     return r.Motor ? FormatFloat(r.Motor->KW) + " kW " + r.Motor->Frame : "-";
 }
 
-// Default units for new items: the seven-line file the user keeps (--units, else $KORVANE_UNITS), or the
-// built-in defaults.
-void LoadUnits(std::string file) {
-    DefaultUnits::Reset();
-    if (file.empty())
-        if (const char* env = std::getenv("KORVANE_UNITS"); env != nullptr) file = env;
-    if (file.empty()) return;
-    RefuseFolder(file);
-    // Reading a missing file would write a fresh one with the defaults: a typing mistake would go unnoticed.
-    if (!fs::is_regular_file(file)) throw UserError("default units: '" + file + "' not found");
-    DefaultUnits::LoadDefaultUnits(file);
+sProject Load(const std::string& file) {
+    return LoadProject(file, "make one with 'korvane project new " + file + "'");
 }
 
 }  // namespace
+
+sProject LoadProject(const std::string& file, const std::string& hint) {
+    RefuseFolder(file);
+    // Only a regular file is read: a pipe would wait for a writer and a device might never end.
+    if (!fs::is_regular_file(file)) throw UserError(file + ": no such project file (" + hint + ")");
+    return ProjectFile::Read(file);
+}
+
+std::size_t ItemIndex(const sProject& project, const std::string& text, const std::string& option) {
+    const auto n = ParseInt(text, option);
+    if (n < 1 || static_cast<std::size_t>(n) > project.ProjectItems.size())
+        throw UserError(option + ": the project has " + Counted(project.ProjectItems.size(), "item") +
+                        "; there is no item " + text);
+    return static_cast<std::size_t>(n - 1);
+}
 
 void ItemOptions::Add(CLI::App& cmd, bool selection) {
     cmd.add_option("--flow", flow, "rated flow")->required();
@@ -101,11 +89,12 @@ void ItemOptions::Add(CLI::App& cmd, bool selection) {
 }
 
 std::vector<std::string> ItemOptions::Types() const {
+    const auto& all = SelectService::PumpTypes();
     auto list = SplitList(types);
     for (const auto& t : list)
-        if (std::find(kTypes.begin(), kTypes.end(), t) == kTypes.end())
+        if (std::find(all.begin(), all.end(), t) == all.end())
             throw UserError("--types: unknown pump type '" + t + "' (use OH1, OH2, OH3, VS4, SEW)");
-    return list.empty() ? kTypes : list;
+    return list.empty() ? all : list;
 }
 
 void ItemOptions::Apply(sProjectItem& item) const {
@@ -126,8 +115,9 @@ void ItemOptions::Apply(sProjectItem& item) const {
     if (!speedList.empty()) {
         d.Speed.clear();
         for (const auto& s : speedList) {
-            if (ParseInt(s, "--speeds") <= 0) throw UserError("--speeds: a speed must be above 0");
-            d.Speed += (d.Speed.empty() ? "" : ",") + std::to_string(ParseInt(s, "--speeds"));
+            const auto speed = ParseInt(s, "--speeds");
+            if (speed <= 0) throw UserError("--speeds: a speed must be above 0");
+            d.Speed += (d.Speed.empty() ? "" : ",") + std::to_string(speed);
         }
     }
     auto& site = item.SiteConditions;
@@ -138,8 +128,9 @@ void ItemOptions::Apply(sProjectItem& item) const {
     auto& m = item.MotorData;
     m.AreaClassification = area;
     if (!derating.empty()) {
-        if (!(ParseNumber(derating, "--derating") > 0)) throw UserError("--derating: the factor must be above 0");
-        m.DeratingFactor = Stored(ParseNumber(derating, "--derating"));
+        const double factor = ParseNumber(derating, "--derating");
+        if (!(factor > 0)) throw UserError("--derating: the factor must be above 0");
+        m.DeratingFactor = Stored(factor);
     }
     if (!recommended.empty()) {
         const auto space = recommended.find(' ');
@@ -268,7 +259,7 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
             ->required();
         OnRun(*cmd, ctx, [file, n, assignments] {
             sProject p = Load(*file);
-            sProjectItem& it = p.ProjectItems[ItemIndex(p, *n)];
+            sProjectItem& it = p.ProjectItems[ItemIndex(p, *n, "N")];
             for (const auto& a : *assignments) {
                 const auto eq = a.find('=');
                 if (eq == std::string::npos) throw UserError("'" + a + "': expected FIELD=VALUE");
@@ -290,7 +281,7 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
         cmd->add_option("N", *n, "item number, from 1")->required();
         OnRun(*cmd, ctx, [file, n] {
             sProject p = Load(*file);
-            p.ProjectItems.erase(p.ProjectItems.begin() + static_cast<std::ptrdiff_t>(ItemIndex(p, *n)));
+            p.ProjectItems.erase(p.ProjectItems.begin() + static_cast<std::ptrdiff_t>(ItemIndex(p, *n, "N")));
             Save(*file, p);
             std::cout << "item " << *n << " removed; " << Counted(p.ProjectItems.size(), "item") << " left\n";
         });
@@ -310,7 +301,7 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
         OnRun(*cmd, ctx, [file, n, materials, spares] {
             if (materials->empty() && spares->empty()) throw UserError("give --materials TYPE, --spares TYPE or both");
             sProject p = Load(*file);
-            OfferService::ApplyPresets(p.ProjectItems[ItemIndex(p, *n)], *materials, *spares);
+            OfferService::ApplyPresets(p.ProjectItems[ItemIndex(p, *n, "N")], *materials, *spares);
             Save(*file, p);
             std::cout << "item " << *n << ": presets applied\n";
         });

@@ -25,6 +25,12 @@ struct ItemOptions {
     std::vector<std::string> Types() const;
 };
 
+// Reads a project file; a user error when there is none, `hint` saying what to do instead.
+sProject LoadProject(const std::string& file, const std::string& hint);
+
+// The 0-based index of the item numbered `text` from 1; `option` names the number in the error.
+std::size_t ItemIndex(const sProject& project, const std::string& text, const std::string& option);
+
 // Chooses the item's pump (the best candidate, or `pumpName`), sets its type and presets, and stores the
 // coupling size and motor data the sizing used. Returns the rating.
 sItemRating ChoosePump(Context& ctx, sProjectItem& item, const ItemOptions& options);

@@ -3,6 +3,7 @@
 #include "Support.hpp"
 
 #include "service/CatalogueService.hpp"
+#include "service/SelectService.hpp"
 
 #include <algorithm>
 #include <cfloat>
@@ -25,8 +26,6 @@ bool IsEmptySlot(const json& c) {
     }
     return true;
 }
-
-const std::set<std::string> kTypes = {"OH1", "OH2", "OH3", "VS4", "SEW"};
 
 // Walks the document and reports the first fault with the JSON path of the value.
 class Reader {
@@ -162,7 +161,7 @@ std::vector<sPump> ParsePumpFile(const std::string& text, const std::string& sou
         r.OnlyKeys(p, path, {"type", "model1", "model2", "suffix", "speed", "size1", "size2", "curves"});
         sPump pump;
         pump.type = r.Text(r.Member(p, path, "type"), path + ".type");
-        if (!kTypes.contains(pump.type))
+        if (const auto& all = SelectService::PumpTypes(); std::find(all.begin(), all.end(), pump.type) == all.end())
             r.Fail(path + ".type", "unknown pump type \"" + pump.type + "\" (use OH1, OH2, OH3, VS4 or SEW)");
         pump.model1 = r.Int(r.Member(p, path, "model1"), path + ".model1", 0);
         pump.model2 = r.Int(r.Member(p, path, "model2"), path + ".model2", 0);

@@ -31,9 +31,8 @@ void RunServe(Context& ctx, const ServeArgs& a) {
     if (options.port < 0 || options.port > 65535) throw UserError("--port: expected 0 to 65535 (0 for any free port)");
     options.threads = ParseInt(a.threads, "--threads");
     if (options.threads < 1 || options.threads > 256) throw UserError("--threads: expected 1 to 256");
-    // The page starts in the user's default units; the file is the settings' own (made with the defaults
-    // when missing).
-    if (!a.units.empty()) DefaultUnits::LoadDefaultUnits(a.units);
+    // The page starts in the user's default units.
+    if (!a.units.empty()) LoadUnits(a.units);
     // The server only reads: the catalogue is opened read-only before anything touches it.
     SqlQuery::bReadOnly = true;
     options.catalogue = ctx.OpenCatalogue();

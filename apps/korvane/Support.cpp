@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -161,6 +162,22 @@ std::string Counted(std::size_t count, const std::string& noun) {
 void RefuseFolder(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) throw UserError(path + ": a folder, not a file");
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+    RefuseFolder(path);
+    return TextFile::SplitLines(ReadDataBaseFromExcell::ReadFileBytes(path));
+}
+
+void LoadUnits(std::string file) {
+    DefaultUnits::Reset();
+    if (file.empty())
+        if (const char* env = std::getenv("KORVANE_UNITS"); env != nullptr) file = env;
+    if (file.empty()) return;
+    RefuseFolder(file);
+    // Reading a missing file would write a fresh one with the defaults: a typing mistake would go unnoticed.
+    if (!std::filesystem::is_regular_file(file)) throw UserError("default units: '" + file + "' not found");
+    DefaultUnits::LoadDefaultUnits(file);
 }
 
 std::vector<std::string> SplitList(std::string_view text) {

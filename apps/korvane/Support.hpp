@@ -44,6 +44,14 @@ std::string Counted(std::size_t count, const std::string& noun);
 // Fails with a user error when `path` names a folder: streams would open it and fail on the first read.
 void RefuseFolder(const std::string& path);
 
+// The lines of an input file read whole: a pipe, a device or a file above the input size limit is
+// refused at once rather than waited on or read without end.
+std::vector<std::string> ReadLines(const std::string& path);
+
+// Loads the user's default units: the seven-line file `file`, else $KORVANE_UNITS, else the built-in
+// defaults. A missing file is a user error, not a fresh file of defaults.
+void LoadUnits(std::string file);
+
 // Splits "a,b,c" at commas, trimming blanks; empty pieces are dropped.
 std::vector<std::string> SplitList(std::string_view text);
 

@@ -11,15 +11,14 @@ std::size_t Width(const std::string& s) {
     return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
-// A field quoted when it holds a comma, a quote or a line break, its quotes doubled.
+}  // namespace
+
 std::string CsvField(const std::string& s) {
     if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
     std::string out = "\"";
     for (char c : s) out += c == '"' ? std::string("\"\"") : std::string(1, c);
     return out + "\"";
 }
-
-}  // namespace
 
 TextTable::TextTable(std::vector<std::string> headers, std::vector<bool> rightAligned)
     : headers_(std::move(headers)), right_(std::move(rightAligned)) {

@@ -6,6 +6,9 @@
 
 namespace korvane::cli {
 
+// A CSV field, quoted when it holds a comma, a quote or a line break, its quotes doubled.
+std::string CsvField(const std::string& text);
+
 // A plain text table with aligned columns; rows may be printed in red on a terminal.
 class TextTable {
 public:

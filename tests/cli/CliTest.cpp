@@ -65,7 +65,15 @@ TEST_F(CliTest, UserErrorsExitWithOneClearLine) {
         {{"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "50", "-o", "nodir/s.png", "--catalogue", cat},
          "-o: the folder 'nodir' does not exist"},
         {{"coverage", "--type", "OH1", "--speeds", "2900", "-o", ".", "--catalogue", cat}, "must end in .png"},
+        {{"coverage", "--type", "OH1", "--speeds", "2900", "-o", "c.jpg", "--catalogue", cat},
+         "-o: 'c.jpg' must end in .png or .svg"},
+        {{"coverage", "--type", "OH1", "--speeds", "2900", "-o", "c.pdf", "--catalogue", cat},
+         "-o: 'c.pdf' must end in .png or .svg"},
+        {{"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "50", "-o", "s.jpg", "--catalogue", cat},
+         "-o: 's.jpg' must end in .png, .svg or .pdf"},
         {{"pumps", "export", "-o", "nodir/p.json", "--catalogue", cat}, "-o: the folder 'nodir' does not exist"},
+        // Without a catalogue a server that took the name would still stop, not wait for requests.
+        {{"serve", "--port", "0", "--units", "nosuch.cfg"}, "default units: 'nosuch.cfg' not found"},
     };
     for (const auto& c : cases) {
         const CliResult r = Run(c.args);
@@ -75,6 +83,7 @@ TEST_F(CliTest, UserErrorsExitWithOneClearLine) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_EQ(r.out, "");
     }
+    EXPECT_FALSE(fs::exists(dir.Path() / "nosuch.cfg"));
 }
 
 TEST_F(CliTest, HelpIsEverywhere) {

@@ -208,6 +208,42 @@ TEST_F(HardeningTest, ImportsRefuseWhatTheyCannotTakeAndKeepTheRows) {
     EXPECT_EQ(Rows(cat, "Couplings"), 0);
 }
 
+// A pipe would wait for a writer and /dev/zero never ends: each input file that is no regular file is
+// refused before it is opened.
+TEST_F(HardeningTest, InputFilesThatAreNoRegularFileAreRefusedAtOnce) {
+    const std::string cat = Demo();
+    MakeFifo("pipe");
+    const auto energy = [](const std::string& file) {
+        return std::vector<std::string>{"energy", "OH1-65-200-2900", "--flow", "100", "--head", "50", "--tariff",
+                                        "0.15",   "--profile-file",  file};
+    };
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"select", "--batch", "pipe"}, "'pipe': is not a regular file"},
+        {{"select", "--batch", "/dev/zero"}, "'/dev/zero': is not a regular file"},
+        {{"select", "--batch", "missing.csv"}, "'missing.csv': cannot be opened"},
+        {energy("pipe"), "'pipe': is not a regular file"},
+        {energy("/dev/zero"), "'/dev/zero': is not a regular file"},
+        {{"catalogue", "check", "pipe"}, "catalogue 'pipe' is not a regular file"},
+        {{"catalogue", "check", "/dev/null"}, "catalogue '/dev/null' is not a regular file"},
+        {{"catalogue", "check", "/dev/zero"}, "catalogue '/dev/zero' is not a regular file"},
+        {{"catalogue", "check", "."}, "catalogue '.' is a folder, not a catalogue file"},
+        {{"catalogue", "check", "missing.db"}, "catalogue 'missing.db' not found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--catalogue", cat});
+        ExpectUserError(Run(args), c.message);
+    }
+    for (const char* file : {"pipe", "/dev/null"})
+        ExpectUserError(Run({"pumps", "list", "--catalogue", file}),
+                        "catalogue '" + std::string(file) + "' is not a regular file");
+    EXPECT_TRUE(IsFifo("pipe"));
+}
+
 TEST_F(HardeningTest, CatalogueCheckListsEveryProblemAndAcceptsExtraIndexes) {
     const std::string cat = Demo();
     RawDb((dir.Path() / cat).string())

@@ -145,7 +145,12 @@ TEST_F(OfferCliTest, ThePumpFileAndTheItemsAreChecked) {
         {{"project", "item", "set", "p.kvp", "3", "ProcessData.FluidName=x"}, "there is no item 3"},
         {{"project", "item", "set", "p.kvp", "1", "ProcessData.Colour=x"}, "no such field of a project item"},
         {{"project", "item", "add", "p.kvp", "--flow", "1", "--head", "1", "--pump", "OH9-1-1-2900"}, "unknown pump"},
-        {{"project", "show", "missing.kvp"}, "no such project file"},
+        {{"project", "show", "missing.kvp"}, "missing.kvp: no such project file (make one with 'korvane project new"},
+        {{"project", "show", "/dev/zero"}, "/dev/zero: no such project file"},
+        {{"datasheet", "missing.kvp", "-o", "offer.pdf"},
+         "missing.kvp: no such project file (for one pump give --flow and --head)"},
+        {{"datasheet", "p.kvp", "--item", "3", "-o", "offer.pdf"},
+         "--item: the project has 2 items; there is no item 3"},
         {{"datasheet", "p.kvp", "-o", "offer.doc"}, "a document is written as .pdf, .png or .svg"},
     };
     for (const auto& c : cases) {
@@ -205,6 +210,14 @@ TEST_F(OfferCliTest, BatchSelectionEqualsSelectingEachRowAlone) {
     const std::string csv = Ok({"select", "--batch", "enquiries.csv", "--keep-going"});
     EXPECT_EQ(csv.rfind("line,rank,name,", 0), 0u);
     EXPECT_NE(csv.find("\n4,,,,,,,,,,,enquiries.csv line 4"), std::string::npos);
+
+    // A unit the header gets wrong fails the file on line 1, --keep-going or not: every row would fail alike.
+    WriteText(dir.Path() / "units.csv", "flow[xyz],head\n100,50\n");
+    const CliResult unit = Run({"select", "--batch", "units.csv", "--keep-going"});
+    EXPECT_EQ(unit.code, 1);
+    EXPECT_EQ(unit.out, "");
+    EXPECT_EQ(unit.err.rfind("korvane: units.csv line 1: 'flow[xyz]': unknown unit 'xyz' (use one of m3/h", 0), 0u)
+        << unit.err;
 }
 
 }  // namespace

@@ -127,6 +127,9 @@ TEST_F(PumpSelectorTest, SubmersiblePumpsNeedTheImpellerTypeOfTheirTechnicalRow)
         const bool withSew50 = std::find(names.begin(), names.end(), "SEW-50-160-2900") != names.end();
         EXPECT_EQ(withSew50, c.withSew50) << c.impellerType << " at " << c.density;
         EXPECT_EQ(names.size(), c.withSew50 ? 3u : 2u) << c.impellerType << " at " << c.density;
+        sSelectedPump candidate;
+        EXPECT_EQ(PumpSelector::RateCandidate(*Pumps::GetDetails("SEW-50-160-2900"), query, c.density, candidate),
+                  c.withSew50);
     }
 }
 
@@ -153,6 +156,13 @@ TEST_F(PumpSelectorTest, CandidatesSayWhenTheViscosityCorrectionIsOutOfRange) {
             EXPECT_EQ(c.bViscosityRange, viscosity >= 4000) << c.pump.GetPumpName();
             EXPECT_EQ(c.bViscosityRange, c.spec.DefectViscosityRange);
             EXPECT_TRUE(c.bRed || !c.bViscosityRange);
+            // A pump rated alone as a candidate is rated as the selection rated it.
+            sSelectedPump alone;
+            ASSERT_TRUE(PumpSelector::RateCandidate(c.pump, query, 1000, alone));
+            EXPECT_EQ(alone.value, c.value);
+            EXPECT_EQ(alone.bRed, c.bRed);
+            EXPECT_EQ(alone.bViscosityRange, c.bViscosityRange);
+            EXPECT_EQ(alone.spec.ImpSize, c.spec.ImpSize);
         }
     }
 }

@@ -136,14 +136,9 @@ std::vector<sSelectedPump> PumpSelector::SelectPumps(const sPumpSelector& select
         if (Maths::IsZeroArray(curves[0].Coeff) || Maths::IsZeroArray(curves[4].Coeff)) row.ReadAll();
         if (!row.Pump().IsInside(selector)) return;
         const sPump& pump = row.ReadAll();
-        if (!PassesImpellerFilter(pump, selector, Density)) return;
-        if (count % kBlock == 0) found.push_back(std::make_unique<sSelectedPump[]>(kBlock));
-        sSelectedPump& candidate = found.back()[count++ % kBlock];
-        candidate.spec = pump.GetPumpSpec(selector);
-        candidate.value = candidate.spec.value;
-        candidate.bRed = candidate.spec.bRed;
-        candidate.bViscosityRange = candidate.spec.DefectViscosityRange;
-        candidate.pump = pump;
+        if (count == found.size() * kBlock) found.push_back(std::make_unique<sSelectedPump[]>(kBlock));
+        if (!RateCandidate(pump, selector, Density, found.back()[count % kBlock])) return;
+        ++count;
         rows.push_back(row.Position());
     });
 
@@ -200,6 +195,18 @@ sOverlappingMinMax PumpSelector::GetOverlappingCurvesMinMax(const std::vector<st
         }
     });
     return range;
+}
+
+bool PumpSelector::RateCandidate(const sPump& pump, const sPumpSelector& selector, float Density,
+                                 sSelectedPump& candidate) {
+    const FactorScope scope;  // the filter's power and the rating share their factors
+    if (!PassesImpellerFilter(pump, selector, Density)) return false;
+    candidate.spec = pump.GetPumpSpec(selector);
+    candidate.value = candidate.spec.value;
+    candidate.bRed = candidate.spec.bRed;
+    candidate.bViscosityRange = candidate.spec.DefectViscosityRange;
+    candidate.pump = pump;
+    return true;
 }
 
 }  // namespace korvane

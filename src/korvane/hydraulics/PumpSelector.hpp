@@ -38,6 +38,12 @@ public:
     // Whether a submersible pump offers the query's impeller type ("All" for any), judged from its technical
     // row for the shaft power at the duty point; a pump without a readable row passes.
     static bool HasImpellerType(const sPump& pump, const sPumpSelector& selector, float Density);
+
+    // Rates a pump whose envelope holds the duty point as a candidate of the query, as a selection rates it:
+    // false, with `candidate` untouched, when the impeller-type filter passes it over (which reads the
+    // catalogue for a submersible pump). Density (kg/m3) serves that filter only.
+    static bool RateCandidate(const sPump& pump, const sPumpSelector& selector, float Density,
+                              sSelectedPump& candidate);
 };
 
 }  // namespace korvane
