@@ -10,6 +10,7 @@
 #include "korvane/Error.hpp"
 #include "korvane/render/CairoBitmap.hpp"
 #include "korvane/render/CairoGraphics.hpp"
+#include "korvane/render/detail/Base64.hpp"
 #include "korvane/render/detail/Usable.hpp"
 
 namespace korvane {
@@ -258,6 +259,23 @@ void SvgGraphics::DoSetClip(const Region& region) {
 
 std::int32_t SvgGraphics::DoMeasureText(const std::string& text, const Font& font) {
     return impl_->measure.MeasureText(text, font);
+}
+
+void SvgGraphics::DoDrawImage(const Bitmap& image, const RectangleF& box) {
+    const std::int32_t w = image.Width(), h = image.Height();
+    if (impl_->finished || !Drawable(box) || w <= 0 || h <= 0) return;
+    std::string png;
+    if (const auto* cairo = dynamic_cast<const CairoBitmap*>(&image)) {
+        png = cairo->PngBytes();
+    } else {
+        CairoBitmap copy(w, h, Colors::Transparent);
+        for (std::int32_t y = 0; y < h; ++y)
+            for (std::int32_t x = 0; x < w; ++x) copy.SetPixel(x, y, image.GetPixel(x, y));
+        png = copy.PngBytes();
+    }
+    impl_->body << "<image x=\"" << N(box.X) << "\" y=\"" << N(box.Y) << "\" width=\"" << N(box.Width) << "\" height=\""
+                << N(box.Height) << "\" preserveAspectRatio=\"none\" href=\"data:image/png;base64," << Base64(png)
+                << "\"/>\n";
 }
 
 }  // namespace korvane
