@@ -3,19 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "korvane/charts/detail/SheetLayout.hpp"
+
 namespace korvane {
 
 namespace {
 
-const Color kNavy = Color::FromRgb(0, 51, 102);
 const Color kRule = Color::FromRgb(170, 176, 186);
-const Color kShade = Color::FromRgb(232, 236, 242);
 const Color kLabelShade = Color::FromRgb(246, 247, 250);
 const Color kGrey = Color::FromRgb(80, 80, 80);
-
-Font Arial(double px, FontStyle style = FontStyle::Regular) {
-    return Font{"Arial", static_cast<float>(px), style, GraphicsUnit::Pixel};
-}
 
 struct Text {
     std::string line;
@@ -164,7 +160,7 @@ Block Section(Fitter& fit, const sDataSheetSection& section, float width) {
         b.Append(std::move(row), 0, y);
     };
     Block heading;
-    fit.Cell(heading, 0, width, 0, section.Heading, Arial(13 * s, FontStyle::Bold), kNavy, kShade);
+    fit.Cell(heading, 0, width, 0, section.Heading, Arial(13 * s, FontStyle::Bold), kSheetNavy, kSheetBand);
     heading.height = heading.cells.back().Height;
     add(std::move(heading));
 
@@ -177,7 +173,8 @@ Block Section(Fitter& fit, const sDataSheetSection& section, float width) {
         widths[0] = width - unit * static_cast<float>(n - 1);
         std::vector<Row::Spec> titles;
         for (std::size_t i = 0; i < n; ++i)
-            titles.push_back({section.Columns[i], Arial(10.5 * s, FontStyle::Bold), kNavy, kLabelShade, widths[i]});
+            titles.push_back(
+                {section.Columns[i], Arial(10.5 * s, FontStyle::Bold), kSheetNavy, kLabelShade, widths[i]});
         add(Row::Make(fit, titles));
         for (const auto& r : section.Rows) {
             std::vector<Row::Spec> cells;
@@ -221,8 +218,8 @@ Page Lay(Graphics& g, const sDataSheet& sheet, std::int32_t width) {
         const float half = inner / 2;
         const Font title = Arial(20 * s, FontStyle::Bold);
         const Font sub = Arial(14 * s, FontStyle::Bold);
-        const float th = fit.Cell(band, 0, half, h, sheet.Title, title, Colors::White, kNavy);
-        const float sh = fit.Cell(band, half, half, h, sheet.Subtitle, sub, Colors::White, kNavy);
+        const float th = fit.Cell(band, 0, half, h, sheet.Title, title, Colors::White, kSheetNavy);
+        const float sh = fit.Cell(band, half, half, h, sheet.Subtitle, sub, Colors::White, kSheetNavy);
         const float height = std::max(th, sh);
         for (auto& c : band.cells) c.Height = height;
         for (auto& f : band.fills) f.rect.Height = height;
