@@ -31,7 +31,7 @@ void sPump::DrawRatedCurves(Graphics& g, std::int32_t W, std::int32_t H, const s
     const float viscosity = selector.viscosity;
 
     // 1. Ranges; a duty point that no impeller reaches widens them so that it shows.
-    const sAxis flow = AxisRules::Flow(AxisRules::FlowTop(*this, selector));
+    const sAxis flow = AxisRules::Flow(*this, selector);
     float headTop = c0.ConvertToViscosH(selector, 0);
     float headBottom = c4.ConvertToViscosH(selector, 4);
     if (!HasTrimmedImpeller(selector)) {

@@ -142,7 +142,7 @@ void DrawLegend(Graphics& g, const SheetLayout& lay, std::int32_t width, float t
         });
     if (isoEfficiency)
         item("Equal efficiency", [&](float lx, float ly) {
-            g.DrawLine(Pen{IsoEfficiency::LineColor(), static_cast<float>(1.2 * lay.plotW / 532.0)}, PointF{lx, ly},
+            g.DrawLine(PanelLayout::PenOf(IsoEfficiency::LineColor(), lay.plotW, 1.2), PointF{lx, ly},
                        PointF{lx + sample, ly});
         });
 }
