@@ -174,8 +174,9 @@ void DrawPage(Graphics& g, const sPump& pump, const sPumpSelector& selector, flo
                                    : "water";
     float top = lay.margin + lay.titleH + static_cast<float>(10 * lay.s);
 
+    const sPumpSpec spec = pump.GetPumpSpec(selector);
     std::string headNote = liquid;
-    if (pump.GetPumpSpec(selector).DefectViscosityRange)
+    if (spec.DefectViscosityRange)
         headNote = "viscosity correction for " + Number(selector.viscosity, 2) + " cSt outside the method's range";
     if (const std::string outside = CurveSheetPage::OutsideNote(pump, selector); !outside.empty())
         headNote += "; duty point " + outside + (pump.HasTrimmedImpeller(selector) ? "" : ": no rated curve");
@@ -223,7 +224,7 @@ void DrawPage(Graphics& g, const sPump& pump, const sPumpSelector& selector, flo
         pump.DrawPower(panel, lay.plotW, lay.smallH, selector, Density, options.bStandardCurves, options.bRated,
                        options.bInner, options.bImpSize);
         // The power panel stays empty without a rating or power data; say why.
-        if (pump.GetPumpSpec(selector).BEP == 0 || pump.GetMaxPowerRated(selector.viscosity, Density) == 0)
+        if (spec.BEP == 0 || pump.GetMaxPowerRated(selector.viscosity, Density) == 0)
             PanelNote(panel, lay, lay.smallH, "No shaft power for this duty point");
     }
     g.SetClip(Region{RectangleF{0, 0, static_cast<float>(Width), pageH}});
