@@ -90,6 +90,35 @@ TEST(CurveSheetPage, SaysWhenTheViscosityCorrectionIsOutOfRange) {
     EXPECT_TRUE(HasText(g, "viscosity correction for 4000 cSt outside the method's range"));
 }
 
+TEST(CurveSheetPage, ALongHeadNoteStaysOnOneLineInItsBand) {
+    sPumpSelector thick = Duty(500, 50);
+    thick.bViscosity = true;
+    thick.viscosity = 4000;
+    // Wider characters make the note first take the band beside the caption, then a smaller type, then a
+    // shortened text.
+    for (const float charWidth : {0.45f, 0.6f, 0.9f}) {
+        SCOPED_TRACE(charWidth);
+        RecordingGraphics g(charWidth);
+        CurveSheetPage::Draw(g, test::ExamplePump(), thick, 1000);
+        const RecordedCall* caption = nullptr;
+        const RecordedCall* note = nullptr;
+        for (const auto& c : g.Calls())
+            if (c.Op == GraphicsOp::DrawStringInBox && c.Text == "Head")
+                caption = &c;
+            else if (c.Op == GraphicsOp::DrawStringInBox && c.Text.starts_with("viscosity correction"))
+                note = &c;
+        ASSERT_NE(caption, nullptr);
+        ASSERT_NE(note, nullptr);
+        RecordingGraphics measure(charWidth);
+        EXPECT_LE(measure.MeasureText(note->Text, note->font), note->Rect.Width) << note->Text;
+        EXPECT_GE(note->Rect.X, caption->Rect.X + static_cast<float>(measure.MeasureText("Head", caption->font)));
+        EXPECT_LE(note->Rect.X + note->Rect.Width, 900.0f - 24);
+        EXPECT_LE(note->font.Size, 12.0f);
+        EXPECT_GE(note->font.Size, 9.0f);
+        EXPECT_EQ(note->Text.ends_with("…"), charWidth > 0.8f);
+    }
+}
+
 TEST(CurveSheetPage, ASubmersiblePumpHasNoNPSHPanel) {
     sPump pump = test::ExamplePump();
     pump.type = "SEW";

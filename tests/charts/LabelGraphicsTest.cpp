@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "korvane/charts/LabelGraphics.hpp"
+#include "korvane/render/MemoryBitmap.hpp"
 #include "korvane/render/RecordingGraphics.hpp"
 
 namespace korvane {
@@ -95,6 +96,29 @@ TEST(LabelGraphics, AMovedLabelKeepsItsSideOfTheCurveWhenTheNearestFreeSpotIsAcr
     EXPECT_EQ(Where(texts[0]).Y, 203);
     EXPECT_GT(Where(texts[1]).Y, 200) << "moved across the curve";
     EXPECT_FALSE(Overlap(Where(texts[0]), Where(texts[1])));
+}
+
+TEST(LabelGraphics, APictureGoesThroughWholeAndLabelsKeepOffIt) {
+    MemoryBitmap logo(20, 10, Colors::White);
+    RecordingGraphics inner;
+    const RectangleF picture{195, 185, 80, 40};
+    {
+        LabelGraphics g(inner);
+        std::vector<PointF> curve;
+        for (int x = 0; x <= 400; x += 4) curve.push_back(PointF{static_cast<float>(x), 200});
+        g.DrawCurve(Pen{Colors::Black, 2}, curve);
+        g.DrawImage(logo, picture);
+        Boxed(g, "Ø 202", 200, 203);
+        g.Flush();
+    }
+    const auto images = inner.CallsOf(GraphicsOp::DrawImage);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].Rect, picture);
+    // A white picture is not a label box: no white rectangle stands for it.
+    EXPECT_EQ(inner.CallsOf(GraphicsOp::FillRectangle).size(), 1u);
+    const auto texts = Texts(inner);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_FALSE(Overlap(Where(texts[0]), picture));
 }
 
 TEST(LabelGraphics, AMovedLabelStaysInItsFrameAndOneWithNoFreeSpotIsLeftOut) {

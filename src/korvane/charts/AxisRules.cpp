@@ -16,6 +16,10 @@ sAxis AxisRules::Flow(double qTop) {
     return a;
 }
 
+sAxis AxisRules::Flow(const sPump& pump, const sPumpSelector& selector) {
+    return Flow(FlowTop(pump, selector));
+}
+
 double AxisRules::FlowTop(const sPump& pump, const sPumpSelector& selector) {
     const auto end = [&](std::int32_t i) {
         return pump.pumpCurves[static_cast<std::size_t>(i)].ConvertToViscosQ(selector, 4);

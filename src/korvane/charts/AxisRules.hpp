@@ -25,6 +25,8 @@ public:
     // Largest flow the panels of a pump's sheet show, m3/h: the end of its largest or smallest curve for
     // the selector's liquid, or the duty flow when the duty point lies outside the curves, so that it shows.
     static double FlowTop(const sPump& pump, const sPumpSelector& selector);
+    // The flow axis of a pump's sheet: Flow of FlowTop.
+    static sAxis Flow(const sPump& pump, const sPumpSelector& selector);
     // Value axis for the data's extremes with the given divisor of the span.
     static sAxis Value(double top, double bottom, double divisor);
     // Spans below this are flat: their steps could not be told apart in labels of two decimals.

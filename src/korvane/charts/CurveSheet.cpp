@@ -31,10 +31,11 @@ void sPump::DrawRatedCurves(Graphics& g, std::int32_t W, std::int32_t H, const s
     const float viscosity = selector.viscosity;
 
     // 1. Ranges; a duty point that no impeller reaches widens them so that it shows.
-    const sAxis flow = AxisRules::Flow(AxisRules::FlowTop(*this, selector));
+    const bool trimmed = HasTrimmedImpeller(selector);
+    const sAxis flow = AxisRules::Flow(*this, selector);
     float headTop = c0.ConvertToViscosH(selector, 0);
     float headBottom = c4.ConvertToViscosH(selector, 4);
-    if (!HasTrimmedImpeller(selector)) {
+    if (!trimmed) {
         headTop = std::max(headTop, selector.H);
         headBottom = std::min(headBottom, selector.H);
     }
@@ -108,8 +109,8 @@ void sPump::DrawRatedCurves(Graphics& g, std::int32_t W, std::int32_t H, const s
 
     // 5. Rated curve and duty point. Beyond the largest or below the smallest impeller no trimmed
     // impeller exists: the duty point is shown alone.
-    if (bRated && !HasTrimmedImpeller(selector)) DrawSpot(g, PanelLayout::PenOf(kDarkGreen, W, 2), W, H, selector);
-    if (bRated && HasTrimmedImpeller(selector)) {
+    if (bRated && !trimmed) DrawSpot(g, PanelLayout::PenOf(kDarkGreen, W, 2), W, H, selector);
+    if (bRated && trimmed) {
         const sPumpSpec spec = GetPumpSpec(selector);
         std::vector<PointF> marks;
         for (std::int32_t k = 0; k <= 4; ++k) {

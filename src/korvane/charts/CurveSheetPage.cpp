@@ -10,6 +10,7 @@
 #include "korvane/charts/LabelGraphics.hpp"
 #include "korvane/charts/OffsetGraphics.hpp"
 #include "korvane/charts/PanelLayout.hpp"
+#include "korvane/charts/detail/SheetLayout.hpp"
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 
@@ -17,48 +18,7 @@ namespace korvane {
 
 namespace {
 
-const Color kNavy = Color::FromRgb(0, 51, 102);
 const Color kRule = Color::FromRgb(190, 190, 190);
-const Color kBand = Color::FromRgb(232, 236, 242);
-const Color kLabelGrey = Color::FromRgb(90, 90, 90);
-
-// Everything a page places, from its width.
-struct Layout {
-    double s = 1;             // page width / 900
-    float margin = 0;         // page margin, px
-    std::int32_t plotW = 0;   // plot width shared by the three panels, px
-    std::int32_t headH = 0;   // plot height of the head panel, px
-    std::int32_t smallH = 0;  // plot height of the NPSH and power panels, px
-    float titleH = 0;         // title block height, px
-    float bandH = 0;          // caption band above each panel, px
-
-    explicit Layout(std::int32_t width) {
-        s = width / 900.0;
-        margin = static_cast<float>(std::round(24 * s));
-        // A panel needs 35/532 of its plot width left of the plot and about 75/532 right of it.
-        plotW = static_cast<std::int32_t>((width - 2 * margin) / (1 + 110.0 / 532.0));
-        headH = static_cast<std::int32_t>(std::lround(plotW * 283.0 / 532.0));
-        // The smaller panels keep their text at 0.7 of the head panel's size.
-        smallH = static_cast<std::int32_t>(std::ceil(plotW * 0.7 * 283.0 / 532.0)) + 1;
-        titleH = static_cast<float>(std::round(150 * s));
-        bandH = static_cast<float>(std::round(22 * s));
-    }
-    // room above a plot for the gallon scales, px
-    float Above(std::int32_t h) const { return static_cast<float>(40.0 * h / 283.0 + 8 * s); }
-    // room below a plot for the flow labels and title, px
-    float Below(std::int32_t h) const {
-        return static_cast<float>(18.0 * h / 283.0 + 12.0 * plotW / 532.0 * 1.3 + 10 * s);
-    }
-    float Block(std::int32_t h) const { return bandH + Above(h) + static_cast<float>(h) + Below(h); }
-    float LegendH() const { return static_cast<float>(std::round(26 * s)); }
-    float Height() const {
-        return static_cast<float>(2 * margin + titleH + 10 * s + Block(headH) + 2 * Block(smallH) + LegendH());
-    }
-};
-
-Font Arial(double px, FontStyle style) {
-    return Font{"Arial", static_cast<float>(px), style, GraphicsUnit::Pixel};
-}
 
 std::string Number(float v, std::int32_t decimals) {
     return Maths::FormatedString(v, decimals);
@@ -70,14 +30,14 @@ bool HasNPSHRequirement(const sPump& pump) {
 }
 
 // A line of grey text across the middle of a panel of plot plotW x plotH px.
-void PanelNote(Graphics& panel, const Layout& lay, std::int32_t plotH, const std::string& note) {
+void PanelNote(Graphics& panel, const SheetLayout& lay, std::int32_t plotH, const std::string& note) {
     const Font font = Arial(14 * lay.s, FontStyle::Regular);
-    panel.DrawString(note, font, SolidBrush{kLabelGrey},
+    panel.DrawString(note, font, SolidBrush{kSheetLabelGrey},
                      static_cast<float>((lay.plotW * (1 + 35.0 / 532.0) - panel.MeasureText(note, font)) / 2),
                      static_cast<float>(plotH / 2));
 }
 
-void DrawTitleBlock(Graphics& g, const Layout& lay, std::int32_t width, const sPump& pump,
+void DrawTitleBlock(Graphics& g, const SheetLayout& lay, std::int32_t width, const sPump& pump,
                     const sPumpSelector& selector, float Density, const std::string& heading) {
     const float x = lay.margin;
     const float y = lay.margin;
@@ -85,7 +45,7 @@ void DrawTitleBlock(Graphics& g, const Layout& lay, std::int32_t width, const sP
     const float headerH = static_cast<float>(std::round(34 * lay.s));
     const double s = lay.s;
 
-    g.FillRectangle(SolidBrush{kNavy}, x, y, w, headerH);
+    g.FillRectangle(SolidBrush{kSheetNavy}, x, y, w, headerH);
     const Font big = Arial(18 * s, FontStyle::Bold);
     const float textTop = static_cast<float>(y + (headerH - 18 * s * 1.15) / 2);
     g.DrawString(heading, big, SolidBrush{Colors::White},
@@ -129,40 +89,22 @@ void DrawTitleBlock(Graphics& g, const Layout& lay, std::int32_t width, const sP
             const float ry = bodyTop + rowH * static_cast<float>(r);
             if (r % 2 == 1) g.FillRectangle(SolidBrush{Color::FromRgb(246, 247, 250)}, cx, ry, colW, rowH);
             const float ty = static_cast<float>(ry + (rowH - 13 * s * 1.15) / 2);
-            g.DrawString(rows[r].first, label, SolidBrush{kLabelGrey},
+            g.DrawString(rows[r].first, label, SolidBrush{kSheetLabelGrey},
                          RectangleF{cx + static_cast<float>(12 * s), ty, colW * 0.45f, rowH});
             g.DrawString(rows[r].second, value, SolidBrush{Colors::Black},
                          RectangleF{cx + colW * 0.42f, ty, colW * 0.55f, rowH});
             if (r > 0) g.DrawLine(rule, PointF{cx, ry}, PointF{cx + colW, ry});
         }
     }
-    const Pen frame{kNavy, static_cast<float>(std::max(1.0, 1.5 * s))};
+    const Pen frame{kSheetNavy, static_cast<float>(std::max(1.0, 1.5 * s))};
     g.DrawLine(rule, PointF{x + colW, bodyTop}, PointF{x + colW, y + lay.titleH});
     g.DrawLine(frame, PointF{x, y}, PointF{x, y + lay.titleH});
     g.DrawLine(frame, PointF{x + w, y}, PointF{x + w, y + lay.titleH});
     g.DrawLine(frame, PointF{x, y + lay.titleH}, PointF{x + w, y + lay.titleH});
 }
 
-// A caption band across the page above a panel; returns the band's bottom.
-float DrawBand(Graphics& g, const Layout& lay, std::int32_t width, float top, const std::string& caption,
-               const std::string& note) {
-    const float x = lay.margin;
-    const float w = static_cast<float>(width) - 2 * lay.margin;
-    g.FillRectangle(SolidBrush{kBand}, x, top, w, lay.bandH);
-    g.FillRectangle(SolidBrush{kNavy}, x, top, static_cast<float>(4 * lay.s), lay.bandH);
-    const double px = 13 * lay.s;
-    const float ty = static_cast<float>(top + (lay.bandH - px * 1.15) / 2);
-    g.DrawString(caption, Arial(px, FontStyle::Bold), SolidBrush{kNavy},
-                 RectangleF{x + static_cast<float>(12 * lay.s), ty, w / 2, lay.bandH});
-    if (!note.empty())
-        g.DrawString(note, Arial(12 * lay.s, FontStyle::Regular), SolidBrush{kLabelGrey},
-                     RectangleF{x + w / 2, ty, w / 2 - static_cast<float>(10 * lay.s), lay.bandH},
-                     StringFormat{StringAlignment::Far});
-    return top + lay.bandH;
-}
-
 // A key to the line styles across the foot of the page.
-void DrawLegend(Graphics& g, const Layout& lay, std::int32_t width, float top, bool viscous, bool isoEfficiency) {
+void DrawLegend(Graphics& g, const SheetLayout& lay, std::int32_t width, float top, bool viscous, bool isoEfficiency) {
     const double s = lay.s;
     const float x0 = lay.margin;
     const float w = static_cast<float>(width) - 2 * lay.margin;
@@ -175,7 +117,7 @@ void DrawLegend(Graphics& g, const Layout& lay, std::int32_t width, float top, b
     auto item = [&](const std::string& text, auto&& drawSample) {
         drawSample(x, mid);
         x += sample + static_cast<float>(6 * s);
-        g.DrawString(text, font, SolidBrush{kLabelGrey}, x, textTop);
+        g.DrawString(text, font, SolidBrush{kSheetLabelGrey}, x, textTop);
         x += static_cast<float>(g.MeasureText(text, font) + 24 * s);
     };
     const float lineW = static_cast<float>(2.0 * lay.plotW / 532.0);
@@ -200,7 +142,7 @@ void DrawLegend(Graphics& g, const Layout& lay, std::int32_t width, float top, b
         });
     if (isoEfficiency)
         item("Equal efficiency", [&](float lx, float ly) {
-            g.DrawLine(Pen{IsoEfficiency::LineColor(), static_cast<float>(1.2 * lay.plotW / 532.0)}, PointF{lx, ly},
+            g.DrawLine(PanelLayout::PenOf(IsoEfficiency::LineColor(), lay.plotW, 1.2), PointF{lx, ly},
                        PointF{lx + sample, ly});
         });
 }
@@ -222,7 +164,7 @@ std::map<std::string, std::string> DiameterTexts(const sPump& pump, const sPumpS
 
 void DrawPage(Graphics& g, const sPump& pump, const sPumpSelector& selector, float Density, std::int32_t Width,
               const sCurveSheetOptions& options, LabelGraphics* layer) {
-    const Layout lay(Width);
+    const SheetLayout lay(Width);
     const float pageH = static_cast<float>(CurveSheetPage::PageHeight(Width));
     g.FillRectangle(SolidBrush{Colors::White}, 0, 0, static_cast<float>(Width), pageH);
     DrawTitleBlock(g, lay, Width, pump, selector, Density, options.Heading);
@@ -232,8 +174,9 @@ void DrawPage(Graphics& g, const sPump& pump, const sPumpSelector& selector, flo
                                    : "water";
     float top = lay.margin + lay.titleH + static_cast<float>(10 * lay.s);
 
+    const sPumpSpec spec = pump.GetPumpSpec(selector);
     std::string headNote = liquid;
-    if (pump.GetPumpSpec(selector).DefectViscosityRange)
+    if (spec.DefectViscosityRange)
         headNote = "viscosity correction for " + Number(selector.viscosity, 2) + " cSt outside the method's range";
     if (const std::string outside = CurveSheetPage::OutsideNote(pump, selector); !outside.empty())
         headNote += "; duty point " + outside + (pump.HasTrimmedImpeller(selector) ? "" : ": no rated curve");
@@ -281,7 +224,7 @@ void DrawPage(Graphics& g, const sPump& pump, const sPumpSelector& selector, flo
         pump.DrawPower(panel, lay.plotW, lay.smallH, selector, Density, options.bStandardCurves, options.bRated,
                        options.bInner, options.bImpSize);
         // The power panel stays empty without a rating or power data; say why.
-        if (pump.GetPumpSpec(selector).BEP == 0 || pump.GetMaxPowerRated(selector.viscosity, Density) == 0)
+        if (spec.BEP == 0 || pump.GetMaxPowerRated(selector.viscosity, Density) == 0)
             PanelNote(panel, lay, lay.smallH, "No shaft power for this duty point");
     }
     g.SetClip(Region{RectangleF{0, 0, static_cast<float>(Width), pageH}});
@@ -302,7 +245,7 @@ std::string CurveSheetPage::OutsideNote(const sPump& pump, const sPumpSelector& 
 }
 
 std::int32_t CurveSheetPage::PageHeight(std::int32_t Width) {
-    return static_cast<std::int32_t>(std::ceil(Layout(Width).Height()));
+    return static_cast<std::int32_t>(std::ceil(SheetLayout(Width).Height()));
 }
 
 void CurveSheetPage::Draw(Graphics& g, const sPump& pump, const sPumpSelector& selector, float Density,

@@ -3,19 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "korvane/charts/detail/SheetLayout.hpp"
+
 namespace korvane {
 
 namespace {
 
-const Color kNavy = Color::FromRgb(0, 51, 102);
 const Color kRule = Color::FromRgb(170, 176, 186);
-const Color kShade = Color::FromRgb(232, 236, 242);
 const Color kLabelShade = Color::FromRgb(246, 247, 250);
 const Color kGrey = Color::FromRgb(80, 80, 80);
-
-Font Arial(double px, FontStyle style = FontStyle::Regular) {
-    return Font{"Arial", static_cast<float>(px), style, GraphicsUnit::Pixel};
-}
 
 struct Text {
     std::string line;
@@ -126,7 +122,7 @@ private:
     double s_;
 };
 
-// Cells of one row side by side; every cell of the row takes the height of the tallest.
+// Cells of one row side by side; every cell of the row takes the height of the tallest, at least minHeight.
 struct Row {
     struct Spec {
         std::string text;
@@ -135,13 +131,13 @@ struct Row {
         std::optional<Color> shade;
         float width;
     };
-    static Block Make(Fitter& fit, const std::vector<Spec>& specs) {
+    static Block Make(Fitter& fit, const std::vector<Spec>& specs, float minHeight = 0) {
         Block b;
         float x = 0, height = 0;
         std::vector<Block> parts;
         for (const auto& s : specs) {
             Block part;
-            height = std::max(height, fit.Cell(part, x, s.width, 0, s.text, s.font, s.color, s.shade));
+            height = std::max(height, fit.Cell(part, x, s.width, minHeight, s.text, s.font, s.color, s.shade));
             parts.push_back(std::move(part));
             x += s.width;
         }
@@ -163,10 +159,7 @@ Block Section(Fitter& fit, const sDataSheetSection& section, float width) {
         b.height += row.height;
         b.Append(std::move(row), 0, y);
     };
-    Block heading;
-    fit.Cell(heading, 0, width, 0, section.Heading, Arial(13 * s, FontStyle::Bold), kNavy, kShade);
-    heading.height = heading.cells.back().Height;
-    add(std::move(heading));
+    add(Row::Make(fit, {{section.Heading, Arial(13 * s, FontStyle::Bold), kSheetNavy, kSheetBand, width}}));
 
     const Font body = Arial(11 * s);
     if (!section.Columns.empty()) {
@@ -177,7 +170,8 @@ Block Section(Fitter& fit, const sDataSheetSection& section, float width) {
         widths[0] = width - unit * static_cast<float>(n - 1);
         std::vector<Row::Spec> titles;
         for (std::size_t i = 0; i < n; ++i)
-            titles.push_back({section.Columns[i], Arial(10.5 * s, FontStyle::Bold), kNavy, kLabelShade, widths[i]});
+            titles.push_back(
+                {section.Columns[i], Arial(10.5 * s, FontStyle::Bold), kSheetNavy, kLabelShade, widths[i]});
         add(Row::Make(fit, titles));
         for (const auto& r : section.Rows) {
             std::vector<Row::Spec> cells;
@@ -216,16 +210,12 @@ Page Lay(Graphics& g, const sDataSheet& sheet, std::int32_t width) {
 
     // Header band: the title left, the subtitle right, each in its half.
     {
-        Block band;
-        const float h = static_cast<float>(std::round(40 * s));
         const float half = inner / 2;
-        const Font title = Arial(20 * s, FontStyle::Bold);
-        const Font sub = Arial(14 * s, FontStyle::Bold);
-        const float th = fit.Cell(band, 0, half, h, sheet.Title, title, Colors::White, kNavy);
-        const float sh = fit.Cell(band, half, half, h, sheet.Subtitle, sub, Colors::White, kNavy);
-        const float height = std::max(th, sh);
-        for (auto& c : band.cells) c.Height = height;
-        for (auto& f : band.fills) f.rect.Height = height;
+        Block band = Row::Make(fit,
+                               {{sheet.Title, Arial(20 * s, FontStyle::Bold), Colors::White, kSheetNavy, half},
+                                {sheet.Subtitle, Arial(14 * s, FontStyle::Bold), Colors::White, kSheetNavy, half}},
+                               static_cast<float>(std::round(40 * s)));
+        const float height = band.height;
         b.Append(std::move(band), margin, y);
         y += height;
     }

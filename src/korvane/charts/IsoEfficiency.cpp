@@ -56,24 +56,9 @@ std::optional<float> Crossing(const Sampled& s, float level, int step) {
     return std::nullopt;
 }
 
-}  // namespace
-
-std::vector<float> IsoEfficiency::Levels(float best) {
-    std::vector<float> levels;
-    if (!(best > 2)) return levels;
-    const float top = static_cast<float>(2 * std::floor((best - 1) / 2));
-    for (float e : {top, top - 2})
-        if (e > 0) levels.push_back(e);
-    // At most five steps of 5 reach best - 25; the bound stops a best so large (or infinite) that
-    // subtracting 5 no longer changes it.
-    for (float e = 5 * std::ceil((top - 2) / 5 - 1); e >= best - 25 && e > 0 && levels.size() < 8; e -= 5)
-        levels.push_back(e);
-    return levels;
-}
-
-std::vector<std::vector<PointF>> IsoEfficiency::Contours(const sPump& pump, const sPumpSelector& selector,
-                                                         std::int32_t Width, const std::vector<float>& levels) {
-    const std::vector<Sampled> curves = Sample(pump, selector);
+// The contour of each level through the sampled curves, in panel pixels.
+std::vector<std::vector<PointF>> ContoursOf(const std::vector<Sampled>& curves, std::int32_t Width,
+                                            const std::vector<float>& levels) {
     const float L = PanelLayout::Margin(Width);
     std::vector<std::vector<PointF>> contours;
     for (const float level : levels) {
@@ -105,12 +90,33 @@ std::vector<std::vector<PointF>> IsoEfficiency::Contours(const sPump& pump, cons
     return contours;
 }
 
+}  // namespace
+
+std::vector<float> IsoEfficiency::Levels(float best) {
+    std::vector<float> levels;
+    if (!(best > 2)) return levels;
+    const float top = static_cast<float>(2 * std::floor((best - 1) / 2));
+    for (float e : {top, top - 2})
+        if (e > 0) levels.push_back(e);
+    // At most five steps of 5 reach best - 25; the bound stops a best so large (or infinite) that
+    // subtracting 5 no longer changes it.
+    for (float e = 5 * std::ceil((top - 2) / 5 - 1); e >= best - 25 && e > 0 && levels.size() < 8; e -= 5)
+        levels.push_back(e);
+    return levels;
+}
+
+std::vector<std::vector<PointF>> IsoEfficiency::Contours(const sPump& pump, const sPumpSelector& selector,
+                                                         std::int32_t Width, const std::vector<float>& levels) {
+    return ContoursOf(Sample(pump, selector), Width, levels);
+}
+
 void IsoEfficiency::Draw(Graphics& g, const sPump& pump, const sPumpSelector& selector, std::int32_t Width,
                          std::int32_t Height) {
+    const std::vector<Sampled> curves = Sample(pump, selector);
     float best = 0;
-    for (const Sampled& s : Sample(pump, selector)) best = std::max(best, s.eta[s.peak]);
+    for (const Sampled& s : curves) best = std::max(best, s.eta[s.peak]);
     const std::vector<float> levels = Levels(best);
-    const auto contours = Contours(pump, selector, Width, levels);
+    const auto contours = ContoursOf(curves, Width, levels);
     const Pen pen = PanelLayout::PenOf(IsoEfficiency::LineColor(), Width, 1.2);
     const Font font = PanelLayout::Bold(Width, 10);
     for (std::size_t i = 0; i < contours.size(); ++i) {

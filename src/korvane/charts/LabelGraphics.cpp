@@ -240,6 +240,13 @@ void LabelGraphics::DoSetClip(const Region& region) {
     inner_.SetClip(region);
 }
 
+// A picture goes through whole, and labels keep off it like off a mark.
+void LabelGraphics::DoDrawImage(const Bitmap& image, const RectangleF& box) {
+    ReleasePending();
+    inner_.DrawImage(image, box);
+    marks_.push_back(box);
+}
+
 std::int32_t LabelGraphics::DoMeasureText(const std::string& text, const Font& font) {
     return inner_.MeasureText(text, font);
 }

@@ -70,6 +70,7 @@ protected:
     void DoDrawEllipse(const Pen& pen, const RectangleF& rect) override;
     void DoSetClip(const Region& region) override;
     std::int32_t DoMeasureText(const std::string& text, const Font& font) override;
+    void DoDrawImage(const Bitmap& image, const RectangleF& box) override;
 
 private:
     struct Label {
@@ -115,7 +116,7 @@ private:
 
     std::vector<Label> labels_;
     std::vector<std::vector<PointF>> curves_;
-    std::vector<RectangleF> marks_;  // dots and hatched squares of duty points
+    std::vector<RectangleF> marks_;  // dots and hatched squares of duty points, pictures
     std::vector<Fill> fills_;
 };
 

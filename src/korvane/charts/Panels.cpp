@@ -71,7 +71,7 @@ float NPSHViscousFlow(const sPump& pump, std::int32_t i, float q, float viscosit
 void sPump::DrawNPSH(Graphics& g, std::int32_t W, std::int32_t H, const sPumpSelector& selector, bool bStandardCurves,
                      bool bInner, bool bRated, bool bImpSize) const {
     const float viscosity = selector.viscosity;
-    const sAxis flow = AxisRules::Flow(AxisRules::FlowTop(*this, selector));
+    const sAxis flow = AxisRules::Flow(*this, selector);
 
     // NPSH range from both ends of every measured NPSH curve.
     float top = -1000;
@@ -169,7 +169,7 @@ void sPump::DrawPower(Graphics& g, std::int32_t W, std::int32_t H, const sPumpSe
     const sPumpSpec spec = GetPumpSpec(selector);
     if (spec.BEP == 0) return;
     const float viscosity = selector.viscosity;
-    const sAxis flow = AxisRules::Flow(AxisRules::FlowTop(*this, selector));
+    const sAxis flow = AxisRules::Flow(*this, selector);
     float top = static_cast<float>(GetMaxPowerRated(viscosity, Density) / 1000.0);
     const float bottom = static_cast<float>(GetMinPowerRated(viscosity, Density) / 1000.0);
     if (type == "SEW") top = static_cast<float>(static_cast<double>(top) * 1.2f);

@@ -9,6 +9,7 @@
 #include "korvane/charts/AxisRules.hpp"
 #include "korvane/charts/OffsetGraphics.hpp"
 #include "korvane/charts/PanelLayout.hpp"
+#include "korvane/charts/detail/SheetLayout.hpp"
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 
@@ -61,26 +62,15 @@ sSystemCurve PerPump(const sSystemCurve& s, std::int32_t parallel, std::int32_t 
     return {static_cast<float>(s.StaticHead / n), static_cast<float>(s.Friction * p * p / n)};
 }
 
+// The block below the curve sheet: a band and a panel as tall as the head panel, and the page margin.
+float BlockHeight(const SheetLayout& lay) {
+    return lay.Block(lay.headH) + lay.margin;
+}
+
 // Lifts the plot's clip again for the frame's texts around it.
 void Unclip(Graphics& g, std::int32_t Width, std::int32_t Height) {
     g.SetClip(Region{RectangleF{-static_cast<float>(Width), -static_cast<float>(Height), 3.0f * Width, 3.0f * Height}});
 }
-
-// Page lengths shared with the curve sheet above.
-struct PageLayout {
-    float margin, bandH, above, below;
-    std::int32_t plotW, plotH;
-    explicit PageLayout(std::int32_t width) {
-        const double s = width / 900.0;
-        margin = static_cast<float>(std::round(24 * s));
-        plotW = static_cast<std::int32_t>((width - 2 * margin) / (1 + 110.0 / 532.0));
-        plotH = static_cast<std::int32_t>(std::lround(plotW * 283.0 / 532.0));
-        bandH = static_cast<float>(std::round(22 * s));
-        above = static_cast<float>(40.0 * plotH / 283.0 + 8 * s);
-        below = static_cast<float>(18.0 * plotH / 283.0 + 12.0 * plotW / 532.0 * 1.3 + 10 * s);
-    }
-    float Height() const { return bandH + above + static_cast<float>(plotH) + below + margin; }
-};
 
 }  // namespace
 
@@ -147,7 +137,7 @@ void SystemCurveChart::DrawPanel(Graphics& g, std::int32_t Width, std::int32_t H
 }
 
 std::int32_t SystemCurveChart::PageHeight(std::int32_t Width) {
-    return CurveSheetPage::PageHeight(Width) + static_cast<std::int32_t>(std::ceil(PageLayout(Width).Height()));
+    return CurveSheetPage::PageHeight(Width) + static_cast<std::int32_t>(std::ceil(BlockHeight(SheetLayout(Width))));
 }
 
 void SystemCurveChart::DrawPage(Graphics& g, const sPump& pump, const sPumpSelector& selector, float Density,
@@ -156,29 +146,18 @@ void SystemCurveChart::DrawPage(Graphics& g, const sPump& pump, const sPumpSelec
         DrawOnHeadPanel(panel, w, h, pump, selector, chart);
     };
     CurveSheetPage::Draw(g, pump, selector, Density, Width, options);
-    const PageLayout lay(Width);
+    const SheetLayout lay(Width);
     const float top = static_cast<float>(CurveSheetPage::PageHeight(Width));
-    const float w = static_cast<float>(Width) - 2 * lay.margin;
     g.SetClip(Region{RectangleF{0, 0, static_cast<float>(Width), static_cast<float>(PageHeight(Width))}});
-    g.FillRectangle(SolidBrush{Colors::White}, 0, top, static_cast<float>(Width), lay.Height());
-    const Color navy = Color::FromRgb(0, 51, 102);
-    g.FillRectangle(SolidBrush{Color::FromRgb(232, 236, 242)}, lay.margin, top, w, lay.bandH);
-    g.FillRectangle(SolidBrush{navy}, lay.margin, top, static_cast<float>(4 * Width / 900.0), lay.bandH);
-    const double px = 13 * Width / 900.0;
-    const float ty = static_cast<float>(top + (lay.bandH - px * 1.15) / 2);
+    g.FillRectangle(SolidBrush{Colors::White}, 0, top, static_cast<float>(Width), BlockHeight(lay));
     std::string caption = "On the system";
     if (chart.Parallel > 1) caption = std::to_string(chart.Parallel) + " pumps in parallel";
     if (chart.Series > 1) caption = std::to_string(chart.Series) + " pumps in series";
     if (chart.System && (chart.Parallel > 1 || chart.Series > 1)) caption += " on the system";
-    g.DrawString(caption, Font{"Arial", static_cast<float>(px), FontStyle::Bold, GraphicsUnit::Pixel}, SolidBrush{navy},
-                 RectangleF{lay.margin + static_cast<float>(12 * Width / 900.0), ty, w / 2, lay.bandH});
-    const std::string note = chart.System ? "system curve in green; marks where the running pumps meet it" : "";
-    g.DrawString(note, Font{"Arial", static_cast<float>(12 * Width / 900.0), FontStyle::Regular, GraphicsUnit::Pixel},
-                 SolidBrush{Color::FromRgb(90, 90, 90)},
-                 RectangleF{lay.margin + w / 2, ty, w / 2 - static_cast<float>(10 * Width / 900.0), lay.bandH},
-                 StringFormat{StringAlignment::Far});
-    OffsetGraphics panel(g, lay.margin, top + lay.bandH + lay.above);
-    DrawPanel(panel, lay.plotW, lay.plotH, pump, selector, chart);
+    DrawBand(g, lay, Width, top, caption,
+             chart.System ? "system curve in green; marks where the running pumps meet it" : "");
+    OffsetGraphics panel(g, lay.margin, top + lay.bandH + lay.Above(lay.headH));
+    DrawPanel(panel, lay.plotW, lay.headH, pump, selector, chart);
 }
 
 }  // namespace korvane

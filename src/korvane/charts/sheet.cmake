@@ -25,4 +25,6 @@ target_sources(korvane PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/OffsetGraphics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Panels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scales.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SystemCurveChart.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/SystemCurveChart.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/detail/SheetLayout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/detail/SheetLayout.hpp)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "korvane/Error.hpp"
+#include "korvane/render/detail/Pixels.hpp"
 
 namespace korvane {
 
@@ -14,10 +15,6 @@ namespace {
 
 std::uint8_t Unpremultiply(std::uint32_t c, std::uint32_t a) {
     return static_cast<std::uint8_t>(a == 0 ? 0 : std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
-}
-
-std::uint32_t Premultiply(std::uint8_t c, std::uint8_t a) {
-    return (static_cast<std::uint32_t>(c) * a + 127) / 255;
 }
 
 }  // namespace
@@ -98,9 +95,7 @@ void CairoBitmap::SetPixel(std::int32_t x, std::int32_t y, Color color) {
     cairo_surface_flush(surface_);
     unsigned char* data = cairo_image_surface_get_data(surface_);
     const int stride = cairo_image_surface_get_stride(surface_);
-    const std::uint32_t px = (static_cast<std::uint32_t>(color.A) << 24) | (Premultiply(color.R, color.A) << 16) |
-                             (Premultiply(color.G, color.A) << 8) | Premultiply(color.B, color.A);
-    *reinterpret_cast<std::uint32_t*>(data + y * stride + x * 4) = px;
+    *reinterpret_cast<std::uint32_t*>(data + y * stride + x * 4) = PremultipliedArgb(color);
     cairo_surface_mark_dirty_rectangle(surface_, x, y, 1, 1);
 }
 

@@ -12,28 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "korvane/render/detail/Pixels.hpp"
+#include "korvane/render/detail/Usable.hpp"
+
 namespace korvane {
 
 namespace {
-
-// Coordinates beyond this are not drawn: cairo keeps paths in fixed point and
-// the charts pass non-finite values on rather than report them.
-constexpr double kMaxCoordinate = 1.0e6;
-
-bool Usable(double v) {
-    return std::isfinite(v) && std::fabs(v) <= kMaxCoordinate;
-}
-bool Usable(PointF p) {
-    return Usable(p.X) && Usable(p.Y);
-}
-bool Usable(std::span<const PointF> points) {
-    for (auto p : points)
-        if (!Usable(p)) return false;
-    return true;
-}
-bool Usable(const RectangleF& r) {
-    return Usable(r.X) && Usable(r.Y) && Usable(r.Width) && Usable(r.Height);
-}
 
 // Metric-compatible substitutes for the Windows families the charts ask for.
 const char* Substitute(const std::string& family) {
@@ -121,11 +105,6 @@ void EllipsePath(cairo_t* cr, const RectangleF& r) {
     cairo_scale(cr, r.Width / 2.0, r.Height / 2.0);
     cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
     cairo_restore(cr);
-}
-
-bool UsableFont(const Font& font) {
-    const float px = font.SizeInPixels();
-    return std::isfinite(px) && px > 0 && px <= 10000;
 }
 
 }  // namespace
@@ -450,12 +429,7 @@ void CairoGraphics::DoDrawImage(const Bitmap& image, const RectangleF& box) {
     const int stride = cairo_image_surface_get_stride(pixels);
     for (std::int32_t y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        for (std::int32_t x = 0; x < w; ++x) {
-            // Image surfaces hold premultiplied alpha.
-            const Color c = image.GetPixel(x, y);
-            const auto pre = [&c](std::uint8_t v) { return static_cast<std::uint32_t>((v * c.A + 127) / 255); };
-            row[x] = (static_cast<std::uint32_t>(c.A) << 24) | (pre(c.R) << 16) | (pre(c.G) << 8) | pre(c.B);
-        }
+        for (std::int32_t x = 0; x < w; ++x) row[x] = PremultipliedArgb(image.GetPixel(x, y));
     }
     cairo_surface_mark_dirty(pixels);
     cairo_t* cr = impl_->cr;

@@ -5,8 +5,7 @@
 #include <filesystem>
 
 #include "korvane/Error.hpp"
-#include "korvane/render/CairoGraphics.hpp"
-#include "korvane/render/SvgGraphics.hpp"
+#include "korvane/render/DocumentFile.hpp"
 
 namespace korvane {
 
@@ -18,24 +17,9 @@ void CurveSheetFile::Write(const std::string& path, const sPump& pump, const sPu
     if (ext != ".png" && ext != ".svg" && ext != ".pdf")
         throw FileError(path, "the curve sheet is written as .png, .svg or .pdf, not '" + ext + "'");
     if (Width < 200 || Width > 10000) throw FileError(path, "page width must be 200 to 10000 pixels");
-    const std::int32_t height = CurveSheetPage::PageHeight(Width);
-    if (ext == ".png") {
-        CairoBitmap bmp(Width, height);
-        CairoGraphics g(bmp);
-        CurveSheetPage::Draw(g, pump, selector, Density, Width, options);
-        g.Finish();
-        bmp.SavePng(path);
-        return;
-    }
-    if (ext == ".svg") {
-        SvgGraphics g(path, Width, height);
-        CurveSheetPage::Draw(g, pump, selector, Density, Width, options);
-        g.Finish();
-        return;
-    }
-    CairoGraphics g = CairoGraphics::Pdf(path, Width, height);
-    CurveSheetPage::Draw(g, pump, selector, Density, Width, options);
-    g.Finish();
+    DocumentFile::WritePage(path, sDocumentPage{Width, CurveSheetPage::PageHeight(Width), [&](Graphics& g) {
+                                                    CurveSheetPage::Draw(g, pump, selector, Density, Width, options);
+                                                }});
 }
 
 }  // namespace korvane

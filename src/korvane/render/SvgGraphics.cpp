@@ -10,14 +10,12 @@
 #include "korvane/Error.hpp"
 #include "korvane/render/CairoBitmap.hpp"
 #include "korvane/render/CairoGraphics.hpp"
+#include "korvane/render/detail/Base64.hpp"
+#include "korvane/render/detail/Usable.hpp"
 
 namespace korvane {
 
 namespace {
-
-bool Usable(double v) {
-    return std::isfinite(v) && std::fabs(v) <= 1.0e6;
-}
 
 // A number with at most the given decimals, in the "C" form.
 std::string N(double v, int decimals = 2) {
@@ -141,14 +139,13 @@ struct SvgGraphics::Impl {
 
 namespace {
 
-bool Usable(std::span<const PointF> points) {
-    for (const PointF p : points)
-        if (!Usable(p.X) || !Usable(p.Y)) return false;
-    return points.size() >= 2;
+// A spline needs two points to have a path.
+bool Drawable(std::span<const PointF> points) {
+    return points.size() >= 2 && Usable(points);
 }
 
-bool Usable(const RectangleF& r) {
-    return Usable(r.X) && Usable(r.Y) && Usable(r.Width) && Usable(r.Height) && r.Width > 0 && r.Height > 0;
+bool Drawable(const RectangleF& r) {
+    return Usable(r) && r.Width > 0 && r.Height > 0;
 }
 
 }  // namespace
@@ -187,35 +184,35 @@ void SvgGraphics::Finish() {
 }
 
 void SvgGraphics::DoDrawLine(const Pen& pen, PointF p1, PointF p2) {
-    if (impl_->finished || !Usable(p1.X) || !Usable(p1.Y) || !Usable(p2.X) || !Usable(p2.Y)) return;
+    if (impl_->finished || !Usable(p1) || !Usable(p2)) return;
     impl_->body << "<path d=\"M" << N(p1.X) << " " << N(p1.Y) << "L" << N(p2.X) << " " << N(p2.Y) << "\""
                 << Impl::Stroke(pen) << "/>\n";
 }
 
 void SvgGraphics::DoDrawCurve(const Pen& pen, std::span<const PointF> points) {
-    if (impl_->finished || !Usable(points)) return;
+    if (impl_->finished || !Drawable(points)) return;
     impl_->body << "<path d=\"" << Impl::Spline(points, false) << "\"" << Impl::Stroke(pen) << "/>\n";
 }
 
 void SvgGraphics::DoDrawClosedCurve(const Pen& pen, std::span<const PointF> points) {
-    if (impl_->finished || !Usable(points)) return;
+    if (impl_->finished || !Drawable(points)) return;
     impl_->body << "<path d=\"" << Impl::Spline(points, true) << "\"" << Impl::Stroke(pen) << "/>\n";
 }
 
 void SvgGraphics::DoFillClosedCurve(const Brush& brush, std::span<const PointF> points) {
-    if (impl_->finished || !Usable(points)) return;
+    if (impl_->finished || !Drawable(points)) return;
     impl_->body << "<path d=\"" << Impl::Spline(points, true) << "\" fill-rule=\"evenodd\"" << impl_->Fill(brush)
                 << "/>\n";
 }
 
 void SvgGraphics::DoDrawString(const std::string& text, const Font& font, const Brush& brush, float x, float y) {
-    if (impl_->finished || text.empty() || !Usable(x) || !Usable(y) || !(font.Size > 0)) return;
+    if (impl_->finished || text.empty() || !Usable(PointF{x, y}) || !UsableFont(font)) return;
     impl_->Text(text, font, brush, x, y, false, "");
 }
 
 void SvgGraphics::DoDrawString(const std::string& text, const Font& font, const Brush& brush, const RectangleF& box,
                                const StringFormat& format) {
-    if (impl_->finished || text.empty() || !Usable(box) || !(font.Size > 0)) return;
+    if (impl_->finished || text.empty() || !Drawable(box) || !UsableFont(font)) return;
     // Text wider than its box is clipped to it, as on the other surfaces.
     std::string clip;
     if (impl_->measure.MeasureText(text, font) > box.Width + 0.5) {
@@ -229,19 +226,19 @@ void SvgGraphics::DoDrawString(const std::string& text, const Font& font, const 
 }
 
 void SvgGraphics::DoFillRectangle(const Brush& brush, const RectangleF& r) {
-    if (impl_->finished || !Usable(r)) return;
+    if (impl_->finished || !Drawable(r)) return;
     impl_->body << "<rect x=\"" << N(r.X) << "\" y=\"" << N(r.Y) << "\" width=\"" << N(r.Width) << "\" height=\""
                 << N(r.Height) << "\"" << impl_->Fill(brush) << "/>\n";
 }
 
 void SvgGraphics::DoFillEllipse(const Brush& brush, const RectangleF& r) {
-    if (impl_->finished || !Usable(r)) return;
+    if (impl_->finished || !Drawable(r)) return;
     impl_->body << "<ellipse cx=\"" << N(r.X + r.Width / 2) << "\" cy=\"" << N(r.Y + r.Height / 2) << "\" rx=\""
                 << N(r.Width / 2) << "\" ry=\"" << N(r.Height / 2) << "\"" << impl_->Fill(brush) << "/>\n";
 }
 
 void SvgGraphics::DoDrawEllipse(const Pen& pen, const RectangleF& r) {
-    if (impl_->finished || !Usable(r)) return;
+    if (impl_->finished || !Drawable(r)) return;
     impl_->body << "<ellipse cx=\"" << N(r.X + r.Width / 2) << "\" cy=\"" << N(r.Y + r.Height / 2) << "\" rx=\""
                 << N(r.Width / 2) << "\" ry=\"" << N(r.Height / 2) << "\"" << Impl::Stroke(pen) << "/>\n";
 }
@@ -249,7 +246,10 @@ void SvgGraphics::DoDrawEllipse(const Pen& pen, const RectangleF& r) {
 void SvgGraphics::DoSetClip(const Region& region) {
     if (impl_->finished) return;
     if (impl_->inGroup) impl_->body << "</g>\n";
+    impl_->inGroup = false;
     const RectangleF& r = region.Rect;
+    // A clip that cannot be written leaves drawing unclipped, as on the cairo surfaces.
+    if (!Usable(r)) return;
     const std::string id = "c" + std::to_string(++impl_->clips);
     impl_->defs << "<clipPath id=\"" << id << "\"><rect x=\"" << N(r.X) << "\" y=\"" << N(r.Y) << "\" width=\""
                 << N(std::max(r.Width, 0.0f)) << "\" height=\"" << N(std::max(r.Height, 0.0f)) << "\"/></clipPath>\n";
@@ -259,6 +259,23 @@ void SvgGraphics::DoSetClip(const Region& region) {
 
 std::int32_t SvgGraphics::DoMeasureText(const std::string& text, const Font& font) {
     return impl_->measure.MeasureText(text, font);
+}
+
+void SvgGraphics::DoDrawImage(const Bitmap& image, const RectangleF& box) {
+    const std::int32_t w = image.Width(), h = image.Height();
+    if (impl_->finished || !Drawable(box) || w <= 0 || h <= 0) return;
+    std::string png;
+    if (const auto* cairo = dynamic_cast<const CairoBitmap*>(&image)) {
+        png = cairo->PngBytes();
+    } else {
+        CairoBitmap copy(w, h, Colors::Transparent);
+        for (std::int32_t y = 0; y < h; ++y)
+            for (std::int32_t x = 0; x < w; ++x) copy.SetPixel(x, y, image.GetPixel(x, y));
+        png = copy.PngBytes();
+    }
+    impl_->body << "<image x=\"" << N(box.X) << "\" y=\"" << N(box.Y) << "\" width=\"" << N(box.Width) << "\" height=\""
+                << N(box.Height) << "\" preserveAspectRatio=\"none\" href=\"data:image/png;base64," << Base64(png)
+                << "\"/>\n";
 }
 
 }  // namespace korvane

@@ -38,6 +38,8 @@ protected:
     void DoDrawEllipse(const Pen& pen, const RectangleF& rect) override;
     void DoSetClip(const Region& region) override;
     std::int32_t DoMeasureText(const std::string& text, const Font& font) override;
+    // one embedded PNG rather than a rectangle per pixel
+    void DoDrawImage(const Bitmap& image, const RectangleF& box) override;
 
 private:
     struct Impl;
