@@ -61,6 +61,26 @@ TEST(CurveSheetPage, TitleBlockAndThreePanelsFitThePage) {
     }
 }
 
+TEST(CurveSheetPage, TheLegendOfAViscousSheetStaysOnThePage) {
+    // The viscous legend has its most items; at every width its last text must end inside the page.
+    const sPump pump = test::ExamplePump();
+    sPumpSelector duty = Duty(40, 50);
+    duty.bViscosity = true;
+    duty.viscosity = 120;
+    for (const int width : {500, 600, 900, 1400}) {
+        RecordingGraphics g;
+        CurveSheetPage::Draw(g, pump, duty, 1000, width, sCurveSheetOptions{});
+        bool found = false;
+        for (const auto& c : g.CallsOf(GraphicsOp::DrawStringAt)) {
+            if (c.Text != "Equal efficiency") continue;
+            found = true;
+            EXPECT_LE(c.Points[0].X + static_cast<float>(g.MeasureText(c.Text, c.font)), static_cast<float>(width))
+                << "at width " << width;
+        }
+        EXPECT_TRUE(found) << "at width " << width;
+    }
+}
+
 TEST(CurveSheetPage, SaysWhyTheDutyPointLiesOutsideThePump) {
     const struct {
         sPump pump;

@@ -213,5 +213,31 @@ TEST(LabelGraphics, HeldTextIsDrawnUnderTheClipItWasDrawnWith) {
     EXPECT_EQ(calls[4].Rect, page.Rect);
 }
 
+TEST(LabelGraphics, ACurveLeavingItsFrameIsCutThereAndOneInsideIsDrawnAsItIs) {
+    RecordingGraphics inner;
+    const RectangleF frame{50, 100, 400, 200};
+    const Region block{RectangleF{0, 80, 500, 260}};
+    const Pen pen{Colors::Black, 2};
+    const std::vector<PointF> inside{{60, 290}, {200, 200}, {440, 110}};
+    const std::vector<PointF> leaving{{60, 290}, {120, 150}, {160, 20}};  // runs up over the axes
+    {
+        LabelGraphics g(inner);
+        g.AddPlotArea(frame);
+        g.SetClip(block);
+        g.DrawCurve(pen, inside);
+        g.DrawCurve(pen, leaving);
+    }
+    std::vector<RecordedCall> calls;
+    for (const auto& c : inner.Calls())
+        if (c.Op == GraphicsOp::SetClip || c.Op == GraphicsOp::DrawCurve) calls.push_back(c);
+    ASSERT_EQ(calls.size(), 5u);  // the block's clip, the curve inside, the frame's clip, the curve, the block's
+    EXPECT_EQ(calls[1].Points, inside);
+    EXPECT_EQ(calls[2].Op, GraphicsOp::SetClip);
+    // The frame with room for the stroke, within the block's clip.
+    EXPECT_EQ(calls[2].Rect, (RectangleF{48, 98, 404, 204}));
+    EXPECT_EQ(calls[3].Points, leaving);
+    EXPECT_EQ(calls[4].Rect, block.Rect);
+}
+
 }  // namespace
 }  // namespace korvane

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -109,42 +110,57 @@ void DrawLegend(Graphics& g, const SheetLayout& lay, std::int32_t width, float t
     const float x0 = lay.margin;
     const float w = static_cast<float>(width) - 2 * lay.margin;
     g.DrawLine(Pen{kRule, static_cast<float>(std::max(1.0, s))}, PointF{x0, top}, PointF{x0 + w, top});
-    const Font font = Arial(12 * s, FontStyle::Regular);
     const float mid = top + lay.LegendH() / 2 + static_cast<float>(2 * s);
-    const float textTop = static_cast<float>(mid - 12 * s * 0.6);
     const float sample = static_cast<float>(28 * s);
-    float x = x0 + static_cast<float>(12 * s);
-    auto item = [&](const std::string& text, auto&& drawSample) {
-        drawSample(x, mid);
-        x += sample + static_cast<float>(6 * s);
-        g.DrawString(text, font, SolidBrush{kSheetLabelGrey}, x, textTop);
-        x += static_cast<float>(g.MeasureText(text, font) + 24 * s);
-    };
     const float lineW = static_cast<float>(2.0 * lay.plotW / 532.0);
-    item("Catalogue impellers", [&](float lx, float ly) {
+
+    using Sample = std::function<void(float, float)>;
+    std::vector<std::pair<std::string, Sample>> items;
+    items.emplace_back("Catalogue impellers", [&](float lx, float ly) {
         g.DrawLine(Pen{Colors::Black, lineW}, PointF{lx, ly}, PointF{lx + sample, ly});
     });
-    item("Rated impeller", [&](float lx, float ly) {
+    items.emplace_back("Rated impeller", [&](float lx, float ly) {
         g.DrawLine(Pen{Color::FromRgb(100, 0, 0), lineW}, PointF{lx, ly}, PointF{lx + sample, ly});
     });
-    item("Duty point", [&](float lx, float ly) {
+    items.emplace_back("Duty point", [&](float lx, float ly) {
         const float d = static_cast<float>(8.0 * lay.plotW / 532.0);
         g.FillEllipse(SolidBrush{Color::FromRgb(0, 100, 0)}, lx + sample / 2 - d / 2, ly - d / 2, d, d);
     });
-    item("Minimum and maximum flow", [&](float lx, float ly) {
+    items.emplace_back("Minimum and maximum flow", [&](float lx, float ly) {
         g.DrawLine(Pen{Colors::Black, lineW}, PointF{lx + sample * 0.3f, ly + 6 * static_cast<float>(s)},
                    PointF{lx + sample * 0.7f, ly - 6 * static_cast<float>(s)});
     });
     if (viscous)
-        item("Range with water", [&](float lx, float ly) {
+        items.emplace_back("Range with water", [&](float lx, float ly) {
             const float h = static_cast<float>(10 * s);
             g.FillRectangle(SolidBrush{Color{96, 0, 0, 128}}, lx, ly - h / 2, sample, h);
         });
     if (isoEfficiency)
-        item("Equal efficiency", [&](float lx, float ly) {
+        items.emplace_back("Equal efficiency", [&](float lx, float ly) {
             g.DrawLine(PanelLayout::PenOf(IsoEfficiency::LineColor(), lay.plotW, 1.2), PointF{lx, ly},
                        PointF{lx + sample, ly});
         });
+
+    // A legend too long for the page closes up its gaps, then takes smaller type, rather than run off the edge.
+    double size = 12 * s;
+    double gap = 24 * s;
+    auto needed = [&] {
+        const Font font = Arial(size, FontStyle::Regular);
+        double total = 12 * s + (static_cast<double>(items.size()) - 1) * gap;
+        for (const auto& item : items) total += sample + 6 * s + g.MeasureText(item.first, font);
+        return total;
+    };
+    if (needed() > w) gap = 10 * s;
+    while (needed() > w && size > 9 * s) size = std::max(9 * s, size - 0.5 * s);
+    const Font font = Arial(size, FontStyle::Regular);
+    const float textTop = static_cast<float>(mid - size * 0.6);
+    float x = x0 + static_cast<float>(12 * s);
+    for (const auto& [text, drawSample] : items) {
+        drawSample(x, mid);
+        x += sample + static_cast<float>(6 * s);
+        g.DrawString(text, font, SolidBrush{kSheetLabelGrey}, x, textTop);
+        x += static_cast<float>(g.MeasureText(text, font) + gap);
+    }
 }
 
 // Every form in which the panels write the pump's diameters, each mapped to the one the page uses.

@@ -187,7 +187,31 @@ void LabelGraphics::DoDrawLine(const Pen& pen, PointF p1, PointF p2) {
 
 void LabelGraphics::DoDrawCurve(const Pen& pen, std::span<const PointF> points) {
     ReleasePending();
+    // A curve that leaves the plot frame it starts in (an extrapolation far beyond the pump's range) is cut
+    // at the frame, with room for its stroke, instead of running over the axes and their numbers.
+    const RectangleF* frame = nullptr;
+    if (!points.empty())
+        for (const RectangleF& area : areas_)
+            if (Contains(area, points.front())) {
+                frame = &area;
+                break;
+            }
+    const RectangleF room = frame != nullptr ? Grow(*frame, pen.Width) : RectangleF{};
+    const bool leaves =
+        frame != nullptr && std::any_of(points.begin(), points.end(), [&room](PointF p) { return !Contains(room, p); });
+    if (leaves) {
+        RectangleF cut = room;
+        if (clip_) {
+            const RectangleF& c = clip_->Rect;
+            const float left = std::max(cut.X, c.X), top = std::max(cut.Y, c.Y);
+            const float right = std::min(cut.X + cut.Width, c.X + c.Width);
+            const float bottom = std::min(cut.Y + cut.Height, c.Y + c.Height);
+            cut = RectangleF{left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
+        }
+        inner_.SetClip(Region{cut});
+    }
     inner_.DrawCurve(pen, points);
+    if (leaves) inner_.SetClip(clip_.value_or(Region{RectangleF{-30000, -30000, 60000, 60000}}));
     curves_.emplace_back(points.begin(), points.end());
 }
 
