@@ -80,6 +80,13 @@ TEST(TextLayout, PersianTextIsDrawnFromAFaceThatHasItAndAMissingGlyphIsReported)
     const std::string unknown = "Pump \xF3\xB0\x80\x80";
     g.DrawString(unknown, kBold, kBlack, 10, 35);
     EXPECT_EQ(g.TextsWithMissingGlyphs(), std::vector<std::string>{unknown});
+
+    // Bytes that are not UTF-8 (a catalogue text in a code page) are drawn as replacement characters,
+    // quietly.
+    testing::internal::CaptureStderr();
+    EXPECT_GT(g.MeasureText("Pump \xD8 250", kBold), g.MeasureText("Pump  250", kBold));
+    g.DrawString("Pump \xD8 250", kBold, kBlack, 200, 35);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(TextLayout, SvgMarksRightToLeftTextAndNamesAFaceForIt) {
