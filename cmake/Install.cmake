@@ -7,7 +7,7 @@ install(EXPORT KorvaneTargets NAMESPACE korvane:: DESTINATION ${CMAKE_INSTALL_LI
 
 # A static library hands its own dependencies on to the consumer's link; a shared one does not.
 set(core_deps "sqlite3 icu-uc icu-i18n")
-set(render_deps "cairo cairo-png cairo-svg cairo-pdf cairo-ft fontconfig freetype2")
+set(render_deps "cairo cairo-png cairo-svg cairo-pdf cairo-ft fontconfig freetype2 pangocairo")
 if(BUILD_SHARED_LIBS)
   set(KORVANE_SHARED ON)
   set(KORVANE_PC_CORE_REQUIRES "Requires.private: ${core_deps}")

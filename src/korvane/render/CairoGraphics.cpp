@@ -5,13 +5,16 @@
 #include <cairo-svg.h>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
 #include <utility>
 #include <vector>
 
+#include "korvane/render/detail/FontList.hpp"
 #include "korvane/render/detail/Pixels.hpp"
 #include "korvane/render/detail/Usable.hpp"
 
@@ -19,26 +22,12 @@ namespace korvane {
 
 namespace {
 
-// Metric-compatible substitutes for the Windows families the charts ask for.
-const char* Substitute(const std::string& family) {
-    static const std::map<std::string, const char*> table = {
-        {"Arial", "Liberation Sans"},       {"Microsoft Sans Serif", "Liberation Sans"},
-        {"Tahoma", "DejaVu Sans"},          {"Times New Roman", "Liberation Serif"},
-        {"Courier New", "Liberation Mono"},
-    };
-    const auto it = table.find(family);
-    return it == table.end() ? nullptr : it->second;
-}
-
 FcPattern* MatchFont(const Font& font) {
     FcPattern* pattern = FcPatternCreate();
     auto add = [&](const char* name) {
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name));
     };
-    add(font.Family.c_str());
-    if (const char* s = Substitute(font.Family)) add(s);
-    add("Liberation Sans");
-    add("DejaVu Sans");
+    for (const auto& family : FontFamilies(font.Family)) add(family.c_str());
     add("sans-serif");
     FcPatternAddInteger(pattern, FC_WEIGHT, font.Style == FontStyle::Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
@@ -107,6 +96,25 @@ void EllipsePath(cairo_t* cr, const RectangleF& r) {
     cairo_restore(cr);
 }
 
+// The family list Pango tries character by character; a name with a comma would split the list.
+std::string PangoFamilies(const std::string& family) {
+    std::string list;
+    for (const auto& f : FontFamilies(family)) {
+        if (f.find(',') != std::string::npos) continue;
+        list += f + ",";
+    }
+    return list + "sans-serif";
+}
+
+// Pango replaces bytes that are not UTF-8 itself but complains on stderr; a text from a file may hold them.
+std::string ValidUtf8(const std::string& text) {
+    if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
+    gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+    std::string out(valid);
+    g_free(valid);
+    return out;
+}
+
 }  // namespace
 
 struct CairoGraphics::Impl {
@@ -116,9 +124,17 @@ struct CairoGraphics::Impl {
     bool pdf = false;
     cairo_t* cr = nullptr;
     bool finished = false;
+    // The requested face alone gives the vertical metrics (ascent, line height), so a line holding
+    // a fallback face stands where its Latin neighbours do.
     std::map<std::pair<std::string, bool>, cairo_font_face_t*> faces;
+    // Pango shapes, measures and draws every text, falling back face by face along the family list.
+    PangoContext* pango = nullptr;
+    PangoAttrList* attributes = nullptr;
+    std::vector<std::string> missingGlyphs;
 
     ~Impl() {
+        if (attributes) pango_attr_list_unref(attributes);
+        if (pango) g_object_unref(pango);
         for (auto& [key, face] : faces) cairo_font_face_destroy(face);
         if (cr) cairo_destroy(cr);
         if (ownsSurface && surface) cairo_surface_destroy(surface);
@@ -135,7 +151,15 @@ struct CairoGraphics::Impl {
         cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
         cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
         cairo_set_font_options(cr, options);
+        pango = pango_cairo_create_context(cr);
+        pango_cairo_context_set_font_options(pango, options);
+        // Glyphs at their exact advances, as the measurements assume.
+        pango_context_set_round_glyph_positions(pango, FALSE);
         cairo_font_options_destroy(options);
+        // Latin text keeps the spacing it was laid out with: no kerning, no optional ligatures.
+        // Arabic joining and its required ligatures are not optional and stay.
+        attributes = pango_attr_list_new();
+        pango_attr_list_insert(attributes, pango_attr_font_features_new("kern 0, liga 0"));
     }
 
     bool Active() const { return !finished && cr != nullptr; }
@@ -160,20 +184,50 @@ struct CairoGraphics::Impl {
         cairo_set_font_size(cr, font.SizeInPixels());
     }
 
-    double Advance(const std::string& text) {
+    // One line of text shaped in the font's family list; the caller unrefs it.
+    PangoLayout* Shape(const std::string& text, const Font& font) {
+        pango_cairo_update_context(cr, pango);
+        PangoLayout* layout = pango_layout_new(pango);
+        pango_layout_set_single_paragraph_mode(layout, TRUE);
+        PangoFontDescription* description = pango_font_description_new();
+        pango_font_description_set_family(description, PangoFamilies(font.Family).c_str());
+        pango_font_description_set_weight(description,
+                                          font.Style == FontStyle::Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_font_description_set_absolute_size(description, font.SizeInPixels() * PANGO_SCALE);
+        pango_layout_set_font_description(layout, description);
+        pango_font_description_free(description);
+        pango_layout_set_attributes(layout, attributes);
+        const std::string valid = ValidUtf8(text);
+        pango_layout_set_text(layout, valid.data(), static_cast<int>(valid.size()));
+        return layout;
+    }
+
+    static double Width(PangoLayout* layout) {
+        PangoRectangle logical;
+        pango_layout_get_extents(layout, nullptr, &logical);
+        return static_cast<double>(logical.width) / PANGO_SCALE;
+    }
+
+    double Advance(const std::string& text, const Font& font) {
         if (text.empty()) return 0;
-        cairo_text_extents_t extents;
-        cairo_text_extents(cr, text.c_str(), &extents);
-        return extents.x_advance;
+        PangoLayout* layout = Shape(text, font);
+        const double w = Width(layout);
+        g_object_unref(layout);
+        return w;
     }
 
     // Text with its layout box's top-left at (x, y): the first baseline lies one ascent down.
-    void ShowLine(const std::string& text, double x, double y) {
+    // Right-to-left runs come out in reading order within the line.
+    void ShowLine(const std::string& text, const Font& font, double x, double y) {
+        if (text.empty()) return;
         cairo_font_extents_t fe;
         cairo_font_extents(cr, &fe);
+        PangoLayout* layout = Shape(text, font);
+        if (pango_layout_get_unknown_glyphs_count(layout) > 0) missingGlyphs.push_back(text);
         cairo_move_to(cr, x, y + fe.ascent);
-        cairo_show_text(cr, text.c_str());
+        pango_cairo_show_layout_line(cr, pango_layout_get_line_readonly(layout, 0));
         cairo_new_path(cr);
+        g_object_unref(layout);
     }
 };
 
@@ -311,7 +365,7 @@ void CairoGraphics::DoDrawString(const std::string& text, const Font& font, cons
     // Explicit line breaks start new lines; nothing else wraps.
     while (start <= text.size()) {
         const std::size_t end = text.find('\n', start);
-        impl_->ShowLine(text.substr(start, end == std::string::npos ? std::string::npos : end - start), x, top);
+        impl_->ShowLine(text.substr(start, end == std::string::npos ? std::string::npos : end - start), font, x, top);
         if (end == std::string::npos) break;
         start = end + 1;
         top += fe.height;
@@ -340,7 +394,7 @@ void CairoGraphics::DoDrawString(const std::string& text, const Font& font, cons
             const std::string word =
                 paragraph.substr(pos, blank == std::string::npos ? std::string::npos : blank - pos);
             const std::string candidate = line.empty() ? word : line + " " + word;
-            if (!line.empty() && impl_->Advance(candidate) > box.Width + 0.01) {
+            if (!line.empty() && impl_->Advance(candidate, font) > box.Width + 0.01) {
                 lines.push_back(line);
                 line = word;
             } else {
@@ -362,8 +416,9 @@ void CairoGraphics::DoDrawString(const std::string& text, const Font& font, cons
     double top = box.Y;
     for (const auto& line : lines) {
         if (top >= box.Y + box.Height) break;
-        const double x = format.Alignment == StringAlignment::Far ? box.X + box.Width - impl_->Advance(line) : box.X;
-        impl_->ShowLine(line, x, top);
+        const double x =
+            format.Alignment == StringAlignment::Far ? box.X + box.Width - impl_->Advance(line, font) : box.X;
+        impl_->ShowLine(line, font, x, top);
         top += fe.height;
     }
     cairo_restore(cr);
@@ -411,9 +466,31 @@ double CairoGraphics::Ascent(const Font& font) {
 
 std::int32_t CairoGraphics::DoMeasureText(const std::string& text, const Font& font) {
     if (!impl_->cr || text.empty() || !UsableFont(font)) return 0;
-    impl_->SelectFont(font);
-    const double advance = impl_->Advance(text);
-    return static_cast<std::int32_t>(std::ceil(advance - 1e-3));
+    // Lines broken by hand are as wide as the widest of them.
+    double advance = 0;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = text.find('\n', start);
+        const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        advance = std::max(advance, impl_->Advance(line, font));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    // Pango rounds each advance to 1/1024 px: a width that is a whole number of pixels must not
+    // round up to the next one for that.
+    const double slack = 1e-3 + 0.5 * static_cast<double>(g_utf8_strlen(text.c_str(), -1)) / PANGO_SCALE;
+    return static_cast<std::int32_t>(std::ceil(advance - slack));
+}
+
+bool CairoGraphics::IsRightToLeft(const std::string& text) {
+    if (!impl_->cr || text.empty()) return false;
+    PangoLayout* layout = impl_->Shape(text, Font{});
+    const bool rtl = pango_layout_get_line_readonly(layout, 0)->resolved_dir == PANGO_DIRECTION_RTL;
+    g_object_unref(layout);
+    return rtl;
+}
+
+const std::vector<std::string>& CairoGraphics::TextsWithMissingGlyphs() const {
+    return impl_->missingGlyphs;
 }
 
 void CairoGraphics::DoDrawImage(const Bitmap& image, const RectangleF& box) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "korvane/Export.hpp"
 #include "korvane/charts/Graphics.hpp"
@@ -11,10 +12,12 @@
 namespace korvane {
 
 // The drawing surface over cairo: an image surface (a CairoBitmap, for PNG
-// and pixel access) or an SVG or PDF file for vector output. Fonts resolve
-// through fontconfig, with metric-compatible substitutes for the Windows
-// families ("Arial" is drawn as Liberation Sans); text is anti-aliased and
-// measured by the same fonts that draw it.
+// and pixel access) or an SVG or PDF file for vector output. Text in any
+// script is shaped and laid out by Pango over a family list: the requested
+// family or its metric-compatible substitute first ("Arial" is drawn as
+// Liberation Sans), then faces holding the Arabic script and most others,
+// each character taken from the first face that has it. Right-to-left runs
+// read in order; text is anti-aliased and measured by the fonts that draw it.
 class KORVANE_EXPORT CairoGraphics : public Graphics {
 public:
     // draws on the bitmap, which must outlive the surface
@@ -40,6 +43,10 @@ public:
     double Ascent(const Font& font);
     // the installed font file a request resolves to, e.g. ".../LiberationSans-Bold.ttf"
     static std::string ResolveFontFile(const Font& font);
+    // whether the text is a right-to-left paragraph, by its first strongly directed character
+    bool IsRightToLeft(const std::string& text);
+    // every line drawn so far that holds a character no installed face could draw, in drawing order
+    const std::vector<std::string>& TextsWithMissingGlyphs() const;
 
 protected:
     void DoDrawLine(const Pen& pen, PointF p1, PointF p2) override;

@@ -11,6 +11,7 @@
 #include "korvane/render/CairoBitmap.hpp"
 #include "korvane/render/CairoGraphics.hpp"
 #include "korvane/render/detail/Base64.hpp"
+#include "korvane/render/detail/FontList.hpp"
 #include "korvane/render/detail/Usable.hpp"
 
 namespace korvane {
@@ -63,11 +64,15 @@ std::string Escape(const std::string& text) {
     return out;
 }
 
-// Family names as a browser looks them up: the requested face first, then the metric-compatible ones.
+// Family names as a browser looks them up: the faces the other surfaces draw with, in their order, with
+// Arial beside its metric-compatible twin for viewers that have only the original.
 std::string Families(const Font& font) {
-    std::string list = "'" + Escape(font.Family) + "'";
-    if (font.Family == "Arial" || font.Family == "Microsoft Sans Serif") list += ", 'Liberation Sans', Arial";
-    return list + ", sans-serif";
+    std::string list;
+    for (const auto& family : FontFamilies(font.Family)) {
+        list += "'" + Escape(family) + "', ";
+        if (family == "Liberation Sans" && font.Family != "Arial") list += "Arial, ";
+    }
+    return list + "sans-serif";
 }
 
 }  // namespace
@@ -127,13 +132,19 @@ struct SvgGraphics::Impl {
         return closed ? d + "Z" : d;
     }
 
+    // x is the left edge of the text, or its right edge when end is set.
     void Text(const std::string& text, const Font& font, const Brush& brush, double x, double top, bool end,
               const std::string& clip) {
         const double baseline = top + measure.Ascent(font);
+        // A right-to-left paragraph is marked so that a viewer orders its runs as the other surfaces do;
+        // its start is then its right edge.
+        const bool rtl = measure.IsRightToLeft(text);
+        const char* anchor = end != rtl ? " text-anchor=\"end\"" : rtl ? " text-anchor=\"start\"" : "";
         body << "<text x=\"" << N(x) << "\" y=\"" << N(baseline) << "\" font-family=\"" << Families(font)
              << "\" font-size=\"" << N(font.SizeInPixels()) << "px\""
-             << (font.Style == FontStyle::Bold ? " font-weight=\"bold\"" : "") << (end ? " text-anchor=\"end\"" : "")
-             << Fill(brush) << clip << " xml:space=\"preserve\">" << Escape(text) << "</text>\n";
+             << (font.Style == FontStyle::Bold ? " font-weight=\"bold\"" : "") << anchor
+             << (rtl ? " direction=\"rtl\" unicode-bidi=\"embed\"" : "") << Fill(brush) << clip
+             << " xml:space=\"preserve\">" << Escape(text) << "</text>\n";
     }
 };
 

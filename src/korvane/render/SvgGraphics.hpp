@@ -10,9 +10,10 @@
 namespace korvane {
 
 // A surface that writes an SVG file whose text stays text: each string is a
-// <text> element naming its font, so that a sheet can be searched and its
-// text selected in a browser. Text is measured and placed with the same fonts
-// as the cairo surfaces, so a page lays out as in its PNG.
+// <text> element naming the cairo surfaces' font list, so that a sheet can be
+// searched and its text selected in a browser; a right-to-left paragraph is
+// marked as such. Text is measured and placed with the same fonts as the cairo
+// surfaces, so a page lays out as in its PNG.
 class KORVANE_EXPORT SvgGraphics : public Graphics {
 public:
     // an SVG file of width x height pixels, filled with background; written by Finish

@@ -12,6 +12,7 @@ target_sources(korvane_render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/RecordingGraphics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SvgGraphics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/detail/Base64.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/detail/FontList.hpp
   ${CMAKE_CURRENT_LIST_DIR}/detail/Pixels.hpp
   ${CMAKE_CURRENT_LIST_DIR}/detail/Usable.hpp)
 target_sources(korvane_render PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/src FILES
@@ -23,7 +24,7 @@ target_sources(korvane_render PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE
   ${CMAKE_CURRENT_LIST_DIR}/MemoryBitmap.hpp
   ${CMAKE_CURRENT_LIST_DIR}/RecordingGraphics.hpp
   ${CMAKE_CURRENT_LIST_DIR}/SvgGraphics.hpp)
-# Cairo stays private: no public header includes it. An installed static
+# Cairo and Pango stay private: no public header includes them. An installed static
 # library still needs the cairo libraries at the consumer's link step.
 target_link_libraries(korvane_render
   PUBLIC korvane::korvane
