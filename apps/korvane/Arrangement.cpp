@@ -64,8 +64,9 @@ sArrangementRequest SystemArgs::Request() const {
 void SpeedArgs::Add(CLI::App& cmd, bool withMaxSpeed) {
     if (withMaxSpeed)
         cmd.add_option("--max-speed", maxSpeed,
-                       "highest drive speed, rpm, up to 3600; a pump above its catalogue speed is flagged overspeed "
-                       "(default: the pump's catalogue speed)");
+                       "highest drive speed, rpm, up to " + std::to_string(kMaxDriveSpeed) +
+                           "; a pump above its catalogue speed is flagged overspeed (default: the pump's catalogue "
+                           "speed)");
     cmd.add_option("--min-speed", minSpeed, "lowest drive speed, rpm (default: no limit)");
     cmd.add_option("--impeller", impeller, "impeller the drive turns: largest or trimmed")->capture_default_str();
 }
