@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <iostream>
 
 namespace korvane::cli {
@@ -62,7 +63,10 @@ sArrangementRequest SystemArgs::Request() const {
 
 void SpeedArgs::Add(CLI::App& cmd, bool withMaxSpeed) {
     if (withMaxSpeed)
-        cmd.add_option("--max-speed", maxSpeed, "highest drive speed, rpm (default: the pump's catalogue speed)");
+        cmd.add_option("--max-speed", maxSpeed,
+                       "highest drive speed, rpm, up to " + std::to_string(kMaxDriveSpeed) +
+                           "; a pump above its catalogue speed is flagged overspeed (default: the pump's catalogue "
+                           "speed)");
     cmd.add_option("--min-speed", minSpeed, "lowest drive speed, rpm (default: no limit)");
     cmd.add_option("--impeller", impeller, "impeller the drive turns: largest or trimmed")->capture_default_str();
 }
@@ -125,7 +129,9 @@ void RunArrangedSelect(const sArrangedSelectRequest& request, bool json, bool cs
         if (a.Count() > 1) row.push_back(FormatNumber(c.ShaftPower * a.Count() / 1000.0, 2));
         for (std::size_t k = 0; running && k + 1 < c.running.size(); ++k)
             row.push_back(Number(c.running[k].point.Q, 1, c.running[k].point.Status == OperatingPointStatus::Found));
-        row.push_back(FlagsText(c.spec));
+        std::string flags;
+        for (const auto& f : SystemService::Flags(c)) flags += (flags.empty() ? "" : " ") + f;
+        row.push_back(flags);
         table.Add(row, colour && c.bRed);
     }
     if (csv) {
@@ -149,6 +155,11 @@ void RunArrangedSelect(const sArrangedSelectRequest& request, bool json, bool cs
     if (vs) std::cout << "Ranked by efficiency at the duty point, red candidates last. ";
     std::cout << "! marks a red candidate (a defect flag is set). Power at " << FormatFloat(result.duty.density)
               << " kg/m3.\n";
+    const auto any = [&](auto test) { return std::any_of(result.candidates.begin(), result.candidates.end(), test); };
+    if (any([](const sArrangedPump& c) { return c.spec.DefectViscosityRange; }))
+        std::cout << "viscosity-range: " << kViscosityRangeNote << "; the figures of those pumps are uncertain.\n";
+    if (any([](const sArrangedPump& c) { return c.bOverspeed; }))
+        std::cout << "overspeed: the pump runs above its catalogue speed; check that its maker allows it.\n";
     if (a.system)
         std::cout << "On the " << SystemText(*a.system)
                   << (running ? "; 'k running' is the total flow with only k of the pumps at work.\n"

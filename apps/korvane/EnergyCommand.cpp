@@ -5,6 +5,7 @@
 
 #include "service/EnergyService.hpp"
 
+#include <algorithm>
 #include <iostream>
 
 namespace korvane::cli {
@@ -16,7 +17,7 @@ struct EnergyArgs {
     DutyOptions duty;
     std::shared_ptr<QuantityOption> staticHead;
     std::vector<std::string> profile;
-    std::string profileFile, hours, tariff, motorClass = "IE3", motorKw, motorEfficiency, driveEfficiency = "97", area;
+    std::string profileFile, hours, tariff, motorClass = "IE3", motorKw, motorEfficiency, driveEfficiency, area;
     SpeedArgs speed;
     bool json = false;
 };
@@ -61,7 +62,7 @@ sEnergyRequest Request(const EnergyArgs& a) {
     r.motorClass = a.motorClass;
     if (!a.motorKw.empty()) r.motorKw = ParseNumber(a.motorKw, "--motor-kw");
     if (!a.motorEfficiency.empty()) r.motorEfficiency = ParseNumber(a.motorEfficiency, "--motor-efficiency");
-    r.driveEfficiency = ParseNumber(a.driveEfficiency, "--drive-efficiency");
+    if (!a.driveEfficiency.empty()) r.driveEfficiency = ParseNumber(a.driveEfficiency, "--drive-efficiency");
     r.area = a.area;
     r.drive = a.speed.Request();
     return r;
@@ -82,36 +83,65 @@ void RunEnergy(Context& ctx, const EnergyArgs& a) {
     std::cout << "Energy of " << answer.name << " for " << FormatFloat(answer.duty.Q) << " m3/h at "
               << FormatFloat(answer.duty.H) << " m, " << FormatNumber(hours, 0) << " h a year in "
               << Counted(q.Profile.size(), "load step") << ", static head " << FormatFloat(q.StaticHead) << " m\n";
+    std::string drive;
+    if (answer.variableSpeed)
+        drive = q.bDriveTable ? "; drive by load from the part-load table"
+                              : "; drive " + FormatNumber(q.DriveEfficiency * 100.0, 1) + " %";
     std::cout << "Motor " << FormatFloat(e.MotorRating) << " kW (" << answer.motor << "), "
-              << FormatNumber(e.MotorEfficiency, 1) << " % at rated load"
-              << (answer.variableSpeed ? "; drive " + FormatNumber(q.DriveEfficiency * 100.0, 1) + " %" : std::string())
-              << "; tariff " << FormatFloat(q.Tariff) << " per kWh\n";
-    const std::size_t methods = EnergyService::Methods(answer);
+              << FormatNumber(e.MotorEfficiency, 1) << " % at rated load" << drive << "; tariff "
+              << FormatFloat(q.Tariff) << " per kWh\n";
+    const std::vector<ControlMethod> methods = EnergyService::Methods(answer);
     const float base = e.Methods[0].Energy;
     TextTable t({"method", "kWh/year", "cost/year", "saving", "note"}, {false, true, true, true, false});
-    for (std::size_t m = 0; m < methods; ++m) {
-        const auto& r = e.Methods[m];
+    for (const ControlMethod m : methods) {
+        const auto& r = e.Methods[static_cast<std::size_t>(m)];
         t.Add({EnergyService::MethodName(r.Method), FormatNumber(r.Energy, 0), FormatNumber(r.Cost, 2),
-               m == 0 || !(base > 0) ? "" : FormatNumber(100.0 * (base - r.Energy) / base, 1) + " %",
+               m == ControlMethod::Throttle || !(base > 0) ? ""
+                                                           : FormatNumber(100.0 * (base - r.Energy) / base, 1) + " %",
                r.bReached ? "" : "misses a load step"});
     }
     t.Print(std::cout);
+    if (!e.Methods[1].bApplies)
+        std::cout << "No trim: " << answer.name
+                  << " has one impeller curve, so its impeller is throttled or driven as it is.\n";
     std::cout << "\nElectrical input per load step, kW:\n";
-    std::vector<std::string> headers{"flow", "hours", "Q m3/h", "system m", "throttle", "trim"};
-    if (answer.variableSpeed) headers.insert(headers.end(), {"variable", "rpm"});
-    TextTable steps(headers, std::vector<bool>(headers.size(), true));
+    std::vector<std::string> headers{"flow", "hours", "Q m3/h", "system m"};
+    for (const ControlMethod m : methods)
+        headers.push_back(m == ControlMethod::VariableSpeed ? "variable" : EnergyService::MethodName(m));
+    if (answer.variableSpeed) headers.insert(headers.end(), {"rpm", "drive %"});
+    headers.emplace_back("flags");
+    std::vector<bool> right(headers.size(), true);
+    right.back() = false;
+    TextTable steps(headers, right);
+    bool belowMinFlow = false;
     for (std::size_t i = 0; i < q.Profile.size(); ++i) {
         const auto& p0 = e.Methods[0].Points[i];
         std::vector<std::string> row{FormatNumber(p0.FlowFraction * 100.0, 0) + " %", FormatNumber(p0.Hours, 0),
                                      FormatNumber(p0.Q, 1), FormatNumber(p0.SystemHead, 1)};
-        for (std::size_t m = 0; m < methods; ++m) {
-            const auto& p = e.Methods[m].Points[i];
+        // A flag of any method marks the step; the JSON says which method it belongs to.
+        std::vector<std::string> flags;
+        for (const ControlMethod m : methods) {
+            const auto& p = e.Methods[static_cast<std::size_t>(m)].Points[i];
             row.push_back(p.bReached ? FormatNumber(p.InputPower / 1000.0, 2) : "-");
+            for (const auto& f : EnergyService::Flags(p))
+                if (std::find(flags.begin(), flags.end(), f) == flags.end()) flags.push_back(f);
         }
-        if (answer.variableSpeed) row.push_back(std::to_string(e.Methods[2].Points[i].Speed));
+        if (answer.variableSpeed) {
+            const auto& p = e.Methods[2].Points[i];
+            row.push_back(std::to_string(p.Speed));
+            row.push_back(FormatNumber(p.DriveEfficiency * 100.0, 1));
+        }
+        std::string text;
+        for (const auto& f : flags) text += (text.empty() ? "" : " ") + f;
+        belowMinFlow = belowMinFlow || text.find("below-min-flow") != std::string::npos;
+        row.push_back(text);
         steps.Add(row);
     }
     steps.Print(std::cout);
+    if (belowMinFlow)
+        std::cout << "below-min-flow: the step's flow lies below the pump's allowable minimum (30 % of its "
+                     "best-efficiency flow as it runs there).\n";
+    if (e.bViscosityRange) std::cout << "viscosity-range: " << kViscosityRangeNote << "; the figures are uncertain.\n";
 }
 
 }  // namespace
@@ -136,7 +166,8 @@ void AddEnergyCommand(CLI::App& app, Context& ctx) {
     cmd->add_option("--motor-kw", a->motorKw, "rated motor power, kW (default: sized for the largest shaft power)");
     cmd->add_option("--motor-efficiency", a->motorEfficiency, "motor efficiency at rated load, % (default: the class)");
     cmd->add_option("--area", a->area, "take the motor from the catalogue for this area class, e.g. \"Safe Area\"");
-    cmd->add_option("--drive-efficiency", a->driveEfficiency, "efficiency of the drive, %")->capture_default_str();
+    cmd->add_option("--drive-efficiency", a->driveEfficiency,
+                    "efficiency of the drive at every load, % (default: by size and load from the part-load table)");
     AddJson(*cmd, a->json);
     OnRun(*cmd, ctx, [a, &ctx] { RunEnergy(ctx, *a); });
 }

@@ -33,6 +33,20 @@ std::pair<float, float> CatalogueMotor(const sPump& pump, const std::string& are
 
 }  // namespace
 
+std::vector<ControlMethod> EnergyService::Methods(const sEnergyAnswer& a) {
+    std::vector<ControlMethod> out{ControlMethod::Throttle};
+    if (a.comparison.Methods[1].bApplies) out.push_back(ControlMethod::Trim);
+    if (a.variableSpeed) out.push_back(ControlMethod::VariableSpeed);
+    return out;
+}
+
+std::vector<std::string> EnergyService::Flags(const sLoadResult& p) {
+    std::vector<std::string> out;
+    if (p.bBelowMinFlow) out.emplace_back("below-min-flow");
+    if (p.bViscosityRange) out.emplace_back("viscosity-range");
+    return out;
+}
+
 std::string EnergyService::MethodName(ControlMethod method) {
     switch (method) {
         case ControlMethod::Throttle:
@@ -51,10 +65,19 @@ sEnergyAnswer EnergyService::Compare(const sEnergyRequest& r) {
     a.variableSpeed = r.drive.variableSpeed;
     sEnergyQuery& q = a.query;
     q.Profile = r.profile;
-    for (const auto& step : q.Profile) {
+    for (std::size_t i = 0; i < q.Profile.size(); ++i) {
+        const sLoadPoint& step = q.Profile[i];
+        const std::string name = "load step " + std::to_string(i + 1);
         if (!(step.FlowFraction > 0 && step.FlowFraction <= 1))
-            throw RequestError("profile", "a flow fraction must be above 0 and at most 1 (0.75 for 75 % of the duty)");
-        if (!(step.Hours >= 0)) throw RequestError("profile", "the hours of a load step must be 0 or more");
+            throw RequestError("profile",
+                               "a flow fraction must be above 0 and at most 1 (0.75 for 75 % of the duty), "
+                               "as " +
+                                   name + " is not");
+        if (step.FlowFraction < kMinFlowFraction)
+            throw RequestError("profile", name +
+                                              ": a flow below 1 % of the duty flow is a pump at shut-off, not a "
+                                              "duty; leave the step out");
+        if (!(step.Hours >= 0)) throw RequestError("profile", name + ": the hours must be 0 or more");
     }
     if (q.Profile.empty()) {
         if (!r.hours) throw RequestError("hours", "give the hours a year at the duty point, or a load profile");
@@ -89,7 +112,10 @@ sEnergyAnswer EnergyService::Compare(const sEnergyRequest& r) {
         a.motor = "given";
     }
     if (r.motorEfficiency) q.MotorEfficiency = Percent(*r.motorEfficiency, "motor-efficiency");
-    q.DriveEfficiency = Percent(r.driveEfficiency, "drive-efficiency") / 100.0f;
+    if (r.driveEfficiency)
+        q.DriveEfficiency = Percent(*r.driveEfficiency, "drive-efficiency") / 100.0f;
+    else
+        q.bDriveTable = true;
     const sVariableSpeedQuery drive = SystemService::Resolve(r.drive);
     if (drive.MaxSpeed > 0) throw RequestError("max-speed", "the drive runs at most at the catalogue speed here");
     q.Impeller = drive.Impeller;
@@ -98,16 +124,13 @@ sEnergyAnswer EnergyService::Compare(const sEnergyRequest& r) {
     const sPump pump = SelectService::FindPump(r.name);
     a.name = pump.GetPumpName();
     const sPumpSelector duty = a.duty.Selector();
-    if (!pump.IsInside(duty))
+    if (!Energy::HoldsDuty(pump, duty))
         throw RequestError("flow", "the duty point lies outside the curves of " + a.name +
                                        " (see 'korvane select' for pumps that reach it)");
     a.comparison = Energy::Compare(pump, duty, a.duty.density, q);
     if (!r.area.empty() && !r.motorKw) {
         // The catalogue motor is chosen for the largest shaft power, as a sized one would be.
-        float peak = 0;
-        for (const auto& m : a.comparison.Methods)
-            for (const auto& p : m.Points) peak = std::max(peak, p.ShaftPower);
-        const auto [kw, etta] = CatalogueMotor(pump, r.area, peak);
+        const auto [kw, etta] = CatalogueMotor(pump, r.area, a.comparison.PeakShaftPower);
         q.MotorRating = kw;
         if (!r.motorEfficiency) q.MotorEfficiency = etta;
         a.motor = "catalogue";
@@ -136,11 +159,19 @@ Json EnergyService::ToJson(const sEnergyAnswer& a) {
     doc["motor"] = Json{{"source", a.motor},
                         {"MotorRating", JsonFloat(e.MotorRating)},
                         {"MotorEfficiency", JsonFloat(e.MotorEfficiency)}};
-    doc["DriveEfficiency"] = JsonFloat(a.variableSpeed ? a.query.DriveEfficiency * 100 : 100.0f);
+    // Without a drive there are no drive losses; with the part-load table there is no one figure.
+    if (!a.variableSpeed)
+        doc["DriveEfficiency"] = JsonFloat(100.0f);
+    else if (a.query.bDriveTable)
+        doc["DriveEfficiency"] = nullptr;
+    else
+        doc["DriveEfficiency"] = JsonFloat(a.query.DriveEfficiency * 100);
+    doc["driveSource"] = !a.variableSpeed ? "none" : a.query.bDriveTable ? "part-load table" : "given";
     doc["Tariff"] = JsonFloat(a.query.Tariff);
+    doc["flags"] = e.bViscosityRange ? std::vector<std::string>{"viscosity-range"} : std::vector<std::string>{};
     Json methods = Json::array();
-    for (std::size_t m = 0; m < Methods(a); ++m) {
-        const sEnergyResult& r = e.Methods[m];
+    for (const ControlMethod m : Methods(a)) {
+        const sEnergyResult& r = e.Methods[static_cast<std::size_t>(m)];
         Json points = Json::array();
         for (const auto& p : r.Points)
             points.push_back(Json{{"FlowFraction", JsonFloat(p.FlowFraction)},
@@ -153,8 +184,10 @@ Json EnergyService::ToJson(const sEnergyAnswer& a) {
                                   {"ShaftPower", JsonFloat(p.ShaftPower)},
                                   {"MotorLoad", JsonFloat(p.MotorLoad)},
                                   {"MotorEfficiency", JsonFloat(p.MotorEfficiency)},
+                                  {"DriveEfficiency", JsonFloat(p.DriveEfficiency * 100)},
                                   {"InputPower", JsonFloat(p.InputPower)},
-                                  {"Energy", JsonFloat(p.Energy)}});
+                                  {"Energy", JsonFloat(p.Energy)},
+                                  {"flags", Flags(p)}});
         methods.push_back(Json{{"method", MethodName(r.Method)},
                                {"Energy", JsonFloat(r.Energy)},
                                {"Cost", JsonFloat(r.Cost)},

@@ -26,7 +26,7 @@ struct sEnergyRequest {
     std::optional<double> motorKw;          // rated motor power, kW; sized when absent
     std::optional<double> motorEfficiency;  // motor efficiency at rated load, %; from the class when absent
     std::string area;                       // area class of a catalogue motor to use; none when empty
-    double driveEfficiency = 97;            // drive efficiency, %
+    std::optional<double> driveEfficiency;  // drive efficiency, %; from the part-load table when absent
     sDriveRequest drive;                    // whether to compare variable speed, and its limits
 };
 
@@ -43,8 +43,11 @@ class EnergyService {
 public:
     // Compares the control methods; the catalogue must be open.
     static sEnergyAnswer Compare(const sEnergyRequest& request);
-    // The methods an answer shows: throttle and trim, and variable speed when asked for.
-    static std::size_t Methods(const sEnergyAnswer& answer) { return answer.variableSpeed ? 3 : 2; }
+    // The methods an answer shows, in order: throttle, trim where the pump can be trimmed, and variable speed
+    // when asked for.
+    static std::vector<ControlMethod> Methods(const sEnergyAnswer& answer);
+    // The flags of a load step under one method in words ("below-min-flow", "viscosity-range").
+    static std::vector<std::string> Flags(const sLoadResult& point);
     // Name of a control method: "throttle", "trim" or "variable speed".
     static std::string MethodName(ControlMethod method);
 

@@ -21,7 +21,8 @@ float Viscosity(const sPumpSelector& s) {
 
 std::int32_t Speed(const std::optional<std::int32_t>& speed, const char* parameter) {
     if (!speed) return 0;
-    if (*speed < 1 || *speed > 100000) throw RequestError(parameter, "expected a speed of 1 to 100000 rpm");
+    if (*speed < 1 || *speed > kMaxDriveSpeed)
+        throw RequestError(parameter, "expected a speed of 1 to " + std::to_string(kMaxDriveSpeed) + " rpm");
     return *speed;
 }
 
@@ -127,6 +128,12 @@ sVariableSpeedQuery SystemService::Resolve(const sDriveRequest& r) {
     return q;
 }
 
+std::vector<std::string> SystemService::Flags(const sArrangedPump& c) {
+    std::vector<std::string> out = SelectService::Flags(c.spec);
+    if (c.bOverspeed) out.emplace_back("overspeed");
+    return out;
+}
+
 std::string SystemService::Reason(OperatingPointStatus status) {
     switch (status) {
         case OperatingPointStatus::Found:
@@ -181,6 +188,7 @@ sArrangedSelectResult SystemService::Select(const sArrangedSelectRequest& r) {
         c.type = catalogue.type;
         c.speed = speed;
         c.SpeedRatio = ratio;
+        c.bOverspeed = speed > catalogue.speed;
         c.bRed = spec.bRed;
         c.spec = spec;
         c.ShaftPower = rated.GetPower(share.Q, share.H, Viscosity(share), density);
@@ -266,7 +274,7 @@ Json SystemService::ToJson(const sArrangedSelectResult& result) {
                {"speed", c.speed},
                {"SpeedRatio", JsonFloat(c.SpeedRatio)},
                {"bRed", c.bRed},
-               {"flags", SelectService::Flags(c.spec)},
+               {"flags", Flags(c)},
                {"ShaftPower", JsonFloat(c.ShaftPower)},
                {"spec", SelectService::SpecJson(c.spec)}};
         if (!c.running.empty()) j["running"] = RunningJson(c.running);

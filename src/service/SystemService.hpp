@@ -27,7 +27,7 @@ struct sArrangementRequest {
 // The drive as given ("variable-speed", "max-speed", "min-speed", "impeller").
 struct sDriveRequest {
     bool variableSpeed = false;            // drive each pump at the speed that meets the duty point
-    std::optional<std::int32_t> maxSpeed;  // rpm; each pump's catalogue speed when absent
+    std::optional<std::int32_t> maxSpeed;  // rpm, at most kMaxDriveSpeed; each pump's catalogue speed when absent
     std::optional<std::int32_t> minSpeed;  // rpm; no limit when absent
     std::string impeller = "largest";      // "largest" or "trimmed"
 };
@@ -65,6 +65,7 @@ struct sArrangedPump {
     std::string type;                  // pump type code
     std::int32_t speed = 0;            // running speed, rpm
     float SpeedRatio = 1;              // running over catalogue speed
+    bool bOverspeed = false;           // runs above its catalogue speed (only where the drive's maximum allows)
     bool bRed = false;                 // a defect is set
     sPumpSpec spec;                    // rating at the share of the duty point
     float ShaftPower = 0;              // shaft power of one pump at the liquid's density, W
@@ -122,6 +123,8 @@ public:
 
     static Json ToJson(const sArrangedSelectResult& result);
     static Json ToJson(const sOperatingResult& result);
+    // The flags of a candidate in words: those of its rating, then "overspeed".
+    static std::vector<std::string> Flags(const sArrangedPump& candidate);
     // Why a pump has no operating point, in words; empty when it has one.
     static std::string Reason(OperatingPointStatus status);
 };

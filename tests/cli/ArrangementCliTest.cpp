@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <map>
+
 namespace korvane::test {
 namespace {
 
@@ -145,6 +148,106 @@ TEST_F(ArrangementCliTest, EnergyComparesTheControlMethods) {
     const std::string text = Ok(With(args));
     for (const char* word : {"throttle", "trim", "variable speed", "kWh/year", "Motor "})
         EXPECT_NE(text.find(word), std::string::npos) << word << "\n" << text;
+}
+
+TEST_F(ArrangementCliTest, EveryFigureOfTheEnergyComparisonIsOneThePumpReaches) {
+    const std::vector<std::string> energy{"energy", "OH1-65-200-2900", "--tariff", "0.15", "--json"};
+    const auto run = [&](std::vector<std::string> extra) {
+        auto args = energy;
+        args.insert(args.end(), extra.begin(), extra.end());
+        return OkJson(With(args));
+    };
+    // The trimmed curve passes through the duty point: a trim, and a drive turning it, at the catalogue speed.
+    const json trim = run({"--flow", "123", "--head", "48.83", "--hours", "6000", "--static-head", "16.28",
+                           "--variable-speed", "--impeller", "trimmed"});
+    for (const auto& m : trim["methods"]) {
+        EXPECT_GT(m["Energy"].get<double>(), 0) << m["method"];
+        EXPECT_EQ(m["points"][0]["Speed"], 2900) << m["method"];
+    }
+    // The drive's efficiency comes by load from the part-load table unless given.
+    EXPECT_EQ(trim["driveSource"], "part-load table");
+    EXPECT_TRUE(trim["DriveEfficiency"].is_null());
+    EXPECT_LT(trim["methods"][2]["points"][0]["DriveEfficiency"].get<double>(), 97);
+    EXPECT_EQ(run({"--flow", "100", "--head", "50", "--hours", "10", "--variable-speed", "--drive-efficiency",
+                   "97"})["methods"][2]["points"][0]["DriveEfficiency"],
+              97.0);
+    // The motor covers the duty point though no step runs at it.
+    EXPECT_EQ(run({"--flow", "100", "--head", "50", "--profile", "0.5:100"})["motor"]["MotorRating"],
+              run({"--flow", "100", "--head", "50", "--hours", "100"})["motor"]["MotorRating"]);
+    // Flags: a step below the allowable minimum flow, and a liquid beyond the viscosity correction.
+    const json low = run({"--flow", "100", "--head", "50", "--profile", "0.2:100"});
+    EXPECT_EQ(low["methods"][0]["points"][0]["flags"], json::array({"below-min-flow"}));
+    EXPECT_EQ(run({"--flow", "100", "--head", "50", "--hours", "100", "--viscosity", "5000"})["flags"],
+              json::array({"viscosity-range"}));
+    const std::string text = Ok(With({"energy", "OH1-65-200-2900", "--tariff", "0.15", "--flow", "100", "--head", "50",
+                                      "--hours", "100", "--viscosity", "5000"}));
+    EXPECT_NE(text.find("viscosity-range: viscosity correction outside the method's range"), std::string::npos) << text;
+
+    const CliResult shutOff = Run(With({"energy", "OH1-65-200-2900", "--tariff", "0.15", "--flow", "100", "--head",
+                                        "50", "--profile", "1:100", "--profile", "0.001:100"}));
+    EXPECT_EQ(shutOff.code, 1);
+    EXPECT_NE(shutOff.err.find("--profile: load step 2:"), std::string::npos) << shutOff.err;
+}
+
+TEST_F(ArrangementCliTest, TheDriveRunsAPumpAboveItsCatalogueSpeedOnlyWhenAskedAndFlagsIt) {
+    const std::vector<std::string> select{"select", "--flow", "100", "--head", "50", "--variable-speed", "--json"};
+    const auto speeds = [&](const json& doc) {
+        std::size_t over = 0;
+        for (const auto& c : doc["candidates"]) {
+            const std::string name = c["name"];
+            const bool above = c["speed"].get<int>() > std::stoi(name.substr(name.rfind('-') + 1));
+            const auto& flags = c["flags"];
+            EXPECT_EQ(std::find(flags.begin(), flags.end(), "overspeed") != flags.end(), above) << name;
+            over += above ? 1 : 0;
+        }
+        return over;
+    };
+    EXPECT_EQ(speeds(OkJson(With(select))), 0u);
+    auto fast = select;
+    fast.insert(fast.end(), {"--max-speed", "3200"});
+    EXPECT_GT(speeds(OkJson(With(fast))), 0u);
+    fast.pop_back();
+    fast.push_back("3200");
+    fast.erase(std::find(fast.begin(), fast.end(), "--json"));
+    EXPECT_NE(Ok(With(fast)).find("\noverspeed: the pump runs above its catalogue speed"), std::string::npos);
+
+    auto far = select;
+    far.insert(far.end(), {"--max-speed", "100000"});
+    const CliResult r = Run(With(far));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("--max-speed: expected a speed of 1 to 3600 rpm"), std::string::npos) << r.err;
+}
+
+TEST_F(ArrangementCliTest, APumpWithOneImpellerCurveIsDrivenAndThrottledButNotTrimmed) {
+    WriteText(dir.Path() / "one.json",
+              R"({"pumps": [{"type": "OH1", "model1": 65, "model2": 201, "suffix": "", "speed": 2900, "size1": 80,
+                 "size2": 65, "curves": [{"ImpSize": 214, "Q": [0.0, 43.05, 86.1, 129.15, 159.9],
+                 "H": [68.4, 67.0, 62.81, 55.83, 49.13], "QPower": [0.0, 43.05, 86.1, 129.15, 159.9],
+                 "Power": [10.157, 14.901, 19.823, 24.923, 28.674],
+                 "QNPSH": [24.6, 49.2, 73.8, 98.4, 123.0, 141.45, 159.9],
+                 "NPSH": [1.3, 1.5, 1.91, 2.6, 3.6, 4.58, 5.77], "ImpSizeNPSH": 214, "QBEP": 123.0,
+                 "HBEP": 57.0, "BEP": 79.0}]}]})");
+    Ok(With({"pumps", "import", "one.json"}));
+    const std::string pump = "OH1-65-201-2900";
+    const std::string rated = Ok(With({"rate", pump, "--flow", "100", "--head", "50"}));
+    EXPECT_EQ(rated.find("inf"), std::string::npos) << rated;
+    EXPECT_EQ(rated.find("nan"), std::string::npos) << rated;
+
+    // The same impeller as the five-curve pump's largest, so the same speed.
+    const json driven = OkJson(With({"select", "--flow", "100", "--head", "50", "--variable-speed", "--json"}));
+    std::map<std::string, int> speed;
+    for (const auto& c : driven["candidates"]) speed[c["name"]] = c["speed"];
+    ASSERT_EQ(speed.count(pump), 1u);
+    EXPECT_EQ(speed[pump], speed["OH1-65-200-2900"]);
+
+    const json energy = OkJson(With({"energy", pump, "--flow", "100", "--head", "50", "--hours", "1000", "--tariff",
+                                     "0.15", "--variable-speed", "--json"}));
+    ASSERT_EQ(energy["methods"].size(), 2u);
+    EXPECT_EQ(energy["methods"][0]["method"], "throttle");
+    EXPECT_EQ(energy["methods"][1]["method"], "variable speed");
+    EXPECT_NE(Ok(With({"energy", pump, "--flow", "100", "--head", "50", "--hours", "1000", "--tariff", "0.15"}))
+                  .find("No trim: " + pump + " has one impeller curve"),
+              std::string::npos);
 }
 
 TEST_F(ArrangementCliTest, SheetWithTheSystemPanel) {

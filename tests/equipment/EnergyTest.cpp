@@ -134,5 +134,103 @@ TEST(EnergyTest, RefusesWhatItCannotRate) {
     EXPECT_THROW(Energy::Compare(pump, Duty(50, 80), 1000, Query(20, {{1, 1000}})), Error);
 }
 
+TEST(EnergyTest, DriveEfficiencyFollowsThePartLoadTable) {
+    const double hp = 0.74569987;  // kW
+    const struct {
+        float kw, load;
+        double expected;
+    } cases[] = {
+        {static_cast<float>(10 * hp), 1.0f, 0.96},     // a row and a column of the table
+        {static_cast<float>(10 * hp), 0.25f, 0.90},    //
+        {static_cast<float>(3 * hp), 0.016f, 0.31},    // its corners
+        {static_cast<float>(400 * hp), 1.0f, 0.97},    //
+        {static_cast<float>(15 * hp), 0.5f, 0.945},    // halfway between the 10 and 20 hp rows
+        {static_cast<float>(10 * hp), 0.875f, 0.955},  // halfway between the 0.75 and 1 columns
+        {0.75f, 0.5f, 0.91},                           // below 3 hp: the 3 hp row
+        {1000, 0.5f, 0.96},                            // above 400 hp: the 400 hp row
+        {static_cast<float>(10 * hp), 0.0f, 0.41},     // loads held to the table
+        {static_cast<float>(10 * hp), 1.3f, 0.96},     //
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(Energy::GetDriveEfficiency(c.kw, c.load), c.expected, 1e-6) << c.kw << " kW at " << c.load;
+}
+
+TEST(EnergyTest, TheDriveLosesMoreAtPartLoadFromTheTable) {
+    const sPump pump = test::ExamplePump(2900);
+    sEnergyQuery q = Query(0, {{1, 2000}, {0.5f, 2000}});
+    const sEnergyComparison constant = Energy::Compare(pump, Duty(50, 45), 1000, q);
+    q.bDriveTable = true;
+    const sEnergyComparison table = Energy::Compare(pump, Duty(50, 45), 1000, q);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const sLoadResult& p = table.Methods[2].Points[i];
+        EXPECT_FLOAT_EQ(p.DriveEfficiency, Energy::GetDriveEfficiency(table.MotorRating, p.MotorLoad));
+        EXPECT_NEAR(p.InputPower, p.ShaftPower / 0.97 / (p.MotorEfficiency / 100) / p.DriveEfficiency, 0.5);
+        EXPECT_EQ(table.Methods[0].Points[i].DriveEfficiency, 1);
+        // The table's drive is poorer than the planning figure at these light loads.
+        EXPECT_GT(p.InputPower, constant.Methods[2].Points[i].InputPower);
+    }
+    EXPECT_LT(table.Methods[2].Points[1].DriveEfficiency, table.Methods[2].Points[0].DriveEfficiency);
+    // Throttle and trim have no drive.
+    EXPECT_EQ(table.Methods[1].Energy, constant.Methods[1].Energy);
+}
+
+TEST(EnergyTest, TheMotorIsSizedForTheDutyPointWithoutAFullFlowStep) {
+    const sPump pump = test::ExamplePump(2900);
+    const sEnergyComparison full = Energy::Compare(pump, Duty(50, 45), 1000, Query(20, {{1, 1000}, {0.5f, 1000}}));
+    const sEnergyComparison part = Energy::Compare(pump, Duty(50, 45), 1000, Query(20, {{0.5f, 1000}}));
+    EXPECT_EQ(part.PeakShaftPower, full.Methods[0].Points[0].ShaftPower);
+    EXPECT_EQ(part.MotorRating, full.MotorRating);
+    EXPECT_GT(part.PeakShaftPower, part.Methods[0].Points[0].ShaftPower);
+}
+
+TEST(EnergyTest, StepsAreFlaggedOrRefusedByName) {
+    const sPump pump = test::ExamplePump(2900);
+    // The allowable region starts at 0.3 of the best-efficiency flow, 16.7 m3/h on the largest impeller at
+    // 2900 rpm; slowed down, the pump's region moves down with its speed.
+    const sEnergyComparison e =
+        Energy::Compare(pump, Duty(50, 45), 1000, Query(10, {{1, 1000}, {0.2f, 1000}, {0.1f, 1000}}));
+    for (const auto& m : e.Methods) {
+        SCOPED_TRACE(static_cast<int>(m.Method));
+        EXPECT_FALSE(m.Points[0].bBelowMinFlow);
+        EXPECT_EQ(m.Points[1].bBelowMinFlow, m.Method != ControlMethod::VariableSpeed);
+        EXPECT_TRUE(m.Points[2].bBelowMinFlow);
+        EXPECT_GT(m.Points[2].Energy, 0);
+    }
+    EXPECT_FALSE(e.bViscosityRange);
+    try {
+        Energy::Compare(pump, Duty(50, 45), 1000, Query(10, {{1, 1000}, {0.005f, 1000}}));
+        ADD_FAILURE() << "a step at shut-off was taken";
+    } catch (const Error& error) {
+        EXPECT_NE(std::string(error.what()).find("load step 2"), std::string::npos) << error.what();
+    }
+    // Beyond the viscosity correction's range the comparison says so, as a rating does.
+    sPumpSelector viscousDuty = Duty(40, 45);
+    viscousDuty.bViscosity = true;
+    viscousDuty.viscosity = 4500;
+    const sEnergyComparison viscous = Energy::Compare(pump, viscousDuty, 1000, Query(0, {{1, 1000}}));
+    EXPECT_TRUE(viscous.bViscosityRange);
+    EXPECT_TRUE(viscous.Methods[2].Points[0].bViscosityRange);
+}
+
+TEST(EnergyTest, APumpWithOneCurveIsThrottledOrDrivenButNotTrimmed) {
+    const sPump pump = test::OneCurvePump();
+    ASSERT_TRUE(Energy::HoldsDuty(pump, Duty(40, 45)));
+    EXPECT_FALSE(Energy::HoldsDuty(pump, Duty(40, 60)));
+    sEnergyQuery q = Query(10, {{1, 1000}, {0.6f, 1000}});
+    const sEnergyComparison e = Energy::Compare(pump, Duty(40, 45), 1000, q);
+    EXPECT_FALSE(e.Methods[1].bApplies);
+    EXPECT_TRUE(e.Methods[1].Points.empty());
+    for (const std::size_t m : {0u, 2u}) {
+        EXPECT_TRUE(e.Methods[m].bReached);
+        EXPECT_GT(e.Methods[m].Energy, 0);
+    }
+    // It throttles and drives as the five-curve pump's largest impeller does.
+    const sEnergyComparison five = Energy::Compare(test::ExamplePump(), Duty(40, 45), 1000, q);
+    EXPECT_EQ(e.Methods[0].Points[1].ShaftPower, five.Methods[0].Points[1].ShaftPower);
+    EXPECT_EQ(e.Methods[2].Points[1].Speed, five.Methods[2].Points[1].Speed);
+    q.Impeller = SpeedImpeller::Trimmed;
+    EXPECT_THROW(Energy::Compare(pump, Duty(40, 45), 1000, q), Error);
+}
+
 }  // namespace
 }  // namespace korvane

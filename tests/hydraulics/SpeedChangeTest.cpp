@@ -202,5 +202,51 @@ TEST(SpeedChangeTest, SpeedRangeLimits) {
               SpeedStatus::AboveMaxSpeed);
 }
 
+TEST(SpeedChangeTest, APumpAboveItsCatalogueSpeedIsOverspeedAndATrimMeetsItsPointAtThatSpeed) {
+    const sPump pump = test::ExamplePump(2900);
+    const sSpeedRating fast = SpeedChange::RateAtSpeed(pump, Duty(40, 70), SpeedImpeller::Largest, 0, 3300);
+    ASSERT_EQ(fast.Status, SpeedStatus::Found);
+    EXPECT_TRUE(fast.bOverspeed);
+    const sSpeedRating slow = SpeedChange::RateAtSpeed(pump, Duty(40, 45), SpeedImpeller::Largest, 0, 3300);
+    ASSERT_EQ(slow.Status, SpeedStatus::Found);
+    EXPECT_FALSE(slow.bOverspeed);
+    // The trimmed impeller passes through its own duty point at the catalogue speed, whatever the rounding
+    // and whatever the drive's highest speed.
+    for (const sPumpSelector& duty : {Duty(40, 50), Duty(55.5f, 41.3f), Duty(30, 55.17f)}) {
+        SCOPED_TRACE(duty.H);
+        ASSERT_TRUE(pump.IsInside(duty));
+        for (const std::int32_t max : {2900, 3300}) {
+            const sSpeedRating r = SpeedChange::RateAtSpeed(pump, duty, SpeedImpeller::Trimmed, 0, max);
+            ASSERT_EQ(r.Status, SpeedStatus::Found);
+            EXPECT_EQ(r.Speed, 2900);
+            EXPECT_FALSE(r.bOverspeed);
+        }
+    }
+    // The tolerance is that of single precision: a millimetre short of 50 m misses.
+    EXPECT_TRUE(SpeedChange::MeetsHead(std::nextafter(50.0f, 0.0f), 50));
+    EXPECT_FALSE(SpeedChange::MeetsHead(49.999f, 50));
+}
+
+TEST(SpeedChangeTest, APumpWithOneCurveIsDrivenAndRatedOnThatCurve) {
+    const sPump pump = test::OneCurvePump();
+    const sPumpSelector duty = Duty(40, 45);
+    EXPECT_FALSE(pump.IsInside(duty));
+    // Its fixed-speed rating has nothing to place the point between, and says so in finite figures.
+    const sPumpSpec fixed = pump.GetPumpSpec(duty);
+    EXPECT_TRUE(std::isfinite(fixed.value));
+    EXPECT_TRUE(std::isfinite(fixed.ty));
+    EXPECT_TRUE(std::isfinite(pump.GetPumpValue(40, 45, 1, -1).value));
+
+    const sSpeedRating r = SpeedChange::RateAtSpeed(pump, duty, SpeedImpeller::Largest, 0, 2900);
+    ASSERT_EQ(r.Status, SpeedStatus::Found);
+    EXPECT_LT(r.Speed, 2900);
+    EXPECT_NEAR(r.spec.ImpSize, 219, 1e-3);
+    EXPECT_TRUE(std::isfinite(r.spec.value));
+    // It meets the point as the five-curve pump's largest impeller does.
+    EXPECT_EQ(r.Speed, SpeedChange::RateAtSpeed(test::ExamplePump(), duty, SpeedImpeller::Largest, 0, 2900).Speed);
+    // There is no trim to drive.
+    EXPECT_EQ(SpeedChange::RateAtSpeed(pump, duty, SpeedImpeller::Trimmed, 0, 2900).Status, SpeedStatus::OutsideCurves);
+}
+
 }  // namespace
 }  // namespace korvane

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -131,6 +132,43 @@ TEST_F(ServiceTest, ABadValueNamesItsParameter) {
         }
     }
     EXPECT_THROW(SelectService::Rate({"OH1-1-2-2900", Duty(100, "", 50)}), NotFoundError);
+}
+
+TEST_F(ServiceTest, TheDriveRequestsOfTheWebPageAreBoundedAndTheDriveLosesByLoad) {
+    sArrangedSelectRequest driven;
+    driven.select.duty = Duty(100, "", 50);
+    driven.drive.variableSpeed = true;
+    driven.drive.maxSpeed = 100000;
+    try {
+        SystemService::Select(driven);
+        ADD_FAILURE() << "no error";
+    } catch (const RequestError& e) {
+        EXPECT_EQ(e.Parameter(), "max-speed");
+    }
+    driven.drive.maxSpeed = 3200;
+    std::size_t over = 0;
+    for (const auto& c : SystemService::Select(driven).candidates) {
+        const std::vector<std::string> flags = SystemService::Flags(c);
+        EXPECT_EQ(std::find(flags.begin(), flags.end(), "overspeed") != flags.end(), c.bOverspeed) << c.name;
+        over += c.bOverspeed ? 1 : 0;
+    }
+    EXPECT_GT(over, 0u);
+
+    sEnergyRequest energy;
+    energy.name = "OH1-65-200-2900";
+    energy.duty = Duty(123, "", 48.83);
+    energy.staticHead = sQuantity{16.28, "m", ""};
+    energy.hours = 6000;
+    energy.tariff = 0.15;
+    energy.drive.variableSpeed = true;
+    energy.drive.impeller = "trimmed";
+    const sEnergyAnswer table = EnergyService::Compare(energy);
+    EXPECT_TRUE(table.query.bDriveTable);
+    for (const auto& m : table.comparison.Methods) EXPECT_GT(m.Energy, 0);
+    energy.driveEfficiency = 97;
+    const sEnergyAnswer given = EnergyService::Compare(energy);
+    EXPECT_FALSE(given.query.bDriveTable);
+    EXPECT_FLOAT_EQ(given.comparison.Methods[2].Points[0].DriveEfficiency, 0.97f);
 }
 
 }  // namespace

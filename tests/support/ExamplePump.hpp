@@ -69,6 +69,18 @@ inline sPump ThreeCurvePump() {
     return pump;
 }
 
+// The same pump measured with its largest impeller only: slots 1 to 4 are empty, so there is nothing to trim
+// between.
+inline sPump OneCurvePump() {
+    sPump pump = ExamplePump();
+    for (std::size_t c = 1; c < 5; ++c) {
+        pump.pumpCurves[c] = sPumpCurve{};
+        pump.pumpCurves[c].Parent = &pump;
+        pump.pumpCurves[c].NumCurve = static_cast<std::int32_t>(c);
+    }
+    return pump;
+}
+
 // The same pump without its largest impeller: slot 0 is empty and the 209 mm impeller in slot 1 is the
 // largest.
 inline sPump WithoutLargestImpellerPump() {

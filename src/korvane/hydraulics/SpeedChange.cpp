@@ -96,6 +96,10 @@ sIndexSelector SpeedChange::GetImpeller(const sPump& pump, const sPumpSelector& 
     return pump.GetIndexSelectorQH(selector.Q, selector.H, PumpModel::LiquidViscosity(selector));
 }
 
+bool SpeedChange::MeetsHead(float head, float dutyHead) {
+    return head >= dutyHead || static_cast<double>(head) >= dutyHead * (1.0 - kHeadTolerance);
+}
+
 float SpeedChange::GetImpellerHead(const sPump& pump, const sPumpSelector& selector, const sIndexSelector& impeller) {
     return ValidImpeller(impeller) ? Reach(pump, selector, impeller).head : 0.0f;
 }
@@ -113,9 +117,11 @@ sSpeedRating SpeedChange::RateAtSpeed(const sPump& pump, const sPumpSelector& se
     if (pump.speed <= 0 || maxSpeed < 1 || !ValidImpeller(impeller) ||
         Maths::IsZeroArray(pump.pumpCurves[static_cast<std::size_t>(impeller.Imax)].Coeff))
         return result;
+    // Off the catalogue speed the comparison stays strict, so that every speed found there is as it was.
     const auto reachesOn = [&](const sPump& scaled) {
         const ImpellerReach r = Reach(scaled, selector, impeller);
-        return r.head >= selector.H && selector.Q <= r.endFlow;
+        const bool head = scaled.speed == pump.speed ? MeetsHead(r.head, selector.H) : r.head >= selector.H;
+        return head && selector.Q <= r.endFlow;
     };
     const auto reaches = [&](std::int32_t n) { return reachesOn(ScalePump(pump, n)); };
     const std::int32_t lo = std::max(minSpeed, 1);
@@ -137,13 +143,16 @@ sSpeedRating SpeedChange::RateAtSpeed(const sPump& pump, const sPumpSelector& se
         (reaches(mid) ? at : below) = mid;
     }
     if (reaches(below)) at = below;
-    // Rounding can leave the point a hair outside the envelope's other edges; a few rpm more settle it.
+    // Rounding can leave the point a hair outside the envelope's other edges; a few rpm more settle it. One
+    // curve encloses nothing: it meets the point where it reaches it.
+    const bool oneCurve = pump.GetLargestCurve() == pump.GetSmallestCurve();
     for (std::int32_t n = at; n <= std::min(maxSpeed, at + 3); ++n) {
         sPump scaled = ScalePump(pump, n);
-        if (!scaled.IsInside(selector)) continue;
+        if (!oneCurve && !scaled.IsInside(selector)) continue;
         result.Status = SpeedStatus::Found;
         result.Speed = n;
         result.SpeedRatio = F(static_cast<double>(n) / pump.speed);
+        result.bOverspeed = n > pump.speed;
         result.spec = scaled.GetPumpSpec(selector);
         HeadReserveAtSpeed(result.spec, atMaxSpeed, selector);
         result.pump = std::move(scaled);

@@ -24,11 +24,16 @@ enum class SpeedStatus : std::int32_t {
     OutsideCurves = 3,  // the duty point lies outside what the impeller covers at any speed searched
 };
 
+// Relative shortfall of a head below the duty head that still counts as meeting it where the curves are
+// stored: a trimmed curve made to pass through the duty point gives it back only to single-precision rounding.
+inline constexpr double kHeadTolerance = 1e-5;
+
 // A pump rated at the speed at which one impeller passes through the duty point.
 struct KORVANE_EXPORT sSpeedRating {
     SpeedStatus Status = SpeedStatus::OutsideCurves;  // how the search ended
     std::int32_t Speed = 0;                           // running speed found, rpm (0 unless Found)
     float SpeedRatio = 0;                             // Speed over the catalogue speed
+    bool bOverspeed = false;                          // Speed lies above the catalogue speed
     sPump pump;                                       // the pump with its curves scaled to Speed
     sPumpSpec spec;                                   // rating at the duty point at Speed, head reserve at the
                                                       // maximum speed
@@ -47,12 +52,16 @@ public:
     static sIndexSelector GetImpeller(const sPump& pump, const sPumpSelector& selector, SpeedImpeller impeller);
     // Head of an impeller (from GetImpeller) at the selector's flow for its liquid, m.
     static float GetImpellerHead(const sPump& pump, const sPumpSelector& selector, const sIndexSelector& impeller);
+    // Whether a head (m) of a pump at its catalogue speed meets a duty head (m): at least the duty head less
+    // kHeadTolerance of it.
+    static bool MeetsHead(float head, float dutyHead);
 
     // Rates the pump at the lowest whole speed, from minSpeed to maxSpeed (rpm), at which the chosen
     // impeller reaches the selector's duty point for its liquid; the speed is rounded up, so the rated
-    // impeller is trimmed by at most what one rpm is worth. The head reserve (HMax and its defect) is that
-    // of the largest impeller at maxSpeed. The trimmed impeller needs the duty point inside the catalogue
-    // curves.
+    // impeller is trimmed by at most what one rpm is worth. At the catalogue speed a head short of the duty
+    // head by rounding alone (MeetsHead) reaches it. The head reserve (HMax and its defect) is that of the
+    // largest impeller at maxSpeed. The trimmed impeller needs the duty point inside the catalogue curves; a
+    // pump with one impeller curve is rated on that curve.
     static sSpeedRating RateAtSpeed(const sPump& pump, const sPumpSelector& selector, SpeedImpeller impeller,
                                     std::int32_t minSpeed, std::int32_t maxSpeed);
     // The same for an impeller given as from GetImpeller, kept whatever the duty point.

@@ -102,6 +102,8 @@ sIndexSelector PumpModel::BracketNPSH(float Q, float H) const {
 }
 
 float PumpModel::TY(float Q, float H) const {
+    // One curve spans no range to place a point in: it is the rated impeller itself, as in the bracket.
+    if (smallest_ == largest_) return 0.0f;
     return Maths::GetT(Q, H, Smallest(), Largest());
 }
 
