@@ -7,6 +7,7 @@
 #include "service/CalculatorService.hpp"
 #include "service/ChartService.hpp"
 
+#include "korvane/detail/JsonNesting.hpp"
 #include "korvane/korvane.hpp"
 #include "korvane/render/render.hpp"
 
@@ -176,6 +177,7 @@ public:
     }
 
     LabFile Read(const std::string& text) const {
+        if (const auto deep = JsonNesting::TooDeep(text)) Fail("", JsonNesting::Problem(*deep));
         nlohmann::json doc;
         try {
             doc = nlohmann::json::parse(text);
