@@ -19,6 +19,7 @@ target_sources(korvane_cli PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Select.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Arrangement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EnergyCommand.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProfileFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Charts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Equipment.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Calculators.cpp
