@@ -60,7 +60,7 @@ void AddDataSheetCommand(CLI::App& app, Context& ctx) {
     cmd->add_option("--item", a->item, "only this item of the project, from 1");
     cmd->add_option("-o,--output", a->output, "offer.pdf, or .png/.svg for one file per page (NAME-1.png, ...)")
         ->required();
-    cmd->add_flag("--force", a->force, "replace output files even when they are read-only");
+    AddForce(*cmd, a->force, "the output files");
     a->duty.Add(*cmd, false);
     // A project file carries its duty points; only a pump name needs them.
     for (const char* name : {"--flow", "--head"}) cmd->get_option(name)->required(false);

@@ -60,10 +60,6 @@ void Change(const std::string& file, bool force, const std::function<void(sProje
     Save(file, p, force);
 }
 
-void AddForce(CLI::App& cmd, bool& force) {
-    cmd.add_flag("--force", force, "replace the project file even when it is read-only");
-}
-
 // A text of the file shown on the terminal: its control characters escaped, never sent raw.
 std::string Shown(const std::string& text) {
     return EscapeControls(text);
@@ -272,7 +268,7 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
         cmd->add_option("--units", *units,
                         "the user's default-units file for the item's units (default: $KORVANE_UNITS, else the "
                         "built-in units)");
-        AddForce(*cmd, *force);
+        AddForce(*cmd, *force, "the project file");
         OnRun(*cmd, ctx, [a, file, units, force, &ctx] {
             Load(*file);
             LoadUnits(*units);
@@ -300,7 +296,7 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
         cmd->add_option("N", *n, "item number, from 1")->required();
         cmd->add_option("FIELD=VALUE", *assignments, "e.g. ProcessData.FluidName=Brine or Materials.PumpMaterial=S6")
             ->required();
-        AddForce(*cmd, *force);
+        AddForce(*cmd, *force, "the project file");
         OnRun(*cmd, ctx, [file, n, assignments, force] {
             Change(*file, *force, [&](sProject& p) {
                 sProjectItem& it = p.ProjectItems[ItemIndex(p, *n, "N")];
@@ -324,7 +320,7 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
         auto force = std::make_shared<bool>(false);
         cmd->add_option("FILE", *file, "project file")->required();
         cmd->add_option("N", *n, "item number, from 1")->required();
-        AddForce(*cmd, *force);
+        AddForce(*cmd, *force, "the project file");
         OnRun(*cmd, ctx, [file, n, force] {
             std::size_t left = 0;
             Change(*file, *force, [&](sProject& p) {
@@ -347,7 +343,7 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
         cmd->add_option("--spares", *spares, "spare-part list of OH1, OH2, VS4 or SEW")
             ->check(CLI::IsMember({"OH1", "OH2", "VS4", "SEW"}));
         auto force = std::make_shared<bool>(false);
-        AddForce(*cmd, *force);
+        AddForce(*cmd, *force, "the project file");
         OnRun(*cmd, ctx, [file, n, materials, spares, force] {
             if (materials->empty() && spares->empty()) throw UserError("give --materials TYPE, --spares TYPE or both");
             Change(*file, *force, [&](sProject& p) {

@@ -4,6 +4,8 @@
 #include "korvane/korvane.hpp"
 #include "korvane/units/detail/TextFile.hpp"
 
+#include <CLI/CLI.hpp>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -239,6 +241,10 @@ void WriteAllAtomically(const std::vector<std::string>& paths,
     } catch (const fs::filesystem_error& e) {
         throw UserError("cannot write " + Quoted(current(i)) + ": " + e.code().message());
     }
+}
+
+void AddForce(CLI::App& cmd, bool& force, const std::string& what) {
+    cmd.add_flag("--force", force, "replace " + what + " even when it is read-only");
 }
 
 void WriteAtomically(const std::string& path, const std::function<void(const std::string&)>& write, bool force) {

@@ -13,6 +13,10 @@
 #include <string_view>
 #include <vector>
 
+namespace CLI {
+class App;
+}
+
 namespace korvane::cli {
 
 // A mistake of the user (bad number, unknown pump, missing file): exit code 1, one line on stderr.
@@ -41,6 +45,9 @@ void WriteAtomically(const std::string& path, const std::function<void(const std
 // before the first is replaced, so a failure replaces none. `write` gets the index and temporary name.
 void WriteAllAtomically(const std::vector<std::string>& paths,
                         const std::function<void(std::size_t, const std::string&)>& write, bool force = false);
+
+// Adds --force to a command that writes files: replace `what` even when it is read-only.
+void AddForce(CLI::App& cmd, bool& force, const std::string& what = "the output file");
 
 // A value quoted for a message: control characters escaped, cut after about 200 bytes.
 std::string Quoted(std::string_view text);
