@@ -30,6 +30,12 @@ void RemoveStalePages(const std::string& output, std::size_t from) {
 
 void WriteOffer(const sProject& project, const std::vector<std::size_t>& items, const std::string& projectFolder,
                 const std::string& output, bool force) {
+    try {
+        // Texts typed on the command line are bounded as those of a project file are.
+        ProjectFile::Format(project);
+    } catch (const Error& e) {
+        throw UserError(e.what());
+    }
     std::vector<std::string> paths;
     OfferService::Pages(project, items, projectFolder, [&](const std::vector<sDocumentPage>& pages) {
         paths = DocumentFile::PagePaths(output, pages.size());

@@ -53,7 +53,8 @@ sProject Load(const std::string& file) {
 // Reads, changes and writes the project under its lock, so that a change made meanwhile by another
 // process is never lost.
 void Change(const std::string& file, bool force, const std::function<void(sProject&)>& change) {
-    RefuseFolder(file);
+    // A name that holds no project is said so before a lock file is made beside it.
+    if (!fs::is_regular_file(file)) Load(file);
     const ProjectLock lock(file);
     sProject p = Load(file);
     change(p);

@@ -27,7 +27,8 @@ ProjectLock::ProjectLock(const std::string& file) {
     }
     // The lock file stays: removing it while another writer waits on it would let a third one in.
     const fs::path lock = target.parent_path() / ("." + target.filename().string() + ".lock");
-    fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // Opened for reading only: whoever may read it may lock it, whoever made it.
+    fd_ = ::open(lock.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd_ < 0)
         throw UserError("cannot lock the project " + Quoted(file) + " (" + Quoted(lock.string()) +
                         "): " + std::strerror(errno));

@@ -252,6 +252,13 @@ TEST_F(FilesTest, AReplacedFileKeepsItsModeAndAReadOnlyOneNeedsForce) {
     }
     EXPECT_EQ(ReadText(project), before);
     EXPECT_EQ(ReadText(dir.Path() / "offer.pdf"), "old");
+    // The settings writer keeps a read-only setting.cfg too.
+    WriteText(dir.Path() / "setting.cfg", "old.db\r\n");
+    chmod((dir.Path() / "setting.cfg").c_str(), 0444);
+    const CliResult use = Run({"use", cat});
+    EXPECT_EQ(use.code, 1);
+    EXPECT_NE(use.err.find("is read-only and is not replaced"), std::string::npos) << use.err;
+    EXPECT_EQ(ReadText(dir.Path() / "setting.cfg"), "old.db\r\n");
     Ok({"project", "item", "set", "p.kvp", "1", "ProcessData.FluidName=Oil", "--force"});
     Ok({"datasheet", "p.kvp", "-o", "offer.pdf", "--force", "--catalogue", cat});
     EXPECT_EQ(File("p.kvp")["ProjectItems"][0]["ProcessData"]["FluidName"], "Oil");
@@ -328,6 +335,9 @@ TEST_F(FilesTest, OutsideInputIsBoundedAndChecked) {
         {{"project", "show", "long.kvp"}, "ProjectInformation.ProjectName: a text of 5000 bytes"},
         {{"project", "item", "set", "p.kvp", "1", "ProcessData.FluidName=" + std::string(5000, 'x')},
          "a text of 5000 bytes"},
+        {{"datasheet", "OH1-65-200-2900", "--flow", "100", "--head", "50", "--service", std::string(5000, 'x'), "-o",
+          "one.pdf", "--catalogue", cat},
+         "PumpType.PumpSubject': a text of 5000 bytes"},
         {{"pumps", "export", "-o", cat, "--catalogue", cat}, "'demo.db' is the catalogue in use"},
     };
     for (const auto& c : cases) {
