@@ -224,7 +224,7 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
         cmd->add_option("--fax", a->fax, "customer's fax");
         cmd->add_option("--contact", a->contact, "person to address");
         cmd->add_option("--logo", a->logo, "customer's logo, a PNG file in the project's folder");
-        cmd->add_flag("--force", a->force, "replace an existing file");
+        cmd->add_flag("--force", a->force, "replace an existing file, also a read-only one");
         OnRun(*cmd, ctx, [a] {
             RefuseFolder(a->file);
             const std::string folder = fs::path(a->file).parent_path().string();

@@ -205,7 +205,7 @@ void WriteAllAtomically(const std::vector<std::string>& paths,
     // One staging folder per folder written to, so that every rename stays within its file system.
     std::vector<std::unique_ptr<Staging>> stages;
     std::vector<fs::path> folders;
-    const auto current = [&paths](std::size_t i) { return paths.size() == 1 ? paths.front() : paths[i]; };
+    const auto current = [&paths](std::size_t i) { return paths[std::min(i, paths.size() - 1)]; };
     std::size_t i = 0;
     try {
         for (auto& out : outputs) {

@@ -91,35 +91,32 @@ void ItemRating::CheckField(const sProjectItem& item, const std::string& path) {
     const auto& d = item.ProcessData;
     const auto& site = item.SiteConditions;
     // Each value with its unit: a change of either is checked as the pair is read.
-    struct Pair {
-        const char* value;
-        const char* unit;
+    const struct {
+        const char* field;
+        const std::string& value;
+        const char* unitField;
+        const std::string& unit;
         std::optional<UnitType> kind;  // none: a length (mm, m, ft)
+    } pairs[] = {
+        {"ProcessData.RatedFlow", d.RatedFlow, "ProcessData.UnitRatedFlow", d.UnitRatedFlow, UnitType::FlowRate},
+        {"ProcessData.DiffHead", d.DiffHead, "ProcessData.UnitDiffHead", d.UnitDiffHead, UnitType::Head},
+        {"ProcessData.NPSHa", d.NPSHa, "ProcessData.UnitNPSHa", d.UnitNPSHa, UnitType::Head},
+        {"ProcessData.Density", d.Density, "ProcessData.UnitDensity", d.UnitDensity, UnitType::Density},
+        {"ProcessData.Viscosity", d.Viscosity, "ProcessData.UnitViscosity", d.UnitViscosity, UnitType::Viscosity},
+        {"ProcessData.FluidTemp", d.FluidTemp, "ProcessData.UnitFluidTemp", d.UnitFluidTemp, UnitType::Temperature},
+        {"ProcessData.PumpLength", d.PumpLength, "ProcessData.UnitPumpLength", d.UnitPumpLength, std::nullopt},
+        {"ProcessData.SuctionPressureMax", d.SuctionPressureMax, "ProcessData.UnitSuctionPressureMax",
+         d.UnitSuctionPressureMax, UnitType::Pressure},
+        {"ProcessData.DischargePressure", d.DischargePressure, "ProcessData.UnitDischargePressure",
+         d.UnitDischargePressure, UnitType::Pressure},
+        {"SiteConditions.AmbTemperature", site.AmbTemperature, "SiteConditions.UnitAmbTemperature",
+         site.UnitAmbTemperature, UnitType::Temperature},
+        {"SiteConditions.Altitude", site.Altitude, "SiteConditions.UnitAltitude", site.UnitAltitude, std::nullopt},
     };
-    static const Pair pairs[] = {
-        {"ProcessData.RatedFlow", "ProcessData.UnitRatedFlow", UnitType::FlowRate},
-        {"ProcessData.DiffHead", "ProcessData.UnitDiffHead", UnitType::Head},
-        {"ProcessData.NPSHa", "ProcessData.UnitNPSHa", UnitType::Head},
-        {"ProcessData.Density", "ProcessData.UnitDensity", UnitType::Density},
-        {"ProcessData.Viscosity", "ProcessData.UnitViscosity", UnitType::Viscosity},
-        {"ProcessData.FluidTemp", "ProcessData.UnitFluidTemp", UnitType::Temperature},
-        {"ProcessData.PumpLength", "ProcessData.UnitPumpLength", std::nullopt},
-        {"ProcessData.SuctionPressureMax", "ProcessData.UnitSuctionPressureMax", UnitType::Pressure},
-        {"ProcessData.DischargePressure", "ProcessData.UnitDischargePressure", UnitType::Pressure},
-        {"SiteConditions.AmbTemperature", "SiteConditions.UnitAmbTemperature", UnitType::Temperature},
-        {"SiteConditions.Altitude", "SiteConditions.UnitAltitude", std::nullopt},
-    };
-    const std::string* values[] = {&d.RatedFlow,         &d.DiffHead,          &d.NPSHa,      &d.Density,
-                                   &d.Viscosity,         &d.FluidTemp,         &d.PumpLength, &d.SuctionPressureMax,
-                                   &d.DischargePressure, &site.AmbTemperature, &site.Altitude};
-    const std::string* units[] = {&d.UnitRatedFlow,         &d.UnitDiffHead,           &d.UnitNPSHa,
-                                  &d.UnitDensity,           &d.UnitViscosity,          &d.UnitFluidTemp,
-                                  &d.UnitPumpLength,        &d.UnitSuctionPressureMax, &d.UnitDischargePressure,
-                                  &site.UnitAmbTemperature, &site.UnitAltitude};
-    for (std::size_t i = 0; i < std::size(pairs); ++i) {
-        if (path != pairs[i].value && path != pairs[i].unit) continue;
-        CheckUnit(*units[i], pairs[i].kind, pairs[i].unit);
-        Number(*values[i], pairs[i].value);
+    for (const auto& p : pairs) {
+        if (path != p.field && path != p.unitField) continue;
+        CheckUnit(p.unit, p.kind, p.unitField);
+        Number(p.value, p.field);
     }
     // The duty's values must be there and above 0, as a rating reads them.
     const auto is = [&path](const char* field, const char* unit) { return path == field || path == unit; };
