@@ -7,6 +7,7 @@
 #include "service/CalculatorService.hpp"
 #include "service/ChartService.hpp"
 
+#include "korvane/detail/JsonNesting.hpp"
 #include "korvane/korvane.hpp"
 #include "korvane/render/render.hpp"
 
@@ -45,6 +46,7 @@ struct SheetArgs {
     DutyOptions duty;
     sCurveSheetOptions options;
     SystemArgs system;
+    bool force = false;
 };
 
 void RunSheet(Context& ctx, const SheetArgs& a) {
@@ -61,7 +63,8 @@ void RunSheet(Context& ctx, const SheetArgs& a) {
     std::vector<std::string> notes;
     {
         Progress progress("drawing the curve sheet");
-        WriteAtomically(output, [&](const std::string& file) { notes = ChartService::Sheet(r, file); });
+        WriteAtomically(
+            output, [&](const std::string& file) { notes = ChartService::Sheet(r, file); }, a.force);
     }
     for (const auto& note : notes) std::cerr << "korvane: note: " << note << '\n';
     Written(output);
@@ -69,7 +72,7 @@ void RunSheet(Context& ctx, const SheetArgs& a) {
 
 struct CoverageArgs {
     std::string type, speeds, viscosity = "1", brightness = "0.5", output;
-    bool literal = false;
+    bool literal = false, force = false;
 };
 
 void RunCoverage(Context& ctx, const CoverageArgs& a) {
@@ -85,18 +88,21 @@ void RunCoverage(Context& ctx, const CoverageArgs& a) {
     ctx.OpenCatalogue();
     {
         Progress progress("drawing the coverage chart");
-        WriteAtomically(output, [&](const std::string& file) { ChartService::Coverage(r, file); });
+        WriteAtomically(
+            output, [&](const std::string& file) { ChartService::Coverage(r, file); }, a.force);
     }
     Written(output);
 }
 
 // ---- lab tests ----
 
-// Draws a page of width x height on a PNG, SVG or PDF file, chosen by the file name.
-void WritePicture(const std::string& output, std::int32_t width, std::int32_t height,
+// Draws a page of width x height on a PNG, SVG or PDF file, chosen by the file name; `force` replaces a
+// read-only file.
+void WritePicture(bool force, const std::string& output, std::int32_t width, std::int32_t height,
                   const std::function<void(Graphics&)>& draw) {
     FormatOf(output, true);
-    WriteAtomically(output, [&](const std::string& path) { ChartService::WritePage(path, width, height, draw); });
+    WriteAtomically(
+        output, [&](const std::string& path) { ChartService::WritePage(path, width, height, draw); }, force);
 }
 
 struct LabFile {
@@ -176,6 +182,7 @@ public:
     }
 
     LabFile Read(const std::string& text) const {
+        if (const auto deep = JsonNesting::TooDeep(text)) Fail("", JsonNesting::Problem(*deep));
         nlohmann::json doc;
         try {
             doc = nlohmann::json::parse(text);
@@ -240,7 +247,7 @@ struct LabPage {
     }
 };
 
-void RunLabTest(const std::string& file, const std::string& outputOption, bool json) {
+void RunLabTest(const std::string& file, const std::string& outputOption, bool json, bool force) {
     const LabFile lab = LabReader(file).Read(ReadDataBaseFromExcell::ReadFileBytes(file));
     std::string output = outputOption;
     if (output.empty()) output = fs::path(file).filename().replace_extension(".png").string();
@@ -273,7 +280,7 @@ void RunLabTest(const std::string& file, const std::string& outputOption, bool j
         charts.push_back({"Shaft power", [&](Graphics& g) {
                               sPump::DrawLabPowerCurve(g, page.plotW, page.plotH, lab.power, lab.powerPoints);
                           }});
-    WritePicture(output, page.width, page.Height(static_cast<int>(charts.size())), [&](Graphics& g) {
+    WritePicture(force, output, page.width, page.Height(static_cast<int>(charts.size())), [&](Graphics& g) {
         const Font caption{"Arial", 15, FontStyle::Bold, GraphicsUnit::Pixel};
         float top = page.margin;
         for (const auto& c : charts) {
@@ -314,6 +321,7 @@ void AddChartCommands(CLI::App& app, Context& ctx) {
         cmd->add_option("NAME", a->name, "pump name, e.g. OH1-65-200-2900")->required();
         a->duty.Add(*cmd, true);
         cmd->add_option("-o,--output", a->output, "picture file: .png, .svg or .pdf (default NAME.png)");
+        AddForce(*cmd, a->force);
         cmd->add_option("--width", a->width, "page width in pixels")->capture_default_str();
         cmd->add_flag("--iso-efficiency", a->options.bIsoEfficiency,
                       "lines of equal efficiency on the head panel (the default)");
@@ -336,6 +344,7 @@ void AddChartCommands(CLI::App& app, Context& ctx) {
             ->capture_default_str();
         cmd->add_option("--brightness", a->brightness, "shade of the areas, 0 to 1")->capture_default_str();
         cmd->add_option("-o,--output", a->output, "PNG file (default coverage-TYPE.png)");
+        AddForce(*cmd, a->force);
         cmd->add_flag("--literal", a->literal,
                       "draw exactly as the chart operation does: labels where they fall, in their own colours");
         OnRun(*cmd, ctx, [a, &ctx] { RunCoverage(ctx, *a); });
@@ -345,10 +354,12 @@ void AddChartCommands(CLI::App& app, Context& ctx) {
         auto file = std::make_shared<std::string>();
         auto output = std::make_shared<std::string>();
         auto json = std::make_shared<bool>(false);
+        auto force = std::make_shared<bool>(false);
         cmd->add_option("FILE", *file, "lab test file (JSON)")->required();
         cmd->add_option("-o,--output", *output, "picture file: .png, .svg or .pdf (default: FILE with .png)");
+        AddForce(*cmd, *force);
         AddJson(*cmd, *json);
-        OnRun(*cmd, ctx, [=] { RunLabTest(*file, *output, *json); });
+        OnRun(*cmd, ctx, [=] { RunLabTest(*file, *output, *json, *force); });
     }
 }
 

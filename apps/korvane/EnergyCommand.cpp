@@ -1,6 +1,7 @@
 // korvane energy: the yearly energy and cost of a pump under throttling, impeller trim and variable speed.
 
 #include "Arrangement.hpp"
+#include "ProfileFile.hpp"
 #include "Table.hpp"
 
 #include "service/EnergyService.hpp"
@@ -26,8 +27,7 @@ sLoadPoint Step(const std::string& fraction, const std::string& hours, const std
     return {static_cast<float>(ParseNumber(fraction, where)), static_cast<float>(ParseNumber(hours, where))};
 }
 
-// "0.75:2000" steps, then the lines of a profile file: fraction and hours separated by a comma, semicolon
-// or tab; blank lines, # comments and a first line of words are skipped.
+// "0.75:2000" steps, then those of the profile file.
 std::vector<sLoadPoint> Profile(const EnergyArgs& a) {
     std::vector<sLoadPoint> out;
     for (const auto& text : a.profile) {
@@ -36,18 +36,8 @@ std::vector<sLoadPoint> Profile(const EnergyArgs& a) {
         out.push_back(Step(text.substr(0, colon), text.substr(colon + 1), "--profile '" + text + "'"));
     }
     if (a.profileFile.empty()) return out;
-    const std::vector<std::string> lines = ReadLines(a.profileFile);
-    for (std::size_t number = 1; number <= lines.size(); ++number) {
-        const std::string& line = lines[number - 1];
-        const auto first = line.find_first_not_of(" \t");
-        if (first == std::string::npos || line[first] == '#') continue;
-        if (number == 1 && std::isalpha(static_cast<unsigned char>(line[first]))) continue;
-        const auto sep = line.find_first_of(",;\t", first);
-        const std::string where = a.profileFile + " line " + std::to_string(number);
-        if (sep == std::string::npos) throw UserError(where + ": expected a flow fraction and hours");
-        out.push_back(Step(line.substr(first, sep - first), line.substr(sep + 1), where));
-    }
-    if (out.empty()) throw UserError(a.profileFile + ": the file holds no load step");
+    const std::vector<sLoadPoint> file = ReadProfile(a.profileFile);
+    out.insert(out.end(), file.begin(), file.end());
     return out;
 }
 
@@ -157,7 +147,8 @@ void AddEnergyCommand(CLI::App& app, Context& ctx) {
                                 false);
     cmd->add_option("--profile", a->profile, "a load step FRACTION:HOURS of the duty flow, e.g. 0.75:3000 (repeat)")
         ->allow_extra_args(false);
-    cmd->add_option("--profile-file", a->profileFile, "load steps from a CSV file of fraction and hours");
+    cmd->add_option("--profile-file", a->profileFile,
+                    "load steps from a CSV file of fraction and hours (- reads standard input)");
     cmd->add_option("--hours", a->hours, "hours a year at the duty point, without a profile");
     cmd->add_option("--tariff", a->tariff, "price of a kWh")->required();
     cmd->add_flag("--variable-speed", a->speed.variable, "compare a variable-speed drive too");

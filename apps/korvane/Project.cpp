@@ -2,6 +2,7 @@
 
 #include "Project.hpp"
 
+#include "ProjectLock.hpp"
 #include "Table.hpp"
 
 #include "service/OfferService.hpp"
@@ -30,8 +31,15 @@ void Keep(const std::string& text, const std::string& option, Quantity quantity,
     if (!unit.empty()) unitField = unit;
 }
 
-void Save(const std::string& file, const sProject& project) {
-    WriteAtomically(file, [&project](const std::string& temp) { ProjectFile::Write(temp, project); });
+void Save(const std::string& file, const sProject& project, bool force) {
+    try {
+        // Checked before anything is written: a text too long or not UTF-8 is the user's to mend.
+        ProjectFile::Format(project);
+    } catch (const Error& e) {
+        throw UserError(file + ": " + e.what());
+    }
+    WriteAtomically(
+        file, [&project](const std::string& temp) { ProjectFile::Write(temp, project); }, force);
 }
 
 std::string MotorText(const sItemRating& r) {
@@ -40,6 +48,22 @@ std::string MotorText(const sItemRating& r) {
 
 sProject Load(const std::string& file) {
     return LoadProject(file, "make one with 'korvane project new " + file + "'");
+}
+
+// Reads, changes and writes the project under its lock, so that a change made meanwhile by another
+// process is never lost.
+void Change(const std::string& file, bool force, const std::function<void(sProject&)>& change) {
+    // A name that holds no project is said so before a lock file is made beside it.
+    if (!fs::is_regular_file(file)) Load(file);
+    const ProjectLock lock(file);
+    sProject p = Load(file);
+    change(p);
+    Save(file, p, force);
+}
+
+// A text of the file shown on the terminal: its control characters escaped, never sent raw.
+std::string Shown(const std::string& text) {
+    return EscapeControls(text);
 }
 
 }  // namespace
@@ -200,9 +224,18 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
         cmd->add_option("--fax", a->fax, "customer's fax");
         cmd->add_option("--contact", a->contact, "person to address");
         cmd->add_option("--logo", a->logo, "customer's logo, a PNG file in the project's folder");
-        cmd->add_flag("--force", a->force, "replace an existing file");
+        cmd->add_flag("--force", a->force, "replace an existing file, also a read-only one");
         OnRun(*cmd, ctx, [a] {
             RefuseFolder(a->file);
+            const std::string folder = fs::path(a->file).parent_path().string();
+            if (!a->logo.empty()) {
+                try {
+                    OfferService::CheckLogo(a->logo, folder);
+                } catch (const Error& e) {
+                    throw UserError(std::string("--logo: ") + e.what());
+                }
+            }
+            const ProjectLock lock(a->file);
             if (fs::exists(a->file) && !a->force)
                 throw UserError(a->file + ": the file exists (pass --force to replace it)");
             sProject p;
@@ -219,7 +252,7 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
             c.Fax = a->fax;
             c.ContactPerson = a->contact;
             c.LogoFileName = a->logo;
-            Save(a->file, p);
+            Save(a->file, p, a->force);
             std::cout << "created " << a->file << " (dated " << info.OrderDate << ")\n";
         });
     }
@@ -230,20 +263,26 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
         auto file = std::make_shared<std::string>();
         auto units = std::make_shared<std::string>();
         auto a = std::make_shared<ItemOptions>();
+        auto force = std::make_shared<bool>(false);
         cmd->add_option("FILE", *file, "project file")->required();
         a->Add(*cmd, true);
         cmd->add_option("--units", *units,
                         "the user's default-units file for the item's units (default: $KORVANE_UNITS, else the "
                         "built-in units)");
-        OnRun(*cmd, ctx, [a, file, units, &ctx] {
-            sProject p = Load(*file);
+        AddForce(*cmd, *force, "the project file");
+        OnRun(*cmd, ctx, [a, file, units, force, &ctx] {
+            Load(*file);
             LoadUnits(*units);
             sProjectItem newItem;
             a->Apply(newItem);
+            // The pump is chosen before the project is locked: the selection may take a while.
             const sItemRating r = ChoosePump(ctx, newItem, *a);
-            p.ProjectItems.push_back(newItem);
-            Save(*file, p);
-            std::cout << "item " << p.ProjectItems.size() << ": " << r.Pump.GetPumpName() << ", impeller "
+            std::size_t number = 0;
+            Change(*file, *force, [&](sProject& p) {
+                p.ProjectItems.push_back(newItem);
+                number = p.ProjectItems.size();
+            });
+            std::cout << "item " << number << ": " << r.Pump.GetPumpName() << ", impeller "
                       << FormatNumber(r.Spec.ImpSize, 1) << " mm, " << FormatNumber(r.Spec.Efficiency, 1)
                       << " %, motor " << (r.Motor ? MotorText(r) : r.MotorNote) << '\n';
         });
@@ -253,23 +292,25 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
         auto file = std::make_shared<std::string>();
         auto n = std::make_shared<std::string>();
         auto assignments = std::make_shared<std::vector<std::string>>();
+        auto force = std::make_shared<bool>(false);
         cmd->add_option("FILE", *file, "project file")->required();
         cmd->add_option("N", *n, "item number, from 1")->required();
         cmd->add_option("FIELD=VALUE", *assignments, "e.g. ProcessData.FluidName=Brine or Materials.PumpMaterial=S6")
             ->required();
-        OnRun(*cmd, ctx, [file, n, assignments] {
-            sProject p = Load(*file);
-            sProjectItem& it = p.ProjectItems[ItemIndex(p, *n, "N")];
-            for (const auto& a : *assignments) {
-                const auto eq = a.find('=');
-                if (eq == std::string::npos) throw UserError("'" + a + "': expected FIELD=VALUE");
-                try {
-                    it = ProjectFile::SetField(it, a.substr(0, eq), a.substr(eq + 1));
-                } catch (const Error& e) {
-                    throw UserError(e.what() + std::string(" (see docs/formats.md, project file)"));
+        AddForce(*cmd, *force, "the project file");
+        OnRun(*cmd, ctx, [file, n, assignments, force] {
+            Change(*file, *force, [&](sProject& p) {
+                sProjectItem& it = p.ProjectItems[ItemIndex(p, *n, "N")];
+                for (const auto& a : *assignments) {
+                    const auto eq = a.find('=');
+                    if (eq == std::string::npos) throw UserError(Quoted(a) + ": expected FIELD=VALUE");
+                    try {
+                        it = ProjectFile::SetField(it, a.substr(0, eq), a.substr(eq + 1));
+                    } catch (const Error& e) {
+                        throw UserError(e.what() + std::string(" (see docs/formats.md, project file)"));
+                    }
                 }
-            }
-            Save(*file, p);
+            });
             std::cout << "item " << *n << ": " << Counted(assignments->size(), "field") << " set\n";
         });
     }
@@ -277,13 +318,17 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
         auto* cmd = item->add_subcommand("remove", "remove an item; the later ones move up");
         auto file = std::make_shared<std::string>();
         auto n = std::make_shared<std::string>();
+        auto force = std::make_shared<bool>(false);
         cmd->add_option("FILE", *file, "project file")->required();
         cmd->add_option("N", *n, "item number, from 1")->required();
-        OnRun(*cmd, ctx, [file, n] {
-            sProject p = Load(*file);
-            p.ProjectItems.erase(p.ProjectItems.begin() + static_cast<std::ptrdiff_t>(ItemIndex(p, *n, "N")));
-            Save(*file, p);
-            std::cout << "item " << *n << " removed; " << Counted(p.ProjectItems.size(), "item") << " left\n";
+        AddForce(*cmd, *force, "the project file");
+        OnRun(*cmd, ctx, [file, n, force] {
+            std::size_t left = 0;
+            Change(*file, *force, [&](sProject& p) {
+                p.ProjectItems.erase(p.ProjectItems.begin() + static_cast<std::ptrdiff_t>(ItemIndex(p, *n, "N")));
+                left = p.ProjectItems.size();
+            });
+            std::cout << "item " << *n << " removed; " << Counted(left, "item") << " left\n";
         });
     }
     {
@@ -298,11 +343,13 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
             ->check(CLI::IsMember({"OH1", "OH2", "VS4", "SEW"}));
         cmd->add_option("--spares", *spares, "spare-part list of OH1, OH2, VS4 or SEW")
             ->check(CLI::IsMember({"OH1", "OH2", "VS4", "SEW"}));
-        OnRun(*cmd, ctx, [file, n, materials, spares] {
+        auto force = std::make_shared<bool>(false);
+        AddForce(*cmd, *force, "the project file");
+        OnRun(*cmd, ctx, [file, n, materials, spares, force] {
             if (materials->empty() && spares->empty()) throw UserError("give --materials TYPE, --spares TYPE or both");
-            sProject p = Load(*file);
-            OfferService::ApplyPresets(p.ProjectItems[ItemIndex(p, *n, "N")], *materials, *spares);
-            Save(*file, p);
+            Change(*file, *force, [&](sProject& p) {
+                OfferService::ApplyPresets(p.ProjectItems[ItemIndex(p, *n, "N")], *materials, *spares);
+            });
             std::cout << "item " << *n << ": presets applied\n";
         });
     }
@@ -329,21 +376,23 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
                 const auto& it = p.ProjectItems[s.item - 1];
                 const auto& d = it.ProcessData;
                 const std::string duty =
-                    d.RatedFlow + " " + d.UnitRatedFlow + " at " + d.DiffHead + " " + d.UnitDiffHead;
+                    Shown(d.RatedFlow + " " + d.UnitRatedFlow + " at " + d.DiffHead + " " + d.UnitDiffHead);
+                const std::string service = Shown(it.PumpType.PumpSubject);
                 if (s.rating && s.rating->bFiguresUsable) {
                     const sItemRating& r = *s.rating;
-                    t.Add({std::to_string(s.item), it.PumpType.PumpSubject, duty, r.Pump.GetPumpName(),
+                    t.Add({std::to_string(s.item), service, duty, Shown(r.Pump.GetPumpName()),
                            FormatNumber(r.Spec.ImpSize, 1), FormatNumber(r.Spec.Efficiency, 1),
-                           FormatNumber(r.ShaftPower / 1000.0, 2), MotorText(r)});
+                           FormatNumber(r.ShaftPower / 1000.0, 2), Shown(MotorText(r))});
                 } else {
-                    t.Add({std::to_string(s.item), it.PumpType.PumpSubject, duty,
-                           s.rating ? it.Selector.SelectedPumpName + " (far outside its curves)" : s.note, "-", "-",
-                           "-", "-"});
+                    t.Add({std::to_string(s.item), service, duty,
+                           Shown(s.rating ? it.Selector.SelectedPumpName + " (far outside its curves)" : s.note), "-",
+                           "-", "-", "-"});
                 }
             }
-            std::cout << "Project " << (info.ProjectNo.empty() ? "-" : info.ProjectNo) << "  " << info.ProjectName
-                      << "  client " << (info.Client.empty() ? p.CustomerInformation.Name : info.Client) << "  rev "
-                      << info.RevNo << "  " << info.OrderDate << '\n';
+            std::cout << "Project " << Shown(info.ProjectNo.empty() ? "-" : info.ProjectNo) << "  "
+                      << Shown(info.ProjectName) << "  client "
+                      << Shown(info.Client.empty() ? p.CustomerInformation.Name : info.Client) << "  rev "
+                      << Shown(info.RevNo) << "  " << Shown(info.OrderDate) << '\n';
             if (p.ProjectItems.empty()) {
                 std::cout << "No items yet (add one with 'korvane project item add " << *file
                           << " --flow Q --head H').\n";

@@ -35,10 +35,11 @@ std::size_t ItemIndex(const sProject& project, const std::string& text, const st
 // coupling size and motor data the sizing used. Returns the rating.
 sItemRating ChoosePump(Context& ctx, sProjectItem& item, const ItemOptions& options);
 
-// Writes the data sheet and curve-sheet pages of the chosen items; PNG and SVG give one file per page.
-// `projectFolder` is where the customer's logo is looked for.
+// Writes the data sheet and curve-sheet pages of the chosen items; PNG and SVG give one file per page,
+// all of them or none, and pages of an earlier, longer document under the same name are removed.
+// `projectFolder` is where the customer's logo is looked for; `force` replaces read-only files.
 void WriteOffer(const sProject& project, const std::vector<std::size_t>& items, const std::string& projectFolder,
-                const std::string& output);
+                const std::string& output, bool force);
 
 void AddProjectCommands(CLI::App& app, Context& ctx);
 void AddDataSheetCommand(CLI::App& app, Context& ctx);

@@ -5,6 +5,8 @@
 #include "service/CatalogueService.hpp"
 #include "service/SelectService.hpp"
 
+#include "korvane/detail/JsonNesting.hpp"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -140,6 +142,7 @@ void ReadCurve(const Reader& r, const json& c, const std::string& path, sPumpCur
 
 std::vector<sPump> ParsePumpFile(const std::string& text, const std::string& source) {
     const Reader r(source);
+    if (const auto deep = JsonNesting::TooDeep(text)) r.Fail("", JsonNesting::Problem(*deep));
     json doc;
     try {
         doc = json::parse(text);

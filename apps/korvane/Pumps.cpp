@@ -59,7 +59,7 @@ void RunImport(Context& ctx, const std::string& file, bool json) {
                   << added << " added, " << replaced << " replaced)\n";
 }
 
-void RunExport(Context& ctx, const Filter& filter, const std::string& output) {
+void RunExport(Context& ctx, const Filter& filter, const std::string& output, bool force) {
     ctx.OpenCatalogue();
     std::vector<sPump> pumps;
     {
@@ -71,12 +71,15 @@ void RunExport(Context& ctx, const Filter& filter, const std::string& output) {
         std::cout << text;
         return;
     }
-    WriteAtomically(output, [&text, &output](const std::string& file) {
-        std::ofstream out(file, std::ios::binary);
-        out << text;
-        out.close();
-        if (!out) throw UserError(output + ": cannot write the file");
-    });
+    WriteAtomically(
+        output,
+        [&text, &output](const std::string& file) {
+            std::ofstream out(file, std::ios::binary);
+            out << text;
+            out.close();
+            if (!out) throw UserError(output + ": cannot write the file");
+        },
+        force);
     std::cout << Counted(pumps.size(), "pump") << " written to " << output << '\n';
 }
 
@@ -161,8 +164,10 @@ void AddPumpCommands(CLI::App& app, Context& ctx) {
         auto f = std::make_shared<Filter>();
         auto out = std::make_shared<std::string>();
         f->Add(*cmd);
+        auto force = std::make_shared<bool>(false);
         cmd->add_option("-o,--output", *out, "output file (default: standard output)");
-        OnRun(*cmd, ctx, [f, out, &ctx] { RunExport(ctx, *f, *out); });
+        AddForce(*cmd, *force);
+        OnRun(*cmd, ctx, [f, out, force, &ctx] { RunExport(ctx, *f, *out, *force); });
     }
     {
         auto* cmd = pumps->add_subcommand("list", "list catalogue pumps");

@@ -4,19 +4,25 @@
 #include "korvane/korvane.hpp"
 #include "korvane/units/detail/TextFile.hpp"
 
+#include <CLI/CLI.hpp>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <limits>
 #include <locale>
+#include <memory>
 #include <sstream>
 
 namespace korvane::cli {
@@ -55,12 +61,16 @@ std::int32_t ParseInt(std::string_view text, std::string_view what) {
 
 namespace {
 
-// The temporary file being written, removed when the user interrupts the run.
+// The file being written and its staging folder, removed when the user interrupts the run.
 char interruptedTemp[4096];
+char interruptedStage[4096];
 volatile std::sig_atomic_t tempArmed = 0;
 
 extern "C" void RemoveTempAndStop(int sig) {
-    if (tempArmed != 0) unlink(interruptedTemp);
+    if (tempArmed != 0) {
+        unlink(interruptedTemp);
+        rmdir(interruptedStage);
+    }
     std::signal(sig, SIG_DFL);
     std::raise(sig);
 }
@@ -68,10 +78,12 @@ extern "C" void RemoveTempAndStop(int sig) {
 // Arms the interrupt handlers for one temporary file, and puts the old ones back.
 class TempGuard {
 public:
-    explicit TempGuard(const std::string& temp) {
-        if (temp.size() >= sizeof interruptedTemp) return;
+    TempGuard(const std::string& temp, const std::string& stage) {
+        if (temp.size() >= sizeof interruptedTemp || stage.size() >= sizeof interruptedStage) return;
         std::copy(temp.begin(), temp.end(), interruptedTemp);
         interruptedTemp[temp.size()] = '\0';
+        std::copy(stage.begin(), stage.end(), interruptedStage);
+        interruptedStage[stage.size()] = '\0';
         tempArmed = 1;
         for (std::size_t i = 0; i < std::size(kSignals); ++i)
             previous_[i] = std::signal(kSignals[i], RemoveTempAndStop);
@@ -89,9 +101,54 @@ private:
     void (*previous_[3])(int) = {};
 };
 
-}  // namespace
+constexpr std::string_view kStagePrefix = ".korvane-";
 
-namespace {
+// Removes what writes killed outright left in `folder`: staging folders ".korvane-PID-XXXXXX" and the
+// staging files ".korvane-PID-NAME" of earlier versions, whose process no longer runs. Only entries of
+// this user are touched, and a link is removed as a link.
+void SweepLeftovers(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(kStagePrefix)) continue;
+        const std::string_view rest = std::string_view(name).substr(kStagePrefix.size());
+        long pid = 0;
+        const auto [stop, err] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+        if (err != std::errc() || stop == rest.data() + rest.size() || *stop != '-' || pid <= 0) continue;
+        if (pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        struct stat st {};
+        if (lstat(it->path().c_str(), &st) != 0 || st.st_uid != geteuid()) continue;
+        std::error_code ignored;
+        if (S_ISDIR(st.st_mode))
+            fs::remove_all(it->path(), ignored);
+        else if (S_ISREG(st.st_mode))
+            fs::remove(it->path(), ignored);
+    }
+}
+
+// A private folder beside the targets, made with a random name that no one else can have made (and
+// that no one else may enter), for the files being written; removed with whatever is left in it.
+class Staging {
+public:
+    explicit Staging(const std::filesystem::path& folder) {
+        SweepLeftovers(folder);
+        std::string pattern = (folder / (std::string(kStagePrefix) + std::to_string(getpid()) + "-XXXXXX")).string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw UserError("cannot write in the folder " + Quoted(folder.string()) + ": " + std::strerror(errno));
+        dir_ = pattern;
+    }
+    ~Staging() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    Staging(const Staging&) = delete;
+    Staging& operator=(const Staging&) = delete;
+    const std::filesystem::path& Dir() const { return dir_; }
+
+private:
+    std::filesystem::path dir_;
+};
 
 // Where an output name ends, links followed; a device, pipe, socket or folder there is refused, since
 // the rename would replace it by a plain file (as root, /dev/null itself).
@@ -108,6 +165,16 @@ std::filesystem::path OutputTarget(const std::string& path) {
     return target;
 }
 
+// Refuses a target that must not be replaced: the catalogue in use (an export over it would leave no
+// catalogue), and a read-only file unless the user said so.
+void CheckReplaceable(const std::string& path, const std::filesystem::path& target, bool force) {
+    std::error_code ec;
+    if (!SqlQuery::dataBaseName.empty() && std::filesystem::equivalent(target, SqlQuery::dataBaseName, ec))
+        throw UserError(Quoted(path) + " is the catalogue in use; write the output to another file");
+    if (!force && TextFile::IsReadOnly(target.string()))
+        throw UserError(Quoted(path) + " is read-only (pass --force to replace it)");
+}
+
 // Copies a finished file to standard output.
 void CopyToStdout(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -119,36 +186,70 @@ void CopyToStdout(const std::filesystem::path& file) {
 
 }  // namespace
 
-void WriteAtomically(const std::string& path, const std::function<void(const std::string&)>& write) {
+void WriteAllAtomically(const std::vector<std::string>& paths,
+                        const std::function<void(std::size_t, const std::string&)>& write, bool force) {
     namespace fs = std::filesystem;
-    const bool toStdout = path == "-";
-    // Standard output gets a finished picture too: it is drawn to a private file first.
-    const fs::path target = toStdout ? fs::temp_directory_path() / "korvane-stdout.png" : OutputTarget(path);
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const fs::path temp = folder / (".korvane-" + std::to_string(getpid()) + "-" + target.filename().string());
-    const auto discard = [&temp] {
-        std::error_code ec;
-        fs::remove(temp, ec);
+    const bool toStdout = paths.size() == 1 && paths.front() == "-";
+    struct Output {
+        fs::path target;
+        Staging* stage = nullptr;
+        fs::path temp;
     };
-    const TempGuard guard(temp.string());
+    std::vector<Output> outputs;
+    for (const auto& path : paths) {
+        // Standard output gets a finished picture too: it is drawn to a private file first.
+        const fs::path target = toStdout ? fs::temp_directory_path() / "korvane-stdout.png" : OutputTarget(path);
+        if (!toStdout) CheckReplaceable(path, target, force);
+        outputs.push_back({target, nullptr, {}});
+    }
+    // One staging folder per folder written to, so that every rename stays within its file system.
+    std::vector<std::unique_ptr<Staging>> stages;
+    std::vector<fs::path> folders;
+    const auto current = [&paths](std::size_t i) { return paths[std::min(i, paths.size() - 1)]; };
+    std::size_t i = 0;
     try {
-        write(temp.string());
+        for (auto& out : outputs) {
+            const fs::path folder = out.target.has_parent_path() ? out.target.parent_path() : fs::path(".");
+            const auto at = std::find(folders.begin(), folders.end(), folder);
+            if (at == folders.end()) {
+                stages.push_back(std::make_unique<Staging>(folder));
+                folders.push_back(folder);
+                out.stage = stages.back().get();
+            } else {
+                out.stage = stages[static_cast<std::size_t>(at - folders.begin())].get();
+            }
+            out.temp = out.stage->Dir() / out.target.filename();
+        }
+        // Every file is complete before the first one is replaced: a failure replaces none.
+        for (i = 0; i < outputs.size(); ++i) {
+            const TempGuard guard(outputs[i].temp.string(), outputs[i].stage->Dir().string());
+            write(i, outputs[i].temp.string());
+        }
         if (toStdout) {
-            CopyToStdout(temp);
-            discard();
-        } else {
-            fs::rename(temp, target);
+            CopyToStdout(outputs.front().temp);
+            return;
+        }
+        for (i = 0; i < outputs.size(); ++i) {
+            // The replaced file keeps its permissions: a private project stays private.
+            struct stat st {};
+            if (stat(outputs[i].target.c_str(), &st) == 0)
+                fs::permissions(outputs[i].temp, fs::perms(st.st_mode & 07777));
+            fs::rename(outputs[i].temp, outputs[i].target);
         }
     } catch (const FileError& e) {
-        discard();
-        throw UserError("cannot write " + Quoted(path) + ": " + e.Reason());
+        throw UserError("cannot write " + Quoted(current(i)) + ": " + e.Reason());
     } catch (const fs::filesystem_error& e) {
-        discard();
-        throw UserError("cannot write " + Quoted(path) + ": " + e.code().message());
-    } catch (...) {
-        discard();
-        throw;
+        throw UserError("cannot write " + Quoted(current(i)) + ": " + e.code().message());
     }
+}
+
+void AddForce(CLI::App& cmd, bool& force, const std::string& what) {
+    cmd.add_flag("--force", force, "replace " + what + " even when it is read-only");
+}
+
+void WriteAtomically(const std::string& path, const std::function<void(const std::string&)>& write, bool force) {
+    WriteAllAtomically(
+        {path}, [&write](std::size_t, const std::string& temp) { write(temp); }, force);
 }
 
 std::string Quoted(std::string_view text) {

@@ -13,6 +13,10 @@
 #include <string_view>
 #include <vector>
 
+namespace CLI {
+class App;
+}
+
 namespace korvane::cli {
 
 // A mistake of the user (bad number, unknown pump, missing file): exit code 1, one line on stderr.
@@ -28,12 +32,22 @@ double ParseNumber(std::string_view text, std::string_view what);
 // Reads a whole text as a decimal 32-bit integer; `what` names it in the error.
 std::int32_t ParseInt(std::string_view text, std::string_view what);
 
-// Writes an output file through a temporary file beside it, renamed into place once complete: a failed
-// run leaves neither a truncated file nor a damaged older one. `write` gets the temporary name, which
-// keeps the extension (it chooses a picture's format). A symbolic link is followed and stays; a target
-// that is not a regular file (a device, pipe, socket or folder) is refused. "-" writes the finished
-// file, a PNG, to standard output.
-void WriteAtomically(const std::string& path, const std::function<void(const std::string&)>& write);
+// Writes an output file through a temporary file, renamed into place once complete: a failed run leaves
+// neither a truncated file nor a damaged older one. `write` gets the temporary name, which keeps the
+// extension (it chooses a picture's format); it lies in a private folder of random name beside the
+// target, so nothing planted there is written through. A symbolic link is followed and stays; a target
+// that is not a regular file (a device, pipe, socket or folder) is refused, as are the catalogue in use
+// and, unless `force`, a read-only file. The replaced file keeps its permissions. What killed writes
+// left in the folder is removed first. "-" writes the finished file, a PNG, to standard output.
+void WriteAtomically(const std::string& path, const std::function<void(const std::string&)>& write, bool force = false);
+
+// The same for several files that belong together (the pages of one document): every file is written
+// before the first is replaced, so a failure replaces none. `write` gets the index and temporary name.
+void WriteAllAtomically(const std::vector<std::string>& paths,
+                        const std::function<void(std::size_t, const std::string&)>& write, bool force = false);
+
+// Adds --force to a command that writes files: replace `what` even when it is read-only.
+void AddForce(CLI::App& cmd, bool& force, const std::string& what = "the output file");
 
 // A value quoted for a message: control characters escaped, cut after about 200 bytes.
 std::string Quoted(std::string_view text);

@@ -19,11 +19,13 @@ target_sources(korvane_cli PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Select.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Arrangement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EnergyCommand.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProfileFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Charts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Equipment.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Calculators.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Serve.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Project.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProjectLock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataSheet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Batch.cpp)
 target_link_libraries(korvane_cli PRIVATE korvane::web korvane::service korvane::korvane korvane::render korvane_options

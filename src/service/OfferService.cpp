@@ -2,11 +2,14 @@
 
 #include "service/SelectService.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace korvane {
 
@@ -14,21 +17,53 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The customer's logo, a PNG inside the project's folder; a name that climbs out of it is refused, so a
-// project file received from elsewhere cannot make the tool read any file of the machine.
+// The customer's logo, read once checked.
 std::optional<Picture> LoadLogo(const std::string& name, const std::string& folder) {
     if (name.empty()) return std::nullopt;
-    const fs::path p(name);
-    bool inside = !p.is_absolute() && !p.has_root_name() && !p.has_root_directory();
-    for (const auto& part : p) inside = inside && part != "..";
-    if (!inside) throw Error("logo '" + name + "': the logo must be a file inside the project's folder");
-    std::string ext = p.extension().string();
-    for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (ext != ".png") throw Error("logo '" + name + "': the logo must be a PNG file");
-    return Picture::Load((fs::path(folder) / p).string());
+    return Picture::Load(OfferService::CheckLogo(name, folder));
+}
+
+std::uint32_t BigEndian(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
 
 }  // namespace
+
+std::string OfferService::CheckLogo(const std::string& name, const std::string& projectFolder) {
+    // A name that climbs out of the project's folder, or a link that leads out of it, is refused, so a
+    // project file received from elsewhere cannot make the tool read any file of the machine.
+    const std::string what = "logo " + QuoteText(name) + ": ";
+    const fs::path p(name);
+    bool inside = !p.is_absolute() && !p.has_root_name() && !p.has_root_directory();
+    for (const auto& part : p) inside = inside && part != "..";
+    if (!inside) throw Error(what + "the logo must be a file inside the project's folder");
+    std::string ext = p.extension().string();
+    for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext != ".png") throw Error(what + "the logo must be a PNG file");
+    const fs::path folder = projectFolder.empty() ? fs::path(".") : fs::path(projectFolder);
+    const fs::path path = folder / p;
+    std::error_code ec;
+    const fs::path real = fs::canonical(path, ec);
+    if (ec) throw Error(what + "not found in the project's folder (" + ec.message() + ")");
+    const fs::path base = fs::canonical(folder, ec);
+    if (ec || std::mismatch(base.begin(), base.end(), real.begin(), real.end()).first != base.end())
+        throw Error(what + "the logo is a link that leads out of the project's folder");
+    if (!fs::is_regular_file(real, ec)) throw Error(what + "not a regular file");
+    // The size stands in the PNG header: signature, IHDR length and type, width, height.
+    unsigned char header[24] = {};
+    std::ifstream in(real, std::ios::binary);
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    static constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (in.gcount() != static_cast<std::streamsize>(sizeof header) ||
+        !std::equal(std::begin(kSignature), std::end(kSignature), header) ||
+        std::string_view(reinterpret_cast<const char*>(header + 12), 4) != "IHDR")
+        throw Error(what + "not a PNG file");
+    const std::uint32_t width = BigEndian(header + 16), height = BigEndian(header + 20);
+    if (width > static_cast<std::uint32_t>(MaxLogoSide) || height > static_cast<std::uint32_t>(MaxLogoSide))
+        throw Error(what + std::to_string(width) + " x " + std::to_string(height) + " px is larger than " +
+                    std::to_string(MaxLogoSide) + " x " + std::to_string(MaxLogoSide) + " px; scale the logo down");
+    return real.string();
+}
 
 std::string OfferService::Stored(float value) {
     char buf[64];

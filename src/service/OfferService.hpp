@@ -8,6 +8,7 @@
 #include "korvane/render/render.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,6 +30,15 @@ public:
 
     // The material and spare-part presets of a pump type applied to an item; an empty type leaves its part.
     static void ApplyPresets(sProjectItem& item, const std::string& materials, const std::string& spares);
+
+    // Largest logo taken, px on each side: a logo is drawn a few centimetres wide, and a huge picture
+    // would take gigabytes to decode.
+    static constexpr std::int32_t MaxLogoSide = 4096;
+
+    // The path of the customer's logo `name` in `projectFolder`, checked: a PNG file (by its content)
+    // inside the folder, also after links are followed, of at most MaxLogoSide px each way; an Error
+    // saying what is wrong otherwise.
+    static std::string CheckLogo(const std::string& name, const std::string& projectFolder);
 
     // A number as a project file keeps it: the shortest text of the 32-bit value, with a decimal point.
     static std::string Stored(float value);

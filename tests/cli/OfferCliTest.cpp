@@ -111,19 +111,23 @@ TEST_F(OfferCliTest, TheCustomersLogoIsReadAndDrawn) {
         const std::regex image("/Subtype\\s*/Image");
         return std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), image), {});
     };
+    // Any real PNG will do: a small curve sheet.
+    Ok({"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "50", "--width", "300", "-o", "logo.png"});
     Ok({"project", "new", "plain.kvp"});
     Ok({"project", "new", "logo.kvp", "--logo", "logo.png"});
     for (const char* project : {"plain.kvp", "logo.kvp"})
         Ok({"project", "item", "add", project, "--flow", "100", "--head", "50", "--pump", "OH1-65-200-2900"});
-    // Any real PNG will do: a small curve sheet.
-    Ok({"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "50", "--width", "300", "-o", "logo.png"});
     Ok({"datasheet", "plain.kvp", "-o", "plain.pdf"});
     Ok({"datasheet", "logo.kvp", "-o", "logo.pdf"});
     EXPECT_EQ(images(ReadText(dir.Path() / "logo.pdf")), images(ReadText(dir.Path() / "plain.pdf")) + 1);
 }
 
 TEST_F(OfferCliTest, ThePumpFileAndTheItemsAreChecked) {
-    Ok({"project", "new", "p.kvp", "--logo", "../secret.png"});
+    Ok({"project", "new", "p.kvp"});
+    // A project received from elsewhere may name any logo; it is checked when it is read.
+    json received = File("p.kvp");
+    received["CustomerInformation"]["LogoFileName"] = "../secret.png";
+    WriteText(dir.Path() / "p.kvp", received.dump());
     Ok({"project", "item", "add", "p.kvp", "--flow", "100", "--head", "50"});
     // A duty point outside the pump's curves gets no motor, and says so.
     const CliResult outside =
@@ -140,6 +144,7 @@ TEST_F(OfferCliTest, ThePumpFileAndTheItemsAreChecked) {
         std::string message;
     } cases[] = {
         {{"datasheet", "p.kvp", "-o", "offer.pdf"}, "the logo must be a file inside the project's folder"},
+        {{"project", "new", "q.kvp", "--logo", "../secret.png"}, "the logo must be a file inside the project's folder"},
         {{"datasheet", "OH1-65-200-2900", "--flow", "3000", "--head", "1", "-o", "far.pdf"},
          "item 1: the duty point lies too far outside the curves of OH1-65-200-2900"},
         {{"project", "item", "set", "p.kvp", "3", "ProcessData.FluidName=x"}, "there is no item 3"},

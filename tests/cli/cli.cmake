@@ -5,6 +5,7 @@ if(TARGET korvane_cli)
     ${CMAKE_CURRENT_LIST_DIR}/RunKorvane.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CliTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HardeningTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FilesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KillTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OfferCliTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ArrangementCliTest.cpp

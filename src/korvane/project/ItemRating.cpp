@@ -1,5 +1,6 @@
 #include "korvane/project/ItemRating.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -10,6 +11,7 @@
 #include "korvane/equipment/AreaClass.hpp"
 #include "korvane/units/Conversion.hpp"
 #include "korvane/units/Speeds.hpp"
+#include "korvane/units/Units.hpp"
 
 namespace korvane {
 
@@ -52,7 +54,94 @@ float Viscosity(const sProjectItem& item, float density) {
     return *v;
 }
 
+// "All", nothing (any speed) or speeds in rpm separated by commas.
+std::vector<std::int32_t> ReadSpeeds(const std::string& text) {
+    const std::string speed = Trim(text);
+    if (speed.empty() || speed == "All") return Speeds::GetSpeeds();
+    std::vector<std::int32_t> speeds;
+    for (std::size_t pos = 0; pos <= speed.size();) {
+        const auto comma = speed.find(',', pos);
+        const std::string piece = Trim(speed.substr(pos, comma == std::string::npos ? comma : comma - pos));
+        std::int32_t rpm = 0;
+        const auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), rpm);
+        if (piece.empty() || ec != std::errc() || end != piece.data() + piece.size() || rpm <= 0)
+            throw Error("ProcessData.Speed: '" + text + "' is not \"All\" or a list of speeds in rpm");
+        speeds.push_back(rpm);
+        if (comma == std::string::npos) break;
+        pos = comma + 1;
+    }
+    return speeds;
+}
+
+// The unit names a unit field of the kind may hold: those the library converts. An empty unit is the
+// working unit of a record made before the default units were loaded.
+void CheckUnit(const std::string& unit, std::optional<UnitType> kind, const std::string& field) {
+    if (unit.empty()) return;
+    const std::vector<std::string> names =
+        kind ? Units::GetUnits(*kind).value_or(std::vector<std::string>{}) : std::vector<std::string>{"mm", "m", "ft"};
+    if (std::find(names.begin(), names.end(), unit) != names.end()) return;
+    std::string list;
+    for (const auto& n : names) list += (list.empty() ? "" : ", ") + n;
+    throw Error(field + ": unknown unit '" + unit + "' (use " + list + ")");
+}
+
 }  // namespace
+
+void ItemRating::CheckField(const sProjectItem& item, const std::string& path) {
+    const auto& d = item.ProcessData;
+    const auto& site = item.SiteConditions;
+    // Each value with its unit: a change of either is checked as the pair is read.
+    const struct {
+        const char* field;
+        const std::string& value;
+        const char* unitField;
+        const std::string& unit;
+        std::optional<UnitType> kind;  // none: a length (mm, m, ft)
+    } pairs[] = {
+        {"ProcessData.RatedFlow", d.RatedFlow, "ProcessData.UnitRatedFlow", d.UnitRatedFlow, UnitType::FlowRate},
+        {"ProcessData.DiffHead", d.DiffHead, "ProcessData.UnitDiffHead", d.UnitDiffHead, UnitType::Head},
+        {"ProcessData.NPSHa", d.NPSHa, "ProcessData.UnitNPSHa", d.UnitNPSHa, UnitType::Head},
+        {"ProcessData.Density", d.Density, "ProcessData.UnitDensity", d.UnitDensity, UnitType::Density},
+        {"ProcessData.Viscosity", d.Viscosity, "ProcessData.UnitViscosity", d.UnitViscosity, UnitType::Viscosity},
+        {"ProcessData.FluidTemp", d.FluidTemp, "ProcessData.UnitFluidTemp", d.UnitFluidTemp, UnitType::Temperature},
+        {"ProcessData.PumpLength", d.PumpLength, "ProcessData.UnitPumpLength", d.UnitPumpLength, std::nullopt},
+        {"ProcessData.SuctionPressureMax", d.SuctionPressureMax, "ProcessData.UnitSuctionPressureMax",
+         d.UnitSuctionPressureMax, UnitType::Pressure},
+        {"ProcessData.DischargePressure", d.DischargePressure, "ProcessData.UnitDischargePressure",
+         d.UnitDischargePressure, UnitType::Pressure},
+        {"SiteConditions.AmbTemperature", site.AmbTemperature, "SiteConditions.UnitAmbTemperature",
+         site.UnitAmbTemperature, UnitType::Temperature},
+        {"SiteConditions.Altitude", site.Altitude, "SiteConditions.UnitAltitude", site.UnitAltitude, std::nullopt},
+    };
+    for (const auto& p : pairs) {
+        if (path != p.field && path != p.unitField) continue;
+        CheckUnit(p.unit, p.kind, p.unitField);
+        Number(p.value, p.field);
+    }
+    // The duty's values must be there and above 0, as a rating reads them.
+    const auto is = [&path](const char* field, const char* unit) { return path == field || path == unit; };
+    if (is("ProcessData.RatedFlow", "ProcessData.UnitRatedFlow"))
+        Positive(d.RatedFlow, d.UnitRatedFlow, "ProcessData.RatedFlow");
+    if (is("ProcessData.DiffHead", "ProcessData.UnitDiffHead"))
+        Positive(d.DiffHead, d.UnitDiffHead, "ProcessData.DiffHead");
+    if (is("ProcessData.NPSHa", "ProcessData.UnitNPSHa") && !Trim(d.NPSHa).empty())
+        Positive(d.NPSHa, d.UnitNPSHa, "ProcessData.NPSHa");
+    if (is("ProcessData.Density", "ProcessData.UnitDensity")) ReadDensity(item);
+    if (is("ProcessData.Viscosity", "ProcessData.UnitViscosity")) Viscosity(item, ReadDensity(item));
+    if (path == "ProcessData.Speed") ReadSpeeds(d.Speed);
+    if (path == "SiteConditions.Humidity") Number(site.Humidity, path);
+    if (path == "MotorData.DeratingFactor") {
+        const auto factor = Number(item.MotorData.DeratingFactor, path);
+        if (factor && !(*factor > 0)) throw Error(path + ": the factor must be above 0");
+    }
+    if (path == "PumpType.QTY" && !Trim(item.PumpType.QTY).empty()) {
+        const std::string qty = Trim(item.PumpType.QTY);
+        std::int32_t n = 0;
+        const auto [end, ec] = std::from_chars(qty.data(), qty.data() + qty.size(), n);
+        if (ec != std::errc() || end != qty.data() + qty.size() || n < 1)
+            throw Error(path + ": '" + item.PumpType.QTY + "' is not a count from 1");
+    }
+}
 
 float ItemRating::ReadDensity(const sProjectItem& item) {
     const auto d = Number(item.ProcessData.Density, "ProcessData.Density");
@@ -73,22 +162,7 @@ sPumpSelector ItemRating::ReadDuty(const sProjectItem& item) {
     s.viscosity = Viscosity(item, ReadDensity(item));
     s.bViscosity = s.viscosity != 1.0f;
     s.types = {item.PumpType.PumpType};
-    const std::string speed = Trim(d.Speed);
-    if (speed.empty() || speed == "All") {
-        s.speeds = Speeds::GetSpeeds();
-    } else {
-        for (std::size_t pos = 0; pos <= speed.size();) {
-            const auto comma = speed.find(',', pos);
-            const std::string piece = Trim(speed.substr(pos, comma == std::string::npos ? comma : comma - pos));
-            std::int32_t rpm = 0;
-            const auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), rpm);
-            if (piece.empty() || ec != std::errc() || end != piece.data() + piece.size() || rpm <= 0)
-                throw Error("ProcessData.Speed: '" + d.Speed + "' is not \"All\" or a list of speeds in rpm");
-            s.speeds.push_back(rpm);
-            if (comma == std::string::npos) break;
-            pos = comma + 1;
-        }
-    }
+    s.speeds = ReadSpeeds(d.Speed);
     s.ImpellerType = Trim(item.PumpType.ImpellerType).empty() ? "All" : item.PumpType.ImpellerType;
     return s;
 }

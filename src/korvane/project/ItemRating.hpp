@@ -46,6 +46,10 @@ public:
     // The item's duty in working units: flow, head, NPSH available, viscosity, speeds and impeller type;
     // Error naming the field when a value does not read. Numbers are written with a decimal point.
     static sPumpSelector ReadDuty(const sProjectItem& item);
+    // Error naming the field when the value at `path` (a record path, "ProcessData.RatedFlow") would not
+    // read: a number, the unit of a value (one the library converts, or empty), the speeds, the quantity,
+    // and for the duty fields the duty as a whole. Fields no rating reads are any text.
+    static void CheckField(const sProjectItem& item, const std::string& path);
     // Liquid density of the item, kg/m3; 1000 when the item gives none.
     static float ReadDensity(const sProjectItem& item);
     // The item's motor sizing request for its duty, site and motor data.

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "korvane/Error.hpp"
+#include "korvane/detail/JsonNesting.hpp"
 #include "korvane/import/detail/ImportFile.hpp"
+#include "korvane/project/ItemRating.hpp"
 #include "korvane/units/detail/TextFile.hpp"
 
 namespace korvane {
@@ -191,15 +193,26 @@ void Fields(V& v, sProject& r) {
     v("ProjectItems", r.ProjectItems);
 }
 
-// The path of the first text in j that is not UTF-8, which the writer cannot write.
-std::optional<std::string> NonUtf8Text(const Json& j, const std::string& path) {
-    if (j.is_string()) return importtext::IsUtf8(j.get_ref<const std::string&>()) ? std::nullopt : std::optional(path);
+std::string TooLong(const std::string& text) {
+    return "a text of " + std::to_string(text.size()) + " bytes; a field holds at most " +
+           std::to_string(ProjectFile::MaxTextBytes);
+}
+
+// The first text in j that the writer cannot write (not UTF-8) or a reader would refuse (too long): its
+// path and the problem.
+std::optional<std::string> BadText(const Json& j, const std::string& path) {
+    if (j.is_string()) {
+        const auto& text = j.get_ref<const std::string&>();
+        if (!importtext::IsUtf8(text)) return "'" + path + "': the text is not UTF-8";
+        if (text.size() > ProjectFile::MaxTextBytes) return "'" + path + "': " + TooLong(text);
+        return std::nullopt;
+    }
     if (j.is_array()) {
         for (std::size_t i = 0; i < j.size(); ++i)
-            if (auto at = NonUtf8Text(j[i], path + "[" + std::to_string(i) + "]")) return at;
+            if (auto at = BadText(j[i], path + "[" + std::to_string(i) + "]")) return at;
     } else if (j.is_object()) {
         for (const auto& [key, value] : j.items())
-            if (auto at = NonUtf8Text(value, path.empty() ? key : path + "." + key)) return at;
+            if (auto at = BadText(value, path.empty() ? key : path + "." + key)) return at;
     }
     return std::nullopt;
 }
@@ -242,7 +255,9 @@ public:
 
     void Read(const Json& j, const std::string& path, std::string& s) const {
         if (!j.is_string()) Fail(path, "expected a text");
-        s = j.get<std::string>();
+        const auto& text = j.get_ref<const std::string&>();
+        if (text.size() > ProjectFile::MaxTextBytes) Fail(path, TooLong(text));
+        s = text;
     }
     void Read(const Json& j, const std::string& path, bool& b) const {
         if (!j.is_boolean()) Fail(path, "expected true or false");
@@ -311,6 +326,7 @@ std::string JsonProblem(const nlohmann::json::exception& e) {
 
 sProject ProjectFile::Parse(const std::string& text, const std::string& source) {
     const Reader reader(source);
+    if (const auto deep = JsonNesting::TooDeep(text)) reader.Fail("", JsonNesting::Problem(*deep));
     Json doc;
     try {
         doc = Json::parse(text);
@@ -341,11 +357,10 @@ std::string ProjectFile::Format(const sProject& project) {
     Writer w;
     w.out["version"] = Version;
     Fields(w, copy);
+    if (const auto bad = BadText(w.out, "")) throw Error(*bad + ", so the project cannot be written");
     try {
         return w.out.dump(2) + "\n";
     } catch (const Json::exception& e) {
-        if (const auto at = NonUtf8Text(w.out, ""))
-            throw Error("'" + *at + "': the text is not UTF-8, so the project cannot be written");
         throw Error(std::string("the project cannot be written: ") + e.what());
     }
 }
@@ -385,6 +400,7 @@ sProjectItem ProjectFile::SetField(const sProjectItem& item, const std::string& 
     }
     if (at->is_string()) {
         if (!importtext::IsUtf8(value)) fail("the text is not UTF-8");
+        if (value.size() > MaxTextBytes) fail(TooLong(value));
         *at = value;
     } else if (at->is_boolean()) {
         if (value != "true" && value != "false") fail("expected true or false, not '" + value + "'");
@@ -394,6 +410,7 @@ sProjectItem ProjectFile::SetField(const sProjectItem& item, const std::string& 
     }
     sProjectItem result;
     Reader(path).Read(doc, "", result);
+    ItemRating::CheckField(result, path);
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -15,12 +16,17 @@ class KORVANE_EXPORT ProjectFile {
 public:
     // the version this library writes and the newest it reads
     static constexpr std::int32_t Version = 1;
+    // Longest text of a field, bytes: a name or an address is far shorter, and a text of megabytes
+    // would take minutes to lay out on a data sheet.
+    static constexpr std::size_t MaxTextBytes = 4096;
 
     // The project in the file; FileError naming the file, and the JSON path of the first bad value.
     static sProject Read(const std::string& path);
-    // The project in JSON text already read; `source` names it in errors.
+    // The project in JSON text already read; `source` names it in errors. Values nested deeper than
+    // JsonNesting::MaxDepth and texts longer than MaxTextBytes are refused with their JSON path.
     static sProject Parse(const std::string& text, const std::string& source);
-    // The project as the JSON text of a project file.
+    // The project as the JSON text of a project file; an Error naming the field of a text that is not
+    // UTF-8 or is longer than MaxTextBytes.
     static std::string Format(const sProject& project);
     // Replaces the file through a temporary file and a rename; a failure is a FileError and leaves the
     // old file as it was.
@@ -28,7 +34,8 @@ public:
 
     // The item with one field set from text, by its record path, e.g. "ProcessData.RatedFlow",
     // "Materials.SealMaterial[2].Material" or "ScopeOfSupply.items[0]" (flags take true or false);
-    // Error naming the path when the item has no such field or the text does not fit it.
+    // Error naming the path when the item has no such field or the text does not fit it: a number that
+    // does not read, a unit the field does not know, a list of speeds that is not one (ItemRating::CheckField).
     static sProjectItem SetField(const sProjectItem& item, const std::string& path, const std::string& value);
 };
 

@@ -5,12 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 #include <unicode/ucnv.h>
 #include <unicode/utypes.h>
@@ -31,9 +32,16 @@ std::string Reason() {
     return std::strerror(errno);
 }
 
-std::atomic<unsigned> tempCounter{0};
+// A name part nobody can guess, so that nothing can be planted under the temporary name beforehand.
+std::string RandomPart() {
+    static std::random_device device;
+    const std::uint64_t bits = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits));
+    return text;
+}
 
-// Temporary files ".NAME.PID.N.tmp" of writes that were killed before their rename; those of processes
+// Temporary files ".NAME.PID.RANDOM.tmp" of writes that were killed before their rename; those of processes
 // that still run may be in use and are kept.
 void RemoveLeftovers(const std::filesystem::path& folder, const std::string& name) {
     const std::string prefix = "." + name + ".";
@@ -145,6 +153,12 @@ std::vector<std::string> TextFile::SplitLines(std::string_view text) {
     return lines;
 }
 
+bool TextFile::IsReadOnly(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    return ::access(path.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0;
+}
+
 std::string TextFile::WritableTarget(const std::string& path) {
     namespace fs = std::filesystem;
     fs::path target(path);
@@ -171,14 +185,17 @@ void TextFile::WriteAtomically(const std::string& path, std::string_view content
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
     RemoveLeftovers(folder, target.filename().string());
+    // A rename needs no write permission on the file itself; a file made read-only is meant to stay.
+    if (IsReadOnly(target.string())) throw FileError(path, "is read-only and is not replaced");
 
     std::string temp;
     int fd = -1;
     for (int attempt = 0; fd < 0; ++attempt) {
-        temp = (folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
-                          std::to_string(tempCounter++) + ".tmp"))
+        temp = (folder /
+                ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." + RandomPart() + ".tmp"))
                    .string();
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // Created new, never through a link.
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && (errno != EEXIST || attempt > 100)) throw FileError(path, "cannot be written: " + Reason());
     }
 

@@ -43,10 +43,14 @@ public:
     // in no file yet. Anything else there (a folder, device, pipe or socket) is a FileError.
     static std::string WritableTarget(const std::string& path);
 
-    // Replaces the file with `content` through a temporary file in the same folder and a rename, so the
-    // file is either the old one or the complete new one, also after a crash or on a full disk. The
-    // leftovers of earlier writes whose process was killed are removed. A failure is a FileError and
-    // leaves the old file as it was.
+    // Whether the file at `path` exists and may not be written: no write permission for this process, or
+    // (as root may write anything) none for anybody.
+    static bool IsReadOnly(const std::string& path);
+
+    // Replaces the file with `content` through a temporary file of random name in the same folder and a
+    // rename, so the file is either the old one or the complete new one, also after a crash or on a full
+    // disk; it keeps its permissions, and a read-only file is refused. The leftovers of earlier writes
+    // whose process was killed are removed. A failure is a FileError and leaves the old file as it was.
     static void WriteAtomically(const std::string& path, std::string_view content);
 };
 
