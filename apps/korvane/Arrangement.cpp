@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <iostream>
 
 namespace korvane::cli {
@@ -29,6 +30,13 @@ std::string SetText(const sArrangement& a) {
 
 std::string Number(float v, int decimals, bool shown = true) {
     return shown ? FormatNumber(v, decimals) : "-";
+}
+
+// The defects of a candidate's rating and of its set.
+std::string AllFlagsText(const sPumpSpec& spec, const sPumpSetCheck& set) {
+    std::string out = FlagsText(spec);
+    for (const auto& flag : SystemService::Flags(set)) out += (out.empty() ? "" : " ") + flag;
+    return out;
 }
 
 }  // namespace
@@ -125,7 +133,7 @@ void RunArrangedSelect(const sArrangedSelectRequest& request, bool json, bool cs
         if (a.Count() > 1) row.push_back(FormatNumber(c.ShaftPower * a.Count() / 1000.0, 2));
         for (std::size_t k = 0; running && k + 1 < c.running.size(); ++k)
             row.push_back(Number(c.running[k].point.Q, 1, c.running[k].point.Status == OperatingPointStatus::Found));
-        row.push_back(FlagsText(c.spec));
+        row.push_back(AllFlagsText(c.spec, c.set));
         table.Add(row, colour && c.bRed);
     }
     if (csv) {
@@ -153,6 +161,16 @@ void RunArrangedSelect(const sArrangedSelectRequest& request, bool json, bool cs
         std::cout << "On the " << SystemText(*a.system)
                   << (running ? "; 'k running' is the total flow with only k of the pumps at work.\n"
                               : std::string(".\n"));
+    const auto has = [&](bool sPumpSetCheck::*flag) {
+        return std::any_of(result.candidates.begin(), result.candidates.end(),
+                           [&](const sArrangedPump& c) { return c.set.*flag; });
+    };
+    if (has(&sPumpSetCheck::DefectRunOut))
+        std::cout << "run-out: with fewer of the pumps at work each runs out beyond the end of its curve (see 'korvane "
+                     "rate' for the motor and the NPSH there).\n";
+    if (has(&sPumpSetCheck::DefectShutOff))
+        std::cout << "shut-off: the static head is at or above the pump's shut-off head: it cannot open its check "
+                     "valve.\n";
 }
 
 void PrintOperatingPoints(const sOperatingResult& r) {
@@ -182,6 +200,9 @@ void PrintOperatingPoints(const sOperatingResult& r) {
                found ? FlagsText(k.spec) : SystemService::Reason(k.point.Status)});
     }
     s.Print(std::cout);
+    const std::vector<std::string> notes = SystemService::Notes(r.set, a);
+    if (r.set.bRed) std::cout << "\nThe set is red:\n";
+    for (const auto& note : notes) std::cout << "  " << note << ".\n";
 }
 
 }  // namespace korvane::cli
