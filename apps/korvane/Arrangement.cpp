@@ -164,6 +164,16 @@ void RunArrangedSelect(const sArrangedSelectRequest& request, bool json, bool cs
         std::cout << "On the " << SystemText(*a.system)
                   << (running ? "; 'k running' is the total flow with only k of the pumps at work.\n"
                               : std::string(".\n"));
+    const auto has = [&](bool sPumpSetCheck::*flag) {
+        return std::any_of(result.candidates.begin(), result.candidates.end(),
+                           [&](const sArrangedPump& c) { return c.set.*flag; });
+    };
+    if (has(&sPumpSetCheck::DefectRunOut))
+        std::cout << "run-out: with fewer of the pumps at work each runs out beyond the end of its curve (see 'korvane "
+                     "rate' for the motor and the NPSH there).\n";
+    if (has(&sPumpSetCheck::DefectShutOff))
+        std::cout << "shut-off: the static head is at or above the pump's shut-off head: it cannot open its check "
+                     "valve.\n";
 }
 
 void PrintOperatingPoints(const sOperatingResult& r) {
@@ -193,6 +203,9 @@ void PrintOperatingPoints(const sOperatingResult& r) {
                found ? FlagsText(k.spec) : SystemService::Reason(k.point.Status)});
     }
     s.Print(std::cout);
+    const std::vector<std::string> notes = SystemService::Notes(r.set, a);
+    if (r.set.bRed) std::cout << "\nThe set is red:\n";
+    for (const auto& note : notes) std::cout << "  " << note << ".\n";
 }
 
 }  // namespace korvane::cli

@@ -146,6 +146,9 @@ void RunRate(Context& ctx, const std::string& name, const DutyArgs& a, const Sys
     if (!result.bInside)
         std::cout << "The duty point lies outside the pump's curves (" << result.outside
                   << "): the figures are extrapolated.\n";
+    if (spec.DefectOverLargest)
+        std::cout << "The rated impeller, Ø " << FormatNumber(spec.ImpSize, 1)
+                  << " mm, is larger than the pump's largest, Ø " << FormatNumber(result.LargestImpSize, 1) << " mm.\n";
     TextTable t({"field", "value", "unit"}, {false, true, false});
     const auto row = [&t](const char* field, double v, int decimals, const char* unit) {
         t.Add({field, FormatNumber(v, decimals), unit});

@@ -18,6 +18,7 @@
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/ShaftPower.hpp"
 #include "korvane/hydraulics/SpeedChange.hpp"
+#include "korvane/hydraulics/PumpSet.hpp"
 #include "korvane/hydraulics/SystemCurve.hpp"
 #include "korvane/hydraulics/sIndexSelector.hpp"
 #include "korvane/hydraulics/sPump.hpp"

@@ -67,6 +67,10 @@ std::vector<std::string> ChartService::Sheet(const sSheetRequest& r, const std::
     if (spec.DefectViscosityRange)
         notes.push_back(std::string(kViscosityRangeNote) + " for " + pump.GetPumpName() +
                         ": the figures are uncertain");
+    if (arrangement)
+        for (const auto& note :
+             SystemService::Notes(SystemService::CheckSet(pump, s, duty.density, *arrangement), *arrangement))
+            notes.push_back(note + " (" + pump.GetPumpName() + ")");
     if (arrangement) {
         const sSystemChart chart{arrangement->system, arrangement->parallel, arrangement->series};
         WritePage(path, r.width, SystemCurveChart::PageHeight(r.width), [&](Graphics& g) {

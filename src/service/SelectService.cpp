@@ -31,7 +31,8 @@ Json SelectService::SpecJson(const sPumpSpec& s) {
                 {"DefectPreferedRegion", s.DefectPreferedRegion},
                 {"DefectFreelanceQH", s.DefectFreelanceQH},
                 {"DefectNotHExcessive5", s.DefectNotHExcessive5},
-                {"DefectViscosityRange", s.DefectViscosityRange}};
+                {"DefectViscosityRange", s.DefectViscosityRange},
+                {"DefectOverLargest", s.DefectOverLargest}};
 }
 
 Json SelectService::SpecUnits() {
@@ -96,6 +97,7 @@ sRateResult SelectService::RateAt(const sPump& pump, const sPumpSelector& s) {
     result.bInside = pump.IsInside(s);
     result.outside = CurveSheetPage::OutsideNote(pump, s);
     result.spec = pump.GetPumpSpec(s);
+    result.LargestImpSize = pump.GetLargestImpSize();
     return result;
 }
 
@@ -117,6 +119,7 @@ std::vector<std::string> SelectService::Flags(const sPumpSpec& s) {
     add(s.DefectFreelanceQH, "flat-QH");
     add(s.DefectNotHExcessive5, "head-reserve");
     add(s.DefectViscosityRange, "viscosity-range");
+    add(s.DefectOverLargest, "over-largest");
     return out;
 }
 

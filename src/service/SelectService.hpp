@@ -49,6 +49,8 @@ struct sRateResult {
     bool bInside = false;  // the duty point lies within the pump's curves
     std::string outside;   // where it lies when it does not ("above the largest impeller"), else empty
     sPumpSpec spec;        // rating at the duty point
+
+    float LargestImpSize = 0;  // diameter of the pump's largest impeller, mm
 };
 
 class SelectService {

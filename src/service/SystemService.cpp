@@ -61,6 +61,30 @@ Json RunningJson(const std::vector<sRunningSet>& sets) {
     return out;
 }
 
+Json SetJson(const sPumpSetCheck& set) {
+    Json j{{"bRed", set.bRed},
+           {"flags", SystemService::Flags(set)},
+           {"ShutOffHead", JsonFloat(set.ShutOffHead)},
+           {"StaticHead", JsonFloat(set.StaticHead)},
+           {"runOut", nullptr}};
+    if (set.DefectRunOut)
+        j["runOut"] = Json{{"running", set.RunOutRunning},
+                           {"Q", JsonFloat(set.RunOutQ)},
+                           {"H", JsonFloat(set.RunOutH)},
+                           {"ShaftPower", JsonFloat(set.RunOutPower)},
+                           {"NPSH", JsonFloat(set.RunOutNPSH)},
+                           {"DutyMotorPower", JsonFloat(set.DutyMotorPower)},
+                           {"MotorPower", JsonFloat(set.RunOutMotorPower)}};
+    return j;
+}
+
+// The defects of a rating and of its set together.
+Json AllFlags(const sPumpSpec& spec, const sPumpSetCheck& set) {
+    std::vector<std::string> flags = SelectService::Flags(spec);
+    for (auto& f : SystemService::Flags(set)) flags.push_back(std::move(f));
+    return flags;
+}
+
 Json ArrangementJson(const sArrangement& a) {
     return Json{{"system", SystemJson(a)}, {"parallel", a.parallel}, {"series", a.series}};
 }
@@ -68,7 +92,7 @@ Json ArrangementJson(const sArrangement& a) {
 Json ArrangementUnits() {
     Json u = SelectService::SpecUnits();
     for (const char* key : {"speed", "maxSpeed", "minSpeed"}) u[key] = "rpm";
-    for (const char* key : {"ShaftPower"}) u[key] = "W";
+    for (const char* key : {"ShaftPower", "DutyMotorPower", "MotorPower"}) u[key] = "W";
     for (const char* key : {"eachQ"}) u[key] = "m3/h";
     for (const char* key : {"StaticHead", "eachH"}) u[key] = "m";
     u["Friction"] = "m/(m3/h)2";
@@ -131,6 +155,7 @@ sVariableSpeedQuery SystemService::Resolve(const sDriveRequest& r) {
 std::vector<std::string> SystemService::Flags(const sArrangedPump& c) {
     std::vector<std::string> out = SelectService::Flags(c.spec);
     if (c.bOverspeed) out.emplace_back("overspeed");
+    for (auto& f : Flags(c.set)) out.push_back(std::move(f));
     return out;
 }
 
@@ -146,6 +171,47 @@ std::string SystemService::Reason(OperatingPointStatus status) {
             return "no curve";
     }
     return "";
+}
+
+sPumpSetCheck SystemService::CheckSet(const sPump& pump, const sPumpSelector& share, float density,
+                                      const sArrangement& a) {
+    if (!a.system || a.Count() < 2) return {};
+    return PumpSet::Check(pump, share, *a.system, a.parallel, a.series, density);
+}
+
+std::vector<std::string> SystemService::Flags(const sPumpSetCheck& set) {
+    std::vector<std::string> out;
+    if (set.DefectRunOut) out.emplace_back("run-out");
+    if (set.DefectShutOff) out.emplace_back("shut-off");
+    if (set.DefectRunOutNPSH) out.emplace_back("run-out-NPSH");
+    if (set.DefectRunOutMotor) out.emplace_back("run-out-motor");
+    return out;
+}
+
+std::vector<std::string> SystemService::Notes(const sPumpSetCheck& set, const sArrangement& a) {
+    std::vector<std::string> out;
+    const auto n = [](float v, int decimals) { return Maths::FormatedString(v, decimals); };
+    if (set.DefectShutOff)
+        out.push_back("shut-off: the static head each pump lifts, " + n(set.StaticHead, 2) +
+                      " m, is at or above its shut-off head, " + n(set.ShutOffHead, 2) +
+                      " m: the pumps cannot open their check valves");
+    if (set.DefectRunOut) {
+        const std::string who = set.RunOutRunning == 1 ? std::string("one pump alone runs")
+                                                       : "with " + std::to_string(set.RunOutRunning) + " of the " +
+                                                             std::to_string(a.Count()) + " pumps at work each runs";
+        out.push_back("run-out: " + who + " out beyond the end of its curve; at the end (" + n(set.RunOutQ, 1) +
+                      " m3/h, " + n(set.RunOutH, 1) + " m) it takes " + n(set.RunOutPower / 1000.0f, 2) +
+                      " kW and needs NPSH " + n(set.RunOutNPSH, 2) + " m");
+        if (set.DefectRunOutMotor)
+            out.push_back("run-out-motor: size the motor for the run-out, at least " +
+                          n(set.RunOutMotorPower / 1000.0f, 2) + " kW, not the " + n(set.DutyMotorPower / 1000.0f, 2) +
+                          " kW of the duty point");
+        else
+            out.push_back("a motor sized for the duty point, " + n(set.DutyMotorPower / 1000.0f, 2) +
+                          " kW, covers the run-out");
+        if (set.DefectRunOutNPSH) out.push_back("run-out-NPSH: the NPSH available does not cover the run-out");
+    }
+    return out;
 }
 
 std::vector<sRunningSet> SystemService::Running(const sPump& pump, const sPumpSelector& share, float density,
@@ -189,10 +255,11 @@ sArrangedSelectResult SystemService::Select(const sArrangedSelectRequest& r) {
         c.speed = speed;
         c.SpeedRatio = ratio;
         c.bOverspeed = speed > catalogue.speed;
-        c.bRed = spec.bRed;
         c.spec = spec;
         c.ShaftPower = rated.GetPower(share.Q, share.H, Viscosity(share), density);
         if (result.arrangement.Count() > 1) c.running = Running(rated, share, density, result.arrangement);
+        c.set = CheckSet(rated, share, density, result.arrangement);
+        c.bRed = spec.bRed || c.set.bRed;
         result.candidates.push_back(std::move(c));
     };
     const auto limit = r.select.limit ? static_cast<std::size_t>(*r.select.limit) : SIZE_MAX;
@@ -252,6 +319,7 @@ sOperatingResult SystemService::Rate(const sOperatingRequest& r) {
         result.impellers.push_back(ip);
     }
     if (a.Count() > 1) result.running = Running(pump, share, density, a);
+    result.set = CheckSet(pump, share, density, a);
     return result;
 }
 
@@ -278,6 +346,7 @@ Json SystemService::ToJson(const sArrangedSelectResult& result) {
                {"ShaftPower", JsonFloat(c.ShaftPower)},
                {"spec", SelectService::SpecJson(c.spec)}};
         if (!c.running.empty()) j["running"] = RunningJson(c.running);
+        if (result.arrangement.system && result.arrangement.Count() > 1) j["set"] = SetJson(c.set);
         candidates.push_back(std::move(j));
     }
     doc["candidates"] = std::move(candidates);
@@ -303,6 +372,10 @@ Json SystemService::ToJson(const sOperatingResult& result) {
     }
     doc["impellers"] = std::move(impellers);
     if (!result.running.empty()) doc["running"] = RunningJson(result.running);
+    if (result.arrangement.Count() > 1) {
+        doc["set"] = SetJson(result.set);
+        doc["flags"] = AllFlags(result.rate.spec, result.set);
+    }
     return doc;
 }
 

@@ -70,6 +70,7 @@ struct sArrangedPump {
     sPumpSpec spec;                    // rating at the share of the duty point
     float ShaftPower = 0;              // shaft power of one pump at the liquid's density, W
     std::vector<sRunningSet> running;  // 1 ... N of the set's pumps at work, with a system of more than one pump
+    sPumpSetCheck set;                 // run-out and shut-off of the set, with a system of more than one pump
 };
 
 struct sArrangedSelectResult {
@@ -102,6 +103,7 @@ struct sOperatingResult {
     sArrangement arrangement;               // system and set
     std::vector<sImpellerPoint> impellers;  // the rated impeller, then every stored one
     std::vector<sRunningSet> running;       // 1 ... N of the set's pumps at work, for a set of more than one
+    sPumpSetCheck set;                      // run-out and shut-off of the set, for a set of more than one
 };
 
 class SystemService {
@@ -120,6 +122,15 @@ public:
     // Where the rated impeller of `pump` (at its share `share`) runs with 1 ... N of a set at work.
     static std::vector<sRunningSet> Running(const sPump& pump, const sPumpSelector& share, float density,
                                             const sArrangement& arrangement);
+
+    // The checks of a set of the pump rated at `share` on the arrangement's system; none without a system or
+    // for a single pump.
+    static sPumpSetCheck CheckSet(const sPump& pump, const sPumpSelector& share, float density,
+                                  const sArrangement& arrangement);
+    // The defects of a set in words ("run-out", "shut-off", "run-out-NPSH", "run-out-motor").
+    static std::vector<std::string> Flags(const sPumpSetCheck& set);
+    // What the set's defects mean, one sentence each, for the text faces.
+    static std::vector<std::string> Notes(const sPumpSetCheck& set, const sArrangement& arrangement);
 
     static Json ToJson(const sArrangedSelectResult& result);
     static Json ToJson(const sOperatingResult& result);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "korvane/charts/CurveSheetPage.hpp"
 #include "korvane/hydraulics/Maths.hpp"
@@ -136,6 +138,85 @@ TEST(CurveSheetPage, ALongHeadNoteStaysOnOneLineInItsBand) {
         EXPECT_LE(note->font.Size, 12.0f);
         EXPECT_GE(note->font.Size, 9.0f);
         EXPECT_EQ(note->Text.ends_with("…"), charWidth > 0.8f);
+    }
+}
+
+// The sheet's power panel, as recorded: the stored impeller curves in index order, the rated curve and the
+// duty-point dot, in page coordinates.
+struct PowerPanel {
+    std::vector<std::vector<PointF>> impellers;
+    std::vector<PointF> rated;
+    PointF dot{};                   // the point of the duty mark, one pixel above the rated power
+    std::vector<PointF> ratedNPSH;  // the NPSH panel's rated curve
+    PointF npshDot{};               // its duty mark, one pixel above the NPSH required
+};
+
+PowerPanel RecordPowerPanel(const sPump& pump, const sPumpSelector& duty, float density, bool literal) {
+    RecordingGraphics g;
+    sCurveSheetOptions options;
+    options.bLiteral = literal;
+    CurveSheetPage::Draw(g, pump, duty, density, 900, options);
+    const Color maroon = Color::FromRgb(128, 0, 0), green = Color::FromRgb(0, 100, 0);
+    PowerPanel panel;
+    int maroons = 0, marks = 0;
+    for (const auto& c : g.Calls()) {
+        if (c.Op == GraphicsOp::DrawCurve && c.pen.color == maroon)
+            (++maroons == 1 ? panel.ratedNPSH : panel.rated) = c.Points;
+        // The NPSH panel's rated curve comes first; the power panel's stored curves lie between the two.
+        if (c.Op == GraphicsOp::DrawCurve && c.pen.color == Colors::Black && maroons == 1)
+            panel.impellers.push_back(c.Points);
+        // Each duty mark draws two lines from the point one pixel above its value: the power mark's are the
+        // fifth and sixth, the NPSH mark's the third and fourth (the power dot is cut to whole pixels, the lines
+        // are not).
+        if (c.Op == GraphicsOp::DrawLine && c.pen.color == green && ++marks % 2 == 1)
+            (marks == 3 ? panel.npshDot : panel.dot) = c.Points[0];
+    }
+    return panel;
+}
+
+// y of a recorded curve at column x.
+float YAt(const std::vector<PointF>& curve, float x) {
+    for (std::size_t i = 1; i < curve.size(); ++i)
+        if (curve[i].X >= x) return curve[i - 1].Y + (curve[i].Y - curve[i - 1].Y) * (x - curve[i - 1].X);
+    return curve.back().Y;
+}
+
+TEST(CurveSheetPage, TheRatedPowerAndNPSHCurvesPassThroughTheDutyPointsValues) {
+    const sPump pump = test::ExamplePump();
+    const struct {
+        float viscosity;
+        float density;
+    } liquids[] = {{1, 1000}, {100, 950}, {300, 880}, {1000, 900}};
+    for (const auto& liquid : liquids) {
+        SCOPED_TRACE(liquid.viscosity);
+        sPumpSelector duty = Duty(40, 0);
+        duty.bViscosity = liquid.viscosity != 1;
+        duty.viscosity = liquid.viscosity;
+        // Between the impellers for the liquid, off any one of them.
+        duty.H = 0.4f * Maths::ComputeNominal(pump.pumpCurves[4].GetCoeff(liquid.viscosity), duty.Q) +
+                 0.6f * Maths::ComputeNominal(pump.pumpCurves[0].GetCoeff(liquid.viscosity), duty.Q);
+        ASSERT_TRUE(pump.HasTrimmedImpeller(duty));
+        const PowerPanel panel = RecordPowerPanel(pump, duty, liquid.density, false);
+        ASSERT_EQ(panel.impellers.size(), 5u);
+        ASSERT_GT(panel.rated.size(), 10u);
+        // The dot stands one pixel above the rated power; the curve meets it within a pixel.
+        EXPECT_NEAR(YAt(panel.rated, panel.dot.X), panel.dot.Y + 1, 1.0f);
+        EXPECT_NEAR(YAt(panel.ratedNPSH, panel.npshDot.X), panel.npshDot.Y + 1, 1.0f);
+        // Column by column the rated curve lies between the impellers that bracket it (y grows downward).
+        const sIndexSelector s = pump.GetIndexSelectorQH(duty.Q, duty.H, liquid.viscosity);
+        const auto& below = panel.impellers[static_cast<std::size_t>(s.Imin)];
+        const auto& above = panel.impellers[static_cast<std::size_t>(s.Imax)];
+        for (const PointF& p : panel.rated) {
+            if (p.X > below.back().X || p.X > above.back().X) break;
+            EXPECT_LE(p.Y, YAt(below, p.X) + 0.5f) << "at x " << p.X;
+            EXPECT_GE(p.Y, YAt(above, p.X) - 0.5f) << "at x " << p.X;
+        }
+        // For water the page draws the panel's own rated curve, point for point.
+        if (liquid.viscosity == 1) {
+            const PowerPanel literal = RecordPowerPanel(pump, duty, liquid.density, true);
+            ASSERT_EQ(literal.rated.size(), panel.rated.size());
+            for (std::size_t i = 0; i < panel.rated.size(); ++i) EXPECT_EQ(literal.rated[i], panel.rated[i]);
+        }
     }
 }
 

@@ -1,8 +1,10 @@
 #include "cli/CliFixture.hpp"
+#include "support/JsonSchema.hpp"
 
 #include "korvane/charts/SystemCurveChart.hpp"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -16,6 +18,7 @@ using nlohmann::json;
 class ArrangementCliTest : public CliTest {
 protected:
     std::string cat;
+    JsonSchema schemas{std::filesystem::path(KORVANE_DOCS_DIR) / "schemas"};
     void SetUp() override { cat = Demo(); }
 
     std::vector<std::string> With(std::vector<std::string> args) {
@@ -116,6 +119,54 @@ TEST_F(ArrangementCliTest, OperatingPointsOnTheSystem) {
                   .find("\nThe duty point lies outside the pump's curves (above the largest impeller): the figures are "
                         "extrapolated.\n"),
               std::string::npos);
+}
+
+// A set whose pump runs out alone beyond its curve is red, and every face says so with the motor and the
+// NPSH at the end of the curve.
+TEST_F(ArrangementCliTest, ASetThatRunsOutIsRed) {
+    const std::string pump = "OH1-65-200-2900";
+    const std::vector<std::string> duty = {"--flow", "200", "--head", "50", "--static-head", "20", "--parallel", "2"};
+    const auto args = [&](std::vector<std::string> a, std::vector<std::string> more = {}) {
+        a.insert(a.end(), duty.begin(), duty.end());
+        a.insert(a.end(), more.begin(), more.end());
+        return With(a);
+    };
+    const json rated = OkJson(args({"rate", pump}, {"--npsha", "5", "--json"}));
+    EXPECT_TRUE(schemas.Check(rated, "rate-system.schema.json").empty()) << rated.dump();
+    const json& set = rated["set"];
+    EXPECT_TRUE(set["bRed"].get<bool>());
+    ASSERT_FALSE(set["runOut"].is_null());
+    EXPECT_EQ(set["runOut"]["running"], 1);
+    EXPECT_EQ(set["runOut"]["Q"], rated["spec"]["Qmax"]);
+    EXPECT_GT(set["runOut"]["ShaftPower"].get<double>(), rated["impellers"][0]["ShaftPower"].get<double>());
+    EXPECT_EQ(set["flags"].front(), "run-out");
+    EXPECT_EQ(rated["flags"].back(), set["flags"].back());
+    // The set's flags follow the rating's; a wide NPSH margin at the duty point may not cover the run-out.
+    const bool npsh = set["runOut"]["NPSH"].get<double>() + 0.6 >= 5;
+    EXPECT_EQ(std::find(set["flags"].begin(), set["flags"].end(), "run-out-NPSH") != set["flags"].end(), npsh);
+
+    const std::string text = Ok(args({"rate", pump}));
+    EXPECT_NE(
+        text.find("\nThe set is red:\n  run-out: one pump alone runs out beyond the end of its curve; at the end ("),
+        std::string::npos)
+        << text;
+
+    const json selected = OkJson(args({"select"}, {"--json"}));
+    EXPECT_TRUE(schemas.Check(selected, "select-arranged.schema.json").empty()) << selected.dump();
+    bool found = false;
+    for (const auto& c : selected["candidates"]) {
+        if (c["name"] != pump) continue;
+        found = true;
+        EXPECT_TRUE(c["bRed"].get<bool>());
+        EXPECT_TRUE(c["set"]["bRed"].get<bool>());
+        EXPECT_NE(std::find(c["flags"].begin(), c["flags"].end(), "run-out"), c["flags"].end());
+    }
+    EXPECT_TRUE(found);
+
+    const CliResult sheet = Run(args({"sheet", pump}, {"-o", "set.png"}));
+    EXPECT_EQ(sheet.code, 0) << sheet.err;
+    EXPECT_NE(sheet.err.find("note: run-out: one pump alone runs out beyond the end of its curve"), std::string::npos)
+        << sheet.err;
 }
 
 TEST_F(ArrangementCliTest, EnergyComparesTheControlMethods) {

@@ -199,7 +199,8 @@ TEST_F(CliTest, SelectRanksTheDemoCandidatesInTextAndJson) {
                                                  "DefectPreferedRegion",
                                                  "DefectFreelanceQH",
                                                  "DefectNotHExcessive5",
-                                                 "DefectViscosityRange"};
+                                                 "DefectViscosityRange",
+                                                 "DefectOverLargest"};
     double previous = 1e30;
     bool anyRed = false;
     for (const auto& c : all) {
@@ -268,11 +269,19 @@ TEST_F(CliTest, RateGivesTheSpecOfOnePump) {
                     line.ends_with(" (water)"))
             << line;
     }
-    // Outside the curves the text says where the point lies.
-    EXPECT_NE(Ok({"rate", top["name"], "--flow", "100", "--head", "150", "--catalogue", cat})
-                  .find("\nThe duty point lies outside the pump's curves (above the largest impeller): the figures are "
-                        "extrapolated.\n"),
-              std::string::npos);
+    // Outside the curves the text says where the point lies; above the largest impeller it names the
+    // impeller the rating would need, and the rating is red for it.
+    const std::string above = Ok({"rate", top["name"], "--flow", "100", "--head", "150", "--catalogue", cat});
+    EXPECT_NE(
+        above.find("\nThe duty point lies outside the pump's curves (above the largest impeller): the figures are "
+                   "extrapolated.\nThe rated impeller, Ø "),
+        std::string::npos);
+    EXPECT_NE(above.find(" mm, is larger than the pump's largest, Ø 214.0 mm.\n"), std::string::npos);
+    EXPECT_NE(above.find(" over-largest\n"), std::string::npos);
+    const json aboveJson =
+        OkJson({"rate", top["name"], "--flow", "100", "--head", "150", "--json", "--catalogue", cat});
+    EXPECT_TRUE(aboveJson["spec"]["DefectOverLargest"].get<bool>());
+    EXPECT_EQ(aboveJson["flags"].back(), "over-largest");
     // Outside the viscosity correction's range each command says so in one line.
     const std::vector<std::string> thick = {"--flow", "100", "--head", "50", "--viscosity", "4000", "--catalogue", cat};
     const auto with = [&](std::vector<std::string> args) {

@@ -122,6 +122,17 @@ TEST_F(OfferCliTest, TheCustomersLogoIsReadAndDrawn) {
     EXPECT_EQ(images(ReadText(dir.Path() / "logo.pdf")), images(ReadText(dir.Path() / "plain.pdf")) + 1);
 }
 
+// A pump forced onto a duty above its largest impeller is not sized for a motor, and the item says why.
+TEST_F(OfferCliTest, AnItemAboveTheLargestImpellerSaysSo) {
+    Ok({"project", "new", "p.kvp"});
+    const std::string out =
+        Ok({"project", "item", "add", "p.kvp", "--flow", "100", "--head", "70", "--pump", "OH1-65-200-2900"});
+    EXPECT_NE(out.find("motor not sized: the rated impeller, Ø "), std::string::npos) << out;
+    EXPECT_NE(out.find(" mm, is larger than the pump's largest, Ø 214 mm\n"), std::string::npos) << out;
+    const json shown = json::parse(Ok({"project", "show", "p.kvp", "--json"}));
+    EXPECT_TRUE(shown["items"][0]["note"].get<std::string>().starts_with("not sized: the rated impeller, Ø "));
+}
+
 TEST_F(OfferCliTest, ThePumpFileAndTheItemsAreChecked) {
     Ok({"project", "new", "p.kvp"});
     // A project received from elsewhere may name any logo; it is checked when it is read.

@@ -332,6 +332,42 @@ TEST(RatingTest, ARatingOutsideTheViscosityRangeIsRedAndKeepsAPositivePower) {
     }
 }
 
+// The power quartic of a rating is the one its shaft power comes from, inside the curves and outside
+// them; above the largest impeller the rating is red for an impeller the pump cannot take.
+TEST(RatingTest, PowerQuarticAndImpellerLimitOutsideTheCurves) {
+    const sPump p = test::ExamplePump();
+    const sPump three = test::ThreeCurvePump();
+    const float Q = 40;
+    const struct {
+        const char* what;
+        const sPump& pump;
+        float H;
+        bool overLargest;
+        float tolerance;  // inside, the quartic pairs the largest impeller with the one below the point
+    } cases[] = {
+        {"between the curves", p, 0.5f * (HeadAt(p, 4, Q) + HeadAt(p, 0, Q)), false, 1e-3f},
+        {"on the largest", p, HeadAt(p, 0, Q), false, 1e-6f},
+        {"above the largest", p, HeadAt(p, 0, Q) + 6, true, 1e-6f},
+        {"below the smallest", p, HeadAt(p, 4, Q) - 6, false, 1e-6f},
+        {"above the largest of three", three, HeadAt(three, 0, Q) + 6, true, 1e-6f},
+        {"below the smallest of three", three, HeadAt(three, 2, Q) - 6, false, 1e-6f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const sPumpSpec spec = c.pump.GetPumpSpec(Query(Q, c.H));
+        EXPECT_NEAR(Maths::ComputeNominal(spec.Pcoeff, Q) * 1000.0f, spec.Power, c.tolerance * spec.Power);
+        EXPECT_EQ(spec.DefectOverLargest, c.overLargest);
+        EXPECT_EQ(spec.ImpSize > c.pump.GetLargestImpSize(), c.overLargest);
+        EXPECT_TRUE(spec.bRed || !c.overLargest);
+        const sPumpValue v = c.pump.GetPumpValue(Q, c.H, 1, -1);
+        EXPECT_EQ(v.DefectOverLargest, c.overLargest);
+        EXPECT_EQ(v.bRed, spec.bRed);
+    }
+    EXPECT_EQ(p.GetLargestImpSize(), 219.0f);
+    EXPECT_EQ(test::WithoutLargestImpellerPump().GetLargestImpSize(), 209.0f);
+    EXPECT_EQ(sPump{}.GetLargestImpSize(), 0.0f);
+}
+
 TEST(RatingTest, EmptyPumpsAndNonFiniteInputsNeverThrow) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "korvane/hydraulics/Maths.hpp"
+#include "korvane/hydraulics/PumpSet.hpp"
 #include "korvane/hydraulics/SystemCurve.hpp"
 #include "support/ExamplePump.hpp"
 
@@ -89,6 +90,64 @@ TEST(SystemCurveTest, PumpsInParallelAndInSeries) {
     EXPECT_NEAR(2 * HeadOf(c0, two.Q), two.H, 1e-3);
     EXPECT_EQ(SystemCurve::GetOperatingPoint(pump, Duty(50, 45), {66, 0.004f}, 0, 1, 1).Status,
               OperatingPointStatus::BelowSystem);
+}
+
+// A set is red when fewer of its pumps run out beyond their curves or when a pump cannot lift the static
+// head at shut-off; a run-out is checked for the motor and the NPSH at the end of the curve.
+TEST(SystemCurveTest, SetsThatRunOutOrCannotOpenTheirCheckValves) {
+    const sPump pump = test::ExamplePump(2900);
+    const float shutOff = pump.GetPumpSpec(Duty(40, 50)).ShutOffHead;
+    const struct {
+        const char* what;
+        sPumpSelector share;
+        sSystemCurve system;
+        std::int32_t parallel, series;
+        bool runOut, shutOff;
+        std::int32_t running;  // fewest pumps at work that run out
+    } cases[] = {
+        {"3 in parallel, low static head: one alone runs out", Duty(40, 50), SystemCurve::FromDutyPoint(20, 120, 50), 3,
+         1, true, false, 1},
+        {"2 in parallel, steep system", Duty(40, 50), SystemCurve::FromDutyPoint(45, 80, 50), 2, 1, false, false, 0},
+        {"2 in parallel, static head at shut-off", Duty(40, 50), sSystemCurve{shutOff, 0.001f}, 2, 1, false, true, 0},
+        {"2 in parallel, static head just below shut-off", Duty(40, 50), sSystemCurve{shutOff - 0.5f, 0.001f}, 2, 1,
+         false, false, 0},
+        {"2 in series, each lifts half the static head", Duty(40, 50), sSystemCurve{2 * shutOff, 0.001f}, 1, 2, false,
+         true, 0},
+        {"2 in series through the duty point", Duty(40, 50), SystemCurve::FromDutyPoint(30, 40, 100), 1, 2, false,
+         false, 0},
+        {"one pump is no set", Duty(40, 50), SystemCurve::FromDutyPoint(0, 40, 50), 1, 1, false, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const sPumpSetCheck r = PumpSet::Check(pump, c.share, c.system, c.parallel, c.series, 1000);
+        EXPECT_EQ(r.DefectRunOut, c.runOut);
+        EXPECT_EQ(r.DefectShutOff, c.shutOff);
+        EXPECT_EQ(r.bRed, c.runOut || c.shutOff);
+        EXPECT_EQ(r.RunOutRunning, c.running);
+        if (!c.runOut) {
+            EXPECT_FALSE(r.DefectRunOutNPSH || r.DefectRunOutMotor);
+            continue;
+        }
+        // The run-out point is the end of the rated curve, rated there as the pump runs.
+        const sPumpSpec spec = pump.GetPumpSpec(c.share);
+        EXPECT_EQ(r.RunOutQ, spec.Qmax);
+        EXPECT_FLOAT_EQ(r.RunOutH, HeadOf(spec.Coeff, spec.Qmax));
+        EXPECT_EQ(r.RunOutPower, pump.GetPower(r.RunOutQ, r.RunOutH, 1, 1000));
+        EXPECT_EQ(r.RunOutNPSH, pump.GetNPSH(r.RunOutQ, r.RunOutH, 1));
+        EXPECT_GT(r.RunOutPower, pump.GetPower(c.share.Q, c.share.H, 1, 1000));
+        // The motor is sized as the motor sizing sizes it, with its margin.
+        const float duty = pump.GetPower(c.share.Q, c.share.H, 1, 1000);
+        EXPECT_FLOAT_EQ(r.DutyMotorPower, duty / 0.97f * sPump::GetFS(duty));
+        EXPECT_FLOAT_EQ(r.RunOutMotorPower, r.RunOutPower / 0.97f * sPump::GetFS(r.RunOutPower));
+        EXPECT_EQ(r.DefectRunOutMotor, r.RunOutPower / 0.97f > r.DutyMotorPower);
+        // The NPSH available that covers the duty point with the margin but not the run-out.
+        sPumpSelector tight = c.share;
+        tight.bNPSH = true;
+        tight.npsh = 0.5f * (pump.GetNPSH(c.share.Q, c.share.H, 1) + r.RunOutNPSH) + 0.6f;
+        ASSERT_FALSE(pump.GetPumpSpec(tight).DefectNPSH);
+        EXPECT_TRUE(PumpSet::Check(pump, tight, c.system, c.parallel, c.series, 1000).DefectRunOutNPSH);
+        EXPECT_FALSE(r.DefectRunOutNPSH);
+    }
 }
 
 }  // namespace

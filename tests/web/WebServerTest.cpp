@@ -90,6 +90,12 @@ TEST_F(WebServerTest, EveryEndpointAnswersWithTheCommandLinesDocument) {
          {"select", "--flow", "100", "--head", "50", "--variable-speed", "--min-speed", "1000", "--json"}},
         {"/api/rate?name=" + pump + "&flow=100&head=50&static-head=20&parallel=2",
          {"rate", pump, "--flow", "100", "--head", "50", "--static-head", "20", "--parallel", "2", "--json"}},
+        // One pump of the set alone runs out: the set is red.
+        {"/api/rate?name=" + pump + "&flow=200&head=50&static-head=20&parallel=2&npsha=5",
+         {"rate", pump, "--flow", "200", "--head", "50", "--static-head", "20", "--parallel", "2", "--npsha", "5",
+          "--json"}},
+        {"/api/select?flow=200&head=50&static-head=20&parallel=2",
+         {"select", "--flow", "200", "--head", "50", "--static-head", "20", "--parallel", "2", "--json"}},
         {"/api/energy?name=" + pump +
              "&flow=100&head=50&static-head=20&profile=1:2000,0.5:3000&tariff=0.2"
              "&variable-speed=1",

@@ -12,6 +12,7 @@
 #include "korvane/charts/OffsetGraphics.hpp"
 #include "korvane/charts/PanelLayout.hpp"
 #include "korvane/charts/detail/SheetLayout.hpp"
+#include "korvane/charts/detail/SheetPanels.hpp"
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 
@@ -224,7 +225,10 @@ void DrawPage(Graphics& g, const sPump& pump, const sPumpSelector& selector, flo
     clipTo(top, lay.smallH);
     {
         OffsetGraphics panel(g, lay.margin, top + lay.Above(lay.smallH));
-        if (npshRequired)
+        if (npshRequired && layer != nullptr)
+            SheetPanels::DrawNPSH(pump, panel, lay.plotW, lay.smallH, selector, options.bStandardCurves, options.bInner,
+                                  options.bRated, options.bImpSize);
+        else if (npshRequired)
             pump.DrawNPSH(panel, lay.plotW, lay.smallH, selector, options.bStandardCurves, options.bInner,
                           options.bRated, options.bImpSize);
         else
@@ -237,8 +241,12 @@ void DrawPage(Graphics& g, const sPump& pump, const sPumpSelector& selector, flo
     clipTo(top, lay.smallH);
     {
         OffsetGraphics panel(g, lay.margin, top + lay.Above(lay.smallH));
-        pump.DrawPower(panel, lay.plotW, lay.smallH, selector, Density, options.bStandardCurves, options.bRated,
-                       options.bInner, options.bImpSize);
+        if (layer != nullptr)
+            SheetPanels::DrawPower(pump, panel, lay.plotW, lay.smallH, selector, Density, options.bStandardCurves,
+                                   options.bRated, options.bInner, options.bImpSize);
+        else
+            pump.DrawPower(panel, lay.plotW, lay.smallH, selector, Density, options.bStandardCurves, options.bRated,
+                           options.bInner, options.bImpSize);
         // The power panel stays empty without a rating or power data; say why.
         if (spec.BEP == 0 || pump.GetMaxPowerRated(selector.viscosity, Density) == 0)
             PanelNote(panel, lay, lay.smallH, "No shaft power for this duty point");

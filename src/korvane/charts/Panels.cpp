@@ -7,7 +7,9 @@
 #include "korvane/charts/ChartText.hpp"
 #include "korvane/charts/Graphics.hpp"
 #include "korvane/charts/PanelLayout.hpp"
+#include "korvane/charts/detail/SheetPanels.hpp"
 #include "korvane/hydraulics/Maths.hpp"
+#include "korvane/hydraulics/detail/PumpModel.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 
 namespace korvane {
@@ -66,34 +68,47 @@ float NPSHViscousFlow(const sPump& pump, std::int32_t i, float q, float viscosit
     return static_cast<float>(static_cast<double>(q) * factors.CQ);
 }
 
-}  // namespace
+// Head quartic of the rated impeller through (Q, H) along which the rated NPSH and power are drawn. The
+// panels' own operations take the interpolated water quartic; for a viscous liquid that lies above the
+// rated curve for the liquid, so their NPSH and power, evaluated for the liquid, miss the duty point's
+// values. With bLiquidHead the liquid quartics of the same pair are blended instead: the same bits for
+// water, and through the duty point for any liquid.
+std::array<float, 5> RatedHead(const sPump& pump, float Q, float H, float viscosity, bool bLiquidHead) {
+    if (!bLiquidHead) return pump.GetCoeff(Q, H, viscosity);
+    const sIndexSelector s = pump.GetIndexSelectorQH(Q, H, viscosity);
+    const auto a = pump.pumpCurves[static_cast<std::size_t>(s.Imin)].GetCoeff(viscosity);
+    const auto b = pump.pumpCurves[static_cast<std::size_t>(s.Imax)].GetCoeff(viscosity);
+    std::array<float, 5> out{};
+    for (std::size_t k = 0; k < 5; ++k) out[k] = PumpModel::Interpolate(a[k], b[k], s.t);
+    return out;
+}
 
-void sPump::DrawNPSH(Graphics& g, std::int32_t W, std::int32_t H, const sPumpSelector& selector, bool bStandardCurves,
-                     bool bInner, bool bRated, bool bImpSize) const {
+void NPSHPanel(const sPump& pump, Graphics& g, std::int32_t W, std::int32_t H, const sPumpSelector& selector,
+               bool bStandardCurves, bool bInner, bool bRated, bool bImpSize, bool bLiquidHead) {
     const float viscosity = selector.viscosity;
-    const sAxis flow = AxisRules::Flow(*this, selector);
+    const sAxis flow = AxisRules::Flow(pump, selector);
 
     // NPSH range from both ends of every measured NPSH curve.
     float top = -1000;
     float bottom = 1000;
     for (std::int32_t i = 0; i < 5; ++i) {
-        const sPumpCurve& c = pumpCurves[static_cast<std::size_t>(i)];
+        const sPumpCurve& c = pump.pumpCurves[static_cast<std::size_t>(i)];
         if (Maths::IsZeroArray(c.NPSHCoeff)) continue;
         const float qHi = *std::max_element(c.QNPSH.begin(), c.QNPSH.end());
-        top = std::max(top, NPSHAxisValue(*this, i, qHi, viscosity));
+        top = std::max(top, NPSHAxisValue(pump, i, qHi, viscosity));
         float qLo = 1000;
         for (std::size_t k = 0; k < c.QNPSH.size(); ++k)
             if (!(c.QNPSH[k] == 0 && c.NPSH[k] == 0)) qLo = std::min(qLo, c.QNPSH[k]);
-        bottom = std::min(bottom, NPSHAxisValue(*this, i, qLo, viscosity));
+        bottom = std::min(bottom, NPSHAxisValue(pump, i, qLo, viscosity));
     }
     // A curve that hardly varies (a submersible pump's constant NPSH) gets an axis from 0 to twice its
     // value rather than steps too fine to label; a pump without NPSH curves gets an empty 0 to 1 m frame.
     if (!(top >= bottom)) top = bottom = 0;
     const sAxis npsh = top - bottom < AxisRules::FlatSpan ? AxisRules::Flat(top) : AxisRules::Value(top, bottom, 1);
-    SetScales(0, static_cast<float>(flow.Max), static_cast<float>(npsh.Min), static_cast<float>(npsh.Max), W, H);
-    DrawScalators(g, W, H, static_cast<float>(flow.Max), static_cast<float>(npsh.Min), static_cast<float>(npsh.Max),
-                  static_cast<float>(flow.Major), static_cast<float>(flow.Minor), static_cast<float>(npsh.Major),
-                  static_cast<float>(npsh.Minor), "m", "ft");
+    sPump::SetScales(0, static_cast<float>(flow.Max), static_cast<float>(npsh.Min), static_cast<float>(npsh.Max), W, H);
+    pump.DrawScalators(g, W, H, static_cast<float>(flow.Max), static_cast<float>(npsh.Min),
+                       static_cast<float>(npsh.Max), static_cast<float>(flow.Major), static_cast<float>(flow.Minor),
+                       static_cast<float>(npsh.Major), static_cast<float>(npsh.Minor), "m", "ft");
 
     const float L = PanelLayout::Margin(W);
     const Font labelFont = PanelLayout::Bold(W, 12);
@@ -101,15 +116,15 @@ void sPump::DrawNPSH(Graphics& g, std::int32_t W, std::int32_t H, const sPumpSel
 
     // Start column of curve i's NPSH points, made viscous.
     auto startColumn = [&](std::int32_t i) {
-        return ChartText::Cut(
-            LinearFromQToX(NPSHViscousFlow(*this, i, pumpCurves[static_cast<std::size_t>(i)].QNPSH[0], viscosity)));
+        return ChartText::Cut(sPump::LinearFromQToX(
+            NPSHViscousFlow(pump, i, pump.pumpCurves[static_cast<std::size_t>(i)].QNPSH[0], viscosity)));
     };
 
     if (bStandardCurves) {
         const Pen black = PanelLayout::PenOf(Colors::Black, W, 2);
         for (std::int32_t i = 0; i < 5; ++i) {
-            if (!Drawn(*this, i, bInner)) continue;
-            const sPumpCurve& c = pumpCurves[static_cast<std::size_t>(i)];
+            if (!Drawn(pump, i, bInner)) continue;
+            const sPumpCurve& c = pump.pumpCurves[static_cast<std::size_t>(i)];
             if (c.NPSH[0] == 0) continue;
             std::size_t last = 9;
             for (std::size_t k = 0; k < c.NPSH.size(); ++k)
@@ -117,16 +132,16 @@ void sPump::DrawNPSH(Graphics& g, std::int32_t W, std::int32_t H, const sPumpSel
                     last = k - 1;
                     break;
                 }
-            float end = NPSHViscousFlow(*this, i, c.QNPSH[last], viscosity);
-            const float headEnd = NPSHViscousFlow(*this, i, c.Q[4], viscosity);
+            float end = NPSHViscousFlow(pump, i, c.QNPSH[last], viscosity);
+            const float headEnd = NPSHViscousFlow(pump, i, c.Q[4], viscosity);
             // The NPSH curve never runs past the end of the head curve.
             if (end > headEnd) end = headEnd;
             if (Maths::IsZeroArray(c.NPSHCoeff)) continue;
-            const std::int32_t x2 = ChartText::Cut(LinearFromQToX(end));
+            const std::int32_t x2 = ChartText::Cut(sPump::LinearFromQToX(end));
             std::vector<PointF> points;
             ChartText::Columns(startColumn(i), x2, [&](std::int32_t x) {
-                points.push_back(
-                    PointF{L + static_cast<float>(x), LinearFromHToY(c.GetNPSH(LinearFromXToQ(x), viscosity))});
+                points.push_back(PointF{L + static_cast<float>(x),
+                                        sPump::LinearFromHToY(c.GetNPSH(sPump::LinearFromXToQ(x), viscosity))});
             });
             ChartText::Curve(g, black, points);
             if (bImpSize && !points.empty()) {
@@ -138,22 +153,23 @@ void sPump::DrawNPSH(Graphics& g, std::int32_t W, std::int32_t H, const sPumpSel
     }
 
     // Beyond the largest or below the smallest impeller there is no rated curve and no rated value to mark.
-    if (bRated && HasTrimmedImpeller(selector)) {
+    if (bRated && pump.HasTrimmedImpeller(selector)) {
         const float Q = selector.Q;
         const float Hd = selector.H;
-        const float D = GetImpellerSize(Q, Hd, viscosity);
-        const sIndexSelector index = GetIndexSelectorNPSH(Q, Hd, viscosity);
+        const float D = pump.GetImpellerSize(Q, Hd, viscosity);
+        const sIndexSelector index = pump.GetIndexSelectorNPSH(Q, Hd, viscosity);
         const double t = index.t;
+        const auto coeff = RatedHead(pump, Q, Hd, viscosity, bLiquidHead);
         const std::int32_t x1 = ChartText::Cut(startColumn(index.Imin) * (1 - t) + startColumn(index.Imax) * t);
-        const std::int32_t x2 = ChartText::Cut(LinearFromQToX(GetQEnd(Q, Hd, viscosity)));
+        const std::int32_t x2 = ChartText::Cut(sPump::LinearFromQToX(pump.GetQEnd(Q, Hd, viscosity)));
         std::vector<PointF> points;
         ChartText::Columns(x1, x2, [&](std::int32_t x) {
-            const float q = LinearFromXToQ(x);
-            const float h2 = GetH2(Q, Hd, viscosity, q);
-            points.push_back(PointF{L + static_cast<float>(x), LinearFromHToY(GetNPSH(q, h2, viscosity))});
+            const float q = sPump::LinearFromXToQ(x);
+            const float h2 = Maths::ComputeNominal(coeff, q);
+            points.push_back(PointF{L + static_cast<float>(x), sPump::LinearFromHToY(pump.GetNPSH(q, h2, viscosity))});
         });
         ChartText::Curve(g, PanelLayout::PenOf(kMaroon, W, 2), points);
-        DrawNPSHSpot(g, PanelLayout::PenOf(kDarkGreen, W, 2), W, H, selector);
+        pump.DrawNPSHSpot(g, PanelLayout::PenOf(kDarkGreen, W, 2), W, H, selector);
         if (bImpSize && !points.empty()) {
             const std::string text = D == 0 ? std::string() : "Ø " + Maths::FormatedString(D, 1);
             ChartText::Boxed(g, text, labelFont, kLabelRed, static_cast<float>(x2) + PanelLayout::X(W, 35),
@@ -161,55 +177,80 @@ void sPump::DrawNPSH(Graphics& g, std::int32_t W, std::int32_t H, const sPumpSel
         }
     }
 
-    DrawFlowTitle(g, W, H);
+    sPump::DrawFlowTitle(g, W, H);
 }
 
-void sPump::DrawPower(Graphics& g, std::int32_t W, std::int32_t H, const sPumpSelector& selector, float Density,
-                      bool bStandardCurves, bool bRated, bool bInner, bool bImpSize) const {
-    const sPumpSpec spec = GetPumpSpec(selector);
+void PowerPanel(const sPump& pump, Graphics& g, std::int32_t W, std::int32_t H, const sPumpSelector& selector,
+                float Density, bool bStandardCurves, bool bRated, bool bInner, bool bImpSize, bool bLiquidHead) {
+    const sPumpSpec spec = pump.GetPumpSpec(selector);
     if (spec.BEP == 0) return;
     const float viscosity = selector.viscosity;
-    const sAxis flow = AxisRules::Flow(*this, selector);
-    float top = static_cast<float>(GetMaxPowerRated(viscosity, Density) / 1000.0);
-    const float bottom = static_cast<float>(GetMinPowerRated(viscosity, Density) / 1000.0);
-    if (type == "SEW") top = static_cast<float>(static_cast<double>(top) * 1.2f);
+    const sAxis flow = AxisRules::Flow(pump, selector);
+    float top = static_cast<float>(pump.GetMaxPowerRated(viscosity, Density) / 1000.0);
+    const float bottom = static_cast<float>(pump.GetMinPowerRated(viscosity, Density) / 1000.0);
+    if (pump.type == "SEW") top = static_cast<float>(static_cast<double>(top) * 1.2f);
     if (top == 0) return;
     const sAxis power = AxisRules::Value(top, bottom, 2);
-    SetScales(0, static_cast<float>(flow.Max), static_cast<float>(power.Min), static_cast<float>(power.Max), W, H);
-    DrawScalators(g, W, H, static_cast<float>(flow.Max), static_cast<float>(power.Min), static_cast<float>(power.Max),
-                  static_cast<float>(flow.Major), static_cast<float>(flow.Minor), static_cast<float>(power.Major),
-                  static_cast<float>(power.Minor), "kw", "hp");
+    sPump::SetScales(0, static_cast<float>(flow.Max), static_cast<float>(power.Min), static_cast<float>(power.Max), W,
+                     H);
+    pump.DrawScalators(g, W, H, static_cast<float>(flow.Max), static_cast<float>(power.Min),
+                       static_cast<float>(power.Max), static_cast<float>(flow.Major), static_cast<float>(flow.Minor),
+                       static_cast<float>(power.Major), static_cast<float>(power.Minor), "kw", "hp");
 
     if (bStandardCurves) {
         const Pen black = PanelLayout::PenOf(Colors::Black, W, 2);
         for (std::int32_t i = 0; i < 5; ++i) {
-            if (!Drawn(*this, i, bInner)) continue;
-            const sPumpCurve& c = pumpCurves[static_cast<std::size_t>(i)];
+            if (!Drawn(pump, i, bInner)) continue;
+            const sPumpCurve& c = pump.pumpCurves[static_cast<std::size_t>(i)];
             if (Maths::IsZeroArray(c.CoeffPower) || Maths::IsZeroArray(c.Coeff)) continue;
-            DrawPowerSingle(g, black, W, H, c.GetCoeffWithViscosityApplied(viscosity), viscosity, Density,
-                            c.ConvertToViscosQ(selector, 0), c.ConvertToViscosQ(selector, 4), c.ImpSize, bImpSize);
+            pump.DrawPowerSingle(g, black, W, H, c.GetCoeffWithViscosityApplied(viscosity), viscosity, Density,
+                                 c.ConvertToViscosQ(selector, 0), c.ConvertToViscosQ(selector, 4), c.ImpSize, bImpSize);
         }
     }
 
-    if (bRated && HasTrimmedImpeller(selector)) {
+    if (bRated && pump.HasTrimmedImpeller(selector)) {
         const float L = PanelLayout::Margin(W);
         const float Q = selector.Q;
         const float Hd = selector.H;
-        const float qe = GetQEnd(Q, Hd, viscosity);
-        const auto coeff = GetCoeff(Q, Hd, viscosity);
-        const std::int32_t x0 = ChartText::Cut(LinearFromQToX(0));
-        const std::int32_t x2 = ChartText::Cut(LinearFromQToX(qe));
-        const std::vector<PointF> points = PowerPoints(*this, coeff, viscosity, Density, x0, x2, L);
+        const float qe = pump.GetQEnd(Q, Hd, viscosity);
+        const auto coeff = RatedHead(pump, Q, Hd, viscosity, bLiquidHead);
+        const std::int32_t x0 = ChartText::Cut(sPump::LinearFromQToX(0));
+        const std::int32_t x2 = ChartText::Cut(sPump::LinearFromQToX(qe));
+        const std::vector<PointF> points = PowerPoints(pump, coeff, viscosity, Density, x0, x2, L);
         ChartText::Curve(g, PanelLayout::PenOf(kMaroon, W, 2), points);
-        DrawPowerSpot(g, PanelLayout::PenOf(kDarkGreen, W, 2), W, selector, Density);
+        pump.DrawPowerSpot(g, PanelLayout::PenOf(kDarkGreen, W, 2), W, selector, Density);
         if (bImpSize && !points.empty()) {
-            ChartText::Boxed(g, "Ø " + Maths::FormatedString(GetImpellerSize(Q, Hd, viscosity), 1),
-                             PanelLayout::Bold(W, 12), kLabelRed, L + LinearFromQToX(qe) + 3, points.back().Y - 10,
-                             PanelLayout::X(W, 15), true);
+            ChartText::Boxed(g, "Ø " + Maths::FormatedString(pump.GetImpellerSize(Q, Hd, viscosity), 1),
+                             PanelLayout::Bold(W, 12), kLabelRed, L + sPump::LinearFromQToX(qe) + 3,
+                             points.back().Y - 10, PanelLayout::X(W, 15), true);
         }
     }
 
-    DrawFlowTitle(g, W, H);
+    sPump::DrawFlowTitle(g, W, H);
+}
+
+}  // namespace
+
+void SheetPanels::DrawNPSH(const sPump& pump, Graphics& g, std::int32_t W, std::int32_t H,
+                           const sPumpSelector& selector, bool bStandardCurves, bool bInner, bool bRated,
+                           bool bImpSize) {
+    NPSHPanel(pump, g, W, H, selector, bStandardCurves, bInner, bRated, bImpSize, true);
+}
+
+void SheetPanels::DrawPower(const sPump& pump, Graphics& g, std::int32_t W, std::int32_t H,
+                            const sPumpSelector& selector, float Density, bool bStandardCurves, bool bRated,
+                            bool bInner, bool bImpSize) {
+    PowerPanel(pump, g, W, H, selector, Density, bStandardCurves, bRated, bInner, bImpSize, true);
+}
+
+void sPump::DrawNPSH(Graphics& g, std::int32_t W, std::int32_t H, const sPumpSelector& selector, bool bStandardCurves,
+                     bool bInner, bool bRated, bool bImpSize) const {
+    NPSHPanel(*this, g, W, H, selector, bStandardCurves, bInner, bRated, bImpSize, false);
+}
+
+void sPump::DrawPower(Graphics& g, std::int32_t W, std::int32_t H, const sPumpSelector& selector, float Density,
+                      bool bStandardCurves, bool bRated, bool bInner, bool bImpSize) const {
+    PowerPanel(*this, g, W, H, selector, Density, bStandardCurves, bRated, bInner, bImpSize, false);
 }
 
 void sPump::DrawPowerSingle(Graphics& g, const Pen& pen, std::int32_t W, std::int32_t H,

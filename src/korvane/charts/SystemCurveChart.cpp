@@ -11,6 +11,7 @@
 #include "korvane/charts/PanelLayout.hpp"
 #include "korvane/charts/detail/SheetLayout.hpp"
 #include "korvane/hydraulics/Maths.hpp"
+#include "korvane/hydraulics/PumpSet.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 
 namespace korvane {
@@ -21,6 +22,7 @@ const Color kRated = Color::FromRgb(100, 0, 0);
 const Color kSet = Color::FromRgb(0, 51, 102);
 const Color kSystem = Color::FromRgb(0, 128, 64);
 const Color kPoint = Color::FromRgb(0, 100, 0);
+const Color kDefect = Color::FromRgb(200, 0, 0);
 
 double Quartic(const std::array<float, 5>& c, double q) {
     return (((c[0] * q + c[1]) * q + c[2]) * q + c[3]) * q + c[4];
@@ -42,17 +44,29 @@ void Trace(Graphics& g, const Pen& pen, std::int32_t Width, double q1, double q2
     g.DrawCurve(pen, points);
 }
 
-void Mark(Graphics& g, std::int32_t Width, double q, double h, const std::string& label) {
+// A filled dot where the pumps run; an open ring (bOpen) where they run on beyond the curve.
+void Mark(Graphics& g, std::int32_t Width, double q, double h, const std::string& label, Color colour = kPoint,
+          bool bOpen = false) {
     const PointF p = At(Width, q, h);
     const float d = PanelLayout::X(Width, 9);
-    g.FillEllipse(SolidBrush{kPoint}, p.X - d / 2, p.Y - d / 2, d, d);
+    if (bOpen)
+        g.DrawEllipse(PanelLayout::PenOf(colour, Width, 2), p.X - d / 2, p.Y - d / 2, d, d);
+    else
+        g.FillEllipse(SolidBrush{colour}, p.X - d / 2, p.Y - d / 2, d, d);
     if (label.empty()) return;
     const Font font = PanelLayout::Bold(Width, 11);
     const float w = static_cast<float>(g.MeasureText(label, font));
     const float boxH = PanelLayout::X(Width, 15);
     const float x = p.X + PanelLayout::X(Width, 6), y = p.Y - boxH - PanelLayout::X(Width, 4);
     g.FillRectangle(SolidBrush{Colors::White}, x, y, w, boxH);
-    g.DrawString(label, font, SolidBrush{kPoint}, x, y);
+    g.DrawString(label, font, SolidBrush{colour}, x, y);
+}
+
+// The set's checks on the chart's system; none without a system.
+sPumpSetCheck SetCheck(const sPump& pump, const sPumpSelector& selector, const sSystemChart& chart, float Density) {
+    if (!chart.System) return {};
+    return PumpSet::Check(pump, selector, *chart.System, std::max(chart.Parallel, 1), std::max(chart.Series, 1),
+                          Density);
 }
 
 // The system as one pump of a set sees it: each of N in parallel carries 1/N of the flow, each of N in
@@ -131,6 +145,14 @@ void SystemCurveChart::DrawPanel(Graphics& g, std::int32_t Width, std::int32_t H
             if (op.Status == OperatingPointStatus::Found)
                 Mark(g, Width, op.Q, op.H, n > 1 ? std::to_string(k) + " running" : "");
         }
+        // Where fewer pumps run out beyond their curves, the end of their curve is marked in red: they run
+        // there or further out.
+        const sPumpSetCheck check = SetCheck(pump, selector, chart, 1000);
+        if (check.DefectRunOut) {
+            const double p = parallel > 1 ? check.RunOutRunning : 1, s = series > 1 ? check.RunOutRunning : 1;
+            Mark(g, Width, p * q2, s * Quartic(spec.Coeff, q2),
+                 std::to_string(check.RunOutRunning) + " running: run-out", kDefect, true);
+        }
     }
     Unclip(g, Width, Height);
     sPump::DrawFlowTitle(g, Width, Height);
@@ -154,8 +176,14 @@ void SystemCurveChart::DrawPage(Graphics& g, const sPump& pump, const sPumpSelec
     if (chart.Parallel > 1) caption = std::to_string(chart.Parallel) + " pumps in parallel";
     if (chart.Series > 1) caption = std::to_string(chart.Series) + " pumps in series";
     if (chart.System && (chart.Parallel > 1 || chart.Series > 1)) caption += " on the system";
-    DrawBand(g, lay, Width, top, caption,
-             chart.System ? "system curve in green; marks where the running pumps meet it" : "");
+    std::string note = chart.System ? "system curve in green; marks where the running pumps meet it" : "";
+    const sPumpSetCheck check = SetCheck(pump, selector, chart, Density);
+    if (check.DefectShutOff) note = "red: the static head is at or above the shut-off head; no check valve opens";
+    if (check.DefectRunOut)
+        note = std::string(check.DefectShutOff ? "red: shut-off and " : "red: ") +
+               (check.RunOutRunning == 1 ? "one pump alone" : std::to_string(check.RunOutRunning) + " pumps") + " run" +
+               (check.RunOutRunning == 1 ? "s" : "") + " out beyond the curve";
+    DrawBand(g, lay, Width, top, caption, note);
     OffsetGraphics panel(g, lay.margin, top + lay.bandH + lay.Above(lay.headH));
     DrawPanel(panel, lay.plotW, lay.headH, pump, selector, chart);
 }

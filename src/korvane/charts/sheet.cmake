@@ -27,4 +27,5 @@ target_sources(korvane PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Scales.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SystemCurveChart.cpp
   ${CMAKE_CURRENT_LIST_DIR}/detail/SheetLayout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/detail/SheetPanels.hpp
   ${CMAKE_CURRENT_LIST_DIR}/detail/SheetLayout.hpp)

@@ -6,6 +6,7 @@ target_sources(korvane PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/detail/PumpModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShaftPower.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpeedChange.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PumpSet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SystemCurve.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sPumpCurve.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sPump.cpp
@@ -16,6 +17,7 @@ target_sources(korvane PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/s
   ${CMAKE_CURRENT_LIST_DIR}/Maths.hpp
   ${CMAKE_CURRENT_LIST_DIR}/ShaftPower.hpp
   ${CMAKE_CURRENT_LIST_DIR}/SpeedChange.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/PumpSet.hpp
   ${CMAKE_CURRENT_LIST_DIR}/SystemCurve.hpp
   ${CMAKE_CURRENT_LIST_DIR}/sIndexSelector.hpp
   ${CMAKE_CURRENT_LIST_DIR}/sPump.hpp

@@ -1,5 +1,6 @@
 #include "korvane/hydraulics/sPump.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -93,6 +94,13 @@ std::int32_t sPump::GetLargestCurve() const {
     for (std::int32_t i = 0; i < 5; ++i)
         if (!Maths::IsZeroArray(pumpCurves[static_cast<std::size_t>(i)].Coeff)) return i;
     return 0;
+}
+
+float sPump::GetLargestImpSize() const {
+    float largest = 0;
+    for (const sPumpCurve& c : pumpCurves)
+        if (!Maths::IsZeroArray(c.Coeff)) largest = std::max(largest, c.ImpSize);
+    return largest;
 }
 
 std::int32_t sPump::GetSmallestCurve() const {

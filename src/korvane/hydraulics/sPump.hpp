@@ -76,6 +76,8 @@ struct KORVANE_EXPORT sPump {
     std::int32_t GetLargestCurve() const;
     // Index of the smallest impeller curve with head data; 4 for a full pump and for a pump without curves.
     std::int32_t GetSmallestCurve() const;
+    // Diameter of the largest impeller with head data, mm; 0 for a pump without curves.
+    float GetLargestImpSize() const;
 
     // Bracketing pair of head curves for (Q, H) and the liquid.
     sIndexSelector GetIndexSelectorQH(float Q, float H, float viscosity) const;

@@ -48,6 +48,7 @@ struct Defects {
     bool freelance = false;
     bool headReserve = false;
     bool viscosityRange = false;
+    bool overLargest = false;
     // Copies the flags and the red mark into a rating record.
     template <typename Rating>
     void MarkOn(Rating& r) const {
@@ -57,6 +58,7 @@ struct Defects {
         r.DefectFreelanceQH = freelance;
         r.DefectNotHExcessive5 = headReserve;
         r.DefectViscosityRange = viscosityRange;
+        r.DefectOverLargest = overLargest;
         r.bRed = PumpModel::AnyDefect(r);
     }
 };
@@ -114,7 +116,6 @@ sPumpSpec Rate(const sPump& pump, const PumpModel& model, const sPumpSelector& s
     for (std::size_t k = 0; k < 5; ++k) spec.Coeff[k] = F(cMin[k] + (static_cast<double>(cMax[k]) - cMin[k]) * t);
 
     // Power: the largest impeller with power data against the first smaller one at or below the duty head.
-    spec.Pcoeff = pumpCurves[static_cast<std::size_t>(pump.GetLargestCurve())].CoeffPower;
     bool found = false;
     for (std::size_t i = 0; i < 5 && !found; ++i) {
         if (Maths::IsZeroArray(pumpCurves[i].CoeffPower)) continue;
@@ -129,6 +130,9 @@ sPumpSpec Rate(const sPump& pump, const PumpModel& model, const sPumpSelector& s
             break;
         }
     }
+    // Above the largest or below the smallest impeller no pair holds the point: the quartic is the
+    // extrapolated one the shaft power is taken from, so that the two describe the same curve.
+    if (!found) spec.Pcoeff = model.PowerQuartic(Q, H);
 
     spec.Qmin = PumpModel::Interpolate(lo.ConvertToViscosQ(selector, 0), hi.ConvertToViscosQ(selector, 0), t);
     spec.Qmax = PumpModel::Interpolate(lo.ConvertToViscosQ(selector, 4), hi.ConvertToViscosQ(selector, 4), t);
@@ -152,6 +156,8 @@ sPumpSpec Rate(const sPump& pump, const PumpModel& model, const sPumpSelector& s
     Defects d = RateDuty(Q, H, spec.QBEP, Slope(spec.Coeff, Q), spec.HMax);
     d.npsh = pump.type != "SEW" && selector.bNPSH && NPSHDefect(spec.NPSH, selector.npsh);
     d.viscosityRange = model.OutsideViscosityRange(Q, H);
+    // Above the largest impeller the trim is an extrapolation to a diameter the pump cannot take.
+    d.overLargest = spec.ImpSize > pump.GetLargestImpSize();
     d.MarkOn(spec);
     spec.value = Value(Q, spec.QBEP, spec.ty, pump.speed, d);
     return spec;
@@ -211,6 +217,7 @@ sPumpValue sPump::GetPumpValue(float Q, float H, float viscosity, float npsh) co
     Defects d = RateDuty(Q, H, QB, Slope(model.WaterCoeff(Q, H), Q), Maths::ComputeNominal(model.Largest(), Q));
     d.npsh = type != "SEW" && npsh != -1.0f && NPSHDefect(model.NPSH(Q, H), npsh);
     d.viscosityRange = model.OutsideViscosityRange(Q, H);
+    d.overLargest = model.ImpellerSize(Q, H) > GetLargestImpSize();
     sPumpValue v;
     d.MarkOn(v);
     v.value = Value(Q, QB, model.TY(Q, H), speed, d);

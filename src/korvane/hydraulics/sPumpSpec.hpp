@@ -33,6 +33,7 @@ struct KORVANE_EXPORT sPumpSpec {
     bool DefectFreelanceQH = false;      // head curve too flat at the duty flow
     bool DefectNotHExcessive5 = false;   // largest impeller gives less than 1.1 times the duty head
     bool DefectViscosityRange = false;   // the viscosity correction is outside its method's range here
+    bool DefectOverLargest = false;      // the rated impeller is larger than the pump's largest
 };
 
 // The light rating: value and defect flags only.
@@ -45,6 +46,7 @@ struct KORVANE_EXPORT sPumpValue {
     bool DefectFreelanceQH = false;      // head curve too flat at the duty flow
     bool DefectNotHExcessive5 = false;   // largest impeller gives less than 1.1 times the duty head
     bool DefectViscosityRange = false;   // the viscosity correction is outside its method's range here
+    bool DefectOverLargest = false;      // the rated impeller is larger than the pump's largest
 };
 
 }  // namespace korvane

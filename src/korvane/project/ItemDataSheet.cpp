@@ -30,6 +30,7 @@ std::string Defects(const sPumpSpec& s) {
     if (s.DefectFreelanceQH) words.push_back("head curve too flat at the duty flow");
     if (s.DefectNotHExcessive5) words.push_back("too little head reserve");
     if (s.DefectViscosityRange) words.push_back("viscosity correction outside the method's range");
+    if (s.DefectOverLargest) words.push_back("rated impeller larger than the pump's largest");
     if (words.empty()) return "none";
     std::string out;
     for (const auto& w : words) out += (out.empty() ? "" : "; ") + w;

@@ -9,6 +9,7 @@
 #include "korvane/catalogue/BasePlateOH2.hpp"
 #include "korvane/catalogue/Pumps.hpp"
 #include "korvane/equipment/AreaClass.hpp"
+#include "korvane/hydraulics/Maths.hpp"
 #include "korvane/units/Conversion.hpp"
 #include "korvane/units/Speeds.hpp"
 #include "korvane/units/Units.hpp"
@@ -213,7 +214,11 @@ sItemRating ItemRating::Rate(const sProjectItem& item) {
 
     // Outside its curves a pump's figures are extrapolations: a motor sized on them would be sized on
     // nothing the pump can do.
-    if (!r.bInside) {
+    if (r.Spec.DefectOverLargest) {
+        r.MotorNote = "not sized: the rated impeller, Ø " + Maths::FormatedString(r.Spec.ImpSize, 1) +
+                      " mm, is larger than the pump's largest, Ø " +
+                      Maths::FormatedString(r.Pump.GetLargestImpSize(), 1) + " mm";
+    } else if (!r.bInside) {
         r.MotorNote = "not sized: the duty point lies outside the pump's curves";
     } else if (!(std::isfinite(r.ShaftPower) && r.ShaftPower > 0)) {
         r.MotorNote = "not sized: the pump has no shaft power at the duty point";

@@ -200,10 +200,19 @@ sViscosityFactors PumpModel::WaterBestFactors(const PumpModel& water, float Q, f
     return FlowHeadFactors(pump_, viscosity_, water.QBEP(Q, H), water.HBEP(Q, H), water.BEP(Q, H), Q);
 }
 
+sViscosityFactors PumpModel::PowerFactors(const PumpModel& water, float Q, float H) const {
+    return viscosity_ != 1.0f ? WaterBestFactors(water, Q, H) : sViscosityFactors{false, true, 1.0f, 1.0f, 1.0f, 1.0f};
+}
+
+PumpModel::Quartic PumpModel::PowerQuartic(float Q, float H) const {
+    const PumpModel water(pump_, 1.0f);
+    const sViscosityFactors f = PowerFactors(water, Q, H);
+    return water.WaterCoeffPower(F(static_cast<double>(Q) / f.CQ), F(static_cast<double>(H) / f.CH));
+}
+
 float PumpModel::Power(float Q, float H, float Density) const {
     const PumpModel water(pump_, 1.0f);
-    const sViscosityFactors f =
-        viscosity_ != 1.0f ? WaterBestFactors(water, Q, H) : sViscosityFactors{false, true, 1.0f, 1.0f, 1.0f, 1.0f};
+    const sViscosityFactors f = PowerFactors(water, Q, H);
     const float Qw = F(static_cast<double>(Q) / f.CQ);
     const float Hw = F(static_cast<double>(H) / f.CH);
     const float P = F(static_cast<double>(Maths::ComputeNominal(water.WaterCoeffPower(Qw, Hw), Qw)) * Density / 1000.0);

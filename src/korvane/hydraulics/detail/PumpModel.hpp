@@ -31,7 +31,7 @@ public:
     template <typename Rating>
     static bool AnyDefect(const Rating& r) {
         return r.DefectNPSH || r.DefectAllowableRegion || r.DefectPreferedRegion || r.DefectFreelanceQH ||
-               r.DefectNotHExcessive5 || r.DefectViscosityRange;
+               r.DefectNotHExcessive5 || r.DefectViscosityRange || r.DefectOverLargest;
     }
 
     // Head quartic of curve i for the liquid.
@@ -56,6 +56,8 @@ public:
     float NPSH_BEP(float Q, float H) const;               // GetNPSH_BEP, m
     float Power(float Q, float H, float Density) const;   // GetPower, W
     float Efficiency(float Q, float H) const;             // GetEfficiency, %
+    // The water power quartic (kW against m3/h) that Power evaluates at the water-equivalent flow of (Q, H).
+    Quartic PowerQuartic(float Q, float H) const;
     // Whether any correction factor the rating at (Q, H) rests on lies outside the method's range: those of
     // a curve with data (its points then keep the water values), of the trimmed best-efficiency point, or
     // of the water best-efficiency point the power is corrected with. Never for water.
@@ -71,6 +73,8 @@ private:
     Best TrimmedBest(float Q, float H) const;
     // Factors of this model's liquid at the water model's best-efficiency point, which corrects the power.
     sViscosityFactors WaterBestFactors(const PumpModel& water, float Q, float H) const;
+    // The factors Power corrects with at (Q, H): all 1 for water.
+    sViscosityFactors PowerFactors(const PumpModel& water, float Q, float H) const;
     // A quartic of the bracketing pair s, coefficient by coefficient interpolated with its t.
     Quartic Blend(const sIndexSelector& s, const Quartic sPumpCurve::*quartic) const;
     template <typename Usable>
