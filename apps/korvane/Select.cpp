@@ -88,7 +88,13 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
     }
     const auto& found = result.candidates;
     const sDuty& d = result.duty;
-    if (found.empty() && !a.csv) {
+    if (a.csv) {
+        std::cout << CsvRecord(CandidateCsvHeader());
+        for (std::size_t i = 0; i < found.size(); ++i)
+            std::cout << CsvRecord(CandidateCsvFields(i + 1, found[i].pick, found[i].PowerRated));
+        return;
+    }
+    if (found.empty()) {
         // Say whether the impeller type, not the duty point, ruled every pump out.
         sSelectRequest anyImpeller = r;
         anyImpeller.impellerType = "All";
@@ -100,7 +106,7 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
                       << " m.\n";
         return;
     }
-    const bool colour = !a.csv && isatty(STDOUT_FILENO) == 1;
+    const bool colour = isatty(STDOUT_FILENO) == 1;
     TextTable table({"rank", "pump", "value", "impeller mm", "eff %", "power kW", "NPSHr m", "flags"},
                     {true, false, true, true, true, true, true, false});
     for (std::size_t i = 0; i < found.size(); ++i) {
@@ -110,10 +116,6 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
                    FormatNumber(found[i].PowerRated / 1000.0, 2),
                    c.pump.type == "SEW" || !(c.spec.NPSH > 0) ? "-" : FormatNumber(c.spec.NPSH, 2), FlagsText(c.spec)},
                   colour && c.bRed);
-    }
-    if (a.csv) {
-        table.PrintCsv(std::cout);
-        return;
     }
     std::cout << found.size() << " pump" << (found.size() == 1 ? "" : "s") << " for " << FormatFloat(d.Q) << " m3/h at "
               << FormatFloat(d.H) << " m, best first:\n";

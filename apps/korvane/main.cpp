@@ -1,5 +1,7 @@
 #include "Cli.hpp"
+#include "Output.hpp"
 
 int main(int argc, char** argv) {
+    korvane::cli::UseCheckedOutput();
     return korvane::cli::Run(argc, argv);
 }
