@@ -22,7 +22,7 @@ namespace {
 
 // Rows rated together: the batch is read, rated and written this many at a time, so that its memory does
 // not grow with its length.
-constexpr std::size_t kChunk = 256;
+constexpr std::size_t kChunk = 1024;
 
 struct Enquiry {
     sBatchEnquiry row;

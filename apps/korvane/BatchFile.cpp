@@ -69,8 +69,7 @@ void BatchFile::ReadHeader() {
                 } catch (const RequestError&) {
                     std::string list;
                     for (const auto& n : Quantities::UnitNames(q)) list += (list.empty() ? "" : ", ") + n;
-                    throw UserError(where + Quoted(f) + ": unknown unit " + Quoted(c.unit) + " (use one of " + list +
-                                    ")");
+                    throw UserError(where + Quoted(f) + ": unknown unit (use one of " + list + ")");
                 }
             }
         }

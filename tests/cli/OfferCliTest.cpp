@@ -222,7 +222,7 @@ TEST_F(OfferCliTest, BatchSelectionEqualsSelectingEachRowAlone) {
     const CliResult unit = Run({"select", "--batch", "units.csv", "--keep-going"});
     EXPECT_EQ(unit.code, 1);
     EXPECT_EQ(unit.out, "");
-    EXPECT_EQ(unit.err.rfind("korvane: units.csv line 1: 'flow[xyz]': unknown unit 'xyz' (use one of m3/h", 0), 0u)
+    EXPECT_EQ(unit.err.rfind("korvane: units.csv line 1: 'flow[xyz]': unknown unit (use one of m3/h", 0), 0u)
         << unit.err;
 }
 
