@@ -56,6 +56,7 @@ struct SelectArgs {
 };
 
 void RunSelect(Context& ctx, const SelectArgs& a) {
+    CheckOneFormat(a.duty.json, a.csv);
     if (a.batch.Given()) {
         if (a.speed.Request().variableSpeed || a.system.Given())
             throw UserError("--batch selects at the catalogue speeds, without --variable-speed or a system curve");
@@ -65,7 +66,6 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
         RunBatch(ctx, a.batch, static_cast<std::size_t>(limit), a.duty.json);
         return;
     }
-    CheckOneFormat(a.duty.json, a.csv);
     sSelectRequest r;
     r.duty = a.duty.Request();
     r.types = SplitList(a.types);
@@ -99,7 +99,7 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
         sSelectRequest anyImpeller = r;
         anyImpeller.impellerType = "All";
         if (r.impellerType != "All" && !SelectService::Select(anyImpeller).candidates.empty())
-            std::cout << "No pump with impeller type '" << r.impellerType << "' reaches " << FormatFloat(d.Q)
+            std::cout << "No pump with impeller type " << Quoted(r.impellerType) << " reaches " << FormatFloat(d.Q)
                       << " m3/h at " << FormatFloat(d.H) << " m; pumps with other impeller types do.\n";
         else
             std::cout << "No pump of the catalogue reaches " << FormatFloat(d.Q) << " m3/h at " << FormatFloat(d.H)
