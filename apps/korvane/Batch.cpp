@@ -248,6 +248,7 @@ void RunBatch(Context& ctx, const BatchOptions& batch, std::size_t limit, bool j
         std::max<std::size_t>(1, std::min<std::size_t>(std::thread::hardware_concurrency(), kChunk));
     RatingPool pool(catalogue, limit, threads);
 
+    file.Start();  // a bad header from standard input fails before any output
     if (!json) {
         std::vector<std::string> header{"line"};
         for (auto& h : CandidateCsvHeader()) header.push_back(std::move(h));

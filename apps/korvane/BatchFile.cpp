@@ -83,7 +83,7 @@ void BatchFile::ReadHeader() {
 }
 
 bool BatchFile::Next(sBatchEnquiry& enquiry) {
-    if (columns_.empty()) ReadHeader();
+    Start();
     do {
         if (!reader_.Next(fields_)) return false;
     } while (Empty(fields_));

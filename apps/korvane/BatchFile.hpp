@@ -35,6 +35,12 @@ public:
     // Reads text held in memory; `name` stands for the file in messages.
     BatchFile(std::string_view text, const std::string& name);
 
+    // Reads the header unless it has been read: a user error when there is none or a column or unit in it
+    // is unknown.
+    void Start() {
+        if (columns_.empty()) ReadHeader();
+    }
+
     // The next enquiry; false at the end of the file. The header is read first: a user error when there
     // is none or a column or unit in it is unknown. A BatchRowError for a record that holds no enquiry.
     bool Next(sBatchEnquiry& enquiry);

@@ -75,8 +75,10 @@ private:
 
 // Never destroyed: std::cout flushes it once more when the process ends.
 CheckedBuffer* checked = nullptr;
+bool closed = false;  // standard output has been closed, or its failure reported
 
 [[noreturn]] void Fail(int error) {
+    closed = true;  // reported once; what follows is not checked again
     throw FileError("standard output", error != 0 ? std::string("cannot be written: ") + std::strerror(error)
                                                   : std::string("cannot be written"));
 }
@@ -99,9 +101,23 @@ void CheckOutput() {
 
 void CloseOutput() {
     CheckOutput();
+    closed = true;
     // Closing is the last chance to hear of a failed write (a network file system reports it only then).
     errno = 0;
     if (std::fclose(stdout) != 0) Fail(errno);
+}
+
+int FinishOutput(int code) noexcept {
+    if (closed) return code;
+    try {
+        CloseOutput();
+    } catch (const std::exception& e) {
+        // A run that failed already has said why, in one line.
+        if (code != 0) return code;
+        std::cerr << "korvane: " << e.what() << '\n';
+        return 1;
+    }
+    return code;
 }
 
 }  // namespace korvane::cli

@@ -16,4 +16,9 @@ void CheckOutput();
 // Flushes and closes standard output once the command has finished, failing as CheckOutput does.
 void CloseOutput();
 
+// What the process exits with once `Run` has given `code`: standard output is closed unless it has been
+// (after help and version texts, or a failed command), and when that fails a run that succeeded says so
+// on standard error and gives 1.
+int FinishOutput(int code) noexcept;
+
 }  // namespace korvane::cli

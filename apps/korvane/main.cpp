@@ -3,5 +3,5 @@
 
 int main(int argc, char** argv) {
     korvane::cli::UseCheckedOutput();
-    return korvane::cli::Run(argc, argv);
+    return korvane::cli::FinishOutput(korvane::cli::Run(argc, argv));
 }

@@ -63,6 +63,8 @@ TEST_F(OutputTest, EveryCommandFailsWhenStandardOutputCannotBeWritten) {
         {"catalogue", "info"},
         {"project", "show", "p.kvp"},
         {"convert", "100", "USgpm"},
+        {"select", "--help"},
+        {"--version"},
     };
     for (const auto& args : commands) {
         std::string line;
@@ -151,6 +153,13 @@ TEST_F(OutputTest, BatchReadsQuotedLineEndsAndStandardInput) {
     EXPECT_EQ(stop.code, 1);
     EXPECT_EQ(stop.err, "korvane: standard input line 4 field 2 (head): 'x' is not a number\n");
     EXPECT_EQ(ReadText(out), b.out);
+    // So does a bad header, also from standard input.
+    WriteText(dir.Path() / "header.csv", "flow,heat\n1,1\n");
+    const CliResult header =
+        RunKorvaneRedirected(With({"select", "--batch", "-"}), dir.Path(), (dir.Path() / "header.csv").string(), out);
+    EXPECT_EQ(header.code, 1);
+    EXPECT_EQ(header.err.rfind("korvane: standard input line 1: unknown column 'heat'", 0), 0u) << header.err;
+    EXPECT_EQ(ReadText(out), "");
     // From a file, a bad row stops the run before anything is written.
     const CliResult file = Run(With({"select", "--batch", "bad.csv"}));
     EXPECT_EQ(file.code, 1);
