@@ -97,7 +97,7 @@ void RunList(Context& ctx, const Filter& filter, bool json, bool csv) {
     }
     if (csv) {
         // One column per impeller curve, the largest first, empty where the pump has no such curve.
-        std::vector<std::string> header{"pump", "model", "type", "speed_rpm"};
+        std::vector<std::string> header{"name", "model", "type", "speed_rpm"};
         for (std::size_t k = 1; k <= sPump().pumpCurves.size(); ++k)
             header.push_back("impeller_" + std::to_string(k) + "_mm");
         header.insert(header.end(), {"qbep_m3h", "hbep_m", "bep_pct"});

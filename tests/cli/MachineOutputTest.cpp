@@ -271,7 +271,7 @@ TEST_F(MachineOutputTest, CsvTablesHaveAHeaderRowAndQuoteWhatTheyMust) {
     ASSERT_EQ(list.code, 0) << list.err;
     EXPECT_NE(list.out.find("\"OH1-99-100-a,\"\"b-2900\""), std::string::npos) << list.out;
     const auto pumps = ReadCsv(list.out);
-    EXPECT_EQ(pumps[0], (std::vector<std::string>{"pump", "model", "type", "speed_rpm", "impeller_1_mm",
+    EXPECT_EQ(pumps[0], (std::vector<std::string>{"name", "model", "type", "speed_rpm", "impeller_1_mm",
                                                   "impeller_2_mm", "impeller_3_mm", "impeller_4_mm", "impeller_5_mm",
                                                   "qbep_m3h", "hbep_m", "bep_pct"}));
     bool found = false;
