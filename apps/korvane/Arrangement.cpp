@@ -1,6 +1,7 @@
 // The system curve, sets of pumps and the variable-speed drive in select and rate.
 
 #include "Arrangement.hpp"
+#include "Batch.hpp"
 #include "Progress.hpp"
 #include "Table.hpp"
 
@@ -80,6 +81,48 @@ sDriveRequest SpeedArgs::Request() const {
     return r;
 }
 
+namespace {
+
+// The candidates as CSV data, in the columns of the table: plain numbers, empty where there is none.
+void PrintArrangedCsv(const sArrangedSelectResult& result) {
+    const sArrangement& a = result.arrangement;
+    const bool vs = result.variableSpeed, running = a.system && a.Count() > 1;
+    std::vector<std::string> header{"rank",
+                                    "name",
+                                    vs ? "speed_rpm" : "value",
+                                    "red",
+                                    "impeller_mm",
+                                    "efficiency_pct",
+                                    a.Count() > 1 ? "power_each_kW" : "power_kW",
+                                    "npshr_m"};
+    if (vs) header.emplace_back("q_qbep_pct");
+    if (a.Count() > 1) header.emplace_back("power_total_kW");
+    if (running)
+        for (std::int32_t k = 1; k < a.Count(); ++k) header.push_back("running_" + std::to_string(k) + "_m3h");
+    for (auto& f : FlagCsvHeader()) header.push_back(std::move(f));
+    std::cout << CsvRecord(header);
+    for (std::size_t i = 0; i < result.candidates.size(); ++i) {
+        const auto& c = result.candidates[i];
+        std::vector<std::string> row{std::to_string(i + 1),
+                                     c.name,
+                                     vs ? std::to_string(c.speed) : CsvNumber(c.spec.value),
+                                     CsvFlag(c.bRed),
+                                     CsvNumber(c.spec.ImpSize),
+                                     CsvNumber(c.spec.Efficiency),
+                                     CsvNumber(static_cast<float>(c.ShaftPower / 1000.0)),
+                                     c.type != "SEW" && c.spec.NPSH > 0 ? CsvNumber(c.spec.NPSH) : ""};
+        if (vs) row.push_back(CsvNumber(static_cast<float>(100.0 * result.shareQ / c.spec.QBEP)));
+        if (a.Count() > 1) row.push_back(CsvNumber(static_cast<float>(c.ShaftPower * a.Count() / 1000.0)));
+        for (std::size_t k = 0; running && k + 1 < c.running.size(); ++k)
+            row.push_back(c.running[k].point.Status == OperatingPointStatus::Found ? CsvNumber(c.running[k].point.Q)
+                                                                                   : "");
+        for (auto& f : FlagCsvFields(c.spec)) row.push_back(std::move(f));
+        std::cout << CsvRecord(row);
+    }
+}
+
+}  // namespace
+
 void RunArrangedSelect(const sArrangedSelectRequest& request, bool json, bool csv) {
     sArrangedSelectResult result;
     {
@@ -92,9 +135,10 @@ void RunArrangedSelect(const sArrangedSelectRequest& request, bool json, bool cs
     }
     const sArrangement& a = result.arrangement;
     const bool vs = result.variableSpeed, running = a.system && a.Count() > 1;
+    if (csv) return PrintArrangedCsv(result);
     const std::string what = vs ? "Variable-speed selection" : "Selection";
     const std::string duty = FormatFloat(result.duty.Q) + " m3/h at " + FormatFloat(result.duty.H) + " m";
-    if (result.candidates.empty() && !csv) {
+    if (result.candidates.empty()) {
         std::cout << what << ": no pump of the catalogue reaches " << duty
                   << (a.Count() > 1 ? " as " + SetText(a) : std::string()) << ".\n";
         return;
@@ -113,7 +157,7 @@ void RunArrangedSelect(const sArrangedSelectRequest& request, bool json, bool cs
         for (std::int32_t k = 1; k < a.Count(); ++k) column(std::to_string(k) + " running m3/h", true);
     column("flags", false);
 
-    const bool colour = !csv && isatty(STDOUT_FILENO) == 1;
+    const bool colour = isatty(STDOUT_FILENO) == 1;
     TextTable table(headers, right);
     for (std::size_t i = 0; i < result.candidates.size(); ++i) {
         const auto& c = result.candidates[i];
@@ -133,10 +177,6 @@ void RunArrangedSelect(const sArrangedSelectRequest& request, bool json, bool cs
         for (const auto& f : SystemService::Flags(c)) flags += (flags.empty() ? "" : " ") + f;
         row.push_back(flags);
         table.Add(row, colour && c.bRed);
-    }
-    if (csv) {
-        table.PrintCsv(std::cout);
-        return;
     }
     std::cout << what << ": " << Counted(result.candidates.size(), "pump") << " for " << duty;
     if (a.Count() > 1)

@@ -1,4 +1,5 @@
 #include "Cli.hpp"
+#include "Output.hpp"
 #include "Project.hpp"
 
 #include "Arrangement.hpp"
@@ -294,7 +295,7 @@ int Run(int argc, char** argv) {
         // Pictures (a project's logo) are PNG files read by the drawing surfaces.
         Picture::SetLoader(CairoBitmap::LoadPicture);
         ctx.action();
-        std::cout.flush();
+        CloseOutput();
         return 0;
     } catch (const UserError& e) {
         return fail(JsonDocument::Error("input", e.what()), 1);

@@ -98,16 +98,28 @@ void RunList(Context& ctx, const Filter& filter, bool json, bool csv) {
         PrintJson(CatalogueService::ListJson(pumps));
         return;
     }
+    if (csv) {
+        // One column per impeller curve, the largest first, empty where the pump has no such curve.
+        std::vector<std::string> header{"name", "model", "type", "speed_rpm"};
+        for (std::size_t k = 1; k <= sPump().pumpCurves.size(); ++k)
+            header.push_back("impeller_" + std::to_string(k) + "_mm");
+        header.insert(header.end(), {"qbep_m3h", "hbep_m", "bep_pct"});
+        std::cout << CsvRecord(header);
+        for (const auto& p : pumps) {
+            std::vector<std::string> row{p.GetPumpName(), p.GetModel(), p.type, std::to_string(p.speed)};
+            for (const auto& c : p.pumpCurves) row.push_back(c.ImpSize != 0 ? CsvNumber(c.ImpSize) : "");
+            const auto& c = p.pumpCurves[0];
+            row.insert(row.end(), {CsvNumber(c.QBEP), CsvNumber(c.HBEP), CsvNumber(c.BEP)});
+            std::cout << CsvRecord(row);
+        }
+        return;
+    }
     TextTable t({"pump", "model", "speed rpm", "impellers mm", "BEP (largest impeller)"},
                 {false, false, true, false, false});
     for (const auto& p : pumps) {
         const auto& c = p.pumpCurves[0];
         t.Add({p.GetPumpName(), p.GetModel(), std::to_string(p.speed), Impellers(p),
                FormatNumber(c.QBEP, 1) + " m3/h, " + FormatNumber(c.HBEP, 1) + " m, " + FormatNumber(c.BEP, 1) + " %"});
-    }
-    if (csv) {
-        t.PrintCsv(std::cout);
-        return;
     }
     t.Print(std::cout);
     std::cout << pumps.size() << " pump" << (pumps.size() == 1 ? "" : "s") << '\n';

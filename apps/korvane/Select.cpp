@@ -56,6 +56,7 @@ struct SelectArgs {
 };
 
 void RunSelect(Context& ctx, const SelectArgs& a) {
+    CheckOneFormat(a.duty.json, a.csv);
     if (a.batch.Given()) {
         if (a.speed.Request().variableSpeed || a.system.Given())
             throw UserError("--batch selects at the catalogue speeds, without --variable-speed or a system curve");
@@ -65,7 +66,6 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
         RunBatch(ctx, a.batch, static_cast<std::size_t>(limit), a.duty.json);
         return;
     }
-    CheckOneFormat(a.duty.json, a.csv);
     sSelectRequest r;
     r.duty = a.duty.Request();
     r.types = SplitList(a.types);
@@ -88,19 +88,25 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
     }
     const auto& found = result.candidates;
     const sDuty& d = result.duty;
-    if (found.empty() && !a.csv) {
+    if (a.csv) {
+        std::cout << CsvRecord(CandidateCsvHeader());
+        for (std::size_t i = 0; i < found.size(); ++i)
+            std::cout << CsvRecord(CandidateCsvFields(i + 1, found[i].pick, found[i].PowerRated));
+        return;
+    }
+    if (found.empty()) {
         // Say whether the impeller type, not the duty point, ruled every pump out.
         sSelectRequest anyImpeller = r;
         anyImpeller.impellerType = "All";
         if (r.impellerType != "All" && !SelectService::Select(anyImpeller).candidates.empty())
-            std::cout << "No pump with impeller type '" << r.impellerType << "' reaches " << FormatFloat(d.Q)
+            std::cout << "No pump with impeller type " << Quoted(r.impellerType) << " reaches " << FormatFloat(d.Q)
                       << " m3/h at " << FormatFloat(d.H) << " m; pumps with other impeller types do.\n";
         else
             std::cout << "No pump of the catalogue reaches " << FormatFloat(d.Q) << " m3/h at " << FormatFloat(d.H)
                       << " m.\n";
         return;
     }
-    const bool colour = !a.csv && isatty(STDOUT_FILENO) == 1;
+    const bool colour = isatty(STDOUT_FILENO) == 1;
     TextTable table({"rank", "pump", "value", "impeller mm", "eff %", "power kW", "NPSHr m", "flags"},
                     {true, false, true, true, true, true, true, false});
     for (std::size_t i = 0; i < found.size(); ++i) {
@@ -110,10 +116,6 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
                    FormatNumber(found[i].PowerRated / 1000.0, 2),
                    c.pump.type == "SEW" || !(c.spec.NPSH > 0) ? "-" : FormatNumber(c.spec.NPSH, 2), FlagsText(c.spec)},
                   colour && c.bRed);
-    }
-    if (a.csv) {
-        table.PrintCsv(std::cout);
-        return;
     }
     std::cout << found.size() << " pump" << (found.size() == 1 ? "" : "s") << " for " << FormatFloat(d.Q) << " m3/h at "
               << FormatFloat(d.H) << " m, best first:\n";

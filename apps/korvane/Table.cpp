@@ -1,6 +1,8 @@
 #include "Table.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 namespace korvane::cli {
 
@@ -14,10 +16,24 @@ std::size_t Width(const std::string& s) {
 }  // namespace
 
 std::string CsvField(const std::string& s) {
-    if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    if (s.find_first_of(",\"\r\n") == std::string::npos && (s.empty() || (!blank(s.front()) && !blank(s.back()))))
+        return s;
     std::string out = "\"";
     for (char c : s) out += c == '"' ? std::string("\"\"") : std::string(1, c);
     return out + "\"";
+}
+
+std::string CsvRecord(const std::vector<std::string>& fields) {
+    std::string out;
+    for (std::size_t i = 0; i < fields.size(); ++i) out += (i > 0 ? "," : "") + CsvField(fields[i]);
+    return out + "\r\n";
+}
+
+std::string CsvNumber(float value) {
+    if (!std::isfinite(value)) return "";
+    char buf[64];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
 }
 
 TextTable::TextTable(std::vector<std::string> headers, std::vector<bool> rightAligned)
@@ -49,15 +65,6 @@ void TextTable::Print(std::ostream& out) const {
     };
     line(headers_, false);
     for (std::size_t r = 0; r < rows_.size(); ++r) line(rows_[r], red_[r]);
-}
-
-void TextTable::PrintCsv(std::ostream& out) const {
-    const auto line = [&out](const std::vector<std::string>& cells) {
-        for (std::size_t c = 0; c < cells.size(); ++c) out << (c > 0 ? "," : "") << CsvField(cells[c]);
-        out << "\r\n";
-    };
-    line(headers_);
-    for (const auto& row : rows_) line(row);
 }
 
 }  // namespace korvane::cli

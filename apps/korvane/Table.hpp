@@ -6,8 +6,21 @@
 
 namespace korvane::cli {
 
-// A CSV field, quoted when it holds a comma, a quote or a line break, its quotes doubled.
+// The tool's CSV, data rather than the screen table (RFC 4180): one value per field, the field quoted
+// when it holds a comma, a quote, a line end or a blank at either end, its quotes doubled.
 std::string CsvField(const std::string& text);
+
+// A record of such fields, ended by CR LF.
+std::string CsvRecord(const std::vector<std::string>& fields);
+
+// A number in CSV: the shortest text that reads back as the same 32-bit value, in the plain 1234.5 form
+// whatever the locale; empty when there is none (not finite).
+std::string CsvNumber(float value);
+
+// A flag in CSV: true or false.
+inline const char* CsvFlag(bool on) {
+    return on ? "true" : "false";
+}
 
 // A plain text table with aligned columns; rows may be printed in red on a terminal.
 class TextTable {
@@ -17,8 +30,6 @@ public:
 
     void Add(std::vector<std::string> cells, bool red = false);
     void Print(std::ostream& out) const;
-    // The header and the rows as CSV: comma-separated, CRLF line ends, fields quoted where they must be.
-    void PrintCsv(std::ostream& out) const;
     bool Empty() const { return rows_.empty(); }
 
 private:

@@ -27,7 +27,10 @@ target_sources(korvane_cli PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Project.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProjectLock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataSheet.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Batch.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/Batch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BatchFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CsvReader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Output.cpp)
 target_link_libraries(korvane_cli PRIVATE korvane::web korvane::service korvane::korvane korvane::render korvane_options
   CLI11::CLI11 nlohmann_json::nlohmann_json)
 if(KORVANE_INSTALL)

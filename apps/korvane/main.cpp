@@ -1,5 +1,7 @@
 #include "Cli.hpp"
+#include "Output.hpp"
 
 int main(int argc, char** argv) {
-    return korvane::cli::Run(argc, argv);
+    korvane::cli::UseCheckedOutput();
+    return korvane::cli::FinishOutput(korvane::cli::Run(argc, argv));
 }

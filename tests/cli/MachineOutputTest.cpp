@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -221,13 +222,43 @@ TEST_F(MachineOutputTest, CsvTablesHaveAHeaderRowAndQuoteWhatTheyMust) {
     const json doc =
         json::parse(Run({"select", "--flow", "100", "--head", "50", "--json", "--catalogue", "demo.db"}).out);
     ASSERT_EQ(rows.size(), doc["candidates"].size() + 1);
-    EXPECT_EQ(rows[0], (std::vector<std::string>{"rank", "pump", "value", "impeller mm", "eff %", "power kW", "NPSHr m",
-                                                 "flags"}));
+    const std::vector<std::string> flags = {"NPSH",    "allowable",    "preferred",
+                                            "flat-QH", "head-reserve", "viscosity-range"};
+    std::vector<std::string> header = {"rank",           "name",     "value",   "red",     "impeller_mm",
+                                       "efficiency_pct", "power_kW", "npshr_m", "qbep_m3h"};
+    header.insert(header.end(), flags.begin(), flags.end());
+    EXPECT_EQ(rows[0], header);
+    // Data, not the screen: the rank alone, the same 32-bit values as JSON, a flag per column.
+    bool red = false, flagged = false;
     for (std::size_t i = 1; i < rows.size(); ++i) {
         ASSERT_EQ(rows[i].size(), rows[0].size()) << select.out;
-        EXPECT_EQ(rows[i][1], doc["candidates"][i - 1]["name"]);
+        const json& c = doc["candidates"][i - 1];
+        EXPECT_EQ(rows[i][0], std::to_string(i));
+        EXPECT_EQ(rows[i][1], c["name"]);
+        EXPECT_EQ(std::stof(rows[i][2]), c["value"].get<float>());
+        EXPECT_EQ(std::stof(rows[i][4]), c["spec"]["ImpSize"].get<float>());
+        EXPECT_EQ(rows[i][3], c["bRed"].get<bool>() ? "true" : "false");
+        red = red || c["bRed"].get<bool>();
+        for (std::size_t f = 0; f < flags.size(); ++f) {
+            const bool on = std::find(c["flags"].begin(), c["flags"].end(), flags[f]) != c["flags"].end();
+            EXPECT_EQ(rows[i][9 + f], on ? "true" : "false") << flags[f];
+            flagged = flagged || on;
+        }
+        // A pump without an NPSH curve has no figure, not a dash.
+        if (c["type"] == "SEW") {
+            EXPECT_EQ(rows[i][7], "");
+        }
     }
+    EXPECT_TRUE(red && flagged);
     EXPECT_EQ(select.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(select.out.find('!'), std::string::npos);
+    EXPECT_EQ(select.out.find(",-,"), std::string::npos);
+    // The plain 1234.5 form under a locale that writes 1234,5 (where one is installed).
+    const CliResult german =
+        Run({"select", "--flow", "100", "--head", "50", "--csv", "--catalogue", "demo.db", "--locale", "de_DE.UTF-8"});
+    if (german.code == 0) {
+        EXPECT_EQ(german.out, select.out);
+    }
 
     // A suffix with a comma and a quote stays one field.
     WriteText(dir.Path() / "odd.json", R"({"pumps": [{"type": "OH1", "model1": 99, "model2": 100, "suffix": "a,\"b",
@@ -240,11 +271,17 @@ TEST_F(MachineOutputTest, CsvTablesHaveAHeaderRowAndQuoteWhatTheyMust) {
     ASSERT_EQ(list.code, 0) << list.err;
     EXPECT_NE(list.out.find("\"OH1-99-100-a,\"\"b-2900\""), std::string::npos) << list.out;
     const auto pumps = ReadCsv(list.out);
-    EXPECT_EQ(pumps[0].front(), "pump");
+    EXPECT_EQ(pumps[0], (std::vector<std::string>{"name", "model", "type", "speed_rpm", "impeller_1_mm",
+                                                  "impeller_2_mm", "impeller_3_mm", "impeller_4_mm", "impeller_5_mm",
+                                                  "qbep_m3h", "hbep_m", "bep_pct"}));
     bool found = false;
     for (const auto& row : pumps) {
         EXPECT_EQ(row.size(), pumps[0].size());
-        found = found || row[0] == "OH1-99-100-a,\"b-2900";
+        if (row[0] != "OH1-99-100-a,\"b-2900") continue;
+        found = true;
+        // One value a field; the pump has one impeller curve only.
+        EXPECT_EQ(std::vector<std::string>(row.begin() + 2, row.end()),
+                  (std::vector<std::string>{"OH1", "2900", "200", "", "", "", "", "55", "50", "70"}));
     }
     EXPECT_TRUE(found) << list.out;
 

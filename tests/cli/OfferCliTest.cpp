@@ -197,8 +197,12 @@ TEST_F(OfferCliTest, BatchSelectionEqualsSelectingEachRowAlone) {
         {"--flow", "150", "--flow-unit", "USgpm", "--head", "20", "--head-unit", "ft", "--types", "SEW,VS4", "--speeds",
          "1450"},
     };
-    const std::string out = Ok({"select", "--batch", "enquiries.csv", "--keep-going", "--json", "--limit", "3"});
-    std::istringstream lines(out);
+    // The bad row fails the run, after every good row came out.
+    const CliResult kept = Run({"select", "--batch", "enquiries.csv", "--keep-going", "--json", "--limit", "3"});
+    EXPECT_EQ(kept.code, 1);
+    EXPECT_EQ(json::parse(kept.err)["error"]["message"],
+              "enquiries.csv: 1 of 5 rows failed (their documents hold the error)");
+    std::istringstream lines(kept.out);
     std::string line;
     std::size_t row = 0, compared = 0;
     while (std::getline(lines, line)) {
@@ -223,16 +227,18 @@ TEST_F(OfferCliTest, BatchSelectionEqualsSelectingEachRowAlone) {
     const CliResult strict = Run({"select", "--batch", "enquiries.csv"});
     EXPECT_EQ(strict.code, 1);
     EXPECT_NE(strict.err.find("line 4 field 2 (head): 'x' is not a number"), std::string::npos) << strict.err;
-    const std::string csv = Ok({"select", "--batch", "enquiries.csv", "--keep-going"});
-    EXPECT_EQ(csv.rfind("line,rank,name,", 0), 0u);
-    EXPECT_NE(csv.find("\n4,,,,,,,,,,,enquiries.csv line 4"), std::string::npos);
+    const CliResult csv = Run({"select", "--batch", "enquiries.csv", "--keep-going"});
+    EXPECT_EQ(csv.code, 1);
+    EXPECT_EQ(csv.err, "korvane: enquiries.csv: 1 of 5 rows failed (their notes say why)\n");
+    EXPECT_EQ(csv.out.rfind("line,rank,name,", 0), 0u);
+    EXPECT_NE(csv.out.find("\r\n4,,,,,,,,,,,,,,,,enquiries.csv line 4"), std::string::npos);
 
     // A unit the header gets wrong fails the file on line 1, --keep-going or not: every row would fail alike.
     WriteText(dir.Path() / "units.csv", "flow[xyz],head\n100,50\n");
     const CliResult unit = Run({"select", "--batch", "units.csv", "--keep-going"});
     EXPECT_EQ(unit.code, 1);
     EXPECT_EQ(unit.out, "");
-    EXPECT_EQ(unit.err.rfind("korvane: units.csv line 1: 'flow[xyz]': unknown unit 'xyz' (use one of m3/h", 0), 0u)
+    EXPECT_EQ(unit.err.rfind("korvane: units.csv line 1: 'flow[xyz]': unknown unit (use one of m3/h", 0), 0u)
         << unit.err;
 }
 

@@ -27,6 +27,12 @@ void WriteText(const std::filesystem::path& file, const std::string& text) {
 
 CliResult RunKorvane(const std::vector<std::string>& args, const std::filesystem::path& dir,
                      const std::map<std::string, std::string>& env) {
+    return RunKorvaneRedirected(args, dir, "/dev/null", "", env);
+}
+
+CliResult RunKorvaneRedirected(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                               const std::string& input, const std::string& output,
+                               const std::map<std::string, std::string>& env) {
     std::map<std::string, std::string> vars;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string kv = *e;
@@ -51,8 +57,9 @@ CliResult RunKorvane(const std::vector<std::string>& args, const std::filesystem
     const auto outFile = dir / ".korvane-stdout", errFile = dir / ".korvane-stderr";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string out = output.empty() ? outFile.string() : output;
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
     pid_t pid = 0;
@@ -63,7 +70,7 @@ CliResult RunKorvane(const std::vector<std::string>& args, const std::filesystem
     waitpid(pid, &status, 0);
     CliResult r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadText(outFile);
+    if (output.empty()) r.out = ReadText(outFile);
     r.err = ReadText(errFile);
     std::filesystem::remove(outFile);
     std::filesystem::remove(errFile);

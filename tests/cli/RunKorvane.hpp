@@ -21,6 +21,12 @@ struct CliResult {
 CliResult RunKorvane(const std::vector<std::string>& args, const std::filesystem::path& dir,
                      const std::map<std::string, std::string>& env = {});
 
+// The same with standard input read from `input` and standard output sent to `output` (a device such as
+// /dev/full, or a file); `out` of the result is then empty.
+CliResult RunKorvaneRedirected(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                               const std::string& input, const std::string& output,
+                               const std::map<std::string, std::string>& env = {});
+
 // Text of a file.
 std::string ReadText(const std::filesystem::path& file);
 
