@@ -27,7 +27,7 @@ constexpr std::size_t kChunk = 1024;
 struct Enquiry {
     sBatchEnquiry row;
     std::string error;  // why the row cannot be selected for
-    std::vector<sSelectedPump> found;
+    std::vector<sRankedCandidate> found;
 };
 
 // The defect flags by name, in the order of their columns.
@@ -45,15 +45,16 @@ const std::vector<std::string>& FlagNames() {
 // ranked, the best `limit` kept.
 void Select(Enquiry& e, const std::vector<sPump>& catalogue, std::size_t limit) {
     const sPumpSelector& s = e.row.selector;
-    for (const auto& pump : catalogue) {
+    CandidateRanking ranking(limit);
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+        const sPump& pump = catalogue[i];
         if (std::find(s.types.begin(), s.types.end(), pump.type) == s.types.end()) continue;
         if (std::find(s.speeds.begin(), s.speeds.end(), pump.speed) == s.speeds.end()) continue;
         if (!pump.IsInside(s)) continue;
-        sSelectedPump c;
-        if (PumpSelector::RateCandidate(pump, s, e.row.density, c)) e.found.push_back(std::move(c));
+        // The pumps are in catalogue order already.
+        PumpSelector::OfferCandidate(pump, s, e.row.density, {{}, 0, 0, 0, static_cast<std::int64_t>(i)}, ranking);
     }
-    PumpSelector::Rank(e.found);
-    if (e.found.size() > limit) e.found.resize(limit);
+    e.found = ranking.Take();
 }
 
 // Threads that rate the rows of one chunk after another. They live for the whole batch: each keeps its own
@@ -141,7 +142,7 @@ void WriteJson(const Enquiry& e) {
         // The document `select --json` prints for the row alone, with the row's line.
         sSelectResult result;
         result.duty = {s.Q, s.H, s.viscosity, e.row.density, s.bNPSH ? std::optional<float>(s.npsh) : std::nullopt};
-        for (const auto& c : e.found) result.candidates.push_back({c, c.pump.GetPowerRated(s, e.row.density)});
+        result.candidates = e.found;
         Json doc = SelectService::ToJson(result);
         for (auto& [key, value] : doc.items()) out[key] = std::move(value);
     }
@@ -161,8 +162,7 @@ void WriteCsv(const Enquiry& e) {
     for (std::size_t r = 0; r < e.found.size(); ++r) {
         const auto& c = e.found[r];
         std::vector<std::string> fields{line};
-        for (auto& f : CandidateCsvFields(r + 1, c, c.pump.GetPowerRated(e.row.selector, e.row.density)))
-            fields.push_back(std::move(f));
+        for (auto& f : CandidateCsvFields(r + 1, c)) fields.push_back(std::move(f));
         fields.emplace_back();
         std::cout << CsvRecord(fields);
     }
@@ -219,15 +219,15 @@ std::vector<std::string> FlagCsvFields(const sPumpSpec& spec) {
     return fields;
 }
 
-std::vector<std::string> CandidateCsvFields(std::size_t rank, const sSelectedPump& c, float power) {
+std::vector<std::string> CandidateCsvFields(std::size_t rank, const sRankedCandidate& c) {
     std::vector<std::string> fields{std::to_string(rank),
-                                    c.pump.GetPumpName(),
+                                    c.name,
                                     CsvNumber(c.value),
                                     CsvFlag(c.bRed),
                                     CsvNumber(c.spec.ImpSize),
                                     CsvNumber(c.spec.Efficiency),
-                                    CsvNumber(static_cast<float>(power / 1000.0)),
-                                    c.pump.type == "SEW" || !(c.spec.NPSH > 0) ? "" : CsvNumber(c.spec.NPSH),
+                                    CsvNumber(static_cast<float>(c.PowerRated / 1000.0)),
+                                    c.type == "SEW" || !(c.spec.NPSH > 0) ? "" : CsvNumber(c.spec.NPSH),
                                     CsvNumber(c.spec.QBEP)};
     for (auto& f : FlagCsvFields(c.spec)) fields.push_back(std::move(f));
     return fields;

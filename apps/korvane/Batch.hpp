@@ -27,6 +27,6 @@ std::vector<std::string> FlagCsvHeader();
 std::vector<std::string> FlagCsvFields(const sPumpSpec& spec);
 
 // Those fields of the candidate of 1-based `rank`; `power` is its shaft power at the duty, W.
-std::vector<std::string> CandidateCsvFields(std::size_t rank, const sSelectedPump& candidate, float power);
+std::vector<std::string> CandidateCsvFields(std::size_t rank, const sRankedCandidate& candidate);
 
 }  // namespace korvane::cli

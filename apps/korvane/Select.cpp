@@ -90,8 +90,7 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
     const sDuty& d = result.duty;
     if (a.csv) {
         std::cout << CsvRecord(CandidateCsvHeader());
-        for (std::size_t i = 0; i < found.size(); ++i)
-            std::cout << CsvRecord(CandidateCsvFields(i + 1, found[i].pick, found[i].PowerRated));
+        for (std::size_t i = 0; i < found.size(); ++i) std::cout << CsvRecord(CandidateCsvFields(i + 1, found[i]));
         return;
     }
     if (found.empty()) {
@@ -110,11 +109,11 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
     TextTable table({"rank", "pump", "value", "impeller mm", "eff %", "power kW", "NPSHr m", "flags"},
                     {true, false, true, true, true, true, true, false});
     for (std::size_t i = 0; i < found.size(); ++i) {
-        const auto& c = found[i].pick;
-        table.Add({(c.bRed ? "!" : "") + std::to_string(i + 1), c.pump.GetPumpName(), FormatNumber(c.value, 1),
+        const auto& c = found[i];
+        table.Add({(c.bRed ? "!" : "") + std::to_string(i + 1), c.name, FormatNumber(c.value, 1),
                    FormatNumber(c.spec.ImpSize, 1), FormatNumber(c.spec.Efficiency, 1),
-                   FormatNumber(found[i].PowerRated / 1000.0, 2),
-                   c.pump.type == "SEW" || !(c.spec.NPSH > 0) ? "-" : FormatNumber(c.spec.NPSH, 2), FlagsText(c.spec)},
+                   FormatNumber(c.PowerRated / 1000.0, 2),
+                   c.type == "SEW" || !(c.spec.NPSH > 0) ? "-" : FormatNumber(c.spec.NPSH, 2), FlagsText(c.spec)},
                   colour && c.bRed);
     }
     std::cout << found.size() << " pump" << (found.size() == 1 ? "" : "s") << " for " << FormatFloat(d.Q) << " m3/h at "
@@ -122,7 +121,7 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
     table.Print(std::cout);
     std::cout << "! marks a red candidate (a defect flag is set). Power at " << FormatFloat(d.density)
               << " kg/m3; NPSHr is the NPSH required at the duty point (- without an NPSH curve).\n";
-    if (std::any_of(found.begin(), found.end(), [](const sRankedPump& c) { return c.pick.bViscosityRange; }))
+    if (std::any_of(found.begin(), found.end(), [](const sRankedCandidate& c) { return c.bViscosityRange; }))
         std::cout << "viscosity-range: " << kViscosityRangeNote << "; the figures of those pumps are uncertain.\n";
 }
 

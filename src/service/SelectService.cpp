@@ -74,13 +74,8 @@ sSelectResult SelectService::Select(const sSelectRequest& r) {
     sSelectResult result;
     result.duty = Duty::Resolve(r.duty);
     const sPumpSelector s = Query(r, result.duty);
-    std::vector<sSelectedPump> found = PumpSelector::SelectPumps(s, result.duty.density);
-    if (r.limit && found.size() > static_cast<std::size_t>(*r.limit)) found.resize(static_cast<std::size_t>(*r.limit));
-    result.candidates.reserve(found.size());
-    for (auto& c : found) {
-        const float power = c.pump.GetPowerRated(s, result.duty.density);
-        result.candidates.push_back({std::move(c), power});
-    }
+    const std::size_t limit = r.limit ? static_cast<std::size_t>(*r.limit) : CandidateRanking::kAll;
+    result.candidates = PumpSelector::SelectRanked(s, result.duty.density, limit);
     return result;
 }
 
@@ -133,14 +128,14 @@ Json SelectService::ToJson(const sSelectResult& result) {
     for (std::size_t i = 0; i < result.candidates.size(); ++i) {
         const auto& c = result.candidates[i];
         candidates.push_back(Json{{"rank", i + 1},
-                                  {"name", c.pick.pump.GetPumpName()},
-                                  {"type", c.pick.pump.type},
-                                  {"speed", c.pick.pump.speed},
-                                  {"value", JsonFloat(c.pick.value)},
-                                  {"bRed", c.pick.bRed},
-                                  {"flags", Flags(c.pick.spec)},
+                                  {"name", c.name},
+                                  {"type", c.type},
+                                  {"speed", c.speed},
+                                  {"value", JsonFloat(c.value)},
+                                  {"bRed", c.bRed},
+                                  {"flags", Flags(c.spec)},
                                   {"PowerRated", JsonFloat(c.PowerRated)},
-                                  {"spec", SpecJson(c.pick.spec)}});
+                                  {"spec", SpecJson(c.spec)}});
     }
     doc["candidates"] = std::move(candidates);
     return doc;

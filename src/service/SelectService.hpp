@@ -26,15 +26,9 @@ struct sSelectRequest {
     std::optional<std::int64_t> limit;  // at most this many candidates, above 0
 };
 
-// A ranked candidate with its rated power.
-struct sRankedPump {
-    sSelectedPump pick;    // the pump, its ranking value and its rating at the duty point
-    float PowerRated = 0;  // power at the duty point for the liquid's density, W
-};
-
 struct sSelectResult {
-    sDuty duty;                           // the duty point in working units
-    std::vector<sRankedPump> candidates;  // best first
+    sDuty duty;                                // the duty point in working units
+    std::vector<sRankedCandidate> candidates;  // best first, each with its power for the liquid's density
 };
 
 // One pump to rate ("name" names the parameter).
@@ -65,7 +59,7 @@ public:
     // or limit below 1.
     static sPumpSelector Query(const sSelectRequest& request, const sDuty& duty);
 
-    // Ranks the catalogue's pumps; the catalogue must be open.
+    // Ranks the catalogue's pumps, keeping only the best `limit` while it reads; the catalogue must be open.
     static sSelectResult Select(const sSelectRequest& request);
 
     // Rates one pump; a not-found error when the catalogue has no pump of that name.

@@ -18,6 +18,7 @@
 #include "korvane/catalogue/Pumps.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/catalogue/TechnicalSEW.hpp"
+#include "korvane/hydraulics/CandidateRanking.hpp"
 #include "korvane/hydraulics/PumpSelector.hpp"
 #include "support/CatalogueFixture.hpp"
 #include "support/TempDir.hpp"
@@ -82,6 +83,20 @@ std::vector<std::uint32_t> Bits(const std::array<float, N>& values) {
     return bits;
 }
 
+void ExpectSameSpec(const sPumpSpec& p, const sPumpSpec& q) {
+    for (auto field :
+         {&sPumpSpec::tx, &sPumpSpec::ty, &sPumpSpec::value, &sPumpSpec::QBEP, &sPumpSpec::BEP, &sPumpSpec::ImpSize,
+          &sPumpSpec::NPSH, &sPumpSpec::Efficiency, &sPumpSpec::Qmin, &sPumpSpec::Qmax, &sPumpSpec::ShutOffHead,
+          &sPumpSpec::HEnd, &sPumpSpec::NPSH_BEP, &sPumpSpec::HBEP, &sPumpSpec::HMax, &sPumpSpec::Power})
+        EXPECT_EQ(Bits(p.*field), Bits(q.*field));
+    EXPECT_EQ(Bits(p.Coeff), Bits(q.Coeff));
+    EXPECT_EQ(Bits(p.Pcoeff), Bits(q.Pcoeff));
+    for (auto flag :
+         {&sPumpSpec::bRed, &sPumpSpec::DefectNPSH, &sPumpSpec::DefectAllowableRegion, &sPumpSpec::DefectPreferedRegion,
+          &sPumpSpec::DefectFreelanceQH, &sPumpSpec::DefectNotHExcessive5, &sPumpSpec::DefectViscosityRange})
+        EXPECT_EQ(p.*flag, q.*flag);
+}
+
 void ExpectSame(const sSelectedPump& a, const sSelectedPump& b, const std::string& where) {
     SCOPED_TRACE(where + " " + b.pump.GetPumpName());
     EXPECT_EQ(a.pump.GetPumpName(), b.pump.GetPumpName());
@@ -105,19 +120,26 @@ void ExpectSame(const sSelectedPump& a, const sSelectedPump& b, const std::strin
     EXPECT_EQ(a.bRed, b.bRed);
     EXPECT_EQ(a.bViscosityRange, b.bViscosityRange);
     EXPECT_EQ(Bits(a.value), Bits(b.value));
-    const sPumpSpec& p = a.spec;
-    const sPumpSpec& q = b.spec;
-    for (auto field :
-         {&sPumpSpec::tx, &sPumpSpec::ty, &sPumpSpec::value, &sPumpSpec::QBEP, &sPumpSpec::BEP, &sPumpSpec::ImpSize,
-          &sPumpSpec::NPSH, &sPumpSpec::Efficiency, &sPumpSpec::Qmin, &sPumpSpec::Qmax, &sPumpSpec::ShutOffHead,
-          &sPumpSpec::HEnd, &sPumpSpec::NPSH_BEP, &sPumpSpec::HBEP, &sPumpSpec::HMax, &sPumpSpec::Power})
-        EXPECT_EQ(Bits(p.*field), Bits(q.*field));
-    EXPECT_EQ(Bits(p.Coeff), Bits(q.Coeff));
-    EXPECT_EQ(Bits(p.Pcoeff), Bits(q.Pcoeff));
-    for (auto flag :
-         {&sPumpSpec::bRed, &sPumpSpec::DefectNPSH, &sPumpSpec::DefectAllowableRegion, &sPumpSpec::DefectPreferedRegion,
-          &sPumpSpec::DefectFreelanceQH, &sPumpSpec::DefectNotHExcessive5, &sPumpSpec::DefectViscosityRange})
-        EXPECT_EQ(p.*flag, q.*flag);
+    ExpectSameSpec(a.spec, b.spec);
+}
+
+// A ranked list that names its candidates against the first places of the plain ranking.
+void ExpectSameRanked(const std::vector<sRankedCandidate>& ranked, const std::vector<sSelectedPump>& expected,
+                      std::size_t limit, const sPumpSelector& s, float density, const std::string& where) {
+    ASSERT_EQ(ranked.size(), std::min(limit, expected.size())) << where << " limit " << limit;
+    for (std::size_t i = 0; i < ranked.size(); ++i) {
+        const sRankedCandidate& a = ranked[i];
+        const sSelectedPump& b = expected[i];
+        SCOPED_TRACE(where + " limit " + std::to_string(limit) + " " + b.pump.GetPumpName());
+        EXPECT_EQ(a.name, b.pump.GetPumpName());
+        EXPECT_EQ(a.type, b.pump.type);
+        EXPECT_EQ(a.speed, b.pump.speed);
+        EXPECT_EQ(a.bRed, b.bRed);
+        EXPECT_EQ(a.bViscosityRange, b.bViscosityRange);
+        EXPECT_EQ(Bits(a.value), Bits(b.value));
+        EXPECT_EQ(Bits(a.PowerRated), Bits(b.pump.GetPowerRated(s, density)));
+        ExpectSameSpec(a.spec, b.spec);
+    }
 }
 
 // ---------------------------------------------------------------- the grid
@@ -175,6 +197,9 @@ void CompareOverGrid(const std::vector<sPump>& pumps) {
                                               f.impellerType;
                     ASSERT_EQ(streamed.size(), expected.size()) << where;
                     for (std::size_t i = 0; i < expected.size(); ++i) ExpectSame(streamed[i], expected[i], where);
+                    // Keeping only the best few while reading gives the first places of the whole ranking.
+                    for (std::size_t limit : {std::size_t{1}, std::size_t{3}, std::size_t{10}, CandidateRanking::kAll})
+                        ExpectSameRanked(PumpSelector::SelectRanked(s, 870, limit), expected, limit, s, 870, where);
                     compared += expected.size();
                 }
             }
