@@ -15,11 +15,14 @@
 #include <vector>
 
 #include "korvane/Error.hpp"
+#include "korvane/catalogue/PumpRows.hpp"
 #include "korvane/catalogue/Pumps.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/catalogue/TechnicalSEW.hpp"
 #include "korvane/hydraulics/CandidateRanking.hpp"
 #include "korvane/hydraulics/PumpSelector.hpp"
+#include "korvane/hydraulics/SpeedChange.hpp"
+#include "korvane/hydraulics/VariableSpeedSelector.hpp"
 #include "support/CatalogueFixture.hpp"
 #include "support/TempDir.hpp"
 
@@ -209,6 +212,99 @@ void CompareOverGrid(const std::vector<sPump>& pumps) {
     EXPECT_GT(compared, 500u);
 }
 
+// Every pump read in full, in the order the rows were added, and searched for its speed, the filter applied
+// after, ranked as the selector ranks.
+std::vector<sSpeedSelectedPump> SearchEveryPump(const sPumpSelector& s, float density, const sVariableSpeedQuery& q) {
+    std::vector<sPump> pumps;
+    PumpRows::ForEach(s.types, s.speeds, PumpFields::All, [&pumps](PumpRow& row) { pumps.push_back(row.Pump()); });
+    std::vector<sSpeedSelectedPump> selected;
+    for (const sPump& pump : pumps) {
+        sSpeedRating rating =
+            SpeedChange::RateAtSpeed(pump, s, q.Impeller, q.MinSpeed, q.MaxSpeed > 0 ? q.MaxSpeed : pump.speed);
+        if (rating.Status != SpeedStatus::Found || !PassesImpellerFilter(pump, s, density)) continue;
+        sSpeedSelectedPump& c = selected.emplace_back();
+        c.bRed = rating.spec.bRed;
+        c.rating = std::move(rating);
+        c.pump = pump;
+    }
+    VariableSpeedSelector::Rank(selected);
+    return selected;
+}
+
+// The step of the speed search against the impeller's reach on the whole pump scaled to that speed.
+bool ReachesOnScaledPump(const sPump& pump, const sPumpSelector& s, const sIndexSelector& impeller, std::int32_t n) {
+    const sPump scaled = SpeedChange::ScalePump(pump, n);
+    const float head = SpeedChange::GetImpellerHead(scaled, s, impeller);
+    const float qa = scaled.pumpCurves[static_cast<std::size_t>(impeller.Imin)].ConvertToViscosQ(s, 4);
+    const float qb = scaled.pumpCurves[static_cast<std::size_t>(impeller.Imax)].ConvertToViscosQ(s, 4);
+    const double t = impeller.t;
+    const auto end = static_cast<float>(static_cast<double>(qa) * (1.0 - t) + static_cast<double>(qb) * t);
+    const bool meets = n == pump.speed ? SpeedChange::MeetsHead(head, s.H) : head >= s.H;
+    return meets && s.Q <= end;
+}
+
+void CompareVariableSpeedOverGrid(const std::vector<sPump>& pumps) {
+    const sVariableSpeedQuery queries[] = {
+        {SpeedImpeller::Largest, 0, 0},
+        {SpeedImpeller::Largest, 400, 3600},
+        {SpeedImpeller::Trimmed, 0, 3000},
+    };
+    std::size_t compared = 0, steps = 0;
+    for (const auto& [q, h] : DutyPoints(pumps)) {
+        for (float viscosity : {1.0f, 100.0f}) {
+            for (const sVariableSpeedQuery& query : queries) {
+                sPumpSelector s;
+                s.Q = q;
+                s.H = h;
+                s.types = {"OH1", "OH2", "OH3", "VS4", "SEW"};
+                s.speeds = {960, 1450, 2900};
+                s.ImpellerType = query.Impeller == SpeedImpeller::Trimmed ? "Vortex" : "All";
+                s.bViscosity = viscosity != 1;
+                s.viscosity = viscosity;
+                const auto expected = SearchEveryPump(s, 870, query);
+                const auto streamed = VariableSpeedSelector::SelectPumps(s, 870, query);
+                const std::string where = std::to_string(q) + " m3/h " + std::to_string(h) + " m " +
+                                          std::to_string(viscosity) + " cSt, impeller " +
+                                          std::to_string(static_cast<int>(query.Impeller)) + " up to " +
+                                          std::to_string(query.MaxSpeed) + " rpm";
+                ASSERT_EQ(streamed.size(), expected.size()) << where;
+                for (std::size_t i = 0; i < expected.size(); ++i) {
+                    const sSpeedSelectedPump& a = streamed[i];
+                    const sSpeedSelectedPump& b = expected[i];
+                    SCOPED_TRACE(where + " " + b.pump.GetPumpName());
+                    EXPECT_EQ(a.pump.GetPumpName(), b.pump.GetPumpName());
+                    EXPECT_EQ(a.rating.Speed, b.rating.Speed);
+                    EXPECT_EQ(Bits(a.rating.SpeedRatio), Bits(b.rating.SpeedRatio));
+                    EXPECT_EQ(a.bRed, b.bRed);
+                    ExpectSameSpec(a.rating.spec, b.rating.spec);
+                }
+                compared += expected.size();
+            }
+            // Every few pumps, the search's step at speeds across the range, for both impellers.
+            sPumpSelector s;
+            s.Q = q;
+            s.H = h;
+            s.bViscosity = viscosity != 1;
+            s.viscosity = viscosity;
+            for (std::size_t n = 0; n < pumps.size(); n += 7) {
+                const sPump& pump = pumps[n];
+                for (SpeedImpeller impeller : {SpeedImpeller::Largest, SpeedImpeller::Trimmed}) {
+                    const sIndexSelector i = SpeedChange::GetImpeller(pump, s, impeller);
+                    if (i.Imin < 0 || i.Imin > 4 || i.Imax < 0 || i.Imax > 4) continue;
+                    for (std::int32_t speed : {1, 500, 959, pump.speed - 1, pump.speed, pump.speed + 1, 1777, 3600}) {
+                        ASSERT_EQ(SpeedChange::ReachesAtSpeed(pump, s, i, speed),
+                                  ReachesOnScaledPump(pump, s, i, speed))
+                            << pump.GetPumpName() << " at " << speed << " rpm, " << q << " m3/h " << h << " m";
+                        ++steps;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 100u);
+    EXPECT_GT(steps, 1000u);
+}
+
 // ---------------------------------------------------------------- catalogues
 
 TEST(SelectionDifferential, DemoCatalogue) {
@@ -217,6 +313,7 @@ TEST(SelectionDifferential, DemoCatalogue) {
     std::filesystem::copy_file(KORVANE_DEMO_CATALOGUE, file);
     SqlQuery::dataBaseName = file;
     CompareOverGrid(Pumps::GetAllDetails());
+    CompareVariableSpeedOverGrid(Pumps::GetAllDetails());
     SqlQuery::dataBaseName.clear();
 }
 
@@ -275,6 +372,7 @@ TEST_F(GeneratedCatalogue, StreamedSelectionEqualsReadAllThenRate) {
     }
     SqlQuery::ExecuteNonQuery("DROP INDEX PumpsKey");
     CompareOverGrid(pumps);
+    CompareVariableSpeedOverGrid(pumps);
 }
 
 }  // namespace
