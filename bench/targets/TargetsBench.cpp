@@ -29,7 +29,9 @@
 #include "korvane/catalogue/Motor.hpp"
 #include "korvane/catalogue/Pumps.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
+#include "korvane/hydraulics/CandidateRanking.hpp"
 #include "korvane/hydraulics/PumpSelector.hpp"
+#include "korvane/hydraulics/VariableSpeedSelector.hpp"
 #include "korvane/import/ReadDataBaseFromExcell.hpp"
 
 namespace fs = std::filesystem;
@@ -102,6 +104,34 @@ void SelectBench(benchmark::State& state, int pumps, bool viscous) {
     std::size_t candidates = 0;
     for (auto _ : state) {
         const auto selected = PumpSelector::SelectPumps(duty, 1000.0f);
+        candidates = selected.size();
+        benchmark::DoNotOptimize(selected.data());
+    }
+    state.counters["candidates"] = static_cast<double>(candidates);
+}
+
+// What `korvane select [--limit K]` asks of the library: the list that names its candidates, the best
+// `limit` of them kept while the catalogue is read.
+void RankedBench(benchmark::State& state, int pumps, std::size_t limit) {
+    SqlQuery::dataBaseName = Catalogue(pumps);
+    const sPumpSelector duty = Duty(false);
+    std::size_t candidates = 0;
+    for (auto _ : state) {
+        const auto ranked = PumpSelector::SelectRanked(duty, 1000.0f, limit);
+        candidates = ranked.size();
+        benchmark::DoNotOptimize(ranked.data());
+    }
+    state.counters["candidates"] = static_cast<double>(candidates);
+}
+
+// What `korvane select --variable-speed` asks of the library: each pump's largest impeller driven at the
+// speed that meets the duty point, up to its catalogue speed.
+void VariableSpeedBench(benchmark::State& state, int pumps) {
+    SqlQuery::dataBaseName = Catalogue(pumps);
+    const sPumpSelector duty = Duty(false);
+    std::size_t candidates = 0;
+    for (auto _ : state) {
+        const auto selected = VariableSpeedSelector::SelectPumps(duty, 1000.0f, sVariableSpeedQuery{});
         candidates = selected.size();
         benchmark::DoNotOptimize(selected.data());
     }
@@ -233,6 +263,16 @@ int RunAlone(const std::vector<std::string>& args) {
         ran = !result.empty();
         resultBytes = ResultBytes(result);
         candidates = result.size();
+    } else if (args[1] == "--peak-ranked") {
+        SqlQuery::dataBaseName = args[2];
+        const std::vector<sRankedCandidate> result =
+            PumpSelector::SelectRanked(Duty(std::stof(args[3]) != 1.0f), 1000.0f, CandidateRanking::kAll);
+        ran = !result.empty();
+        resultBytes = result.capacity() * sizeof(sRankedCandidate);
+        for (const sRankedCandidate& c : result)
+            for (const std::string* text : {&c.name, &c.type})
+                if (text->capacity() > std::string().capacity()) resultBytes += text->capacity() + 1;
+        candidates = result.size();
     } else {
         ran = CScan(args[2], "*") > 0;
     }
@@ -320,7 +360,7 @@ std::string MiddlePump(int pumps) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
-    if (argc == 4 && args[1] == "--peak-select") return RunAlone(args);
+    if (argc == 4 && (args[1] == "--peak-select" || args[1] == "--peak-ranked")) return RunAlone(args);
     if (argc == 3 && args[1] == "--peak-scan") return RunAlone(args);
 
     std::vector<char*> rest{argv[0]};
@@ -347,6 +387,13 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("select water " + size).c_str(), SelectBench, n, false)->Unit(ms);
         benchmark::RegisterBenchmark(("select 100 cSt " + size).c_str(), SelectBench, n, true)->Unit(ms);
     }
+    for (int n : {10000, 50000}) {
+        const std::string size = std::to_string(n / 1000) + "k";
+        benchmark::RegisterBenchmark(("select ranked " + size).c_str(), RankedBench, n, CandidateRanking::kAll)
+            ->Unit(ms);
+        benchmark::RegisterBenchmark(("select variable speed " + size).c_str(), VariableSpeedBench, n)->Unit(ms);
+    }
+    benchmark::RegisterBenchmark("select limit 10 50k", RankedBench, 50000, std::size_t{10})->Unit(ms);
     for (int n : {1000, 50000})
         benchmark::RegisterBenchmark(("rate one pump " + std::to_string(n / 1000) + "k").c_str(), RateBench, n,
                                      MiddlePump(n))
@@ -373,6 +420,7 @@ int main(int argc, char** argv) {
         peak["scan " + size] = PeakOf("--peak-scan '" + Catalogue(n) + "'");
         for (const char* viscosity : {"1", "100"})
             peak[std::string(viscosity) + " " + size] = PeakOf("--peak-select '" + Catalogue(n) + "' " + viscosity);
+        peak["ranked " + size] = PeakOf("--peak-ranked '" + Catalogue(n) + "' 1");
     }
     for (const char* size : {"10k", "50k"}) {
         for (const char* liquid : {"water", "100 cSt"}) {
@@ -402,6 +450,27 @@ int main(int argc, char** argv) {
                  Fixed(p50.memory, 1) + " vs " + Fixed(p10.memory, 1) + " MiB, " + Fixed(p50.memory / p10.memory) +
                  " x: " + Fixed(p50.candidates, 0) + " vs " + Fixed(p10.candidates, 0) + " candidates, " +
                  Fixed(p50.result, 1) + " vs " + Fixed(p10.result, 1) + " MiB)");
+    }
+    {
+        // The list the CLI and the web API print names each candidate instead of holding its pump.
+        const Peak& p50 = peak["ranked 50k"];
+        const Peak& p10 = peak["ranked 10k"];
+        Line("select ranked peak memory 50k vs 10k", p50.memory / p10.memory, "x (at most 1.20)",
+             p50.memory <= 1.2 * p10.memory,
+             " (" + Fixed(p50.memory, 1) + " vs " + Fixed(p10.memory, 1) + " MiB: " + Fixed(p50.candidates, 0) +
+                 " vs " + Fixed(p10.candidates, 0) + " candidates, " + Fixed(p50.result, 1) + " vs " +
+                 Fixed(p10.result, 1) + " MiB)");
+    }
+    if (have({"select limit 10 50k", "select ranked 50k", "select water 50k"}))
+        Line("select --limit 10 vs full select 50k", t.at("select limit 10 50k") / t.at("select ranked 50k"),
+             "x (at most 0.80)", t.at("select limit 10 50k") <= 0.8 * t.at("select ranked 50k"),
+             " (" + Fixed(t.at("select limit 10 50k"), 1) + " vs " + Fixed(t.at("select ranked 50k"), 1) +
+                 " ms; whole-pump selection " + Fixed(t.at("select water 50k"), 1) + " ms)");
+    for (const char* size : {"10k", "50k"}) {
+        const std::string speed = std::string("select variable speed ") + size;
+        const std::string plain = std::string("select water ") + size;
+        if (have({speed.c_str(), plain.c_str()}))
+            Line(speed + " vs select", t.at(speed) / t.at(plain), "x (at most 1.50)", t.at(speed) <= 1.5 * t.at(plain));
     }
     if (have({"pumps import 5k", "pumps import 50k"}))
         Line("pumps import 50k vs 5k", t.at("pumps import 50k") / t.at("pumps import 5k"), "x (at most 12)",

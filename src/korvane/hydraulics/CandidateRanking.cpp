@@ -121,7 +121,8 @@ void CandidateRanking::Add(sCatalogueOrder order, sRankedCandidate candidate) {
     const bool number = !std::isnan(value);
     if (limit_ != kAll) offeredOrder_.push_back(order);
     if (!MayKeep(value)) return;
-    kept_.push_back({std::move(order), std::move(candidate)});
+    keptOrder_.push_back(std::move(order));
+    kept_.push_back(std::move(candidate));
     if (limit_ == kAll || !number) return;
     best_.push(value);
     if (best_.size() > limit_) best_.pop();
@@ -132,21 +133,33 @@ void CandidateRanking::Add(sCatalogueOrder order, sRankedCandidate candidate) {
 void CandidateRanking::DropBelowThreshold() {
     if (limit_ == kAll || best_.size() < limit_) return;
     const float threshold = best_.top();
-    std::erase_if(kept_, [threshold](const Entry& e) { return e.candidate.value < threshold; });
+    std::size_t to = 0;
+    for (std::size_t k = 0; k < kept_.size(); ++k) {
+        if (kept_[k].value < threshold) continue;
+        if (to != k) {
+            kept_[to] = std::move(kept_[k]);
+            keptOrder_[to] = std::move(keptOrder_[k]);
+        }
+        ++to;
+    }
+    kept_.resize(to);
+    keptOrder_.resize(to);
 }
 
 std::vector<sRankedCandidate> CandidateRanking::Take() {
     DropBelowThreshold();
     // Only the entries of the kept values or higher enter the first places, so ranking them alone from
     // catalogue order gives those places exactly.
-    std::sort(kept_.begin(), kept_.end(),
-              [](const Entry& a, const Entry& b) { return ListedBefore(a.order, b.order); });
+    std::vector<std::size_t> listed(kept_.size());
+    std::iota(listed.begin(), listed.end(), std::size_t{0});
+    std::sort(listed.begin(), listed.end(),
+              [this](std::size_t a, std::size_t b) { return ListedBefore(keptOrder_[a], keptOrder_[b]); });
     std::sort(offeredOrder_.begin(), offeredOrder_.end(), ListedBefore);
-    std::vector<std::size_t> stays;
-    std::vector<std::size_t> stayers, numbers;
+    std::vector<std::size_t> stays, stayers, numbers;
     std::vector<float> values;
-    for (std::size_t k = 0; k < kept_.size(); ++k) {
-        const float value = kept_[k].candidate.value;
+    for (std::size_t place = 0; place < listed.size(); ++place) {
+        const std::size_t k = listed[place];
+        const float value = kept_[k].value;
         if (!std::isnan(value)) {
             numbers.push_back(k);
             values.push_back(value);
@@ -155,19 +168,27 @@ std::vector<sRankedCandidate> CandidateRanking::Take() {
         // Its place among every candidate offered, as the whole list would be ranked.
         stayers.push_back(k);
         stays.push_back(limit_ == kAll
-                            ? k
+                            ? place
                             : static_cast<std::size_t>(std::lower_bound(offeredOrder_.begin(), offeredOrder_.end(),
-                                                                        kept_[k].order, ListedBefore) -
+                                                                        keptOrder_[k], ListedBefore) -
                                                        offeredOrder_.begin()));
     }
     std::vector<std::size_t> ranked = NumberOrder(values, limit_);
     for (std::size_t& k : ranked) k = numbers[k];
-    std::vector<sRankedCandidate> out;
-    for (const std::size_t k : Interleave(stays, stayers, ranked, limit_)) out.push_back(std::move(kept_[k].candidate));
-    kept_.clear();
-    kept_.shrink_to_fit();
-    offeredOrder_.clear();
-    offeredOrder_.shrink_to_fit();
+    const std::vector<std::size_t> order = Interleave(stays, stayers, ranked, limit_);
+    // The ranked candidates moved into place within the list itself, the others after them in any order: it
+    // never holds a second copy of them.
+    std::vector<bool> ranks(kept_.size(), false);
+    for (const std::size_t k : order) ranks[k] = true;
+    std::vector<std::size_t> source = order;
+    for (std::size_t k = 0; k < kept_.size(); ++k)
+        if (!ranks[k]) source.push_back(k);
+    Permute(kept_, source);
+    kept_.resize(order.size());
+    std::vector<sRankedCandidate> out = std::move(kept_);
+    kept_ = {};
+    keptOrder_ = {};
+    offeredOrder_ = {};
     return out;
 }
 

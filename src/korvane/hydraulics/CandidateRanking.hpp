@@ -7,6 +7,7 @@
 #include <queue>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "korvane/Export.hpp"
@@ -44,6 +45,25 @@ public:
     // keeps its place.
     static std::vector<std::size_t> Order(std::span<const float> values, std::size_t limit = kAll);
 
+    // Puts items[order[k]] at place k for every k of a permutation, moving each item about once.
+    template <typename T>
+    static void Permute(std::vector<T>& items, const std::vector<std::size_t>& order) {
+        std::vector<bool> placed(items.size(), false);
+        for (std::size_t start = 0; start < items.size(); ++start) {
+            if (placed[start]) continue;
+            T held = std::move(items[start]);
+            std::size_t to = start;
+            for (;;) {
+                placed[to] = true;
+                const std::size_t from = order[to];
+                if (from == start) break;
+                items[to] = std::move(items[from]);
+                to = from;
+            }
+            items[to] = std::move(held);
+        }
+    }
+
     // Keeps the best `limit` (above 0) of the candidates it is offered, in any order; kAll keeps all.
     explicit CandidateRanking(std::size_t limit = kAll);
 
@@ -57,16 +77,13 @@ public:
     std::vector<sRankedCandidate> Take();
 
 private:
-    struct Entry {
-        sCatalogueOrder order;
-        sRankedCandidate candidate;
-    };
     void DropBelowThreshold();
 
     std::size_t limit_;
     std::size_t offered_ = 0;
     std::priority_queue<float, std::vector<float>, std::greater<float>> best_;  // the best `limit` numbers
-    std::vector<Entry> kept_;
+    std::vector<sCatalogueOrder> keptOrder_;  // where each kept candidate stands in catalogue order
+    std::vector<sRankedCandidate> kept_;
     // With a limit, where every candidate offered stands: a value that is no number keeps its place.
     std::vector<sCatalogueOrder> offeredOrder_;
 };

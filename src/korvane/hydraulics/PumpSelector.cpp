@@ -14,6 +14,7 @@
 #include "korvane/host/ListView.hpp"
 #include "korvane/hydraulics/CandidateRanking.hpp"
 #include "korvane/hydraulics/Maths.hpp"
+#include "korvane/hydraulics/ShaftPower.hpp"
 #include "korvane/hydraulics/detail/FactorScope.hpp"
 #include "korvane/hydraulics/detail/PumpModel.hpp"
 
@@ -64,10 +65,10 @@ void RankFrom(std::vector<sSelectedPump>& items, const std::vector<std::size_t>&
     std::vector<float> values;
     values.reserve(order.size());
     for (std::size_t k : order) values.push_back(items[k].value);
-    std::vector<sSelectedPump> ranked;
-    ranked.reserve(items.size());
-    for (std::size_t k : CandidateRanking::Order(values)) ranked.push_back(std::move(items[order[k]]));
-    items = std::move(ranked);
+    std::vector<std::size_t> ranked = CandidateRanking::Order(values);
+    for (std::size_t& k : ranked) k = order[k];
+    // In place, so that the ranking never holds a second copy of the candidates.
+    CandidateRanking::Permute(items, ranked);
 }
 
 sCatalogueOrder OrderOf(const sPump& pump, std::int64_t row) {
@@ -157,7 +158,9 @@ void PumpSelector::OfferCandidate(const sPump& pump, const sPumpSelector& select
         c.name = pump.GetPumpName();
         c.type = pump.type;
         c.speed = pump.speed;
-        c.PowerRated = pump.GetPowerRated(selector, Density);
+        // The rated power of the rating at hand, as GetPowerRated would rate the pump again for it.
+        c.PowerRated =
+            ShaftPower::GetPBHP(selector.Q, selector.H, Density, static_cast<float>(c.spec.Efficiency / 100.0));
     }
     ranking.Add(std::move(order), std::move(c));
 }
