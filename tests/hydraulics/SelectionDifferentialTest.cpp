@@ -179,6 +179,8 @@ void CompareOverGrid(const std::vector<sPump>& pumps) {
     };
     const float viscosities[] = {1, 20, 100, 1000};
     std::size_t compared = 0;
+    std::vector<sPumpSelector> queries;
+    std::vector<std::vector<sSelectedPump>> expectations;
     for (const auto& [q, h] : DutyPoints(pumps)) {
         for (float viscosity : viscosities) {
             for (bool npsh : {false, true}) {
@@ -203,6 +205,8 @@ void CompareOverGrid(const std::vector<sPump>& pumps) {
                     // Keeping only the best few while reading gives the first places of the whole ranking.
                     for (std::size_t limit : {std::size_t{1}, std::size_t{3}, std::size_t{10}, CandidateRanking::kAll})
                         ExpectSameRanked(PumpSelector::SelectRanked(s, 870, limit), expected, limit, s, 870, where);
+                    queries.push_back(s);
+                    expectations.push_back(expected);
                     compared += expected.size();
                 }
             }
@@ -210,6 +214,14 @@ void CompareOverGrid(const std::vector<sPump>& pumps) {
     }
     // The grid must reach into the envelopes, or it proves nothing.
     EXPECT_GT(compared, 500u);
+    // All the queries at once in one pass, as a batch rates them: each gets the list it gets alone.
+    const std::vector<float> densities(queries.size(), 870.0f);
+    for (std::size_t limit : {std::size_t{2}, CandidateRanking::kAll}) {
+        const auto together = PumpSelector::SelectRanked(queries, densities, limit);
+        ASSERT_EQ(together.size(), queries.size());
+        for (std::size_t i = 0; i < queries.size(); ++i)
+            ExpectSameRanked(together[i], expectations[i], limit, queries[i], 870, "query " + std::to_string(i));
+    }
 }
 
 // Every pump read in full, in the order the rows were added, and searched for its speed, the filter applied

@@ -119,7 +119,10 @@ void CandidateRanking::Add(sCatalogueOrder order, sRankedCandidate candidate) {
     ++offered_;
     const float value = candidate.value;
     const bool number = !std::isnan(value);
-    if (limit_ != kAll) offeredOrder_.push_back(order);
+    if (limit_ != kAll) {
+        firstListed_.push(order);
+        if (firstListed_.size() > limit_) firstListed_.pop();
+    }
     if (!MayKeep(value)) return;
     keptOrder_.push_back(std::move(order));
     kept_.push_back(std::move(candidate));
@@ -154,7 +157,10 @@ std::vector<sRankedCandidate> CandidateRanking::Take() {
     std::iota(listed.begin(), listed.end(), std::size_t{0});
     std::sort(listed.begin(), listed.end(),
               [this](std::size_t a, std::size_t b) { return ListedBefore(keptOrder_[a], keptOrder_[b]); });
-    std::sort(offeredOrder_.begin(), offeredOrder_.end(), ListedBefore);
+    std::vector<sCatalogueOrder> first;
+    for (first.reserve(firstListed_.size()); !firstListed_.empty(); firstListed_.pop())
+        first.push_back(firstListed_.top());
+    std::reverse(first.begin(), first.end());
     std::vector<std::size_t> stays, stayers, numbers;
     std::vector<float> values;
     for (std::size_t place = 0; place < listed.size(); ++place) {
@@ -165,13 +171,16 @@ std::vector<sRankedCandidate> CandidateRanking::Take() {
             values.push_back(value);
             continue;
         }
-        // Its place among every candidate offered, as the whole list would be ranked.
+        // Its place among every candidate offered, as the whole list would be ranked; beyond the first
+        // `limit` it stands in none of the places kept.
+        std::size_t at = place;
+        if (limit_ != kAll) {
+            const auto it = std::lower_bound(first.begin(), first.end(), keptOrder_[k], ListedBefore);
+            if (it == first.end() || ListedBefore(keptOrder_[k], *it)) continue;
+            at = static_cast<std::size_t>(it - first.begin());
+        }
         stayers.push_back(k);
-        stays.push_back(limit_ == kAll
-                            ? place
-                            : static_cast<std::size_t>(std::lower_bound(offeredOrder_.begin(), offeredOrder_.end(),
-                                                                        keptOrder_[k], ListedBefore) -
-                                                       offeredOrder_.begin()));
+        stays.push_back(at);
     }
     std::vector<std::size_t> ranked = NumberOrder(values, limit_);
     for (std::size_t& k : ranked) k = numbers[k];
@@ -188,7 +197,6 @@ std::vector<sRankedCandidate> CandidateRanking::Take() {
     std::vector<sRankedCandidate> out = std::move(kept_);
     kept_ = {};
     keptOrder_ = {};
-    offeredOrder_ = {};
     return out;
 }
 

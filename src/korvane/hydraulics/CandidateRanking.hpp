@@ -84,8 +84,12 @@ private:
     std::priority_queue<float, std::vector<float>, std::greater<float>> best_;  // the best `limit` numbers
     std::vector<sCatalogueOrder> keptOrder_;  // where each kept candidate stands in catalogue order
     std::vector<sRankedCandidate> kept_;
-    // With a limit, where every candidate offered stands: a value that is no number keeps its place.
-    std::vector<sCatalogueOrder> offeredOrder_;
+    // With a limit, the first `limit` places in catalogue order among all candidates offered: an entry whose
+    // value is no number keeps its place, which counts only if it is one of these.
+    struct Later {
+        bool operator()(const sCatalogueOrder& a, const sCatalogueOrder& b) const { return ListedBefore(a, b); }
+    };
+    std::priority_queue<sCatalogueOrder, std::vector<sCatalogueOrder>, Later> firstListed_;
 };
 
 }  // namespace korvane

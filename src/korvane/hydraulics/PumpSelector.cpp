@@ -1,6 +1,8 @@
 #include "korvane/hydraulics/PumpSelector.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <string_view>
@@ -142,6 +144,43 @@ std::vector<sRankedCandidate> PumpSelector::SelectRanked(const sPumpSelector& se
         OfferCandidate(pump, selector, Density, OrderOf(pump, row), ranking);
     });
     return ranking.Take();
+}
+
+std::vector<std::vector<sRankedCandidate>> PumpSelector::SelectRanked(const std::vector<sPumpSelector>& selectors,
+                                                                      const std::vector<float>& densities,
+                                                                      std::size_t limit) {
+    // The rows any of the queries may take, and of the others those that end before the lowest duty flow
+    // passed over in the engine, as for one query.
+    sPumpSelector any;
+    any.Q = std::numeric_limits<float>::infinity();
+    for (const sPumpSelector& s : selectors) {
+        for (const auto& t : s.types)
+            if (std::find(any.types.begin(), any.types.end(), t) == any.types.end()) any.types.push_back(t);
+        for (const auto n : s.speeds)
+            if (std::find(any.speeds.begin(), any.speeds.end(), n) == any.speeds.end()) any.speeds.push_back(n);
+        if (!(s.Q >= any.Q)) any.Q = std::isnan(s.Q) ? -std::numeric_limits<float>::infinity() : s.Q;
+    }
+    std::vector<CandidateRanking> rankings(selectors.size(), CandidateRanking(limit));
+    if (!selectors.empty()) {
+        SqlReadScope scope;
+        PumpRows::ForEach(any.types, any.speeds, PumpFields::Envelope, any.Q, [&](PumpRow& row) {
+            const FactorScope factors;
+            const auto& curves = row.Pump().pumpCurves;
+            if (Maths::IsZeroArray(curves[0].Coeff) || Maths::IsZeroArray(curves[4].Coeff)) row.ReadAll();
+            for (std::size_t i = 0; i < selectors.size(); ++i) {
+                const sPumpSelector& s = selectors[i];
+                const sPump& pump = row.Pump();
+                if (std::find(s.types.begin(), s.types.end(), pump.type) == s.types.end() ||
+                    std::find(s.speeds.begin(), s.speeds.end(), pump.speed) == s.speeds.end() || !pump.IsInside(s))
+                    continue;
+                OfferCandidate(row.ReadAll(), s, densities[i], OrderOf(row.ReadAll(), row.Position()), rankings[i]);
+            }
+        });
+    }
+    std::vector<std::vector<sRankedCandidate>> ranked;
+    ranked.reserve(rankings.size());
+    for (CandidateRanking& r : rankings) ranked.push_back(r.Take());
+    return ranked;
 }
 
 void PumpSelector::OfferCandidate(const sPump& pump, const sPumpSelector& selector, float Density,

@@ -29,6 +29,12 @@ public:
     // which only the best `limit` are ever kept while the catalogue is read.
     static std::vector<sRankedCandidate> SelectRanked(const sPumpSelector& selector, float Density, std::size_t limit);
 
+    // The same for many queries in one pass over the catalogue, each with its liquid's density (kg/m3): for
+    // each query the list SelectRanked gives it alone.
+    static std::vector<std::vector<sRankedCandidate>> SelectRanked(const std::vector<sPumpSelector>& selectors,
+                                                                   const std::vector<float>& densities,
+                                                                   std::size_t limit);
+
     // Rates a pump as a candidate of the query and offers it to a ranking under its catalogue order, as
     // SelectRanked does; nothing when the impeller-type filter passes it over.
     static void OfferCandidate(const sPump& pump, const sPumpSelector& selector, float Density, sCatalogueOrder order,
