@@ -115,15 +115,21 @@ bool CandidateRanking::MayKeep(float value) const {
     return limit_ == kAll || std::isnan(value) || best_.size() < limit_ || !(value < best_.top());
 }
 
-void CandidateRanking::Add(sCatalogueOrder order, sRankedCandidate candidate) {
+void CandidateRanking::Pass(sCatalogueOrder order) {
     ++offered_;
+    if (limit_ == kAll) return;
+    firstListed_.push(std::move(order));
+    if (firstListed_.size() > limit_) firstListed_.pop();
+}
+
+void CandidateRanking::Add(sCatalogueOrder order, sRankedCandidate candidate) {
     const float value = candidate.value;
     const bool number = !std::isnan(value);
-    if (limit_ != kAll) {
-        firstListed_.push(order);
-        if (firstListed_.size() > limit_) firstListed_.pop();
+    if (!MayKeep(value)) {
+        Pass(std::move(order));
+        return;
     }
-    if (!MayKeep(value)) return;
+    Pass(order);
     keptOrder_.push_back(std::move(order));
     kept_.push_back(std::move(candidate));
     if (limit_ == kAll || !number) return;

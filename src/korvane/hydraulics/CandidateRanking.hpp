@@ -77,6 +77,8 @@ public:
     std::vector<sRankedCandidate> Take();
 
 private:
+    // Counts a candidate offered at its place in catalogue order without keeping it.
+    void Pass(sCatalogueOrder order);
     void DropBelowThreshold();
 
     std::size_t limit_;
