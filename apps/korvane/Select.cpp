@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <string_view>
 
 namespace korvane::cli {
 
@@ -55,6 +56,38 @@ struct SelectArgs {
     BatchOptions batch;
 };
 
+// The document of `select --json`, written candidate by candidate as JsonDocument::Text would write it
+// whole, so that a long list is never held as one document: every candidate has the same fields, so the
+// units the document keeps are those of the first alone.
+void PrintSelectJson(const sSelectResult& result) {
+    if (result.candidates.size() <= 1) {
+        PrintJson(SelectService::ToJson(result));
+        return;
+    }
+    sSelectResult first;
+    first.duty = result.duty;
+    first.candidates.push_back(result.candidates.front());
+    const std::string text = JsonDocument::Text(SelectService::ToJson(first));
+    // The list is a member of the document, so its end is the first line after its key that closes an
+    // array at the document's own indent.
+    const std::size_t key = text.find("\n  \"candidates\": [");
+    const std::size_t end = key == std::string::npos ? key : text.find("\n  ]", key);
+    if (end == std::string::npos) {
+        PrintJson(SelectService::ToJson(result));
+        return;
+    }
+    std::cout << std::string_view(text).substr(0, end);
+    for (std::size_t i = 1; i < result.candidates.size(); ++i) {
+        const std::string candidate = SelectService::CandidateJson(i + 1, result.candidates[i]).dump(2);
+        std::cout << ",\n    ";
+        for (const char ch : candidate) {
+            std::cout << ch;
+            if (ch == '\n') std::cout << "    ";
+        }
+    }
+    std::cout << std::string_view(text).substr(end);
+}
+
 void RunSelect(Context& ctx, const SelectArgs& a) {
     CheckOneFormat(a.duty.json, a.csv);
     if (a.batch.Given()) {
@@ -83,7 +116,7 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
         result = SelectService::Select(r);
     }
     if (a.duty.json) {
-        PrintJson(SelectService::ToJson(result));
+        PrintSelectJson(result);
         return;
     }
     const auto& found = result.candidates;

@@ -125,20 +125,22 @@ Json SelectService::ToJson(const sSelectResult& result) {
     Json doc = JsonDocument::New(std::move(units));
     doc["duty"] = Duty::ToJson(result.duty);
     Json candidates = Json::array();
-    for (std::size_t i = 0; i < result.candidates.size(); ++i) {
-        const auto& c = result.candidates[i];
-        candidates.push_back(Json{{"rank", i + 1},
-                                  {"name", c.name},
-                                  {"type", c.type},
-                                  {"speed", c.speed},
-                                  {"value", JsonFloat(c.value)},
-                                  {"bRed", c.bRed},
-                                  {"flags", Flags(c.spec)},
-                                  {"PowerRated", JsonFloat(c.PowerRated)},
-                                  {"spec", SpecJson(c.spec)}});
-    }
+    for (std::size_t i = 0; i < result.candidates.size(); ++i)
+        candidates.push_back(CandidateJson(i + 1, result.candidates[i]));
     doc["candidates"] = std::move(candidates);
     return doc;
+}
+
+Json SelectService::CandidateJson(std::size_t rank, const sRankedCandidate& c) {
+    return Json{{"rank", rank},
+                {"name", c.name},
+                {"type", c.type},
+                {"speed", c.speed},
+                {"value", JsonFloat(c.value)},
+                {"bRed", c.bRed},
+                {"flags", Flags(c.spec)},
+                {"PowerRated", JsonFloat(c.PowerRated)},
+                {"spec", SpecJson(c.spec)}};
 }
 
 Json SelectService::ToJson(const sRateResult& result) {

@@ -80,6 +80,8 @@ public:
     static Json SpecUnits();
 
     static Json ToJson(const sSelectResult& result);
+    // One candidate of that document, at its rank (from 1).
+    static Json CandidateJson(std::size_t rank, const sRankedCandidate& candidate);
     static Json ToJson(const sRateResult& result);
 };
 
