@@ -18,6 +18,7 @@ namespace {
 
 struct ServeArgs {
     std::string bind = "127.0.0.1", port = "8080", threads = "8", units;
+    std::vector<std::string> hosts;
 };
 
 bool IsLoopback(const std::string& address) {
@@ -27,6 +28,7 @@ bool IsLoopback(const std::string& address) {
 void RunServe(Context& ctx, const ServeArgs& a) {
     sServeOptions options;
     options.bind = a.bind;
+    options.hosts = a.hosts;
     options.port = ParseInt(a.port, "--port");
     if (options.port < 0 || options.port > 65535) throw UserError("--port: expected 0 to 65535 (0 for any free port)");
     options.threads = ParseInt(a.threads, "--threads");
@@ -78,6 +80,9 @@ void AddServeCommand(CLI::App& app, Context& ctx) {
     cmd->add_option("--bind", a->bind, "address to listen on (default 127.0.0.1: this machine only)");
     cmd->add_option("--port", a->port, "TCP port (default 8080; 0 for any free port)");
     cmd->add_option("--threads", a->threads, "requests answered at once (default 8)");
+    cmd->add_option("--allow-host", a->hosts,
+                    "another name the page may be reached by, e.g. pumps.example.com (repeatable; the loopback "
+                    "names and the --bind address are always answered)");
     cmd->add_option("--units", a->units, "default-units file whose units the page starts in (default: m3/h, m, kw)");
     cmd->footer(
         "Opens the catalogue read-only and serves until interrupted (Ctrl-C or SIGTERM).\n"
