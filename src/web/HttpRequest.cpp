@@ -76,6 +76,23 @@ bool Decode(std::string_view raw, std::string& out) {
     return true;
 }
 
+// A raw key as it can be named in a message: bytes beyond printable ASCII written as "%xx".
+std::string Printable(std::string_view raw) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (const char c : raw) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u > 0x20 && u < 0x7f) {
+            out += c;
+        } else {
+            out += '%';
+            out += digits[u >> 4];
+            out += digits[u & 15];
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::optional<std::string> sHttpRequest::Header(std::string_view name) const {
@@ -93,7 +110,9 @@ sHttpParse HttpRequest::Parse(std::string_view bytes, const sHttpLimits& limits)
     // The request line.
     const std::size_t lineEnd = bytes.find('\n', start);
     if (lineEnd == std::string_view::npos) {
-        if (bytes.size() - start > limits.maxLine) return Refuse(414, "the address is too long");
+        // Only the line's own bytes count, not the CR of its end.
+        const std::size_t partial = bytes.size() - start - (bytes.back() == '\r' ? 1 : 0);
+        if (partial > limits.maxLine) return Refuse(414, "the address is too long");
         return {};
     }
     std::string_view line = bytes.substr(start, lineEnd - start);
@@ -205,10 +224,10 @@ std::vector<std::pair<std::string, std::string>> HttpRequest::Parameters(std::st
         const std::size_t eq = item.find('=');
         const std::string_view rawKey = item.substr(0, eq);
         const std::string_view rawValue = eq == std::string_view::npos ? std::string_view() : item.substr(eq + 1);
-        // The raw key is plain ASCII (the request target holds nothing else), so it can always be named.
+        // A key that cannot be decoded is named as it was sent.
         std::string key, value;
-        if (!Decode(rawKey, key)) throw RequestError(std::string(rawKey), "a '%' is not followed by two hex digits");
-        if (!IsUtf8(key)) throw RequestError(std::string(rawKey), "not valid UTF-8 once decoded");
+        if (!Decode(rawKey, key)) throw RequestError(Printable(rawKey), "a '%' is not followed by two hex digits");
+        if (!IsUtf8(key)) throw RequestError(Printable(rawKey), "not valid UTF-8 once decoded");
         if (rawValue.find('=') != std::string_view::npos)
             throw RequestError(key, "the value holds a raw '='; write it as %3D");
         if (!Decode(rawValue, value)) throw RequestError(key, "a '%' is not followed by two hex digits");
