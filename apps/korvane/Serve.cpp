@@ -65,6 +65,10 @@ void RunServe(Context& ctx, const ServeArgs& a) {
     if (!IsLoopback(a.bind))
         std::cerr << "korvane: note: listening on " << a.bind << ": anyone who can reach this machine can use the page"
                   << std::endl;
+    // Behind a wildcard address the machine's own names are unknown: requests by them are refused unless named.
+    if ((a.bind == "0.0.0.0" || a.bind == "::") && a.hosts.empty())
+        std::cerr << "korvane: note: only requests to localhost are answered; name this machine with --allow-host"
+                  << std::endl;
     server.Run();
     // Run returned without a signal (it cannot, short of a failure): wake the waiter so it can be joined.
     pthread_kill(waiter.native_handle(), SIGTERM);
