@@ -114,14 +114,17 @@ std::string BodyOf(const std::string& answer) {
     return end == std::string::npos ? std::string() : answer.substr(end + 4);
 }
 
-// Enough descriptors for some hundreds of connections at both ends in this one process.
-void RaiseFileLimit() {
+// Enough descriptors for some hundreds of connections at both ends in this one process; returns how many
+// connections the process can hold open beside its other files.
+int RaiseFileLimit() {
     rlimit files{};
     getrlimit(RLIMIT_NOFILE, &files);
     if (files.rlim_cur < 4096 && files.rlim_cur < files.rlim_max) {
         files.rlim_cur = std::min<rlim_t>(4096, files.rlim_max);
         setrlimit(RLIMIT_NOFILE, &files);
     }
+    getrlimit(RLIMIT_NOFILE, &files);
+    return static_cast<int>(std::min<rlim_t>(files.rlim_cur, 100000) / 2) - 100;
 }
 
 class WebServerTest : public ::testing::Test {
@@ -388,7 +391,8 @@ TEST_F(WebServerTest, OneConnectionCarriesManyRequests) {
 // plain request is answered beside 500 of them, and a head that takes too long is ended with 408.
 TEST_F(WebServerTest, IdleAndSlowClientsDoNotHoldTheServer) {
     std::vector<std::unique_ptr<RawClient>> idle;
-    for (int i = 0; i < 500; ++i) idle.push_back(std::make_unique<RawClient>(port_));
+    const int count = std::min(500, RaiseFileLimit());
+    for (int i = 0; i < count; ++i) idle.push_back(std::make_unique<RawClient>(port_));
     for (int i = 0; i < 8; ++i) {
         ASSERT_TRUE(idle[static_cast<std::size_t>(i)]->Send("GET /api/units HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
         EXPECT_EQ(StatusOf(idle[static_cast<std::size_t>(i)]->Answer()), 200);
