@@ -386,7 +386,7 @@ void WebServer::Impl::Handle(const sHttpRequest& request, const std::shared_ptr<
                                    "this server does not answer for the host this request names "
                                    "(korvane serve --allow-host NAME adds a name)"});
     } else if (request.method != "GET" && request.method != "HEAD") {
-        Fail(response, HttpFailure{405, "input", "only GET is served"});
+        Fail(response, HttpFailure{405, "input", "only GET and HEAD are served"});
         response.headers.emplace_back("Allow", "GET, HEAD");
     } else if (route == routes.end()) {
         Fail(response, HttpFailure{404, "not-found", "no such page: " + request.path});
