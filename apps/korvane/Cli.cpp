@@ -15,8 +15,10 @@
 #include <filesystem>
 #include <iostream>
 #include <locale>
+#include <optional>
 #include <set>
 #include <string_view>
+#include <vector>
 
 namespace korvane::cli {
 
@@ -114,7 +116,7 @@ void AddCsv(CLI::App& cmd, bool& csv) {
 }
 
 void CheckOneFormat(bool json, bool csv) {
-    if (json && csv) throw UserError("--json and --csv: choose one of the two");
+    if (json && csv) throw UsageError("--json and --csv: choose one of the two");
 }
 
 void PrintJson(const Json& document) {
@@ -156,18 +158,82 @@ std::string CommandPath(const CLI::App& app) {
     return path;
 }
 
+// Edits between two words (insert, delete, replace, swap two neighbours), for suggestions.
+std::size_t Distance(const std::string& a, const std::string& b) {
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i)
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[a.size()][b.size()];
+}
+
+// "; did you mean '--flow'?" when one of `known` is a slip away from `word` (or the only one it begins),
+// else nothing.
+std::string Suggestion(const std::string& word, const std::vector<std::string>& known) {
+    std::string best;
+    std::size_t bestDistance = std::max<std::size_t>(1, std::min<std::size_t>(2, word.size() / 3));
+    for (const auto& k : known) {
+        const std::size_t d = Distance(word, k);
+        if (d <= bestDistance && (best.empty() || d < bestDistance)) {
+            best = k;
+            bestDistance = d;
+        }
+    }
+    if (best.empty() && word.find_first_not_of('-') != std::string::npos &&
+        word.size() - word.find_first_not_of('-') >= 3) {
+        std::vector<std::string> starting;
+        for (const auto& k : known)
+            if (k.starts_with(word)) starting.push_back(k);
+        if (starting.size() == 1) best = starting.front();
+    }
+    return best.empty() ? std::string() : "; did you mean '" + best + "'?";
+}
+
+// The innermost command given.
+const CLI::App& Innermost(const CLI::App& app) {
+    const CLI::App* at = &app;
+    while (!at->get_subcommands().empty()) at = at->get_subcommands().front();
+    return *at;
+}
+
+// The long options a command takes, its own and the global ones.
+std::vector<std::string> KnownOptions(const CLI::App& app) {
+    std::vector<std::string> out;
+    for (const CLI::App* at : {&Innermost(app), &app})
+        for (const CLI::Option* o : at->get_options())
+            for (const auto& name : o->get_lnames()) out.push_back("--" + name);
+    return out;
+}
+
+// The first word nobody took that looks like an option, if any.
+std::optional<std::string> UnknownOption(const CLI::App& app) {
+    for (const auto& word : app.remaining(true))
+        if (word.size() > 1 && word.starts_with("-")) return word.substr(0, word.find('='));
+    return std::nullopt;
+}
+
 // The first word nobody took, named for what it looks like: a command, an option or a stray value.
 std::string Unexpected(const CLI::App& app) {
     const std::vector<std::string> extras = app.remaining(true);
     if (extras.empty()) return "unexpected arguments";
     const std::string& word = extras.front();
-    if (word.starts_with("-")) return "unknown option '" + word.substr(0, word.find('=')) + "'";
-    // The innermost command given; a word where it expects one of its own commands names no command.
-    const CLI::App* at = &app;
-    while (!at->get_subcommands().empty()) at = at->get_subcommands().front();
-    const bool takesCommands = !at->get_subcommands([](const CLI::App*) { return true; }).empty();
-    if (takesCommands && at->get_options([](const CLI::Option* o) { return o->get_positional(); }).empty())
-        return "unknown command '" + word + "'";
+    if (word.size() > 1 && word.starts_with("-")) {
+        const std::string option = word.substr(0, word.find('='));
+        return "unknown option '" + option + "'" + Suggestion(option, KnownOptions(app));
+    }
+    // A word where the innermost command expects one of its own commands names no command.
+    const CLI::App& at = Innermost(app);
+    const auto commands = at.get_subcommands([](const CLI::App* c) { return !c->get_group().empty(); });
+    if (!commands.empty() && at.get_options([](const CLI::Option* o) { return o->get_positional(); }).empty()) {
+        std::vector<std::string> names;
+        for (const CLI::App* c : commands) names.push_back(c->get_name());
+        return "unknown command '" + word + "'" + Suggestion(word, names);
+    }
     return "unexpected argument '" + word + "'";
 }
 
@@ -267,7 +333,7 @@ int Run(int argc, char** argv) {
         return code;
     };
     const auto usage = [&](const std::string& message) {
-        return fail(JsonDocument::Error("usage", message + " (see '" + CommandPath(app) + " --help')"), 1);
+        return fail(JsonDocument::Error("usage", message + " (see '" + CommandPath(app) + " --help')"), kExitUsage);
     };
 
     try {
@@ -280,12 +346,14 @@ int Run(int argc, char** argv) {
         return app.exit(e);
     } catch (const CLI::ExtrasError&) {
         return usage(Unexpected(app));
-    } catch (const CLI::ArgumentMismatch& e) {
-        return usage(Mismatch(e.what()));
     } catch (const CLI::ParseError& e) {
+        // A mistyped option is the fault, not the required option it was meant to be.
+        if (const auto option = UnknownOption(app))
+            return usage("unknown option '" + *option + "'" + Suggestion(*option, KnownOptions(app)));
+        if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr) return usage(Mismatch(e.what()));
         return usage(e.what());
     } catch (const std::exception& e) {
-        return fail(JsonDocument::Error(e), 2);
+        return fail(JsonDocument::Error(e), kExitInternal);
     }
 
     try {
@@ -296,24 +364,28 @@ int Run(int argc, char** argv) {
         ctx.action();
         std::cout.flush();
         return 0;
+    } catch (const UsageError& e) {
+        return usage(e.what());
     } catch (const UserError& e) {
-        return fail(JsonDocument::Error("input", e.what()), 1);
+        return fail(JsonDocument::Error("input", e.what()), kExitFailure);
     } catch (const DatabaseError& e) {
         // Locked, read-only, unreadable, damaged or no database: said plainly.
         Json document = JsonDocument::Error(e);
         document["error"]["message"] = CatalogueProblem(e);
-        return fail(document, 1);
+        return fail(document, kExitFailure);
     } catch (const std::filesystem::filesystem_error& e) {
         // A name the system refuses (a part over 255 bytes, a loop of links) is the user's to mend.
         return fail(
             JsonDocument::Error("file", e.path1().empty() ? e.code().message()
                                                           : Quoted(e.path1().string()) + ": " + e.code().message()),
-            1);
+            kExitFailure);
     } catch (const std::exception& e) {
         // The library's failures (missing file, bad import line, unknown record, catalogue error)
         // describe what the user gave it; anything else is the tool's own fault.
         const Json document = JsonDocument::Error(e, [&app](const std::string& p) { return ParameterName(app, p); });
-        return fail(document, document["error"]["kind"] == "internal" ? 2 : 1);
+        return fail(document, document["error"]["kind"] == "internal" ? kExitInternal : kExitFailure);
+    } catch (...) {
+        return fail(JsonDocument::Error("internal", "an unknown failure"), kExitInternal);
     }
 }
 

@@ -114,7 +114,13 @@ void AddSelectCommands(CLI::App& app, Context& ctx);
 void AddCalculatorCommands(CLI::App& app, Context& ctx);
 void AddServeCommand(CLI::App& app, Context& ctx);
 
-// Runs the tool; returns the exit code (0 done, 1 user error, 2 internal error).
+// Exit codes, as jq and ripgrep have them: the work failed (bad input, a file, the catalogue), the command
+// line was wrong, or the tool itself is at fault (the sysexits code of an internal error).
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitInternal = 70;
+
+// Runs the tool; returns the exit code (0 done, else one of the above).
 int Run(int argc, char** argv);
 
 }  // namespace korvane::cli

@@ -104,19 +104,19 @@ void RunImport(Context& ctx, const ImportArgs& a) {
         if (a.table == r.name) reader = &r;
     if (reader == nullptr) throw UserError("unknown table '" + a.table + "' (use one of " + ReaderNames() + ")");
     const std::string prefix = std::string("import ") + reader->name + ": ";
-    if (reader->slice != nullptr && a.typeOption->count() == 0) throw UserError(prefix + "--type is required");
-    if (reader->slice == nullptr && a.typeOption->count() > 0) throw UserError(prefix + "--type does not apply");
+    if (reader->slice != nullptr && a.typeOption->count() == 0) throw UsageError(prefix + "--type is required");
+    if (reader->slice == nullptr && a.typeOption->count() > 0) throw UsageError(prefix + "--type does not apply");
     std::int32_t rpm = 0;
     if (reader->needsRpm) {
-        if (a.rpmOption->count() == 0) throw UserError(prefix + "--rpm is required");
+        if (a.rpmOption->count() == 0) throw UsageError(prefix + "--rpm is required");
         rpm = ParseInt(a.rpm, "--rpm");
         if (rpm <= 0) throw UserError("--rpm: a speed must be above 0");
     } else if (a.rpmOption->count() > 0) {
-        throw UserError(prefix + "--rpm does not apply");
+        throw UsageError(prefix + "--rpm does not apply");
     }
-    if (a.hp && !reader->hpFlag) throw UserError(prefix + "--hp does not apply");
-    if (a.pole8 && !reader->pole8Flag) throw UserError(prefix + "--pole8 does not apply");
-    if (a.flangeSize && !reader->flangeFlag) throw UserError(prefix + "--flange-size does not apply");
+    if (a.hp && !reader->hpFlag) throw UsageError(prefix + "--hp does not apply");
+    if (a.pole8 && !reader->pole8Flag) throw UsageError(prefix + "--pole8 does not apply");
+    if (a.flangeSize && !reader->flangeFlag) throw UsageError(prefix + "--flange-size does not apply");
 
     RefuseFolder(a.file);
     ApplyMaxSize(a.maxSize);

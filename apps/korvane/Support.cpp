@@ -33,14 +33,23 @@ std::string_view Trim(std::string_view s) {
 
 double ParseNumber(std::string_view text, std::string_view what) {
     const auto value = NumberText::Read(text, NumberSource::Typed);
+    const auto& punct = std::use_facet<std::numpunct<char>>(std::locale());
+    const std::string writes = FormatNumber(1.5, 1) + " (or pass --locale C)";
     if (!value) {
         // "100.5" typed under a locale that writes 100,5: say which form is expected.
-        const char point = std::use_facet<std::numpunct<char>>(std::locale()).decimal_point();
-        if (point != '.' && NumberText::Read(text, NumberSource::Typed, std::locale::classic()))
-            throw UserError(std::string(what) + ": " + Quoted(text) + " is not a number in this locale, which writes " +
-                            FormatNumber(1.5, 1) + " (or pass --locale C)");
-        throw UserError(std::string(what) + ": " + Quoted(text) + " is not a number");
+        if (punct.decimal_point() != '.' && NumberText::Read(text, NumberSource::Typed, std::locale::classic()))
+            throw UsageError(std::string(what) + ": " + Quoted(text) +
+                             " is not a number in this locale, which writes " + writes);
+        throw UsageError(std::string(what) + ": " + Quoted(text) + " is not a number");
     }
+    // "1.000" is 1000 where a point groups digits and 1 where it marks decimals: a reading that hangs on
+    // the locale would pass a number a thousand times off without a word.
+    if (!punct.grouping().empty() && text.find(punct.thousands_sep()) != std::string_view::npos)
+        throw UsageError(std::string(what) + ": " + Quoted(text) +
+                         " reads differently by locale, since this locale "
+                         "groups digits with '" +
+                         std::string(1, punct.thousands_sep()) + "'; type it without grouping, this locale writes " +
+                         writes);
     // Every typed quantity ends up in a 32-bit field; beyond its range it would turn into infinity.
     if (std::fabs(*value) > std::numeric_limits<float>::max())
         throw UserError(std::string(what) + ": " + Quoted(text) + " is too large");
@@ -49,7 +58,7 @@ double ParseNumber(std::string_view text, std::string_view what) {
 
 std::int32_t ParseInt(std::string_view text, std::string_view what) {
     const auto value = NumberText::ReadInteger(text);
-    if (!value) throw UserError(std::string(what) + ": " + Quoted(text) + " is not a whole number");
+    if (!value) throw UsageError(std::string(what) + ": " + Quoted(text) + " is not a whole number");
     return *value;
 }
 

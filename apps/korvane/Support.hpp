@@ -15,17 +15,24 @@
 
 namespace korvane::cli {
 
-// A mistake of the user (bad number, unknown pump, missing file): exit code 1, one line on stderr.
+// A mistake of the user (unknown pump, missing file, value out of range): exit code 1, one line on stderr.
 class UserError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
+// A command line that does not say what to do (a value that does not read, options that exclude each
+// other, an option the chosen table needs): exit code 2, one line on stderr pointing at the help.
+class UsageError : public UserError {
+public:
+    using UserError::UserError;
+};
+
 // Reads a whole text as a number within the 32-bit float range, in the user's number format; `what`
-// names it in the error.
+// names it in the error. A text that does not read, or reads differently by locale, is a usage error.
 double ParseNumber(std::string_view text, std::string_view what);
 
-// Reads a whole text as a decimal 32-bit integer; `what` names it in the error.
+// Reads a whole text as a decimal 32-bit integer; `what` names it in the error (a usage error).
 std::int32_t ParseInt(std::string_view text, std::string_view what);
 
 // Writes an output file through a temporary file beside it, renamed into place once complete: a failed

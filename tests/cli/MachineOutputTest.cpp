@@ -157,7 +157,7 @@ TEST_F(MachineOutputTest, ErrorsUnderJsonAreOneDocumentOnStderrWithTheSameCodeAn
          "input",
          {{"parameter", "flow-unit"}}},
         {{"convert", "1", "furlong"}, "input", {{"parameter", "unit"}}},
-        {{"select", "--flow", "1x", "--head", "50"}, "input", json::object()},
+        {{"select", "--flow", "1x", "--head", "50"}, "usage", json::object()},
         {{"select", "--head", "50"}, "usage", json::object()},
         {{"frobnicate"}, "usage", json::object()},
         {{"rate", "OH1-1-2-2900", "--flow", "1", "--head", "1", "--catalogue", "demo.db"}, "not-found", json::object()},
@@ -172,7 +172,7 @@ TEST_F(MachineOutputTest, ErrorsUnderJsonAreOneDocumentOnStderrWithTheSameCodeAn
         auto args = c.args;
         args.push_back("--json");
         const CliResult r = Run(args);
-        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.code, c.kind == "usage" ? 2 : 1);
         EXPECT_EQ(r.code, text.code);
         EXPECT_EQ(r.out, "");
         ASSERT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
@@ -248,7 +248,7 @@ TEST_F(MachineOutputTest, CsvTablesHaveAHeaderRowAndQuoteWhatTheyMust) {
     }
     EXPECT_TRUE(found) << list.out;
 
-    EXPECT_EQ(Run({"select", "--flow", "1", "--head", "1", "--csv", "--json", "--catalogue", "demo.db"}).code, 1);
+    EXPECT_EQ(Run({"select", "--flow", "1", "--head", "1", "--csv", "--json", "--catalogue", "demo.db"}).code, 2);
 }
 
 }  // namespace
