@@ -32,6 +32,18 @@ void CollectKeys(const json& v, std::set<std::string>& keys) {
         for (const auto& item : v) CollectKeys(item, keys);
 }
 
+// Every name in a "flags" list anywhere in a document.
+void CollectFlags(const json& v, std::set<std::string>& flags) {
+    if (v.is_object())
+        for (const auto& [key, item] : v.items()) {
+            if (key == "flags" && item.is_array())
+                for (const auto& f : item) flags.insert(f.is_string() ? f.get<std::string>() : f.dump());
+            CollectFlags(item, flags);
+        }
+    if (v.is_array())
+        for (const auto& item : v) CollectFlags(item, flags);
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
     std::string out;
     for (const auto& l : lines) out += l + "\n";
@@ -92,7 +104,30 @@ TEST_F(MachineOutputTest, EveryCommandsJsonFitsItsSchema) {
         {"energy",
          {"energy", "OH1-65-200-2900", "--flow", "100", "--head", "50", "--profile", "1:4000", "--profile", "0.5:4000",
           "--tariff", "0.2", "--variable-speed", "--catalogue", "demo.db"}},
+        // A viscous liquid, beyond the correction's range for these pumps (the viscosity-range flag), at
+        // fixed and variable speed and in sets: each rating's flags are names the schemas know.
+        {"select", {"select", "--flow", "20", "--head", "20", "--viscosity", "4000", "--catalogue", "demo.db"}},
+        {"rate",
+         {"rate", "OH2-50-250-1450", "--flow", "20", "--head", "20", "--viscosity", "4000", "--catalogue", "demo.db"}},
+        {"select-arranged",
+         {"select", "--flow", "20", "--head", "20", "--viscosity", "4000", "--variable-speed", "--catalogue",
+          "demo.db"}},
+        {"select-arranged",
+         {"select", "--flow", "20", "--head", "20", "--viscosity", "4000", "--parallel", "2", "--static-head", "5",
+          "--catalogue", "demo.db"}},
+        {"select-arranged",
+         {"select", "--flow", "100", "--head", "80", "--series", "2", "--static-head", "30", "--catalogue", "demo.db"}},
+        {"rate-system",
+         {"rate", "OH2-50-250-1450", "--flow", "40", "--head", "20", "--viscosity", "4000", "--static-head", "5",
+          "--parallel", "2", "--catalogue", "demo.db"}},
+        {"rate-system",
+         {"rate", "OH1-65-200-2900", "--flow", "100", "--head", "80", "--series", "2", "--static-head", "30",
+          "--catalogue", "demo.db"}},
+        {"energy",
+         {"energy", "OH2-50-250-1450", "--flow", "20", "--head", "20", "--viscosity", "4000", "--static-head", "5",
+          "--profile", "1:4000", "--tariff", "0.2", "--catalogue", "demo.db"}},
     };
+    std::set<std::string> flagsSeen;
     for (const auto& c : cases) {
         auto args = c.args;
         args.push_back("--json");
@@ -108,7 +143,10 @@ TEST_F(MachineOutputTest, EveryCommandsJsonFitsItsSchema) {
         rest.erase("units");
         CollectKeys(rest, keys);
         for (const auto& [key, unit] : doc["units"].items()) EXPECT_TRUE(keys.contains(key)) << key;
+        CollectFlags(doc, flagsSeen);
     }
+    // The cases reach the flag the schemas once lacked.
+    EXPECT_TRUE(flagsSeen.contains("viscosity-range"));
 }
 
 // The examples of docs/json.md: each ```json block is checked against the schema linked last before it.
