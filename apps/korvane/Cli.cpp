@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <iostream>
 #include <locale>
+#include <map>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -145,6 +146,13 @@ void ApplyLocale(const std::string& name) {
     std::cout.imbue(loc);
 }
 
+void ApplyColour(const std::string& when) {
+    if (when == "auto") return SetColourWhen(ColourWhen::Auto);
+    if (when == "always") return SetColourWhen(ColourWhen::Always);
+    if (when == "never") return SetColourWhen(ColourWhen::Never);
+    throw UsageError("--color: expected auto, always or never, not " + Quoted(when));
+}
+
 // "korvane pumps import": the command words given so far, for pointing at the right help.
 std::string CommandPath(const CLI::App& app) {
     std::string path = app.get_name();
@@ -247,6 +255,50 @@ std::string Mismatch(const std::string& what) {
     return what;
 }
 
+// The value name help shows after an option (--flow FLOW): the option's name in capitals, unless the
+// value is a file, a count, a unit or has a form of its own.
+std::string ValueName(const std::string& option) {
+    static const std::map<std::string, std::string> kNames = {
+        {"catalogue", "FILE"},
+        {"batch", "FILE"},
+        {"units", "FILE"},
+        {"logo", "FILE"},
+        {"output", "FILE"},
+        {"profile-file", "FILE"},
+        {"limit", "N"},
+        {"parallel", "N"},
+        {"series", "N"},
+        {"threads", "N"},
+        {"item", "N"},
+        {"qty", "N"},
+        {"max-size", "MIB"},
+        {"color", "WHEN"},
+        {"bind", "ADDRESS"},
+        {"power-unit", "UNIT"},
+        {"profile", "FRACTION:HOURS"},
+        {"shafts", "MOTOR,PUMP"},
+        {"baseplate", "L1,L2"},
+        {"recommended", "RATING"},
+        {"derating", "FACTOR"},
+    };
+    if (const auto it = kNames.find(option); it != kNames.end()) return it->second;
+    if (option.ends_with("-unit")) return "UNIT";
+    std::string name = option;
+    for (char& c : name) c = c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+// Names the values of every option of `cmd` and its commands; a positional argument is its own name.
+void NameValues(CLI::App& cmd) {
+    for (CLI::Option* o : cmd.get_options([](const CLI::Option* o) { return o->get_items_expected_max() != 0; })) {
+        if (o->get_positional())
+            o->type_name("");
+        else if (!o->get_lnames().empty())
+            o->type_name(ValueName(o->get_lnames().front()));
+    }
+    for (CLI::App* sub : cmd.get_subcommands([](const CLI::App*) { return true; })) NameValues(*sub);
+}
+
 // Commands that never open a catalogue; their help leaves --catalogue out.
 const std::set<std::string> kWithoutCatalogue = {"korvane convert", "korvane viscosity", "korvane labtest",
                                                  "korvane catalogue create"};
@@ -256,11 +308,11 @@ void ShowGlobalOptions(CLI::App& cmd, const std::string& path, const CLI::App& a
     for (CLI::App* sub : cmd.get_subcommands([](const CLI::App*) { return true; })) {
         const std::string subPath = path + " " + sub->get_name();
         std::string text = "Global options (before or after the command):\n";
-        for (const char* name : {"--catalogue", "--locale"}) {
+        for (const char* name : {"--catalogue", "--locale", "--color"}) {
             if (std::string(name) == "--catalogue" && kWithoutCatalogue.contains(subPath)) continue;
             const CLI::Option* o = app.get_option(name);
             // Lined up with the options above.
-            std::string label = "  " + std::string(name) + " VALUE";
+            std::string label = "  " + std::string(name) + " " + o->get_type_name();
             label.resize(std::max(label.size() + 1, app.get_formatter()->get_column_width()), ' ');
             text += label + o->get_description() + "\n";
         }
@@ -303,10 +355,10 @@ int Run(int argc, char** argv) {
     app.add_option("--catalogue", ctx.catalogue,
                    "catalogue file (else $KORVANE_CATALOGUE, else the one recorded in ./setting.cfg)");
     app.add_option("--locale", ctx.locale, "number format of typed and printed numbers, e.g. C or de_DE.UTF-8");
+    app.add_option("--color", ctx.colour,
+                   "colour red candidates in tables: auto (on a terminal, unless NO_COLOR is set), always or never");
     app.set_version_flag("--version", std::string("korvane ") + korvane::Version, "print the version and exit");
     app.footer("Run 'korvane COMMAND --help' for the options of a command.");
-    // Every value is read as text and checked by the command; "TEXT" would say nothing.
-    app.get_formatter()->label("TEXT", "VALUE");
 
     AddCatalogueCommands(app, ctx);
     AddImportCommand(app, ctx);
@@ -319,6 +371,7 @@ int Run(int argc, char** argv) {
     AddProjectCommands(app, ctx);
     AddDataSheetCommand(app, ctx);
     AddServeCommand(app, ctx);
+    NameValues(app);
     ShowGlobalOptions(app, "korvane", app);
 
     const bool json = WantsJson(argc, argv);
@@ -359,6 +412,7 @@ int Run(int argc, char** argv) {
     try {
         if (!ctx.action) return usage("a command is required");
         ApplyLocale(ctx.locale);
+        ApplyColour(ctx.colour);
         // Pictures (a project's logo) are PNG files read by the drawing surfaces.
         Picture::SetLoader(CairoBitmap::LoadPicture);
         ctx.action();

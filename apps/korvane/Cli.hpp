@@ -21,6 +21,7 @@ namespace korvane::cli {
 struct Context {
     std::string catalogue;         // --catalogue FILE
     std::string locale;            // --locale NAME, empty for the user's environment
+    std::string colour = "auto";   // --color WHEN: auto, always or never
     std::function<void()> action;  // the chosen command, run after every option is read
 
     // Resolves the catalogue (--catalogue, KORVANE_CATALOGUE, setting.cfg) and points the library at it.

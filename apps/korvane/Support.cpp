@@ -31,6 +31,25 @@ std::string_view Trim(std::string_view s) {
 
 }  // namespace
 
+namespace {
+
+ColourWhen colourWhen = ColourWhen::Auto;
+
+}  // namespace
+
+void SetColourWhen(ColourWhen when) {
+    colourWhen = when;
+}
+
+bool ColourOutput() {
+    if (colourWhen != ColourWhen::Auto) return colourWhen == ColourWhen::Always;
+    const char* noColour = std::getenv("NO_COLOR");
+    if (noColour != nullptr && *noColour != '\0') return false;
+    const char* term = std::getenv("TERM");
+    if (term != nullptr && std::string_view(term) == "dumb") return false;
+    return isatty(STDOUT_FILENO) == 1;
+}
+
 double ParseNumber(std::string_view text, std::string_view what) {
     const auto value = NumberText::Read(text, NumberSource::Typed);
     const auto& punct = std::use_facet<std::numpunct<char>>(std::locale());

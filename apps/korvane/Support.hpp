@@ -28,6 +28,16 @@ public:
     using UserError::UserError;
 };
 
+// When tables colour their rows (red candidates): --color auto, always or never.
+enum class ColourWhen : std::int32_t { Auto, Always, Never };
+
+// Sets --color for the run.
+void SetColourWhen(ColourWhen when);
+
+// Whether standard output gets colour: always, never, or with auto only on a terminal whose user has not
+// asked for none (NO_COLOR set and not empty, TERM=dumb).
+bool ColourOutput();
+
 // Reads a whole text as a number within the 32-bit float range, in the user's number format; `what`
 // names it in the error. A text that does not read, or reads differently by locale, is a usage error.
 double ParseNumber(std::string_view text, std::string_view what);

@@ -128,8 +128,8 @@ TEST_F(CliTest, HelpIsEverywhere) {
                     {{"catalogue", "create", "--help"}, false}};
     for (const auto& c : commands) {
         const std::string help = Ok(c.args);
-        EXPECT_NE(help.find("--locale VALUE"), std::string::npos) << help;
-        EXPECT_EQ(help.find("--catalogue VALUE") != std::string::npos, c.catalogue) << help;
+        EXPECT_NE(help.find("--locale LOCALE"), std::string::npos) << help;
+        EXPECT_EQ(help.find("--catalogue FILE") != std::string::npos, c.catalogue) << help;
     }
 }
 
