@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -195,6 +197,71 @@ void RefuseFolder(const std::string& path) {
 std::vector<std::string> ReadLines(const std::string& path) {
     RefuseFolder(path);
     return TextFile::SplitLines(ReadDataBaseFromExcell::ReadFileBytes(path));
+}
+
+namespace {
+
+const char* const kStandardInput = "standard input";
+
+// Standard input read to its end, refused beyond the input size limit rather than read without end.
+std::string ReadStandardInput() {
+    const std::int64_t limit = ReadDataBaseFromExcell::MaxFileSize;
+    std::string bytes;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw UserError(std::string(kStandardInput) + ": cannot be read: " + std::strerror(errno));
+        if (n == 0) return bytes;
+        if (static_cast<std::int64_t>(bytes.size()) + n > limit)
+            throw UserError(std::string(kStandardInput) + ": is larger than the limit of " + std::to_string(limit) +
+                            " bytes for an input file");
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+}  // namespace
+
+std::string InputName(const std::string& path) {
+    return path == "-" ? kStandardInput : path;
+}
+
+std::string ReadInput(const std::string& path) {
+    if (path == "-") return ReadStandardInput();
+    return ReadDataBaseFromExcell::ReadFileBytes(path);
+}
+
+void WithInputFile(const std::string& path, const std::function<void(const std::string&)>& use) {
+    namespace fs = std::filesystem;
+    if (path != "-") return use(path);
+    const std::string bytes = ReadStandardInput();
+    // A folder of its own (mode 0700) in the temporary folder, so that no one else can read or swap the copy.
+    std::string folder = (fs::temp_directory_path() / "korvane-stdin-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr)
+        throw FileError(folder, std::string("cannot be made to hold standard input: ") + std::strerror(errno));
+    const std::string copy = folder + "/stdin";
+    struct Remove {
+        std::string folder;
+        ~Remove() {
+            std::error_code ec;
+            fs::remove_all(folder, ec);
+        }
+    } remove{folder};
+    {
+        std::ofstream out(copy, std::ios::binary);
+        out << bytes;
+        out.close();
+        if (!out) throw FileError(copy, "cannot be written to hold standard input");
+    }
+    try {
+        use(copy);
+    } catch (const ImportError& e) {
+        if (e.File() != copy) throw;
+        throw ImportError(kStandardInput, e.Line(), e.Field(), e.Column(), e.Text(), e.Expected());
+    } catch (const FileError& e) {
+        if (e.Path() != copy) throw;
+        throw UserError(std::string(kStandardInput) + ": " + e.Reason());
+    }
 }
 
 void LoadUnits(std::string file) {

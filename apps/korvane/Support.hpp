@@ -65,6 +65,18 @@ void RefuseFolder(const std::string& path);
 // refused at once rather than waited on or read without end.
 std::vector<std::string> ReadLines(const std::string& path);
 
+// How messages name an input file: "standard input" for "-", else the name as given.
+std::string InputName(const std::string& path);
+
+// The bytes of an input file read whole, as ReadLines reads them; "-" reads standard input, within the
+// same size limit.
+std::string ReadInput(const std::string& path);
+
+// Runs `use` with the name of a regular file holding the input `path` names: the file itself, or for "-"
+// a private copy of standard input, removed afterwards. A failure that names the copy names "standard
+// input" instead.
+void WithInputFile(const std::string& path, const std::function<void(const std::string&)>& use);
+
 // Loads the user's default units: the seven-line file `file`, else $KORVANE_UNITS, else the built-in
 // defaults. A missing file is a user error, not a fresh file of defaults.
 void LoadUnits(std::string file);

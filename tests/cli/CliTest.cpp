@@ -559,6 +559,53 @@ TEST_F(CliTest, CoverageChartIsAPngOfTheRange) {
     EXPECT_NE(none.err.find("no OH3 pumps"), std::string::npos) << none.err;
 }
 
+// "-" reads standard input, a pipe here, wherever a file is read; messages name it "standard input".
+TEST_F(CliTest, ADashReadsStandardInputWhereAFileIsRead) {
+    const std::string cat = Demo();
+    const std::string demo = KORVANE_DEMO_DIR;
+    const std::string couplings = ReadText(demo + "/couplings.txt");
+    const std::string lab = R"({"rated": {"Q": 100, "H": 50},
+        "measured": {"head": [[0, 66.1], [40, 63.5], [80, 56.7], [100, 52.3], [120, 46.9], [140, 40.2]]},
+        "guaranteed": {"head": [{"Q": 100, "H": 52.3, "HTolMin": 2, "HTolMax": 2}]}})";
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        int code;
+        std::string said;  // in standard output when the code is 0, else in standard error
+    } cases[] = {
+        {{"import", "couplings", "-"}, couplings, 0, "rows stored in Couplings from standard input"},
+        {{"import", "couplings", "-"},
+         "1\t60\t28\t24\t100\t100\t2.1\n2\t6o\t38\t32\t100\t100\t3.4\n",
+         1,
+         "korvane: standard input line 2 field 2 (TkN): '6o' is not an integer\n"},
+        {{"import", "couplings", "-"}, "", 1, "import couplings: standard input holds no rows"},
+        {{"import", "couplings", "-", "--max-size", "1"},
+         std::string((1 << 20) + 1, '1'),
+         1,
+         "standard input: is larger than the limit"},
+        {{"pumps", "import", "-"}, ReadText(demo + "/pumps.json"), 0, "42 pumps stored from standard input"},
+        {{"pumps", "import", "-"}, "{\"pumps\": [}", 1, "korvane: standard input: not valid JSON"},
+        {{"pumps", "check", "OH1", "-", "--json"},
+         "NAN\tname\nx\tx\t65\t200\t\tx\tx\t0\t0\t1\tx\t80\t65\n",
+         0,
+         "\"messages\""},
+        {{"labtest", "-", "-o", "lab.svg"}, lab, 0, "Head test"},
+        {{"labtest", "-", "-o", "lab.svg"}, "{", 1, "korvane: standard input: not valid JSON"},
+    };
+    for (const auto& c : cases) {
+        auto args = c.args;
+        if (args.front() != "labtest") args.insert(args.end(), {"--catalogue", cat});
+        SCOPED_TRACE(args.front() + " " + args[1] + " ... " + c.said);
+        const CliResult r = RunWithInput(args, c.input);
+        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_NE((c.code == 0 ? r.out : r.err).find(c.said), std::string::npos) << r.out << r.err;
+    }
+    // No copy of standard input stays behind, nor does a picture named after it.
+    EXPECT_TRUE(fs::is_empty(dir.Path() / "tmp"));
+    EXPECT_FALSE(fs::exists(dir.Path() / "-.png"));
+    EXPECT_TRUE(fs::exists(dir.Path() / "lab.svg"));
+}
+
 TEST_F(CliTest, TableImportReportsRowsAndAFailedImportKeepsTheTable) {
     Ok({"catalogue", "create", "c.db"});
     const std::string good = std::string(KORVANE_DEMO_DIR) + "/couplings.txt";

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -26,7 +28,7 @@ void WriteText(const std::filesystem::path& file, const std::string& text) {
 }
 
 CliResult RunKorvane(const std::vector<std::string>& args, const std::filesystem::path& dir,
-                     const std::map<std::string, std::string>& env) {
+                     const std::map<std::string, std::string>& env, const std::optional<std::string>& input) {
     std::map<std::string, std::string> vars;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string kv = *e;
@@ -51,13 +53,32 @@ CliResult RunKorvane(const std::vector<std::string>& args, const std::filesystem
     const auto outFile = dir / ".korvane-stdout", errFile = dir / ".korvane-stderr";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    int feed[2] = {-1, -1};
+    if (input) {
+        if (pipe2(feed, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
+        posix_spawn_file_actions_adddup2(&actions, feed[0], STDIN_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    }
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, KORVANE_BIN, &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    if (input) {
+        close(feed[0]);
+        // A tool that stops reading early closes the pipe: the rest is dropped, not a signal to the test.
+        const auto previous = std::signal(SIGPIPE, SIG_IGN);
+        for (std::size_t at = 0; rc == 0 && at < input->size();) {
+            const ssize_t n = write(feed[1], input->data() + at, input->size() - at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            at += static_cast<std::size_t>(n);
+        }
+        close(feed[1]);
+        std::signal(SIGPIPE, previous);
+    }
     if (rc != 0) throw std::runtime_error("cannot start " + std::string(KORVANE_BIN));
     int status = 0;
     waitpid(pid, &status, 0);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,10 @@ struct CliResult {
 };
 
 // Runs korvane with `args` in `dir`; `env` adds or replaces environment variables (LC_ALL=C is always set
-// and KORVANE_CATALOGUE removed unless given).
+// and KORVANE_CATALOGUE removed unless given). Standard input is empty, or a pipe that carries `input`.
 CliResult RunKorvane(const std::vector<std::string>& args, const std::filesystem::path& dir,
-                     const std::map<std::string, std::string>& env = {});
+                     const std::map<std::string, std::string>& env = {},
+                     const std::optional<std::string>& input = std::nullopt);
 
 // Text of a file.
 std::string ReadText(const std::filesystem::path& file);
