@@ -79,7 +79,9 @@ std::shared_ptr<QuantityOption> AddQuantity(CLI::App& cmd, const std::string& na
     if (units.size() > 1) {
         std::string list;
         for (const auto& u : units) list += (list.empty() ? "" : ", ") + u;
-        cmd.add_option("--" + name + "-unit", q->unit, "unit of --" + name + ": " + list)->capture_default_str();
+        RecordUnitOption(
+            cmd.add_option("--" + name + "-unit", q->unit, "unit of --" + name + ": " + list)->capture_default_str(),
+            quantity);
     }
     return q;
 }
@@ -371,6 +373,7 @@ int Run(int argc, char** argv) {
     AddProjectCommands(app, ctx);
     AddDataSheetCommand(app, ctx);
     AddServeCommand(app, ctx);
+    AddValuesCommand(app, ctx);
     NameValues(app);
     ShowGlobalOptions(app, "korvane", app);
 

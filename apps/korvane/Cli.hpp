@@ -103,6 +103,9 @@ void PrintJson(const Json& document);
 // Sets what the command does; it runs after parsing, with the locale applied.
 void OnRun(CLI::App& cmd, Context& ctx, std::function<void()> run);
 
+// Notes that `option` takes a unit of `quantity`, so that completion offers the unit names.
+void RecordUnitOption(const CLI::Option* option, Quantity quantity);
+
 // The commands, one group per source file.
 void AddCatalogueCommands(CLI::App& app, Context& ctx);
 void AddCatalogueCheckCommand(CLI::App& catalogue, Context& ctx);
@@ -114,6 +117,7 @@ void AddPumpCheckCommands(CLI::App& pumps, Context& ctx);
 void AddSelectCommands(CLI::App& app, Context& ctx);
 void AddCalculatorCommands(CLI::App& app, Context& ctx);
 void AddServeCommand(CLI::App& app, Context& ctx);
+void AddValuesCommand(CLI::App& app, Context& ctx);
 
 // Exit codes, as jq and ripgrep have them: the work failed (bad input, a file, the catalogue), the command
 // line was wrong, or the tool itself is at fault (the sysexits code of an internal error).

@@ -19,7 +19,7 @@ if(TARGET korvane_cli)
 
   add_test(NAME cli.bash_completion
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check-completion $<TARGET_FILE:korvane_cli>
-            ${PROJECT_SOURCE_DIR}/apps/korvane/korvane.bash)
+            ${PROJECT_SOURCE_DIR}/apps/korvane/korvane.bash ${KORVANE_DEMO_CATALOGUE})
   add_test(NAME cli.colour
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check-colour $<TARGET_FILE:korvane_cli> ${KORVANE_DEMO_CATALOGUE})
   # The man page holds the help of every command, nested ones too, with the value names of the options,
