@@ -157,6 +157,9 @@ TEST_F(HardeningTest, MessagesShowOutsideTextEscapedShortAndOnOneLine) {
 
     const CliResult huge = Run({"select", "--flow", std::string(100000, '9') + "x", "--head", "50"});
     ExpectUserError(huge, "...' (100001 bytes in all) is not a number", 2);
+    const CliResult longPump = Run({"pumps", "show", std::string(5000, 'A'), "--catalogue", cat});
+    ExpectUserError(longPump, "...' (5000 bytes in all)");
+    EXPECT_LT(longPump.err.size(), 300u);
     EXPECT_LT(huge.err.size(), 400u);
 
     // Bytes that are not UTF-8 cannot go into a JSON error as they stand; the error is still one document.
