@@ -68,6 +68,9 @@ struct DutyOptions {
 // Opens the catalogue and finds the pump of that name; a not-found error naming it when there is none.
 sPump FindPump(Context& ctx, const std::string& name);
 
+// The TABLE names of `korvane import`, one per reader.
+std::vector<std::string> ImportTableNames();
+
 // Adds --max-size MiB to a command that reads an input file whole.
 void AddMaxSize(CLI::App& cmd, std::string& text);
 

@@ -64,6 +64,7 @@ std::vector<std::string> ValuesOf(Context& ctx, const std::string& path, const C
         return SelectService::PumpTypes();
     if (name == "--speed" || name == "--speeds") return Speeds(ctx);
     if (name == "NAME" || name == "--pump") return PumpNames(ctx);
+    if (name == "TABLE") return ImportTableNames();
     if (name == "--color") return {"auto", "always", "never"};
     if (name == "--impeller") return {"largest", "trimmed"};
     return {};

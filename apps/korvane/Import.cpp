@@ -94,7 +94,7 @@ const Reader kReaders[] = {
 
 std::string ReaderNames() {
     std::string out;
-    for (const auto& r : kReaders) out += (out.empty() ? "" : ", ") + std::string(r.name);
+    for (const auto& name : ImportTableNames()) out += (out.empty() ? "" : ", ") + name;
     return out;
 }
 
@@ -156,6 +156,12 @@ void RunImport(Context& ctx, const ImportArgs& a) {
 }
 
 }  // namespace
+
+std::vector<std::string> ImportTableNames() {
+    std::vector<std::string> names;
+    for (const auto& r : kReaders) names.emplace_back(r.name);
+    return names;
+}
 
 void AddMaxSize(CLI::App& cmd, std::string& text) {
     cmd.add_option(
