@@ -132,6 +132,46 @@ void OnRun(CLI::App& cmd, Context& ctx, std::function<void()> run) {
 
 namespace {
 
+// Edits between two words (insert, delete, replace, swap two neighbours), for suggestions.
+std::size_t Distance(const std::string& a, const std::string& b) {
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i)
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[a.size()][b.size()];
+}
+
+}  // namespace
+
+// "; did you mean '--flow'?" when one of `known` is a slip away from `word` (or the only one it begins),
+// else nothing.
+std::string Suggestion(const std::string& word, const std::vector<std::string>& known) {
+    std::string best;
+    std::size_t bestDistance = std::max<std::size_t>(1, std::min<std::size_t>(2, word.size() / 3));
+    for (const auto& k : known) {
+        const std::size_t d = Distance(word, k);
+        if (d <= bestDistance && (best.empty() || d < bestDistance)) {
+            best = k;
+            bestDistance = d;
+        }
+    }
+    if (best.empty() && word.find_first_not_of('-') != std::string::npos &&
+        word.size() - word.find_first_not_of('-') >= 3) {
+        std::vector<std::string> starting;
+        for (const auto& k : known)
+            if (k.starts_with(word)) starting.push_back(k);
+        if (starting.size() == 1) best = starting.front();
+    }
+    return best.empty() ? std::string() : "; did you mean '" + best + "'?";
+}
+
+namespace {
+
 // The user's number format for everything the tool reads and prints; C functions keep the classic
 // form, which the catalogue's internal text relies on.
 void ApplyLocale(const std::string& name) {
@@ -166,42 +206,6 @@ std::string CommandPath(const CLI::App& app) {
         path += " " + at->get_name();
     }
     return path;
-}
-
-// Edits between two words (insert, delete, replace, swap two neighbours), for suggestions.
-std::size_t Distance(const std::string& a, const std::string& b) {
-    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
-    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
-    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i)
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-        }
-    return d[a.size()][b.size()];
-}
-
-// "; did you mean '--flow'?" when one of `known` is a slip away from `word` (or the only one it begins),
-// else nothing.
-std::string Suggestion(const std::string& word, const std::vector<std::string>& known) {
-    std::string best;
-    std::size_t bestDistance = std::max<std::size_t>(1, std::min<std::size_t>(2, word.size() / 3));
-    for (const auto& k : known) {
-        const std::size_t d = Distance(word, k);
-        if (d <= bestDistance && (best.empty() || d < bestDistance)) {
-            best = k;
-            bestDistance = d;
-        }
-    }
-    if (best.empty() && word.find_first_not_of('-') != std::string::npos &&
-        word.size() - word.find_first_not_of('-') >= 3) {
-        std::vector<std::string> starting;
-        for (const auto& k : known)
-            if (k.starts_with(word)) starting.push_back(k);
-        if (starting.size() == 1) best = starting.front();
-    }
-    return best.empty() ? std::string() : "; did you mean '" + best + "'?";
 }
 
 // The innermost command given.

@@ -103,6 +103,10 @@ void CheckOneFormat(bool json, bool csv);
 // Prints a JSON document on standard output.
 void PrintJson(const Json& document);
 
+// "; did you mean '--flow'?" when one of `known` is a slip away from `word` (or the only one it begins),
+// else nothing.
+std::string Suggestion(const std::string& word, const std::vector<std::string>& known);
+
 // Sets what the command does; it runs after parsing, with the locale applied.
 void OnRun(CLI::App& cmd, Context& ctx, std::function<void()> run);
 

@@ -102,7 +102,11 @@ void RunImport(Context& ctx, const ImportArgs& a) {
     const Reader* reader = nullptr;
     for (const auto& r : kReaders)
         if (a.table == r.name) reader = &r;
-    if (reader == nullptr) throw UserError("unknown table '" + a.table + "' (use one of " + ReaderNames() + ")");
+    if (reader == nullptr) {
+        const std::string suggestion = Suggestion(a.table, ImportTableNames());
+        throw UserError("unknown table " + Quoted(a.table) +
+                        (suggestion.empty() ? " (use one of " + ReaderNames() + ")" : suggestion));
+    }
     const std::string prefix = std::string("import ") + reader->name + ": ";
     if (reader->slice != nullptr && a.typeOption->count() == 0) throw UsageError(prefix + "--type is required");
     if (reader->slice == nullptr && a.typeOption->count() > 0) throw UsageError(prefix + "--type does not apply");

@@ -632,7 +632,7 @@ TEST_F(CliTest, TableImportReportsRowsAndAFailedImportKeepsTheTable) {
         std::string message;
         int code;
     } misuse[] = {
-        {{"import", "coupling", good}, "unknown table 'coupling'", 1},
+        {{"import", "coupling", good}, "unknown table 'coupling'; did you mean 'couplings'?", 1},
         {{"import", "motors", good, "--rpm", "2900"}, "import motors: --type is required", 2},
         {{"import", "couplings", good, "--rpm", "2900"}, "import couplings: --rpm does not apply", 2},
     };
