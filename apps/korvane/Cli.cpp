@@ -151,6 +151,8 @@ std::size_t Distance(const std::string& a, const std::string& b) {
 // "; did you mean '--flow'?" when one of `known` is a slip away from `word` (or the only one it begins),
 // else nothing.
 std::string Suggestion(const std::string& word, const std::vector<std::string>& known) {
+    // No name is this long: a pasted text is no slip, and the edit count would cost its length squared.
+    if (word.size() > 64) return {};
     std::string best;
     std::size_t bestDistance = std::max<std::size_t>(1, std::min<std::size_t>(2, word.size() / 3));
     for (const auto& k : known) {
@@ -238,7 +240,7 @@ std::string Unexpected(const CLI::App& app) {
     const std::string& word = extras.front();
     if (word.size() > 1 && word.starts_with("-")) {
         const std::string option = word.substr(0, word.find('='));
-        return "unknown option '" + option + "'" + Suggestion(option, KnownOptions(app));
+        return "unknown option " + Quoted(option) + Suggestion(option, KnownOptions(app));
     }
     // A word where the innermost command expects one of its own commands names no command.
     const CLI::App& at = Innermost(app);
@@ -246,9 +248,9 @@ std::string Unexpected(const CLI::App& app) {
     if (!commands.empty() && at.get_options([](const CLI::Option* o) { return o->get_positional(); }).empty()) {
         std::vector<std::string> names;
         for (const CLI::App* c : commands) names.push_back(c->get_name());
-        return "unknown command '" + word + "'" + Suggestion(word, names);
+        return "unknown command " + Quoted(word) + Suggestion(word, names);
     }
-    return "unexpected argument '" + word + "'";
+    return "unexpected argument " + Quoted(word);
 }
 
 // "--flow: 1 required TEXT missing" and "--flow: At Most 1 required but received 2" in plain words.
@@ -409,7 +411,7 @@ int Run(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         // A mistyped option is the fault, not the required option it was meant to be.
         if (const auto option = UnknownOption(app))
-            return usage("unknown option '" + *option + "'" + Suggestion(*option, KnownOptions(app)));
+            return usage("unknown option " + Quoted(*option) + Suggestion(*option, KnownOptions(app)));
         if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr) return usage(Mismatch(e.what()));
         return usage(e.what());
     } catch (const std::exception& e) {
