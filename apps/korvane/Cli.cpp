@@ -298,7 +298,11 @@ std::string ValueName(const std::string& option) {
 
 // Names the values of every option of `cmd` and its commands; a positional argument is its own name.
 void NameValues(CLI::App& cmd) {
-    for (CLI::Option* o : cmd.get_options([](const CLI::Option* o) { return o->get_items_expected_max() != 0; })) {
+    // Only values still named as CLI11 names any text; a command may name its own.
+    const auto unnamed = [](const CLI::Option* o) {
+        return o->get_items_expected_max() != 0 && o->get_type_name() == "TEXT";
+    };
+    for (CLI::Option* o : cmd.get_options(unnamed)) {
         if (o->get_positional())
             o->type_name("");
         else if (!o->get_lnames().empty())
