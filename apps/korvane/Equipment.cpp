@@ -70,7 +70,7 @@ struct EquipmentArgs {
 
 std::pair<double, double> Pair(const std::string& text, const std::string& option) {
     const auto parts = SplitList(text);
-    if (parts.size() != 2) throw UserError(option + ": expected two numbers separated by a comma");
+    if (parts.size() != 2) throw UsageError(option + ": expected two numbers separated by a comma");
     return {ParseNumber(parts[0], option), ParseNumber(parts[1], option)};
 }
 
@@ -79,7 +79,7 @@ void RunEquipment(Context& ctx, const EquipmentArgs& a) {
     r.name = a.name;
     if (!a.shafts.empty()) {
         const auto parts = SplitList(a.shafts);
-        if (parts.size() != 2) throw UserError("--shafts: expected the motor and pump shaft diameters, e.g. 42,32");
+        if (parts.size() != 2) throw UsageError("--shafts: expected the motor and pump shaft diameters, e.g. 42,32");
         r.shafts.emplace(ParseInt(parts[0], "--shafts"), ParseInt(parts[1], "--shafts"));
     }
     if (!a.baseplate.empty()) r.baseplate = Pair(a.baseplate, "--baseplate");

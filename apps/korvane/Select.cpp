@@ -10,8 +10,6 @@
 
 #include "korvane/korvane.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <iostream>
 
@@ -106,7 +104,7 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
                       << " m.\n";
         return;
     }
-    const bool colour = isatty(STDOUT_FILENO) == 1;
+    const bool colour = !a.csv && ColourOutput();
     TextTable table({"rank", "pump", "value", "impeller mm", "eff %", "power kW", "NPSHr m", "flags"},
                     {true, false, true, true, true, true, true, false});
     for (std::size_t i = 0; i < found.size(); ++i) {

@@ -31,9 +31,10 @@ TEST_F(CliTest, UserErrorsExitWithOneClearLine) {
     const struct {
         std::vector<std::string> args;
         std::string message;
+        int code = 1;  // 2 for a command line that does not say what to do
     } cases[] = {
         {{"rate", "OH1-1-2-2900", "--flow", "100", "--head", "50", "--catalogue", cat}, "unknown pump 'OH1-1-2-2900'"},
-        {{"select", "--flow", "1x", "--head", "50", "--catalogue", cat}, "--flow: '1x' is not a number"},
+        {{"select", "--flow", "1x", "--head", "50", "--catalogue", cat}, "--flow: '1x' is not a number", 2},
         {{"select", "--flow", "1e39", "--head", "50", "--catalogue", cat}, "--flow: '1e39' is too large"},
         {{"select", "--flow", "3e38", "--flow-unit", "lit/s", "--head", "50", "--catalogue", cat},
          "'3e38' lit/s is too large"},
@@ -44,14 +45,15 @@ TEST_F(CliTest, UserErrorsExitWithOneClearLine) {
         {{"select", "--flow", "100", "--head", "50", "--catalogue", "."}, "catalogue '.' is a folder"},
         {{"catalogue", "info", "--catalogue", "text.db"}, "'text.db' is not a catalogue file"},
         {{"use", "sqlite.db"}, "'sqlite.db' is not a catalogue file"},
-        {{"select", "--head", "50", "--catalogue", cat}, "--flow is required"},
-        {{"select", "--head", "50", "--flow"}, "--flow: a value is missing (see 'korvane select --help')"},
-        {{"select", "--flow", "1", "--flow", "2", "--head", "50"}, "--flow: given more than once"},
-        {{"frobnicate"}, "unknown command 'frobnicate' (see 'korvane --help')"},
-        {{"pumps", "lst"}, "unknown command 'lst' (see 'korvane pumps --help')"},
+        {{"select", "--head", "50", "--catalogue", cat}, "--flow is required", 2},
+        {{"select", "--head", "50", "--flow"}, "--flow: a value is missing (see 'korvane select --help')", 2},
+        {{"select", "--flow", "1", "--flow", "2", "--head", "50"}, "--flow: given more than once", 2},
+        {{"frobnicate"}, "unknown command 'frobnicate' (see 'korvane --help')", 2},
+        {{"pumps", "lst"}, "unknown command 'lst'; did you mean 'list'? (see 'korvane pumps --help')", 2},
         {{"select", "--flow", "100", "--head", "50", "--flwo", "3"},
-         "unknown option '--flwo' (see 'korvane select --help')"},
-        {{"rate", "OH1-65-200-2900", "extra", "--flow", "100", "--head", "50"}, "unexpected argument 'extra'"},
+         "unknown option '--flwo'; did you mean '--flow'? (see 'korvane select --help')",
+         2},
+        {{"rate", "OH1-65-200-2900", "extra", "--flow", "100", "--head", "50"}, "unexpected argument 'extra'", 2},
         {{"convert", "1", "furlong"}, "unknown unit 'furlong'"},
         {{"convert", "1", "ft", "--locale", "xx_YY.nowhere"}, "the locale 'xx_YY.nowhere' is not installed here"},
         {{"pumps", "import", "nofile.json", "--catalogue", cat}, "'nofile.json': cannot be opened"},
@@ -78,12 +80,35 @@ TEST_F(CliTest, UserErrorsExitWithOneClearLine) {
     for (const auto& c : cases) {
         const CliResult r = Run(c.args);
         SCOPED_TRACE(c.args.front() + " ... " + c.message);
-        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.code, c.code);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_EQ(r.out, "");
     }
     EXPECT_FALSE(fs::exists(dir.Path() / "nosuch.cfg"));
+}
+
+// A mistyped option is named, with the option it was likely meant to be, before any option it leaves out.
+TEST_F(CliTest, AMistypedOptionOrCommandIsNamedWithASuggestion) {
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"select", "--flwo", "100", "--head", "50"},
+         "korvane: unknown option '--flwo'; did you mean '--flow'? (see 'korvane select --help')\n"},
+        {{"select", "--flow", "100", "--haed=50"}, "korvane: unknown option '--haed'; did you mean '--head'?"},
+        {{"rate", "OH1-65-200-2900", "--flow", "1", "--head", "1", "--catalouge", "x.db"},
+         "korvane: unknown option '--catalouge'; did you mean '--catalogue'?"},
+        {{"select", "--variable", "--flow", "1", "--head", "1"},
+         "korvane: unknown option '--variable'; did you mean '--variable-speed'?"},
+        {{"slect"}, "korvane: unknown command 'slect'; did you mean 'select'?"},
+        {{"select", "--zzzz", "1"}, "korvane: unknown option '--zzzz' (see"},
+    };
+    for (const auto& c : cases) {
+        const CliResult r = Run(c.args);
+        EXPECT_EQ(r.code, 2) << r.err;
+        EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+    }
 }
 
 TEST_F(CliTest, HelpIsEverywhere) {
@@ -103,8 +128,8 @@ TEST_F(CliTest, HelpIsEverywhere) {
                     {{"catalogue", "create", "--help"}, false}};
     for (const auto& c : commands) {
         const std::string help = Ok(c.args);
-        EXPECT_NE(help.find("--locale VALUE"), std::string::npos) << help;
-        EXPECT_EQ(help.find("--catalogue VALUE") != std::string::npos, c.catalogue) << help;
+        EXPECT_NE(help.find("--locale LOCALE"), std::string::npos) << help;
+        EXPECT_EQ(help.find("--catalogue FILE") != std::string::npos, c.catalogue) << help;
     }
 }
 
@@ -147,10 +172,18 @@ TEST_F(CliTest, NumbersFollowTheLocaleAndAMistypedPointIsExplained) {
     if (locale.empty()) GTEST_SKIP() << "no locale with a decimal comma is installed";
     EXPECT_EQ(Ok({"convert", "2500,5", "mm", "--locale", locale}), "2500,5 mm = 2,5005 m\n");
     const CliResult r = Run({"convert", "2500.5", "mm", "--locale", locale});
-    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("'2500.5' is not a number in this locale, which writes 1,5 (or pass --locale C)"),
               std::string::npos)
         << r.err;
+    // "1.000" would be 1000 here and 1 elsewhere: refused with the same note, never read as either.
+    for (const std::string text : {"1.000", "2.500,5"}) {
+        const CliResult g = Run({"convert", text, "mm", "--locale", locale});
+        EXPECT_EQ(g.code, 2) << text;
+        EXPECT_NE(g.err.find("'" + text + "' reads differently by locale"), std::string::npos) << g.err;
+        EXPECT_NE(g.err.find("this locale writes 1,5 (or pass --locale C)"), std::string::npos) << g.err;
+    }
+    EXPECT_EQ(Ok({"convert", "1.000", "mm", "--locale", "C"}), "1 mm = 0.001 m\n");
 }
 
 TEST_F(CliTest, ViscosityCalculatorGivesTheHydraulicInstituteFactors) {
@@ -535,6 +568,53 @@ TEST_F(CliTest, CoverageChartIsAPngOfTheRange) {
     EXPECT_NE(none.err.find("no OH3 pumps"), std::string::npos) << none.err;
 }
 
+// "-" reads standard input, a pipe here, wherever a file is read; messages name it "standard input".
+TEST_F(CliTest, ADashReadsStandardInputWhereAFileIsRead) {
+    const std::string cat = Demo();
+    const std::string demo = KORVANE_DEMO_DIR;
+    const std::string couplings = ReadText(demo + "/couplings.txt");
+    const std::string lab = R"({"rated": {"Q": 100, "H": 50},
+        "measured": {"head": [[0, 66.1], [40, 63.5], [80, 56.7], [100, 52.3], [120, 46.9], [140, 40.2]]},
+        "guaranteed": {"head": [{"Q": 100, "H": 52.3, "HTolMin": 2, "HTolMax": 2}]}})";
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        int code;
+        std::string said;  // in standard output when the code is 0, else in standard error
+    } cases[] = {
+        {{"import", "couplings", "-"}, couplings, 0, "rows stored in Couplings from standard input"},
+        {{"import", "couplings", "-"},
+         "1\t60\t28\t24\t100\t100\t2.1\n2\t6o\t38\t32\t100\t100\t3.4\n",
+         1,
+         "korvane: standard input line 2 field 2 (TkN): '6o' is not an integer\n"},
+        {{"import", "couplings", "-"}, "", 1, "import couplings: standard input holds no rows"},
+        {{"import", "couplings", "-", "--max-size", "1"},
+         std::string((1 << 20) + 1, '1'),
+         1,
+         "standard input: is larger than the limit"},
+        {{"pumps", "import", "-"}, ReadText(demo + "/pumps.json"), 0, "42 pumps stored from standard input"},
+        {{"pumps", "import", "-"}, "{\"pumps\": [}", 1, "korvane: standard input: not valid JSON"},
+        {{"pumps", "check", "OH1", "-", "--json"},
+         "NAN\tname\nx\tx\t65\t200\t\tx\tx\t0\t0\t1\tx\t80\t65\n",
+         0,
+         "\"messages\""},
+        {{"labtest", "-", "-o", "lab.svg"}, lab, 0, "Head test"},
+        {{"labtest", "-", "-o", "lab.svg"}, "{", 1, "korvane: standard input: not valid JSON"},
+    };
+    for (const auto& c : cases) {
+        auto args = c.args;
+        if (args.front() != "labtest") args.insert(args.end(), {"--catalogue", cat});
+        SCOPED_TRACE(args.front() + " " + args[1] + " ... " + c.said);
+        const CliResult r = RunWithInput(args, c.input);
+        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_NE((c.code == 0 ? r.out : r.err).find(c.said), std::string::npos) << r.out << r.err;
+    }
+    // No copy of standard input stays behind, nor does a picture named after it.
+    EXPECT_TRUE(fs::is_empty(dir.Path() / "tmp"));
+    EXPECT_FALSE(fs::exists(dir.Path() / "-.png"));
+    EXPECT_TRUE(fs::exists(dir.Path() / "lab.svg"));
+}
+
 TEST_F(CliTest, TableImportReportsRowsAndAFailedImportKeepsTheTable) {
     Ok({"catalogue", "create", "c.db"});
     const std::string good = std::string(KORVANE_DEMO_DIR) + "/couplings.txt";
@@ -559,16 +639,17 @@ TEST_F(CliTest, TableImportReportsRowsAndAFailedImportKeepsTheTable) {
     const struct {
         std::vector<std::string> args;
         std::string message;
+        int code;
     } misuse[] = {
-        {{"import", "coupling", good}, "unknown table 'coupling'"},
-        {{"import", "motors", good, "--rpm", "2900"}, "import motors: --type is required"},
-        {{"import", "couplings", good, "--rpm", "2900"}, "import couplings: --rpm does not apply"},
+        {{"import", "coupling", good}, "unknown table 'coupling'; did you mean 'couplings'?", 1},
+        {{"import", "motors", good, "--rpm", "2900"}, "import motors: --type is required", 2},
+        {{"import", "couplings", good, "--rpm", "2900"}, "import couplings: --rpm does not apply", 2},
     };
     for (const auto& c : misuse) {
         auto args = c.args;
         args.insert(args.end(), {"--catalogue", "c.db"});
         const CliResult m = Run(args);
-        EXPECT_EQ(m.code, 1);
+        EXPECT_EQ(m.code, c.code);
         EXPECT_NE(m.err.find(c.message), std::string::npos) << m.err;
     }
 }

@@ -33,6 +33,18 @@ void CollectKeys(const json& v, std::set<std::string>& keys) {
         for (const auto& item : v) CollectKeys(item, keys);
 }
 
+// Every name in a "flags" list anywhere in a document.
+void CollectFlags(const json& v, std::set<std::string>& flags) {
+    if (v.is_object())
+        for (const auto& [key, item] : v.items()) {
+            if (key == "flags" && item.is_array())
+                for (const auto& f : item) flags.insert(f.is_string() ? f.get<std::string>() : f.dump());
+            CollectFlags(item, flags);
+        }
+    if (v.is_array())
+        for (const auto& item : v) CollectFlags(item, flags);
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
     std::string out;
     for (const auto& l : lines) out += l + "\n";
@@ -93,7 +105,30 @@ TEST_F(MachineOutputTest, EveryCommandsJsonFitsItsSchema) {
         {"energy",
          {"energy", "OH1-65-200-2900", "--flow", "100", "--head", "50", "--profile", "1:4000", "--profile", "0.5:4000",
           "--tariff", "0.2", "--variable-speed", "--catalogue", "demo.db"}},
+        // A viscous liquid, beyond the correction's range for these pumps (the viscosity-range flag), at
+        // fixed and variable speed and in sets: each rating's flags are names the schemas know.
+        {"select", {"select", "--flow", "20", "--head", "20", "--viscosity", "4000", "--catalogue", "demo.db"}},
+        {"rate",
+         {"rate", "OH2-50-250-1450", "--flow", "20", "--head", "20", "--viscosity", "4000", "--catalogue", "demo.db"}},
+        {"select-arranged",
+         {"select", "--flow", "20", "--head", "20", "--viscosity", "4000", "--variable-speed", "--catalogue",
+          "demo.db"}},
+        {"select-arranged",
+         {"select", "--flow", "20", "--head", "20", "--viscosity", "4000", "--parallel", "2", "--static-head", "5",
+          "--catalogue", "demo.db"}},
+        {"select-arranged",
+         {"select", "--flow", "100", "--head", "80", "--series", "2", "--static-head", "30", "--catalogue", "demo.db"}},
+        {"rate-system",
+         {"rate", "OH2-50-250-1450", "--flow", "40", "--head", "20", "--viscosity", "4000", "--static-head", "5",
+          "--parallel", "2", "--catalogue", "demo.db"}},
+        {"rate-system",
+         {"rate", "OH1-65-200-2900", "--flow", "100", "--head", "80", "--series", "2", "--static-head", "30",
+          "--catalogue", "demo.db"}},
+        {"energy",
+         {"energy", "OH2-50-250-1450", "--flow", "20", "--head", "20", "--viscosity", "4000", "--static-head", "5",
+          "--profile", "1:4000", "--tariff", "0.2", "--catalogue", "demo.db"}},
     };
+    std::set<std::string> flagsSeen;
     for (const auto& c : cases) {
         auto args = c.args;
         args.push_back("--json");
@@ -109,7 +144,10 @@ TEST_F(MachineOutputTest, EveryCommandsJsonFitsItsSchema) {
         rest.erase("units");
         CollectKeys(rest, keys);
         for (const auto& [key, unit] : doc["units"].items()) EXPECT_TRUE(keys.contains(key)) << key;
+        CollectFlags(doc, flagsSeen);
     }
+    // The cases reach the flag the schemas once lacked.
+    EXPECT_TRUE(flagsSeen.contains("viscosity-range"));
 }
 
 // The examples of docs/json.md: each ```json block is checked against the schema linked last before it.
@@ -158,7 +196,7 @@ TEST_F(MachineOutputTest, ErrorsUnderJsonAreOneDocumentOnStderrWithTheSameCodeAn
          "input",
          {{"parameter", "flow-unit"}}},
         {{"convert", "1", "furlong"}, "input", {{"parameter", "unit"}}},
-        {{"select", "--flow", "1x", "--head", "50"}, "input", json::object()},
+        {{"select", "--flow", "1x", "--head", "50"}, "usage", json::object()},
         {{"select", "--head", "50"}, "usage", json::object()},
         {{"frobnicate"}, "usage", json::object()},
         {{"rate", "OH1-1-2-2900", "--flow", "1", "--head", "1", "--catalogue", "demo.db"}, "not-found", json::object()},
@@ -173,7 +211,7 @@ TEST_F(MachineOutputTest, ErrorsUnderJsonAreOneDocumentOnStderrWithTheSameCodeAn
         auto args = c.args;
         args.push_back("--json");
         const CliResult r = Run(args);
-        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.code, c.kind == "usage" ? 2 : 1);
         EXPECT_EQ(r.code, text.code);
         EXPECT_EQ(r.out, "");
         ASSERT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
@@ -285,7 +323,7 @@ TEST_F(MachineOutputTest, CsvTablesHaveAHeaderRowAndQuoteWhatTheyMust) {
     }
     EXPECT_TRUE(found) << list.out;
 
-    EXPECT_EQ(Run({"select", "--flow", "1", "--head", "1", "--csv", "--json", "--catalogue", "demo.db"}).code, 1);
+    EXPECT_EQ(Run({"select", "--flow", "1", "--head", "1", "--csv", "--json", "--catalogue", "demo.db"}).code, 2);
 }
 
 }  // namespace
