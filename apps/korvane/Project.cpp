@@ -48,7 +48,16 @@ sProject LoadProject(const std::string& file, const std::string& hint) {
     RefuseFolder(file);
     // Only a regular file is read: a pipe would wait for a writer and a device might never end.
     if (!fs::is_regular_file(file)) throw UserError(file + ": no such project file (" + hint + ")");
-    return ProjectFile::Read(file);
+    sProject project = ProjectFile::Read(file);
+    // A unit name no quantity knows would be taken as the working unit: 100 "gpm" rated as 100 m3/h.
+    for (std::size_t i = 0; i < project.ProjectItems.size(); ++i) {
+        try {
+            ItemUnits::Check(project.ProjectItems[i], "ProjectItems[" + std::to_string(i) + "].");
+        } catch (const Error& e) {
+            throw UserError(file + ": " + e.what());
+        }
+    }
+    return project;
 }
 
 std::size_t ItemIndex(const sProject& project, const std::string& text, const std::string& option) {

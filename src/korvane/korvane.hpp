@@ -96,8 +96,10 @@
 // units and settings
 #include "korvane/units/Conversion.hpp"
 #include "korvane/units/DefaultUnits.hpp"
+#include "korvane/units/Quantity.hpp"
 #include "korvane/units/Settings.hpp"
 #include "korvane/units/Speeds.hpp"
+#include "korvane/units/UnitNames.hpp"
 #include "korvane/units/UnitType.hpp"
 #include "korvane/units/Units.hpp"
 
@@ -105,6 +107,7 @@
 #include "korvane/equipment/AreaClass.hpp"
 #include "korvane/equipment/Energy.hpp"
 #include "korvane/equipment/MotorEfficiency.hpp"
+#include "korvane/equipment/PowerRating.hpp"
 #include "korvane/equipment/sMotorSelected.hpp"
 #include "korvane/equipment/sMotorSelector.hpp"
 #include "korvane/equipment/sMotorSpec.hpp"
@@ -120,6 +123,7 @@
 #include "korvane/project/FarsiDate.hpp"
 #include "korvane/project/ItemDataSheet.hpp"
 #include "korvane/project/ItemRating.hpp"
+#include "korvane/project/ItemUnits.hpp"
 #include "korvane/project/ProjectFile.hpp"
 #include "korvane/project/State.hpp"
 #include "korvane/project/sCustomerInformation.hpp"

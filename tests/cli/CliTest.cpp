@@ -121,13 +121,22 @@ TEST_F(CliTest, ConvertUsesTheLibraryConversions) {
         {{"convert", "10", "psig"}, "10 psig = 1.702726 bara\n"},
         {{"convert", "1.702726", "psig", "--back"}, "1.702726 bara = 10 psig\n"},
         {{"convert", "1", "barg"}, "1 barg = 2.01325 bara\n"},
-        {{"convert", "7.5", "kw"}, "7.5 kw = 7.5 kw\n"},
+        {{"convert", "7.5", "kw"}, "7.5 kw = 7.5 kW\n"},
         {{"convert", "2500", "mm", "--locale", "C"}, "2500 mm = 2.5 m\n"},
+        // The exact unit definitions, shown to seven significant digits.
+        {{"convert", "10", "ft", "--locale", "C"}, "10 ft = 3.048 m\n"},
+        {{"convert", "100", "USgpm", "--back", "--locale", "C"}, "100 m3/h = 440.2868 USgpm\n"},
+        {{"convert", "100", "hp", "--locale", "C"}, "100 hp = 74.56999 kW\n"},
+        {{"convert", "14.5", "psi", "--locale", "C"}, "14.5 psi = 0.9997398 bara\n"},
+        {{"convert", "1", "atm", "--locale", "C"}, "1 atm = 1.01325 bara\n"},
+        {{"convert", "250", "kPa", "--locale", "C"}, "250 kPa = 2.5 bara\n"},
+        {{"convert", "1.6", "MPa", "--locale", "C"}, "1.6 MPa = 16 bara\n"},
+        {{"convert", "10", "kg/cm2", "--locale", "C"}, "10 kg/cm2 = 9.80665 bara\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(Ok(c.args), c.line);
     const json j = OkJson({"convert", "10", "hp", "--json"});
-    EXPECT_EQ(j["result"].get<double>(), 7.5);
-    EXPECT_EQ(j["units"]["result"], "kw");
+    EXPECT_FLOAT_EQ(j["result"].get<float>(), 7.4569987f);
+    EXPECT_EQ(j["units"]["result"], "kW");
 }
 
 // A locale that writes 1,5, when one is installed.
@@ -577,7 +586,7 @@ TEST_F(CliTest, MotorSizingPicksACatalogueMotorAndListsTheRatings) {
     EXPECT_GE(m["KW"].get<double>() * 1000, m["PNmin"].get<double>());
     EXPECT_GE(m["PNmin"].get<double>(), m["ShaftPower"].get<double>());
     ASSERT_FALSE(m["PowerOptions"].empty());
-    EXPECT_EQ(m["units"]["PowerOptions"], "kw");
+    EXPECT_EQ(m["units"]["PowerOptions"], "kW");
     // Every rating on offer covers the shaft power (kW ratings against a power in W).
     for (const auto& rating : m["PowerOptions"]) EXPECT_GE(rating.get<double>() * 1000, m["ShaftPower"].get<double>());
 
@@ -585,7 +594,7 @@ TEST_F(CliTest, MotorSizingPicksACatalogueMotorAndListsTheRatings) {
     EXPECT_EQ(OkJson(with({"--area", "Safe Area", "--recommended", "37 kw"}))["PNmin"].get<double>(), 37000);
     const json hp = OkJson(with({"--area", "Safe Area", "--power-unit", "hp"}));
     EXPECT_EQ(hp["units"]["PowerOptions"], "hp");
-    EXPECT_NEAR(hp["PowerOptions"][0].get<double>(), m["PowerOptions"][0].get<double>() / 0.75, 0.01);
+    EXPECT_NEAR(hp["PowerOptions"][0].get<double>(), m["PowerOptions"][0].get<double>() / 0.74569987, 0.01);
 
     const struct {
         std::initializer_list<std::string> more;
@@ -597,7 +606,7 @@ TEST_F(CliTest, MotorSizingPicksACatalogueMotorAndListsTheRatings) {
         {{"--area", "Safe Area", "--temperature", "200"},
          "--temperature: at 200 C the temperature derating leaves no motor power"},
         {{"--area", "Safe Area", "--altitude", "50000", "--altitude-unit", "ft"},
-         "--altitude: at 15244 m the altitude derating leaves no motor power"},
+         "--altitude: at 15240 m the altitude derating leaves no motor power"},
         {{"--area", "Safe Area", "--recommended", "-5 kw"}, "--recommended: the rating must be above 0"},
         {{"--area", "Safe Area", "--recommended", "0 hp"}, "--recommended: the rating must be above 0"},
         {{"--area", "Safe Area", "--derating", "1e-320"}, "--derating: the factor must be above 0"},

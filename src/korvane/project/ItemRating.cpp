@@ -8,8 +8,10 @@
 #include "korvane/catalogue/BasePlateOH2.hpp"
 #include "korvane/catalogue/Pumps.hpp"
 #include "korvane/equipment/AreaClass.hpp"
+#include "korvane/equipment/PowerRating.hpp"
 #include "korvane/units/Conversion.hpp"
 #include "korvane/units/Speeds.hpp"
+#include "korvane/units/UnitNames.hpp"
 
 namespace korvane {
 
@@ -33,10 +35,19 @@ std::optional<float> Number(const std::string& text, const std::string& field) {
     return static_cast<float>(value);
 }
 
-float Positive(const std::string& text, const std::string& unit, const std::string& field) {
+// A typed value in the working unit of its quantity; the unit field is named after the value's field
+// ("ProcessData.RatedFlow" has "ProcessData.UnitRatedFlow"), and an empty one means the working unit.
+float Working(float value, Quantity quantity, const std::string& unit, const std::string& field) {
+    if (unit.empty()) return value;
+    const auto dot = field.find('.') + 1;
+    UnitNames::Check(quantity, unit, field.substr(0, dot) + "Unit" + field.substr(dot));
+    return static_cast<float>(Conversion::ToWorking(value, unit));
+}
+
+float Positive(const std::string& text, Quantity quantity, const std::string& unit, const std::string& field) {
     const auto v = Number(text, field);
     if (!v) throw Error(field + ": the value is missing");
-    const float working = Conversion::Convert(*v, unit);
+    const float working = Working(*v, quantity, unit, field);
     if (!(working > 0)) throw Error(field + ": the value must be above 0");
     return working;
 }
@@ -47,6 +58,7 @@ float Viscosity(const sProjectItem& item, float density) {
     const auto v = Number(d.Viscosity, "ProcessData.Viscosity");
     if (!v) return 1.0f;
     if (!(*v > 0)) throw Error("ProcessData.Viscosity: the value must be above 0");
+    if (!d.UnitViscosity.empty()) UnitNames::Check(Quantity::Viscosity, d.UnitViscosity, "ProcessData.UnitViscosity");
     if (d.UnitViscosity == "cp") return static_cast<float>(*v * 1000.0 / density);
     if (d.UnitViscosity == "m2/s") return static_cast<float>(*v * 1.0e6);
     return *v;
@@ -64,11 +76,11 @@ float ItemRating::ReadDensity(const sProjectItem& item) {
 sPumpSelector ItemRating::ReadDuty(const sProjectItem& item) {
     const auto& d = item.ProcessData;
     sPumpSelector s;
-    s.Q = Positive(d.RatedFlow, d.UnitRatedFlow, "ProcessData.RatedFlow");
-    s.H = Positive(d.DiffHead, d.UnitDiffHead, "ProcessData.DiffHead");
+    s.Q = Positive(d.RatedFlow, Quantity::Flow, d.UnitRatedFlow, "ProcessData.RatedFlow");
+    s.H = Positive(d.DiffHead, Quantity::Head, d.UnitDiffHead, "ProcessData.DiffHead");
     if (!Trim(d.NPSHa).empty()) {
         s.bNPSH = true;
-        s.npsh = Positive(d.NPSHa, d.UnitNPSHa, "ProcessData.NPSHa");
+        s.npsh = Positive(d.NPSHa, Quantity::Head, d.UnitNPSHa, "ProcessData.NPSHa");
     }
     s.viscosity = Viscosity(item, ReadDensity(item));
     s.bViscosity = s.viscosity != 1.0f;
@@ -106,11 +118,12 @@ sMotorSelector ItemRating::MotorRequest(const sProjectItem& item) {
     r.viscosity = duty.viscosity;
     r.Density = ReadDensity(item);
     const auto t = Number(site.AmbTemperature, "SiteConditions.AmbTemperature");
-    r.Temperature = t ? Conversion::Convert(*t, site.UnitAmbTemperature) : 20.0f;
+    r.Temperature =
+        t ? Working(*t, Quantity::Temperature, site.UnitAmbTemperature, "SiteConditions.AmbTemperature") : 20.0f;
     const auto a = Number(site.Altitude, "SiteConditions.Altitude");
-    r.Altitude = a ? Conversion::Convert(*a, site.UnitAltitude) : 0.0f;
+    r.Altitude = a ? Working(*a, Quantity::Length, site.UnitAltitude, "SiteConditions.Altitude") : 0.0f;
     r.DeratingFactor = m.DeratingFactor;
-    r.RecommendedPower = m.RecommendedPower;
+    r.RecommendedPower = PowerRating::InKiloWatts(m.RecommendedPower);
     r.bMotorSizingBasedOnEndCurve = m.bMotorSizingBasedOnEndCurve;
     return r;
 }
@@ -182,7 +195,8 @@ sItemRating ItemRating::Rate(const sProjectItem& item) {
         const auto length = Number(item.ProcessData.PumpLength, "ProcessData.PumpLength");
         if (length && *length > 0) {
             // mm and ft convert to metres, the unit of the weight table.
-            r.WeightVS4 = r.Pump.GetWeightVS4(Conversion::Convert(*length, item.ProcessData.UnitPumpLength));
+            r.WeightVS4 = r.Pump.GetWeightVS4(
+                Working(*length, Quantity::Length, item.ProcessData.UnitPumpLength, "ProcessData.PumpLength"));
         }
     }
     return r;
