@@ -16,6 +16,7 @@
 // hydraulics: pump model and rating
 #include "korvane/hydraulics/CurveRecords.hpp"
 #include "korvane/hydraulics/Maths.hpp"
+#include "korvane/hydraulics/RatingFigures.hpp"
 #include "korvane/hydraulics/ShaftPower.hpp"
 #include "korvane/hydraulics/SpeedChange.hpp"
 #include "korvane/hydraulics/SystemCurve.hpp"

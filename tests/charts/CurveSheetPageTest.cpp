@@ -139,6 +139,18 @@ TEST(CurveSheetPage, ALongHeadNoteStaysOnOneLineInItsBand) {
     }
 }
 
+TEST(CurveSheetPage, ThePowerPanelWritesKilowattsAsKWAndALiteralPageAsDrawn) {
+    const sPump pump = test::ExamplePump();
+    for (const bool literal : {false, true}) {
+        RecordingGraphics g;
+        sCurveSheetOptions options;
+        options.bLiteral = literal;
+        CurveSheetPage::Draw(g, pump, Duty(50, 50), 1000, 900, options);
+        EXPECT_EQ(HasText(g, "kW"), !literal);
+        EXPECT_EQ(HasText(g, "kw"), literal);
+    }
+}
+
 TEST(CurveSheetPage, ASubmersiblePumpHasNoNPSHPanel) {
     sPump pump = test::ExamplePump();
     pump.type = "SEW";

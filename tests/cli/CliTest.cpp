@@ -259,6 +259,34 @@ TEST_F(CliTest, SelectTakesUnitsAndFilters) {
               "No pump with impeller type 'Nothing' reaches 50 m3/h at 13 m; pumps with other impeller types do.\n");
 }
 
+TEST_F(CliTest, ASubmersiblePumpReadsTheSameWithoutAnNPSHRequirementInTextAndJson) {
+    const std::string cat = Demo();
+    const std::vector<std::string> duty = {"--flow", "50", "--head", "20", "--catalogue", cat};
+    auto args = duty;
+    args.insert(args.begin(), {"select", "--types", "SEW,OH1", "--json"});
+    const json found = OkJson(args);
+    ASSERT_FALSE(found["candidates"].empty());
+    for (const auto& c : found["candidates"]) {
+        SCOPED_TRACE(c["name"].get<std::string>());
+        EXPECT_EQ(c["NPSHRequired"].is_null(), c["type"] == "SEW");
+        // The JSON's own figures of the rating stay the model's, and name the rated curve's ends apart from
+        // the allowable region.
+        EXPECT_LE(c["spec"]["QAllowableMax"].get<double>(), c["spec"]["Qmax"].get<double>());
+        EXPECT_FLOAT_EQ(c["spec"]["QAllowableMin"].get<float>(), 0.3f * c["spec"]["QBEP"].get<float>());
+    }
+    args = duty;
+    args.insert(args.begin(), {"rate", "SEW-80-250-1450"});
+    const std::string text = Ok(args);
+    EXPECT_NE(text.find("\nNPSH               -  m (a submersible pump has no NPSH requirement)\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\nQmin and Qmax are the first and last flow of the rated curve; QAllowableMin and "
+                        "QAllowableMax the allowable flow (0.3 and 1.2 x QBEP, at most the curve's end).\n"),
+              std::string::npos)
+        << text;
+    args.push_back("--json");
+    EXPECT_TRUE(OkJson(args)["NPSHRequired"].is_null());
+}
+
 TEST_F(CliTest, RateGivesTheSpecOfOnePump) {
     const std::string cat = Demo();
     const json top = OkJson({"select", "--flow", "100", "--head", "50", "--json", "--catalogue", cat})["candidates"][0];

@@ -271,7 +271,9 @@ void CurveSheetPage::Draw(Graphics& g, const sPump& pump, const sPumpSelector& s
         return;
     }
     LabelGraphics layer(g);
-    layer.SetTextMap(DiameterTexts(pump, selector));
+    auto texts = DiameterTexts(pump, selector);
+    texts["kw"] = "kW";  // the power panel's unit as the page writes power everywhere else
+    layer.SetTextMap(std::move(texts));
     DrawPage(layer, pump, selector, Density, Width, options, &layer);
     layer.Flush();
 }
