@@ -139,7 +139,7 @@ TEST(CurveSheetPage, ALongHeadNoteStaysOnOneLineInItsBand) {
     }
 }
 
-TEST(CurveSheetPage, ThePowerPanelWritesKilowattsAsKWAndALiteralPageAsDrawn) {
+TEST(CurveSheetPage, UnitsAndLimitLinesAreWrittenAsThePageNamesThemAndALiteralPageAsDrawn) {
     const sPump pump = test::ExamplePump();
     for (const bool literal : {false, true}) {
         RecordingGraphics g;
@@ -148,6 +148,9 @@ TEST(CurveSheetPage, ThePowerPanelWritesKilowattsAsKWAndALiteralPageAsDrawn) {
         CurveSheetPage::Draw(g, pump, Duty(50, 50), 1000, 900, options);
         EXPECT_EQ(HasText(g, "kW"), !literal);
         EXPECT_EQ(HasText(g, "kw"), literal);
+        // The limit lines are the allowable region, named as the data sheet names it.
+        EXPECT_EQ(HasText(g, "min. allowable flow"), !literal);
+        EXPECT_EQ(HasText(g, "Qmin"), literal);
     }
 }
 
