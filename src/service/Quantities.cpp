@@ -40,11 +40,13 @@ double Quantities::Working(const sQuantity& q, Quantity quantity, const std::str
     const double value = ToWorking(q.value, unit);
     if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
         throw RequestError(parameter, "'" + shown + "' " + unit + " is too large");
-    return value;
+    // Stored as a 32-bit value, as every quantity is.
+    return static_cast<float>(value);
 }
 
 double Quantities::ToWorking(double value, const std::string& unit) {
-    return Conversion::ToWorking(value, unit);
+    // The value as the 32-bit number it is typed into, so that every front end converts alike.
+    return Conversion::ToWorking(static_cast<float>(value), unit);
 }
 
 double Quantities::FromWorking(double value, const std::string& unit) {

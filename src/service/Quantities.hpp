@@ -28,7 +28,8 @@ public:
     // "`parameter`-unit") when the unit is unknown or the value leaves the single-precision range.
     static double Working(const sQuantity& q, Quantity quantity, const std::string& parameter);
 
-    // `value` given in `unit` converted to the working unit of its quantity, by the exact unit definitions.
+    // `value` given in `unit`, taken as a 32-bit value, converted to the working unit of its quantity by the
+    // exact unit definitions.
     static double ToWorking(double value, const std::string& unit);
 
     // `value` given in the working unit converted to `unit`, by the exact unit definitions.

@@ -38,7 +38,7 @@ constexpr Exact kExact[] = {
     {"lit/s", 3.6, 0},
     {"lit/min", 0.06, 0},
     {"USgpm", 3.785411784 * 60 / 1000, 0},
-    {"F", 1 / 1.8, -32 / 1.8},
+    {"F", 1 / 1.8, -32 / 1.8},  // worked as (v - 32) / 1.8 below, so that 212 F is exactly 100 C
     {"hp", 0.74569987158227022, 0},
     {"barg", 1, kAtmosphere},
     {"psia", kPsiInBar, 0},
@@ -63,7 +63,6 @@ const Exact* FindExact(std::string_view unit) {
 double Conversion::ToWorking(double value, std::string_view unit) {
     const Exact* e = FindExact(unit);
     if (e == nullptr) return value;
-    // Fahrenheit as (v - 32) / 1.8, so that 212 F is exactly 100 C.
     if (e->unit == "F") return (value - 32) / 1.8;
     return value * e->scale + e->offset;
 }
