@@ -266,7 +266,8 @@ function renderRating(doc) {
     ['Impeller', `${show(s.ImpSize)} mm`],
     ['Efficiency', `${show(s.Efficiency, 3)} %`],
     ['Shaft power (water)', power(s.Power)],
-    ['NPSH required', doc.NPSHRequired === null || doc.NPSHRequired === undefined ? 'none' : h(doc.NPSHRequired)],
+    // '–' where the pump has no NPSH requirement, as in the list and the command line's tables.
+    ['NPSH required', doc.NPSHRequired === null || doc.NPSHRequired === undefined ? '–' : h(doc.NPSHRequired)],
     ['Best efficiency', `${show(s.BEP, 3)} % at ${q(s.QBEP)}, ${h(s.HBEP)}`],
     // The rated curve's ends and the allowable region are different flows.
     ['Allowable flow', `${q(s.QAllowableMin)} to ${q(s.QAllowableMax)}`],
