@@ -40,6 +40,9 @@ function show(value, digits = 4) {
   return String(text);
 }
 
+// Powers are shown to as many digits wherever they appear.
+const POWER_DIGITS = 4;
+
 function fillUnitSelects() {
   for (const select of document.querySelectorAll('select[data-quantity]')) {
     const q = state.units.quantities[select.dataset.quantity];
@@ -187,7 +190,7 @@ function renderResults() {
         [show(r.value), 'value num'],
         [show(r.impeller), 'impeller num'],
         [show(r.efficiency, 3), 'efficiency num'],
-        [show(r.power * powerUnit.scale, 3), 'power num'],
+        [show(r.power * powerUnit.scale, POWER_DIGITS), 'power num'],
         [r.npshr === null || r.npshr === undefined ? '–' : show(fromWorking('head', headUnit, r.npshr), 3), 'npshr num'],
         [r.flags.join(', '), 'flags'],
       ];
@@ -251,9 +254,9 @@ function factsList(element, entries) {
 }
 
 // A power in W in the page's one power unit.
-function power(watts, digits = 3) {
+function power(watts) {
   const unit = state.units.powerUnit;
-  return `${show(watts * unit.scale, digits)} ${unit.label}`;
+  return `${show(watts * unit.scale, POWER_DIGITS)} ${unit.label}`;
 }
 
 function renderRating(doc) {
@@ -288,7 +291,7 @@ function renderObject(element, object, units = {}) {
     if (key === 'version' || value === null || typeof value === 'object') continue;
     // Powers take the page's one power unit, whatever unit the document states them in.
     if (typeof value === 'number' && (units[key] === 'W' || units[key] === 'kW')) {
-      entries.push([key, power(units[key] === 'kW' ? value * 1000 : value, 4)]);
+      entries.push([key, power(units[key] === 'kW' ? value * 1000 : value)]);
       continue;
     }
     const unit = units[key] ? ` ${units[key]}` : '';
