@@ -38,25 +38,38 @@ std::string MotorText(const sItemRating& r) {
     return r.Motor ? FormatFloat(r.Motor->KW) + " kW " + r.Motor->Frame : "-";
 }
 
-sProject Load(const std::string& file) {
-    return LoadProject(file, "make one with 'korvane project new " + file + "'");
-}
-
-}  // namespace
-
-sProject LoadProject(const std::string& file, const std::string& hint) {
-    RefuseFolder(file);
-    // Only a regular file is read: a pipe would wait for a writer and a device might never end.
-    if (!fs::is_regular_file(file)) throw UserError(file + ": no such project file (" + hint + ")");
-    sProject project = ProjectFile::Read(file);
-    // A unit name no quantity knows would be taken as the working unit: 100 "gpm" rated as 100 m3/h.
-    for (std::size_t i = 0; i < project.ProjectItems.size(); ++i) {
+// A unit name no quantity knows would be taken as the working unit: 100 "gpm" rated as 100 m3/h.
+void CheckUnits(const std::string& file, const sProject& project, std::size_t first, std::size_t end) {
+    for (std::size_t i = first; i < end && i < project.ProjectItems.size(); ++i) {
         try {
             ItemUnits::Check(project.ProjectItems[i], "ProjectItems[" + std::to_string(i) + "].");
         } catch (const Error& e) {
             throw UserError(file + ": " + e.what());
         }
     }
+}
+
+// The project as the file holds it, its unit names not yet checked: for the commands that repair an item.
+sProject ReadProject(const std::string& file, const std::string& hint) {
+    RefuseFolder(file);
+    // Only a regular file is read: a pipe would wait for a writer and a device might never end.
+    if (!fs::is_regular_file(file)) throw UserError(file + ": no such project file (" + hint + ")");
+    return ProjectFile::Read(file);
+}
+
+std::string NewHint(const std::string& file) {
+    return "make one with 'korvane project new " + file + "'";
+}
+
+sProject Load(const std::string& file) {
+    return LoadProject(file, NewHint(file));
+}
+
+}  // namespace
+
+sProject LoadProject(const std::string& file, const std::string& hint) {
+    sProject project = ReadProject(file, hint);
+    CheckUnits(file, project, 0, project.ProjectItems.size());
     return project;
 }
 
@@ -267,8 +280,10 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
         cmd->add_option("FIELD=VALUE", *assignments, "e.g. ProcessData.FluidName=Brine or Materials.PumpMaterial=S6")
             ->required();
         OnRun(*cmd, ctx, [file, n, assignments] {
-            sProject p = Load(*file);
-            sProjectItem& it = p.ProjectItems[ItemIndex(p, *n, "N")];
+            // An item whose unit name the file got wrong is mended here, so only the result is checked.
+            sProject p = ReadProject(*file, NewHint(*file));
+            const std::size_t index = ItemIndex(p, *n, "N");
+            sProjectItem& it = p.ProjectItems[index];
             for (const auto& a : *assignments) {
                 const auto eq = a.find('=');
                 if (eq == std::string::npos) throw UserError("'" + a + "': expected FIELD=VALUE");
@@ -278,6 +293,7 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
                     throw UserError(e.what() + std::string(" (see docs/formats.md, project file)"));
                 }
             }
+            CheckUnits(*file, p, index, index + 1);
             Save(*file, p);
             std::cout << "item " << *n << ": " << Counted(assignments->size(), "field") << " set\n";
         });
@@ -289,7 +305,7 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
         cmd->add_option("FILE", *file, "project file")->required();
         cmd->add_option("N", *n, "item number, from 1")->required();
         OnRun(*cmd, ctx, [file, n] {
-            sProject p = Load(*file);
+            sProject p = ReadProject(*file, NewHint(*file));  // removing an item with a faulty unit mends the file
             p.ProjectItems.erase(p.ProjectItems.begin() + static_cast<std::ptrdiff_t>(ItemIndex(p, *n, "N")));
             Save(*file, p);
             std::cout << "item " << *n << " removed; " << Counted(p.ProjectItems.size(), "item") << " left\n";

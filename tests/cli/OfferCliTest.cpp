@@ -205,6 +205,14 @@ TEST_F(OfferCliTest, UnknownUnitNamesInFilesAreRefusedWhereTheyAreRead) {
             "korvane: p.kvp: ProjectItems[0].ProcessData.UnitDiffHead: unknown unit 'ft ' (known units: m, ft)\n");
     }
     EXPECT_FALSE(fs::exists(dir.Path() / "offer.pdf"));
+    // The item is mended where it is set: a name still unknown is refused, a known one accepted.
+    const CliResult still = Run({"project", "item", "set", "p.kvp", "1", "ProcessData.UnitDiffHead=feet"});
+    EXPECT_EQ(still.code, 1);
+    EXPECT_NE(still.err.find("ProjectItems[0].ProcessData.UnitDiffHead: unknown unit 'feet'"), std::string::npos)
+        << still.err;
+    Ok({"project", "item", "set", "p.kvp", "1", "ProcessData.UnitDiffHead=ft"});
+    EXPECT_EQ(File("p.kvp")["ProjectItems"][0]["ProcessData"]["UnitDiffHead"], "ft");
+    Ok({"project", "show", "p.kvp"});
 }
 
 TEST_F(OfferCliTest, BatchSelectionEqualsSelectingEachRowAlone) {
