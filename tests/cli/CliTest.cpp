@@ -245,7 +245,7 @@ TEST_F(CliTest, SelectTakesUnitsAndFilters) {
         return OkJson(args)["candidates"];
     };
     const auto base = Names(select({"--flow", "100", "--head", "50"}));
-    // 100 m3/h is 440.5286 USgpm and 50 m is 164 ft with the library's factors.
+    // 440.5286 USgpm and 164 ft are 100.05 m3/h and 49.99 m: the same duty to the ranking.
     EXPECT_EQ(Names(select({"--flow", "440.5286", "--flow-unit", "USgpm", "--head", "164", "--head-unit", "ft"})),
               base);
     for (const auto& name : Names(select({"--flow", "100", "--head", "50", "--types", "SEW"})))
