@@ -15,7 +15,7 @@ namespace korvane::cli {
 namespace {
 
 struct MotorArgs {
-    std::string name, area, derating, recommended, powerUnit = "kw";
+    std::string name, area, derating, recommended, powerUnit = "kW";
     DutyOptions duty;
     std::shared_ptr<QuantityOption> temperature, altitude;
     bool openValve = false, endOfCurve = false, json = false;
@@ -137,7 +137,7 @@ void AddEquipmentCommands(CLI::App& app, Context& ctx) {
                       "size at the end of the curve, ignoring --derating and --recommended");
         cmd->add_option("--derating", a->derating, "a factor that replaces the power margin, e.g. 1.1");
         cmd->add_option("--recommended", a->recommended, "a rating chosen instead, e.g. \"15 kw\"");
-        cmd->add_option("--power-unit", a->powerUnit, "unit of the ratings on offer: kw or hp")->capture_default_str();
+        cmd->add_option("--power-unit", a->powerUnit, "unit of the ratings on offer: kW or hp")->capture_default_str();
         AddJson(*cmd, a->json);
         OnRun(*cmd, ctx, [a, &ctx] { RunMotor(ctx, *a); });
     }

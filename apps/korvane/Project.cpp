@@ -46,17 +46,42 @@ std::string MotorText(const sItemRating& r) {
     return r.Motor ? FormatFloat(r.Motor->KW) + " kW " + r.Motor->Frame : "-";
 }
 
+// A unit name no quantity knows would be taken as the working unit: 100 "gpm" rated as 100 m3/h.
+void CheckUnits(const std::string& file, const sProject& project, std::size_t first, std::size_t end) {
+    for (std::size_t i = first; i < end && i < project.ProjectItems.size(); ++i) {
+        try {
+            ItemUnits::Check(project.ProjectItems[i], "ProjectItems[" + std::to_string(i) + "].");
+        } catch (const Error& e) {
+            throw UserError(file + ": " + e.what());
+        }
+    }
+}
+
+// The project as the file holds it, its unit names not yet checked: for the commands that repair an item.
+sProject ReadProject(const std::string& file, const std::string& hint) {
+    RefuseFolder(file);
+    // Only a regular file is read: a pipe would wait for a writer and a device might never end.
+    if (!fs::is_regular_file(file)) throw UserError(file + ": no such project file (" + hint + ")");
+    return ProjectFile::Read(file);
+}
+
+std::string NewHint(const std::string& file) {
+    return "make one with 'korvane project new " + file + "'";
+}
+
 sProject Load(const std::string& file) {
-    return LoadProject(file, "make one with 'korvane project new " + file + "'");
+    return LoadProject(file, NewHint(file));
 }
 
 // Reads, changes and writes the project under its lock, so that a change made meanwhile by another
-// process is never lost.
-void Change(const std::string& file, bool force, const std::function<void(sProject&)>& change) {
+// process is never lost. `mending` reads the file with its unit names unchecked, for the commands that
+// can mend a faulty item; they check what they leave.
+void Change(const std::string& file, bool force, const std::function<void(sProject&)>& change,
+            bool mending = false) {
     // A name that holds no project is said so before a lock file is made beside it.
     if (!fs::is_regular_file(file)) Load(file);
     const ProjectLock lock(file);
-    sProject p = Load(file);
+    sProject p = mending ? ReadProject(file, NewHint(file)) : Load(file);
     change(p);
     Save(file, p, force);
 }
@@ -69,10 +94,9 @@ std::string Shown(const std::string& text) {
 }  // namespace
 
 sProject LoadProject(const std::string& file, const std::string& hint) {
-    RefuseFolder(file);
-    // Only a regular file is read: a pipe would wait for a writer and a device might never end.
-    if (!fs::is_regular_file(file)) throw UserError(file + ": no such project file (" + hint + ")");
-    return ProjectFile::Read(file);
+    sProject project = ReadProject(file, hint);
+    CheckUnits(file, project, 0, project.ProjectItems.size());
+    return project;
 }
 
 std::size_t ItemIndex(const sProject& project, const std::string& text, const std::string& option) {
@@ -299,18 +323,24 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
             ->required();
         AddForce(*cmd, *force, "the project file");
         OnRun(*cmd, ctx, [file, n, assignments, force] {
-            Change(*file, *force, [&](sProject& p) {
-                sProjectItem& it = p.ProjectItems[ItemIndex(p, *n, "N")];
-                for (const auto& a : *assignments) {
-                    const auto eq = a.find('=');
-                    if (eq == std::string::npos) throw UserError(Quoted(a) + ": expected FIELD=VALUE");
-                    try {
-                        it = ProjectFile::SetField(it, a.substr(0, eq), a.substr(eq + 1));
-                    } catch (const Error& e) {
-                        throw UserError(e.what() + std::string(" (see docs/formats.md, project file)"));
+            // An item whose unit name the file got wrong is mended here, so only the result is checked.
+            Change(
+                *file, *force,
+                [&](sProject& p) {
+                    const std::size_t index = ItemIndex(p, *n, "N");
+                    sProjectItem& it = p.ProjectItems[index];
+                    for (const auto& a : *assignments) {
+                        const auto eq = a.find('=');
+                        if (eq == std::string::npos) throw UserError(Quoted(a) + ": expected FIELD=VALUE");
+                        try {
+                            it = ProjectFile::SetField(it, a.substr(0, eq), a.substr(eq + 1));
+                        } catch (const Error& e) {
+                            throw UserError(e.what() + std::string(" (see docs/formats.md, project file)"));
+                        }
                     }
-                }
-            });
+                    CheckUnits(*file, p, index, index + 1);
+                },
+                true);
             std::cout << "item " << *n << ": " << Counted(assignments->size(), "field") << " set\n";
         });
     }
@@ -324,10 +354,14 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
         AddForce(*cmd, *force, "the project file");
         OnRun(*cmd, ctx, [file, n, force] {
             std::size_t left = 0;
-            Change(*file, *force, [&](sProject& p) {
-                p.ProjectItems.erase(p.ProjectItems.begin() + static_cast<std::ptrdiff_t>(ItemIndex(p, *n, "N")));
-                left = p.ProjectItems.size();
-            });
+            // Removing an item with a faulty unit name mends the file.
+            Change(
+                *file, *force,
+                [&](sProject& p) {
+                    p.ProjectItems.erase(p.ProjectItems.begin() + static_cast<std::ptrdiff_t>(ItemIndex(p, *n, "N")));
+                    left = p.ProjectItems.size();
+                },
+                true);
             std::cout << "item " << *n << " removed; " << Counted(left, "item") << " left\n";
         });
     }

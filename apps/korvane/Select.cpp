@@ -109,17 +109,19 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
                     {true, false, true, true, true, true, true, false});
     for (std::size_t i = 0; i < found.size(); ++i) {
         const auto& c = found[i].pick;
-        table.Add({(c.bRed ? "!" : "") + std::to_string(i + 1), c.pump.GetPumpName(), FormatNumber(c.value, 1),
-                   FormatNumber(c.spec.ImpSize, 1), FormatNumber(c.spec.Efficiency, 1),
-                   FormatNumber(found[i].PowerRated / 1000.0, 2),
-                   c.pump.type == "SEW" || !(c.spec.NPSH > 0) ? "-" : FormatNumber(c.spec.NPSH, 2), FlagsText(c.spec)},
-                  colour && c.bRed);
+        const auto npsh = RatingFigures::NPSHRequired(c.pump.type, c.spec);
+        table.Add(
+            {(c.bRed ? "!" : "") + std::to_string(i + 1), c.pump.GetPumpName(), FormatNumber(c.value, 1),
+             FormatNumber(c.spec.ImpSize, 1), FormatNumber(c.spec.Efficiency, 1),
+             FormatNumber(found[i].PowerRated / 1000.0, 2), npsh ? FormatNumber(*npsh, 2) : "-", FlagsText(c.spec)},
+            colour && c.bRed);
     }
     std::cout << found.size() << " pump" << (found.size() == 1 ? "" : "s") << " for " << FormatFloat(d.Q) << " m3/h at "
               << FormatFloat(d.H) << " m, best first:\n";
     table.Print(std::cout);
     std::cout << "! marks a red candidate (a defect flag is set). Power at " << FormatFloat(d.density)
-              << " kg/m3; NPSHr is the NPSH required at the duty point (- without an NPSH curve).\n";
+              << " kg/m3; NPSHr is the NPSH required at the duty point (- without an NPSH requirement: a submersible "
+                 "pump or no NPSH curve).\n";
     if (std::any_of(found.begin(), found.end(), [](const sRankedPump& c) { return c.pick.bViscosityRange; }))
         std::cout << "viscosity-range: " << kViscosityRangeNote << "; the figures of those pumps are uncertain.\n";
 }
@@ -159,20 +161,28 @@ void RunRate(Context& ctx, const std::string& name, const DutyArgs& a, const Sys
     row("ty", spec.ty, 3, "");
     row("Efficiency", spec.Efficiency, 1, "%");
     row("Power", spec.Power / 1000.0, 2, "kW (water)");
-    if (spec.NPSH > 0)
-        row("NPSH", spec.NPSH, 2, "m");
+    if (result.NPSHRequired)
+        row("NPSH", *result.NPSHRequired, 2, "m");
     else
-        t.Add({"NPSH", "-", "m (the pump has no NPSH curve)"});
+        t.Add({"NPSH", "-",
+               result.pumpType == "SEW" ? "m (a submersible pump has no NPSH requirement)"
+                                        : "m (the pump has no NPSH curve)"});
     row("QBEP", spec.QBEP, 1, "m3/h");
     row("HBEP", spec.HBEP, 1, "m");
     row("BEP", spec.BEP, 1, "%");
     row("NPSH_BEP", spec.NPSH_BEP, 2, "m");
     row("Qmin", spec.Qmin, 1, "m3/h");
     row("Qmax", spec.Qmax, 1, "m3/h");
+    const sFlowRange allowable = RatingFigures::AllowableFlow(spec);
+    row("QAllowableMin", allowable.Min, 1, "m3/h");
+    row("QAllowableMax", allowable.Max, 1, "m3/h");
     row("ShutOffHead", spec.ShutOffHead, 1, "m");
     row("HEnd", spec.HEnd, 1, "m");
     row("HMax", spec.HMax, 1, "m");
     t.Print(std::cout);
+    // The rated curve's ends and the allowable region are different flows, named apart.
+    std::cout << "Qmin and Qmax are the first and last flow of the rated curve; QAllowableMin and QAllowableMax the "
+                 "allowable flow (0.3 and 1.2 x QBEP, at most the curve's end).\n";
     if (spec.DefectViscosityRange) std::cout << "Note: " << kViscosityRangeNote << ": the figures are uncertain.\n";
     const std::string flags = FlagsText(spec);
     std::cout << (spec.bRed ? "red: " + flags : std::string("no defect")) << '\n';

@@ -365,13 +365,21 @@ void WithInputFile(const std::string& path, const std::function<void(const std::
 
 void LoadUnits(std::string file) {
     DefaultUnits::Reset();
+    std::string from;
     if (file.empty())
-        if (const char* env = std::getenv("KORVANE_UNITS"); env != nullptr) file = env;
+        if (const char* env = std::getenv("KORVANE_UNITS"); env != nullptr) file = env, from = " (from KORVANE_UNITS)";
     if (file.empty()) return;
     RefuseFolder(file);
     // Reading a missing file would write a fresh one with the defaults: a typing mistake would go unnoticed.
     if (!std::filesystem::is_regular_file(file)) throw UserError("default units: '" + file + "' not found");
     DefaultUnits::LoadDefaultUnits(file);
+    try {
+        DefaultUnits::Check(file);
+    } catch (const Error& e) {
+        // The built-in units stay, rather than a half-checked set.
+        DefaultUnits::Reset();
+        throw UserError(std::string("default units") + from + ": " + e.what());
+    }
 }
 
 std::vector<std::string> SplitList(std::string_view text) {

@@ -16,6 +16,7 @@
 // hydraulics: pump model and rating
 #include "korvane/hydraulics/CurveRecords.hpp"
 #include "korvane/hydraulics/Maths.hpp"
+#include "korvane/hydraulics/RatingFigures.hpp"
 #include "korvane/hydraulics/ShaftPower.hpp"
 #include "korvane/hydraulics/SpeedChange.hpp"
 #include "korvane/hydraulics/PumpSet.hpp"
@@ -97,8 +98,10 @@
 // units and settings
 #include "korvane/units/Conversion.hpp"
 #include "korvane/units/DefaultUnits.hpp"
+#include "korvane/units/Quantity.hpp"
 #include "korvane/units/Settings.hpp"
 #include "korvane/units/Speeds.hpp"
+#include "korvane/units/UnitNames.hpp"
 #include "korvane/units/UnitType.hpp"
 #include "korvane/units/Units.hpp"
 
@@ -106,6 +109,7 @@
 #include "korvane/equipment/AreaClass.hpp"
 #include "korvane/equipment/Energy.hpp"
 #include "korvane/equipment/MotorEfficiency.hpp"
+#include "korvane/equipment/PowerRating.hpp"
 #include "korvane/equipment/sMotorSelected.hpp"
 #include "korvane/equipment/sMotorSelector.hpp"
 #include "korvane/equipment/sMotorSpec.hpp"
@@ -121,6 +125,7 @@
 #include "korvane/project/FarsiDate.hpp"
 #include "korvane/project/ItemDataSheet.hpp"
 #include "korvane/project/ItemRating.hpp"
+#include "korvane/project/ItemUnits.hpp"
 #include "korvane/project/ProjectFile.hpp"
 #include "korvane/project/State.hpp"
 #include "korvane/project/sCustomerInformation.hpp"

@@ -6,7 +6,18 @@
 
 namespace korvane {
 
+namespace {
+
+// Null where the pump has no NPSH requirement: spec.NPSH then holds the model's nominal figure.
+Json NPSHRequiredJson(const std::string& type, const sPumpSpec& spec) {
+    const auto npsh = RatingFigures::NPSHRequired(type, spec);
+    return npsh ? JsonFloat(*npsh) : Json(nullptr);
+}
+
+}  // namespace
+
 Json SelectService::SpecJson(const sPumpSpec& s) {
+    const sFlowRange allowable = RatingFigures::AllowableFlow(s);
     return Json{{"tx", JsonFloat(s.tx)},
                 {"ty", JsonFloat(s.ty)},
                 {"value", JsonFloat(s.value)},
@@ -17,6 +28,8 @@ Json SelectService::SpecJson(const sPumpSpec& s) {
                 {"Efficiency", JsonFloat(s.Efficiency)},
                 {"Qmin", JsonFloat(s.Qmin)},
                 {"Qmax", JsonFloat(s.Qmax)},
+                {"QAllowableMin", JsonFloat(allowable.Min)},
+                {"QAllowableMax", JsonFloat(allowable.Max)},
                 {"ShutOffHead", JsonFloat(s.ShutOffHead)},
                 {"HEnd", JsonFloat(s.HEnd)},
                 {"Coeff", JsonFloats(s.Coeff)},
@@ -37,7 +50,7 @@ Json SelectService::SpecJson(const sPumpSpec& s) {
 
 Json SelectService::SpecUnits() {
     Json u = Duty::Units();
-    for (const char* key : {"QBEP", "Qmin", "Qmax"}) u[key] = "m3/h";
+    for (const char* key : {"QBEP", "Qmin", "Qmax", "QAllowableMin", "QAllowableMax"}) u[key] = "m3/h";
     for (const char* key : {"HBEP", "ShutOffHead", "HEnd", "HMax", "NPSH", "NPSH_BEP"}) u[key] = "m";
     for (const char* key : {"BEP", "Efficiency"}) u[key] = "%";
     u["ImpSize"] = "mm";
@@ -98,6 +111,8 @@ sRateResult SelectService::RateAt(const sPump& pump, const sPumpSelector& s) {
     result.outside = CurveSheetPage::OutsideNote(pump, s);
     result.spec = pump.GetPumpSpec(s);
     result.LargestImpSize = pump.GetLargestImpSize();
+    result.NPSHRequired = RatingFigures::NPSHRequired(pump.type, result.spec);
+    result.pumpType = pump.type;
     return result;
 }
 
@@ -127,6 +142,7 @@ Json SelectService::ToJson(const sSelectResult& result) {
     Json units = SpecUnits();
     units["speed"] = "rpm";
     units["PowerRated"] = "W";
+    units["NPSHRequired"] = "m";
     Json doc = JsonDocument::New(std::move(units));
     doc["duty"] = Duty::ToJson(result.duty);
     Json candidates = Json::array();
@@ -140,6 +156,7 @@ Json SelectService::ToJson(const sSelectResult& result) {
                                   {"bRed", c.pick.bRed},
                                   {"flags", Flags(c.pick.spec)},
                                   {"PowerRated", JsonFloat(c.PowerRated)},
+                                  {"NPSHRequired", NPSHRequiredJson(c.pick.pump.type, c.pick.spec)},
                                   {"spec", SpecJson(c.pick.spec)}});
     }
     doc["candidates"] = std::move(candidates);
@@ -147,11 +164,14 @@ Json SelectService::ToJson(const sSelectResult& result) {
 }
 
 Json SelectService::ToJson(const sRateResult& result) {
-    Json doc = JsonDocument::New(SpecUnits());
+    Json units = SpecUnits();
+    units["NPSHRequired"] = "m";
+    Json doc = JsonDocument::New(std::move(units));
     doc["name"] = result.name;
     doc["duty"] = Duty::ToJson(result.duty);
     doc["bInside"] = result.bInside;
     doc["flags"] = Flags(result.spec);
+    doc["NPSHRequired"] = result.NPSHRequired ? JsonFloat(*result.NPSHRequired) : Json(nullptr);
     doc["spec"] = SpecJson(result.spec);
     return doc;
 }

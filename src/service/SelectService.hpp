@@ -44,11 +44,13 @@ struct sRateRequest {
 };
 
 struct sRateResult {
-    sDuty duty;            // the duty point in working units
-    std::string name;      // pump name
-    bool bInside = false;  // the duty point lies within the pump's curves
-    std::string outside;   // where it lies when it does not ("above the largest impeller"), else empty
-    sPumpSpec spec;        // rating at the duty point
+    sDuty duty;                         // the duty point in working units
+    std::string name;                   // pump name
+    bool bInside = false;               // the duty point lies within the pump's curves
+    std::string outside;                // where it lies when it does not ("above the largest impeller"), else empty
+    sPumpSpec spec;                     // rating at the duty point
+    std::optional<float> NPSHRequired;  // NPSH required at the duty point, m; none without an NPSH requirement
+    std::string pumpType;               // the pump's type code
 
     float LargestImpSize = 0;  // diameter of the pump's largest impeller, mm
 };

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "korvane/charts/DataSheetPage.hpp"
+#include "korvane/hydraulics/Maths.hpp"
+#include "korvane/hydraulics/RatingFigures.hpp"
 #include "korvane/project/ItemDataSheet.hpp"
 #include "korvane/render/RecordingGraphics.hpp"
 #include "support/ExamplePump.hpp"
@@ -60,6 +62,33 @@ TEST(DataSheetPage, ShowsThePumpTheDutyTheMotorAndEverySection) {
     for (const char* wanted :
          {"OH1-50-200-2900", "50 m3/h at 50 m", "15 kW", "160M", "P-17", "Seal face (stationary)", "502.01", "Defects"})
         EXPECT_NE(text.find(wanted), std::string::npos) << wanted;
+}
+
+TEST(DataSheetPage, TheAllowableFlowAndTheRatedCurveAreNamedApart) {
+    Offer offer;
+    const sDataSheet sheet = offer.Sheet();
+    std::string rows;
+    for (const auto& section : sheet.Sections)
+        for (const auto& row : section.Rows)
+            if (row.size() >= 2) rows += row[0] + ": " + row[1] + "\n";
+    const sFlowRange allowable = RatingFigures::AllowableFlow(offer.rating.Spec);
+    EXPECT_NE(rows.find("Minimum allowable flow: " + Maths::FormatedString(allowable.Min, 1) + " m3/h\n"),
+              std::string::npos)
+        << rows;
+    EXPECT_NE(rows.find("Maximum allowable flow: " + Maths::FormatedString(allowable.Max, 1) + " m3/h\n"),
+              std::string::npos)
+        << rows;
+    EXPECT_NE(rows.find("Rated curve: " + Maths::FormatedString(offer.rating.Spec.Qmin, 1) + " to " +
+                        Maths::FormatedString(offer.rating.Spec.Qmax, 1) + " m3/h\n"),
+              std::string::npos)
+        << rows;
+    // A submersible pump has no NPSH requirement: the sheet shows none, as the tables do.
+    offer.rating.Pump.type = "SEW";
+    rows.clear();
+    for (const auto& section : offer.Sheet().Sections)
+        for (const auto& row : section.Rows)
+            if (row.size() >= 2) rows += row[0] + ": " + row[1] + "\n";
+    EXPECT_NE(rows.find("NPSH required: -\n"), std::string::npos) << rows;
 }
 
 TEST(DataSheetPage, AMotorThatCouldNotBeSizedIsShownAsSuch) {

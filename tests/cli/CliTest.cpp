@@ -146,13 +146,22 @@ TEST_F(CliTest, ConvertUsesTheLibraryConversions) {
         {{"convert", "10", "psig"}, "10 psig = 1.702726 bara\n"},
         {{"convert", "1.702726", "psig", "--back"}, "1.702726 bara = 10 psig\n"},
         {{"convert", "1", "barg"}, "1 barg = 2.01325 bara\n"},
-        {{"convert", "7.5", "kw"}, "7.5 kw = 7.5 kw\n"},
+        {{"convert", "7.5", "kw"}, "7.5 kw = 7.5 kW\n"},
         {{"convert", "2500", "mm", "--locale", "C"}, "2500 mm = 2.5 m\n"},
+        // The exact unit definitions, shown to seven significant digits.
+        {{"convert", "10", "ft", "--locale", "C"}, "10 ft = 3.048 m\n"},
+        {{"convert", "100", "USgpm", "--back", "--locale", "C"}, "100 m3/h = 440.2868 USgpm\n"},
+        {{"convert", "100", "hp", "--locale", "C"}, "100 hp = 74.56999 kW\n"},
+        {{"convert", "14.5", "psi", "--locale", "C"}, "14.5 psi = 0.9997398 bara\n"},
+        {{"convert", "1", "atm", "--locale", "C"}, "1 atm = 1.01325 bara\n"},
+        {{"convert", "250", "kPa", "--locale", "C"}, "250 kPa = 2.5 bara\n"},
+        {{"convert", "1.6", "MPa", "--locale", "C"}, "1.6 MPa = 16 bara\n"},
+        {{"convert", "10", "kg/cm2", "--locale", "C"}, "10 kg/cm2 = 9.80665 bara\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(Ok(c.args), c.line);
     const json j = OkJson({"convert", "10", "hp", "--json"});
-    EXPECT_EQ(j["result"].get<double>(), 7.5);
-    EXPECT_EQ(j["units"]["result"], "kw");
+    EXPECT_FLOAT_EQ(j["result"].get<float>(), 7.4569987f);
+    EXPECT_EQ(j["units"]["result"], "kW");
 }
 
 // A locale that writes 1,5, when one is installed.
@@ -270,7 +279,7 @@ TEST_F(CliTest, SelectTakesUnitsAndFilters) {
         return OkJson(args)["candidates"];
     };
     const auto base = Names(select({"--flow", "100", "--head", "50"}));
-    // 100 m3/h is 440.5286 USgpm and 50 m is 164 ft with the library's factors.
+    // 440.5286 USgpm and 164 ft are 100.05 m3/h and 49.99 m: the same duty to the ranking.
     EXPECT_EQ(Names(select({"--flow", "440.5286", "--flow-unit", "USgpm", "--head", "164", "--head-unit", "ft"})),
               base);
     for (const auto& name : Names(select({"--flow", "100", "--head", "50", "--types", "SEW"})))
@@ -282,6 +291,34 @@ TEST_F(CliTest, SelectTakesUnitsAndFilters) {
     EXPECT_EQ(Ok({"select", "--flow", "50", "--head", "13", "--types", "SEW", "--impeller-type", "Nothing",
                   "--catalogue", cat}),
               "No pump with impeller type 'Nothing' reaches 50 m3/h at 13 m; pumps with other impeller types do.\n");
+}
+
+TEST_F(CliTest, ASubmersiblePumpReadsTheSameWithoutAnNPSHRequirementInTextAndJson) {
+    const std::string cat = Demo();
+    const std::vector<std::string> duty = {"--flow", "50", "--head", "20", "--catalogue", cat};
+    auto args = duty;
+    args.insert(args.begin(), {"select", "--types", "SEW,OH1", "--json"});
+    const json found = OkJson(args);
+    ASSERT_FALSE(found["candidates"].empty());
+    for (const auto& c : found["candidates"]) {
+        SCOPED_TRACE(c["name"].get<std::string>());
+        EXPECT_EQ(c["NPSHRequired"].is_null(), c["type"] == "SEW");
+        // The JSON's own figures of the rating stay the model's, and name the rated curve's ends apart from
+        // the allowable region.
+        EXPECT_LE(c["spec"]["QAllowableMax"].get<double>(), c["spec"]["Qmax"].get<double>());
+        EXPECT_FLOAT_EQ(c["spec"]["QAllowableMin"].get<float>(), 0.3f * c["spec"]["QBEP"].get<float>());
+    }
+    args = duty;
+    args.insert(args.begin(), {"rate", "SEW-80-250-1450"});
+    const std::string text = Ok(args);
+    EXPECT_NE(text.find("\nNPSH               -  m (a submersible pump has no NPSH requirement)\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\nQmin and Qmax are the first and last flow of the rated curve; QAllowableMin and "
+                        "QAllowableMax the allowable flow (0.3 and 1.2 x QBEP, at most the curve's end).\n"),
+              std::string::npos)
+        << text;
+    args.push_back("--json");
+    EXPECT_TRUE(OkJson(args)["NPSHRequired"].is_null());
 }
 
 TEST_F(CliTest, RateGivesTheSpecOfOnePump) {
@@ -667,7 +704,7 @@ TEST_F(CliTest, MotorSizingPicksACatalogueMotorAndListsTheRatings) {
     EXPECT_GE(m["KW"].get<double>() * 1000, m["PNmin"].get<double>());
     EXPECT_GE(m["PNmin"].get<double>(), m["ShaftPower"].get<double>());
     ASSERT_FALSE(m["PowerOptions"].empty());
-    EXPECT_EQ(m["units"]["PowerOptions"], "kw");
+    EXPECT_EQ(m["units"]["PowerOptions"], "kW");
     // Every rating on offer covers the shaft power (kW ratings against a power in W).
     for (const auto& rating : m["PowerOptions"]) EXPECT_GE(rating.get<double>() * 1000, m["ShaftPower"].get<double>());
 
@@ -675,7 +712,7 @@ TEST_F(CliTest, MotorSizingPicksACatalogueMotorAndListsTheRatings) {
     EXPECT_EQ(OkJson(with({"--area", "Safe Area", "--recommended", "37 kw"}))["PNmin"].get<double>(), 37000);
     const json hp = OkJson(with({"--area", "Safe Area", "--power-unit", "hp"}));
     EXPECT_EQ(hp["units"]["PowerOptions"], "hp");
-    EXPECT_NEAR(hp["PowerOptions"][0].get<double>(), m["PowerOptions"][0].get<double>() / 0.75, 0.01);
+    EXPECT_NEAR(hp["PowerOptions"][0].get<double>(), m["PowerOptions"][0].get<double>() / 0.74569987, 0.01);
 
     const struct {
         std::initializer_list<std::string> more;
@@ -687,7 +724,7 @@ TEST_F(CliTest, MotorSizingPicksACatalogueMotorAndListsTheRatings) {
         {{"--area", "Safe Area", "--temperature", "200"},
          "--temperature: at 200 C the temperature derating leaves no motor power"},
         {{"--area", "Safe Area", "--altitude", "50000", "--altitude-unit", "ft"},
-         "--altitude: at 15244 m the altitude derating leaves no motor power"},
+         "--altitude: at 15240 m the altitude derating leaves no motor power"},
         {{"--area", "Safe Area", "--recommended", "-5 kw"}, "--recommended: the rating must be above 0"},
         {{"--area", "Safe Area", "--recommended", "0 hp"}, "--recommended: the rating must be above 0"},
         {{"--area", "Safe Area", "--derating", "1e-320"}, "--derating: the factor must be above 0"},

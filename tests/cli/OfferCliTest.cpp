@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <map>
 #include <regex>
 
 namespace korvane::test {
@@ -79,7 +80,7 @@ TEST_F(OfferCliTest, AProjectGoesFromEnquiryToOffer) {
     const json shown = json::parse(Ok({"project", "show", "p.kvp", "--json"}));
     EXPECT_TRUE(schemas.Check(shown, "project-show.schema.json").empty()) << shown.dump();
     ASSERT_EQ(shown["items"].size(), 2u);
-    EXPECT_FLOAT_EQ(shown["items"][0]["duty"]["flow"].get<float>(), 99.88f);  // 440 USgpm, in m3/h
+    EXPECT_FLOAT_EQ(shown["items"][0]["duty"]["flow"].get<float>(), 99.934868f);  // 440 USgpm, in m3/h
     EXPECT_EQ(shown["items"][1]["pump"], "OH1-65-200-2900");
     EXPECT_GT(shown["items"][1]["Efficiency"].get<double>(), 50);
     EXPECT_GT(shown["items"][1]["motor"]["KW"].get<double>(), 0);
@@ -103,7 +104,7 @@ TEST_F(OfferCliTest, AProjectGoesFromEnquiryToOffer) {
     EXPECT_EQ(item["ProcessData"]["UnitDischargePressure"], "psig");
     EXPECT_EQ(item["MotorData"]["DriverSuppliedBy"], "Dorvik");
     const json third = json::parse(Ok({"project", "show", "p.kvp", "--json"}))["items"][1];
-    EXPECT_FLOAT_EQ(third["duty"]["head"].get<float>(), 164 / 3.28f);
+    EXPECT_FLOAT_EQ(third["duty"]["head"].get<float>(), 164 * 0.3048f);
 }
 
 TEST_F(OfferCliTest, TheCustomersLogoIsReadAndDrawn) {
@@ -178,6 +179,56 @@ TEST_F(OfferCliTest, ThePumpFileAndTheItemsAreChecked) {
     const CliResult bad = Run({"project", "show", "bad.kvp"});
     EXPECT_EQ(bad.code, 1);
     EXPECT_NE(bad.err.find("ProjectItems[0].Selector.bShowQmin: expected true or false"), std::string::npos) << bad.err;
+}
+
+TEST_F(OfferCliTest, UnknownUnitNamesInFilesAreRefusedWhereTheyAreRead) {
+    Ok({"project", "new", "p.kvp"});
+    WriteText(dir.Path() / "units.cfg", "m\ngpm\nkw\nC\nkg/m3\ncSt\nbara\n");
+    const std::string flow = "line 2 (FlowRate): unknown unit 'gpm' (known units: m3/h, lit/s, lit/min, USgpm)";
+    const struct {
+        std::vector<std::string> args;
+        std::map<std::string, std::string> env;
+        std::string message;
+    } cases[] = {
+        {{"project", "item", "add", "p.kvp", "--flow", "100", "--head", "50", "--units", "units.cfg"},
+         {},
+         "korvane: default units: units.cfg " + flow},
+        {{"project", "item", "add", "p.kvp", "--flow", "100", "--head", "50"},
+         {{"KORVANE_UNITS", "units.cfg"}},
+         "korvane: default units (from KORVANE_UNITS): units.cfg " + flow},
+        {{"serve", "--units", "units.cfg", "--port", "0"}, {}, "korvane: default units: units.cfg " + flow},
+    };
+    for (const auto& c : cases) {
+        auto args = c.args;
+        args.insert(args.begin(), {"--catalogue", "demo.db"});
+        const CliResult r = RunKorvane(args, dir.Path(), c.env);
+        EXPECT_EQ(r.code, 1) << r.err;
+        EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+    }
+    EXPECT_TRUE(File("p.kvp")["ProjectItems"].empty());
+
+    // A project whose item says "ft " (with a blank) is refused when it is loaded, not rated in metres.
+    Ok({"project", "item", "add", "p.kvp", "--flow", "100", "--head", "50"});
+    json project = File("p.kvp");
+    project["ProjectItems"][0]["ProcessData"]["UnitDiffHead"] = "ft ";
+    WriteText(dir.Path() / "p.kvp", project.dump());
+    for (const auto& args : std::vector<std::vector<std::string>>{{"project", "show", "p.kvp"},
+                                                                  {"datasheet", "p.kvp", "-o", "offer.pdf"}}) {
+        const CliResult r = Run(args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(
+            r.err,
+            "korvane: p.kvp: ProjectItems[0].ProcessData.UnitDiffHead: unknown unit 'ft ' (known units: m, ft)\n");
+    }
+    EXPECT_FALSE(fs::exists(dir.Path() / "offer.pdf"));
+    // The item is mended where it is set: a name still unknown is refused, a known one accepted.
+    const CliResult still = Run({"project", "item", "set", "p.kvp", "1", "ProcessData.UnitDiffHead=feet"});
+    EXPECT_EQ(still.code, 1);
+    EXPECT_NE(still.err.find("ProcessData.UnitDiffHead: unknown unit 'feet' (known units: m, ft)"), std::string::npos)
+        << still.err;
+    Ok({"project", "item", "set", "p.kvp", "1", "ProcessData.UnitDiffHead=ft"});
+    EXPECT_EQ(File("p.kvp")["ProjectItems"][0]["ProcessData"]["UnitDiffHead"], "ft");
+    Ok({"project", "show", "p.kvp"});
 }
 
 TEST_F(OfferCliTest, BatchSelectionEqualsSelectingEachRowAlone) {

@@ -279,7 +279,12 @@ void CurveSheetPage::Draw(Graphics& g, const sPump& pump, const sPumpSelector& s
         return;
     }
     LabelGraphics layer(g);
-    layer.SetTextMap(DiameterTexts(pump, selector));
+    auto texts = DiameterTexts(pump, selector);
+    texts["kw"] = "kW";  // the power panel's unit as the page writes power everywhere else
+    // The limit lines mark the allowable region; a rating's Qmin and Qmax are the rated curve's ends.
+    texts["Qmin"] = "min. allowable flow";
+    texts["Qmax"] = "max. allowable flow";
+    layer.SetTextMap(std::move(texts));
     DrawPage(layer, pump, selector, Density, Width, options, &layer);
     layer.Flush();
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "korvane/hydraulics/Maths.hpp"
+#include "korvane/hydraulics/RatingFigures.hpp"
 
 namespace korvane {
 
@@ -102,14 +103,15 @@ sDataSheet ItemDataSheet::Build(const sProject& project, std::size_t index, cons
         {"Efficiency", N(s.Efficiency, 1) + " %"},
         {"Shaft power",
          r.ShaftPower > 0 ? N(r.ShaftPower / 1000.0f, 2) + " kW at " + N(r.Density, 1) + " kg/m3" : std::string("-")}};
-    const bool npshCurve = s.NPSH > 0 && r.Pump.type != "SEW";
-    rating.push_back({"NPSH required", (npshCurve ? N(s.NPSH, 2) + " m" : std::string("-")) +
+    const auto npshRequired = RatingFigures::NPSHRequired(r.Pump.type, s);
+    rating.push_back({"NPSH required", (npshRequired ? N(*npshRequired, 2) + " m" : std::string("-")) +
                                            (r.Selector.bNPSH ? " (available " + N(r.Selector.npsh, 2) + " m)" : "")});
     rating.push_back({"Best-efficiency point", N(s.QBEP, 1) + " m3/h, " + N(s.HBEP, 1) + " m, " + N(s.BEP, 1) + " %"});
-    const float qMin = static_cast<float>(0.3f * static_cast<double>(s.QBEP));
-    const float qMax = std::min(static_cast<float>(1.2f * static_cast<double>(s.QBEP)), s.Qmax);
-    rating.push_back({"Minimum flow", N(qMin, 1) + " m3/h"});
-    rating.push_back({"Maximum flow", N(qMax, 1) + " m3/h"});
+    // The allowable region and the ends of the rated curve are different flows; both are shown, by name.
+    const sFlowRange allowable = RatingFigures::AllowableFlow(s);
+    rating.push_back({"Minimum allowable flow", N(allowable.Min, 1) + " m3/h"});
+    rating.push_back({"Maximum allowable flow", N(allowable.Max, 1) + " m3/h"});
+    rating.push_back({"Rated curve", N(s.Qmin, 1) + " to " + N(s.Qmax, 1) + " m3/h"});
     rating.push_back({"Shut-off head", N(s.ShutOffHead, 1) + " m"});
     if (r.Selector.bViscosity) rating.push_back({"Viscosity correction", N(r.Selector.viscosity, 1) + " cSt"});
     rating.push_back({"Defects", Defects(s)});

@@ -3,6 +3,7 @@ target_sources(korvane PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FarsiDate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProjectFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ItemRating.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ItemUnits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ItemDataSheet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sProjectInformation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sProjectMaterials.cpp
@@ -13,6 +14,7 @@ target_sources(korvane PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/s
   ${CMAKE_CURRENT_LIST_DIR}/FarsiDate.hpp
   ${CMAKE_CURRENT_LIST_DIR}/ProjectFile.hpp
   ${CMAKE_CURRENT_LIST_DIR}/ItemRating.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/ItemUnits.hpp
   ${CMAKE_CURRENT_LIST_DIR}/ItemDataSheet.hpp
   ${CMAKE_CURRENT_LIST_DIR}/State.hpp
   ${CMAKE_CURRENT_LIST_DIR}/sCustomerInformation.hpp
