@@ -57,8 +57,8 @@ TEST(DataSheetPage, ShowsThePumpTheDutyTheMotorAndEverySection) {
     const std::string text = AllText(g);
     for (const auto& heading : ItemDataSheet::Headings())
         EXPECT_NE(text.find(heading + "\n"), std::string::npos) << heading;
-    for (const char* wanted :
-         {"OH1-50-200-2900", "50 m3/h at 50 m", "15 kW", "160M", "P-17", "Seal face (stationary)", "502.01", "Defects"})
+    for (const char* wanted : {"OH1-50-200-2900", "50 m3/h at 50 m", "15 kW", "160M", "P-17", "Seal face (stationary)",
+                               "502.01", "Operating notes"})
         EXPECT_NE(text.find(wanted), std::string::npos) << wanted;
 }
 
