@@ -157,7 +157,7 @@ TEST_F(OfferCliTest, AQuotationGoesOutOnOnePaperSizeWithPricesDatesAndACompleteD
     // (1000 + 100 + 10 + 1 + 500) x 2 less 10 %.
     for (const char* wanted :
          {"Quotation", "Acme Water", "1: P-101", "1,611.00", "2,899.80 EUR", "12 weeks", "2027-03-31",
-          "ISO 9906 grade 2B", "50 Hz", "Impellers, largest / smallest", "Power at the end of the rated curve",
+          "ISO 9906 grade 2B", "50 Hz", "Impellers, largest / smallest", "Power, end of rated curve",
           "Largest power, largest impeller", "Casing and seal chamber", "12% Cr", "IP55",
           "margin / 0.97 transmission =", "Operating notes"})
         EXPECT_NE(text->find(wanted), std::string::npos) << wanted;

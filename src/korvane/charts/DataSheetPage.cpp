@@ -165,6 +165,11 @@ std::vector<Block> SectionRows(Fitter& fit, const sDataSheetSection& section, fl
         const float unit = width / (static_cast<float>(n) + 1.2f);
         std::vector<float> widths(n, unit);
         widths[0] = width - unit * static_cast<float>(n - 1);
+        if (section.ColumnWeights.size() == n) {
+            float sum = 0;
+            for (const float w : section.ColumnWeights) sum += w;
+            for (std::size_t i = 0; i < n; ++i) widths[i] = width * section.ColumnWeights[i] / sum;
+        }
         std::vector<Row::Spec> titles;
         for (std::size_t i = 0; i < n; ++i)
             titles.push_back(

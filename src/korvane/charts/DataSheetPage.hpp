@@ -19,6 +19,8 @@ struct KORVANE_EXPORT sDataSheetSection {
     std::vector<std::vector<std::string>> Rows;  // label and value, one text per column, or one note
     bool bWide = false;                          // spans the page instead of one of its two columns
     float RowHeight = 0;                         // least height of a table row, px on a page 900 px wide
+    std::vector<float> ColumnWeights = {};       // share of the width of each table column; empty: the
+                                                 // first column 2.2 shares, the others 1
 };
 
 // What a pump data sheet page shows, as texts ready to print.

@@ -153,7 +153,7 @@ sDataSheet ItemDataSheet::Build(const sProject& project, std::size_t index, cons
     rating.push_back({"Minimum flow", N(qMin, 1) + " m3/h"});
     rating.push_back({"Maximum flow", N(qMax, 1) + " m3/h"});
     rating.push_back({"Shut-off head", N(s.ShutOffHead, 1) + " m"});
-    if (r.EndPower > 0) rating.push_back({"Power at the end of the rated curve", N(r.EndPower / 1000.0f, 2) + " kW"});
+    if (r.EndPower > 0) rating.push_back({"Power, end of rated curve", N(r.EndPower / 1000.0f, 2) + " kW"});
     if (r.LargestPower > 0)
         rating.push_back({"Largest power, largest impeller", N(r.LargestPower / 1000.0f, 2) + " kW"});
     rating.push_back({"Performance test", Or(project.Offer.TestStandard)});

@@ -164,8 +164,12 @@ sDataSheet Quotation::Build(const sProject& project, const std::vector<sQuotatio
     const std::string cur = currency.empty() ? "" : " " + currency;
     rows.push_back(
         {"", "", "", "", complete ? "Total" : "Total of the priced items", "", PriceList::Money(total) + cur});
-    sheet.Sections.push_back(
-        {"Items", {"Item and tag", "Pump", "Motor", "Qty", "Unit price", "Discount", "Total"}, rows, true});
+    sheet.Sections.push_back({"Items",
+                              {"Item and tag", "Pump", "Motor", "Qty", "Unit price", "Discount", "Total"},
+                              rows,
+                              true,
+                              0,
+                              {1.3f, 1.6f, 1.3f, 0.5f, 1.1f, 0.8f, 1.4f}});
     if (!notes.empty()) {
         std::vector<std::vector<std::string>> n;
         for (const auto& s : notes) n.push_back({"Price on request for " + s + "."});
