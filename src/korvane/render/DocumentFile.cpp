@@ -105,6 +105,10 @@ void DocumentFile::WritePage(const std::string& path, const sDocumentPage& page)
     }
     if (ext == ".svg") {
         SvgGraphics g(path, page.Width, page.Height);
+        if (page.Paper.IsSet()) {
+            const Placement p = Place(page);
+            g.Place(page.Paper.Width, page.Paper.Height, p.x, p.y, p.scale);
+        }
         page.Draw(g);
         g.Finish();
         return;
