@@ -279,7 +279,7 @@ sDataSheet ItemDataSheet::Build(const sProject& project, std::size_t index, cons
     group("Seal", item.Materials.SealMaterial);
     group("Coupling", item.Materials.CouplingMaterial);
     group("Motor", item.Materials.MotorMaterial);
-    sheet.Sections.push_back({h[7], {"Part", "Item", "Material"}, materials, true});
+    sheet.Sections.push_back({h[7], {"Part", "Item", "Material"}, materials, true, 0, {0.8f, 1.6f, 1.6f}});
 
     Rows spares;
     for (const auto& p : item.SpareParts.SparePart)
