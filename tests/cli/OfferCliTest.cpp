@@ -186,6 +186,13 @@ TEST_F(OfferCliTest, AQuotationGoesOutOnOnePaperSizeWithPricesDatesAndACompleteD
     WriteText(dir.Path() / "old.kvp", old.dump());
     Ok({"datasheet", "old.kvp", "-o", "old.pdf"});
     EXPECT_NE(PdfText(dir.File("old.pdf"))->find("on request"), std::string::npos);
+
+    // A material typed where a class belongs prints as typed.
+    Ok({"project", "item", "set", "q.kvp", "1", "Materials.PumpMaterial=Bronze"});
+    Ok({"datasheet", "q.kvp", "-o", "bronze.pdf"});
+    const auto bronze = FlatText(dir.File("bronze.pdf"));
+    EXPECT_NE(bronze->find("Material class Bronze"), std::string::npos);
+    EXPECT_EQ(bronze->find("Casing and seal chamber"), std::string::npos);
 }
 
 TEST_F(OfferCliTest, TheCustomersLogoIsReadAndDrawn) {

@@ -1,5 +1,6 @@
 #include "korvane/project/ItemRating.hpp"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -175,8 +176,19 @@ sItemRating ItemRating::Rate(const sProjectItem& item) {
         if (const auto margin = NumberText::Read(request.DeratingFactor, NumberSource::CatalogueText);
             margin && *margin > 0 && std::isfinite(*margin))
             r.SizingMargin = static_cast<float>(*margin);
-    if (!item.Materials.PumpMaterial.empty()) {
-        if (r.Pump.type == "SEW") {
+    // A material typed in place of a class ("Bronze") is printed as typed, with no parts list.
+    const auto isClass = [&item](std::initializer_list<const char*> classes) {
+        std::string typed;
+        for (unsigned char c : item.Materials.PumpMaterial) typed += static_cast<char>(std::toupper(c));
+        for (const char* c : classes)
+            if (typed == c) return true;
+        return false;
+    };
+    const bool sew = r.Pump.type == "SEW";
+    if (sew ? isClass({"G", "D", "B", "N", "NAB", "S"})
+            : isClass(
+                  {"I1", "I2", "S1", "S3", "S4", "S5", "S6", "S8", "C6", "A7", "A8", "D1", "R1", "P1", "P2", "T1"})) {
+        if (sew) {
             const sPartsSEW p = MaterialClassSEW::GetParts(item.Materials.PumpMaterial);
             r.PumpMaterials = {{"Casing and seal chamber", p.CasingAndSealChamber},
                                {"Impeller", p.Impeller},
