@@ -1,16 +1,21 @@
 #include "korvane/project/ItemRating.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
 
 #include "korvane/Error.hpp"
 #include "korvane/catalogue/BasePlateOH2.hpp"
+#include "korvane/catalogue/MaterialClass.hpp"
+#include "korvane/catalogue/MaterialClassSEW.hpp"
 #include "korvane/catalogue/Pumps.hpp"
+#include "korvane/detail/NumberText.hpp"
 #include "korvane/equipment/AreaClass.hpp"
 #include "korvane/equipment/PowerRating.hpp"
 #include "korvane/hydraulics/Maths.hpp"
+#include "korvane/equipment/detail/Transmission.hpp"
 #include "korvane/units/Conversion.hpp"
 #include "korvane/units/Speeds.hpp"
 #include "korvane/units/UnitNames.hpp"
@@ -240,6 +245,58 @@ sItemRating ItemRating::Rate(const sProjectItem& item) {
             // No motor large enough, or a refusal of the sizing itself: the item keeps no motor.
             r.MotorNote = std::string("not sized: ") + e.what();
         }
+    }
+
+    // The figures the sizing works with, so that a sheet prints the arithmetic it really did.
+    r.Transmission = kTransmission;
+    if (r.bFiguresUsable) {
+        const float qEnd = r.Pump.GetQEnd(r.Selector.Q, r.Selector.H, r.Selector.viscosity);
+        const float hEnd = r.Pump.GetHEnd(r.Selector.Q, r.Selector.H, r.Selector.viscosity);
+        r.EndPower = r.Pump.GetPower(qEnd, hEnd, r.Selector.viscosity, r.Density);
+        const sPumpCurve& largest = r.Pump.pumpCurves[static_cast<std::size_t>(r.Pump.GetLargestCurve())];
+        r.LargestPower = r.Pump.GetPower(largest.Q[4], largest.H[4], r.Selector.viscosity, r.Density);
+    }
+    r.SizingPower = request.bMotorSizingBasedOnEndCurve ? r.EndPower : r.ShaftPower;
+    r.SizingMargin = sPump::GetFS(r.SizingPower);
+    if (!request.bMotorSizingBasedOnEndCurve)
+        if (const auto margin = NumberText::Read(request.DeratingFactor, NumberSource::CatalogueText);
+            margin && *margin > 0 && std::isfinite(*margin))
+            r.SizingMargin = static_cast<float>(*margin);
+    // A material typed in place of a class ("Bronze") is printed as typed, with no parts list.
+    const auto isClass = [&item](std::initializer_list<const char*> classes) {
+        std::string typed;
+        for (unsigned char c : item.Materials.PumpMaterial) typed += static_cast<char>(std::toupper(c));
+        for (const char* c : classes)
+            if (typed == c) return true;
+        return false;
+    };
+    const bool sew = r.Pump.type == "SEW";
+    if (sew ? isClass({"G", "D", "B", "N", "NAB", "S"})
+            : isClass(
+                  {"I1", "I2", "S1", "S3", "S4", "S5", "S6", "S8", "C6", "A7", "A8", "D1", "R1", "P1", "P2", "T1"})) {
+        if (sew) {
+            const sPartsSEW p = MaterialClassSEW::GetParts(item.Materials.PumpMaterial);
+            r.PumpMaterials = {{"Casing and seal chamber", p.CasingAndSealChamber},
+                               {"Impeller", p.Impeller},
+                               {"Suction bush", p.SuctionBush},
+                               {"Shaft", p.Shaft},
+                               {"Motor frame", p.MotorFrame},
+                               {"Studs and wetted fasteners", p.CaseAndGlandStudAndWettedFasteners}};
+        } else {
+            const sParts p = MaterialClass::GetParts(item.Materials.PumpMaterial);
+            r.PumpMaterials = {{"Casing and seal chamber", p.CaseAndSealChamber},
+                               {"Impeller", p.Impeller},
+                               {"Case wear rings", p.CaseWearRings},
+                               {"Impeller wear rings", p.ImpellerWearRings},
+                               {"Shaft", p.Shaft},
+                               {"Throat bushing", p.ThroatBushing},
+                               {"Shaft sleeve", p.ShaftSleeve},
+                               {"Case and gland studs", p.CaseAndGlandStuds},
+                               {"Case gasket", p.CaseGasket},
+                               {"Wetted fasteners", p.WettedFasteners}};
+            if (r.Pump.type == "VS4") r.PumpMaterials.push_back({"Vertical pump parts", p.OnlyForVS4Pumps});
+        }
+        std::erase_if(r.PumpMaterials, [](const auto& part) { return part.second.empty(); });
     }
 
     const bool overhung = r.Pump.type == "OH1" || r.Pump.type == "OH2";
