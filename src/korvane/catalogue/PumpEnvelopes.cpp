@@ -49,13 +49,17 @@ struct Range {
 Range QuarticRange(const std::array<float, 5>& c, double a, double b) {
     Range r{0, 0};
     double magnitude = 0;
-    for (int k = 0; k < 5; ++k) {
-        const int power = 4 - k;
-        const double x = c[static_cast<std::size_t>(k)] * std::pow(a, power);
-        const double y = c[static_cast<std::size_t>(k)] * std::pow(b, power);
+    double pa = 1;  // a and b to the power of the term, from the constant term up
+    double pb = 1;
+    for (int k = 4; k >= 0; --k) {
+        const double coefficient = c[static_cast<std::size_t>(k)];
+        const double x = coefficient * pa;
+        const double y = coefficient * pb;
         r.lo += std::min(x, y);
         r.hi += std::max(x, y);
-        magnitude += std::abs(static_cast<double>(c[static_cast<std::size_t>(k)])) * std::pow(b, power);
+        magnitude += std::abs(coefficient) * pb;
+        pa *= a;
+        pb *= b;
     }
     const double margin = 1e-5 * magnitude + 1e-6;
     return {r.lo - margin, r.hi + margin + 1e-6 * (r.hi - r.lo)};
@@ -165,7 +169,16 @@ bool Present(const sqlite::Connection& connection) {
 }
 
 bool Fresh(const sqlite::Connection& connection) {
-    if (!Available() || !Present(connection)) return false;
+    if (!Available()) return false;
+    // Within one transaction or read scope the layout of the file is looked up once; the state row, which
+    // every pump write changes, is read each time.
+    sqlite::Connection::Session& session = sqlite::Connection::active;
+    const bool inSession = connection.Db() != nullptr && connection.Db() == session.db;
+    static const std::string kPresent = "-- envelope index tables present";
+    if (!inSession || !session.ranOnce.contains(kPresent)) {
+        if (!Present(connection)) return false;
+        if (inSession) session.ranOnce.insert(kPresent);
+    }
     // Rows renumbered behind the triggers' back (as a VACUUM of a file with deleted pumps does) show in the
     // last rowid, which the index remembers from its last write.
     return Scalar(connection, "SELECT count(*) FROM PumpEnvelopeState WHERE Layout = " + std::to_string(kLayout) +

@@ -180,9 +180,10 @@ void Write(const std::string& sql, const SqlParams& params, const Written& writt
             if (!written.key) rows.push_back(sqlite3_last_insert_rowid(connection.Db()));
             const std::vector<envelopes::Box> boxes =
                 written.stored ? envelopes::WaterBoxes(AsStored(*written.stored)) : std::vector<envelopes::Box>{};
+            // A new row has no boxes yet: an up-to-date index holds none of a row that does not exist.
             for (std::int64_t row : rows) {
                 if (written.stored)
-                    envelopes::Store(connection, row, boxes, true);
+                    envelopes::Store(connection, row, boxes, written.key.has_value());
                 else
                     envelopes::Drop(connection, row);
             }
