@@ -427,8 +427,9 @@ int main(int argc, char** argv) {
     for (const char* liquid : {"water", "100 cSt"}) {
         const std::string select = std::string("select ") + liquid + " 50k";
         if (!have({select.c_str(), "envelope C scan 50k"})) continue;
-        Line(select + " (envelope index) vs envelope C scan", t.at(select) / t.at("envelope C scan 50k"),
-             "x (at most 0.50)", t.at(select) <= 0.5 * t.at("envelope C scan 50k"));
+        const std::string how = liquid == std::string("water") ? " (envelope index)" : " (every row: no index for it)";
+        Line(select + how + " vs envelope C scan", t.at(select) / t.at("envelope C scan 50k"), "x (at most 0.50)",
+             t.at(select) <= 0.5 * t.at("envelope C scan 50k"));
     }
     if (have({"select water 1 % 50k", "select water 50k"}))
         Line("select water 50k, a duty point 1 % of the pumps reach vs one 11 % reach",
