@@ -332,6 +332,32 @@ TEST(EnvelopeBoxes, HoldEveryPointTheEnvelopeTestAccepts) {
     EXPECT_GT(inside, 10000u);
 }
 
+// Updates and deletes through the library mend the index row by row: it stays up to date, and selection
+// through it finds a pump where an update moved it and no longer finds a deleted one.
+TEST_F(GeneratedCatalogue, WritesKeepTheIndexUpToDate) {
+    std::vector<sPump> pumps = ScaledDemoPumps();
+    {
+        SqlTransaction transaction;
+        for (const sPump& p : pumps) Pumps::Add(p);
+        transaction.Commit();
+    }
+    sPump& moved = pumps[7];
+    const sPump before = moved;
+    for (sPumpCurve& c : moved.pumpCurves) {
+        for (float& q : c.Q) q *= 2.5f;
+        for (float& h : c.H) h *= 1.7f;
+    }
+    moved.model2 += 1;  // the update also renames it
+    Pumps::Update(before.type, before.speed, before.model1, before.model2, before.suffix, moved);
+    const sPump gone = pumps[11];
+    Pumps::Delete(gone.type, gone.speed, gone.model1, gone.model2, gone.suffix);
+    pumps.erase(pumps.begin() + 11);
+    ASSERT_TRUE(Pumps::HasEnvelopeIndex());
+    std::vector<sPump> sample = {moved, before, gone};
+    for (std::size_t n = 0; n < pumps.size(); n += 9) sample.push_back(pumps[n]);
+    CompareBothWays(sample);
+}
+
 // A pump row changed by a program that knows nothing of the index (here plain SQL) makes it stale: the
 // selection reads every row and finds the moved pump; the next pump write rebuilds the index.
 TEST_F(GeneratedCatalogue, IndexMadeStaleByAnotherWriterIsNotUsed) {
