@@ -63,6 +63,10 @@ sPumpSelector Duty(bool viscous) {
     return s;
 }
 
+// A duty point that about 1 % of the generated pumps reach (Duty reaches about 11 %).
+constexpr float kRareFlow = 300.0f;
+constexpr float kRareHead = 80.0f;
+
 // ---------------------------------------------------------------- the plain C references
 
 // The columns the envelope test reads: type and speed, and Q, H, Coeff, QBEP, HBEP, BEP of curves 0 and 4.
@@ -103,9 +107,8 @@ double CScan(const std::string& file, const std::string& columns) {
 
 // ---------------------------------------------------------------- benchmarks
 
-void SelectBench(benchmark::State& state, int pumps, bool viscous) {
-    SqlQuery::dataBaseName = Catalogue(pumps);
-    const sPumpSelector duty = Duty(viscous);
+// Selects at the duty point in every iteration and counts the candidates of the last.
+void RunSelect(benchmark::State& state, const sPumpSelector& duty) {
     std::size_t candidates = 0;
     for (auto _ : state) {
         const auto selected = PumpSelector::SelectPumps(duty, 1000.0f);
@@ -113,6 +116,34 @@ void SelectBench(benchmark::State& state, int pumps, bool viscous) {
         benchmark::DoNotOptimize(selected.data());
     }
     state.counters["candidates"] = static_cast<double>(candidates);
+}
+
+void SelectBench(benchmark::State& state, int pumps, bool viscous) {
+    SqlQuery::dataBaseName = Catalogue(pumps);
+    const sPumpSelector duty = Duty(viscous);
+    RunSelect(state, duty);
+}
+
+// The water selection at another duty point: the envelope index makes its cost follow the pumps that
+// reach the point, which are fewer here.
+void SelectAtBench(benchmark::State& state, int pumps, float Q, float H) {
+    SqlQuery::dataBaseName = Catalogue(pumps);
+    sPumpSelector duty = Duty(false);
+    duty.Q = Q;
+    duty.H = H;
+    RunSelect(state, duty);
+}
+
+// The water selection on a copy of a catalogue whose envelope index is marked stale, so every row is read.
+void SelectUnindexedBench(benchmark::State& state, int pumps) {
+    const std::string copy = (dataDir / ("unindexed-" + std::to_string(pumps) + ".db")).string();
+    fs::copy_file(Catalogue(pumps), copy, fs::copy_options::overwrite_existing);
+    SqlQuery::dataBaseName = copy;
+    SqlQuery::ExecuteNonQuery("UPDATE PumpEnvelopeState SET Fresh = 0");
+    const sPumpSelector duty = Duty(false);
+    RunSelect(state, duty);
+    SqlQuery::dataBaseName.clear();
+    fs::remove(copy);
 }
 
 void ScanBench(benchmark::State& state, int pumps, bool envelope) {
@@ -395,6 +426,8 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("select water " + size).c_str(), SelectBench, n, false)->Unit(ms);
         benchmark::RegisterBenchmark(("select 100 cSt " + size).c_str(), SelectBench, n, true)->Unit(ms);
     }
+    benchmark::RegisterBenchmark("select water 50k without index", SelectUnindexedBench, 50000)->Unit(ms);
+    benchmark::RegisterBenchmark("select water 1 % 50k", SelectAtBench, 50000, kRareFlow, kRareHead)->Unit(ms);
     for (int n : {1000, 50000})
         benchmark::RegisterBenchmark(("rate one pump " + std::to_string(n / 1000) + "k").c_str(), RateBench, n,
                                      MiddlePump(n))
@@ -444,6 +477,19 @@ int main(int argc, char** argv) {
                  t.at(select) <= 1.5 * t.at(envelope), mem);
         }
     }
+    // Through the envelope index only the pumps whose envelope can hold the point are read; the water
+    // envelope index is not used in another liquid, so the second line stays as the plain pass.
+    for (const char* liquid : {"water", "100 cSt"}) {
+        const std::string select = std::string("select ") + liquid + " 50k";
+        if (!have({select.c_str(), "envelope C scan 50k"})) continue;
+        const std::string how = liquid == std::string("water") ? " (envelope index)" : " (every row: no index for it)";
+        Line(select + how + " vs envelope C scan", t.at(select) / t.at("envelope C scan 50k"), "x (at most 0.50)",
+             t.at(select) <= 0.5 * t.at("envelope C scan 50k"));
+    }
+    if (have({"select water 1 % 50k", "select water 50k"}))
+        Line("select water 50k, a duty point 1 % of the pumps reach vs one 11 % reach",
+             t.at("select water 1 % 50k") / t.at("select water 50k"), "x (at most 0.25)",
+             t.at("select water 1 % 50k") <= 0.25 * t.at("select water 50k"));
     for (const char* liquid : {"1", "100"}) {
         const std::string name = std::string("select ") + (liquid == std::string("1") ? "water" : "100 cSt");
         const Peak& p50 = peak[std::string(liquid) + " 50k"];

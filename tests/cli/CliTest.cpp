@@ -3,6 +3,7 @@
 #include "support/TempDir.hpp"
 
 #include "korvane/Version.hpp"
+#include "korvane/catalogue/SqlQuery.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -832,6 +833,27 @@ TEST_F(CliTest, UseRecordsTheCatalogueForLaterCommands) {
     EXPECT_NE(r.err.find("'other.db' not found"), std::string::npos);
     EXPECT_EQ(RunKorvane({"pumps", "list", "--catalogue", cat}, dir.Path(), {{"KORVANE_CATALOGUE", "other.db"}}).code,
               0);
+}
+
+// A catalogue made before the envelope index: `catalogue index` adds it, `catalogue info` tells, `catalogue
+// check` accepts it, and a selection answers the same with it as without.
+TEST_F(CliTest, CatalogueIndexIsAddedToAnOlderFile) {
+    const std::string cat = Demo();
+    SqlQuery::dataBaseName = (dir.Path() / cat).string();
+    for (const char* sql :
+         {"DROP TRIGGER PumpEnvelopesOnInsert", "DROP TRIGGER PumpEnvelopesOnUpdate",
+          "DROP TRIGGER PumpEnvelopesOnDelete", "DROP TABLE PumpEnvelopes", "DROP TABLE PumpEnvelopeState"})
+        SqlQuery::ExecuteNonQuery(sql);
+    SqlQuery::dataBaseName.clear();
+    const std::vector<std::string> select = {"select", "--flow", "100", "--head", "50", "--json", "--catalogue", cat};
+    const std::string plain = Ok(select);
+    EXPECT_NE(Ok({"catalogue", "info", "--catalogue", cat}).find("envelope index: none or out of date"),
+              std::string::npos);
+    EXPECT_EQ(Ok({"catalogue", "index", "--catalogue", cat}),
+              "catalogue " + cat + ": envelope index of 42 pumps built\n");
+    EXPECT_NE(Ok({"catalogue", "info", "--catalogue", cat}).find("envelope index: up to date"), std::string::npos);
+    Ok({"catalogue", "check", cat});
+    EXPECT_EQ(Ok(select), plain);
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ std::vector<sSelectedPump> PumpSelector::SelectPumps(const sPumpSelector& select
     std::vector<std::unique_ptr<sSelectedPump[]>> found;
     std::size_t count = 0;
     std::vector<std::int64_t> rows;  // the row of each
-    PumpRows::ForEach(selector.types, selector.speeds, PumpFields::Envelope, selector.Q, [&](PumpRow& row) {
+    const auto consider = [&](PumpRow& row) {
         const FactorScope scope;  // the envelope test and the rating of one pump share their factors
         // Without data in curve 0 or 4 the envelope runs between other curves, which the pass has not read.
         const auto& curves = row.Pump().pumpCurves;
@@ -140,7 +140,15 @@ std::vector<sSelectedPump> PumpSelector::SelectPumps(const sPumpSelector& select
         if (!RateCandidate(pump, selector, Density, found.back()[count % kBlock])) return;
         ++count;
         rows.push_back(row.Position());
-    });
+    };
+    // At water the envelope index, where the file has an up-to-date one, hands over only the pumps whose
+    // envelope may hold the duty point, in the same order; nearly all of them do, so each is read whole at
+    // once. In another liquid the envelope is not the water one (the smallest impeller's heads fall), so
+    // every row is read.
+    const bool water = !selector.bViscosity || selector.viscosity == 1.0f;
+    if (!water || !PumpRows::ForEachInWaterEnvelope(selector.types, selector.speeds, PumpFields::All, selector.Q,
+                                                    selector.H, consider))
+        PumpRows::ForEach(selector.types, selector.speeds, PumpFields::Envelope, selector.Q, consider);
 
     std::vector<sSelectedPump> selected;
     selected.reserve(count);
