@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 
 namespace korvane::cli {
@@ -24,6 +25,32 @@ std::string FlagsText(const sPumpSpec& spec) {
 }
 
 namespace {
+
+std::string MarginText(const sMargins& m) {
+    if (!m.bNPSHTested) return "-";
+    if (!m.bNPSHChecked) return "not checked";
+    std::string text = FormatNumber(m.NPSHMargin, 2);
+    if (std::isfinite(m.NPSHRatio)) text += " (x" + FormatNumber(m.NPSHRatio, 2) + ")";
+    return text;
+}
+
+std::string RankText(const std::string& rule) {
+    if (rule == "value") return "ranking value";
+    if (rule == "efficiency") return "efficiency";
+    if (rule == "power") return "power";
+    if (rule == "energy") return "energy a year";
+    return "life-cycle cost";
+}
+
+void PrintNearMisses(const sSelectResult& result) {
+    if (!result.bNearMisses) return;
+    if (result.nearMisses.empty()) {
+        std::cout << "No near misses.\n";
+        return;
+    }
+    std::cout << "Near misses, closest first:\n";
+    for (const sNearMiss& n : result.nearMisses) std::cout << "  " << NearMissText(n) << '\n';
+}
 
 // The duty point, liquid and NPSH test of select and rate.
 struct DutyArgs {
@@ -49,6 +76,9 @@ struct SelectArgs {
     std::string types, speeds;
     std::string impellerType = "All", limit;
     CLI::Option* limitOption = nullptr;
+    std::string near, npshRatio, rank = "value", hours, tariff = "0", years = "10", discount = "0";
+    std::vector<std::string> profile;
+    bool margins = false;
     bool csv = false;
     SpeedArgs speed;
     SystemArgs system;
@@ -63,7 +93,10 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
         std::int64_t limit = 1;
         if (a.limitOption->count() > 0) limit = ParseInt(a.limit, "--limit");
         if (limit <= 0) throw UserError("--limit: expected a count above 0");
-        RunBatch(ctx, a.batch, static_cast<std::size_t>(limit), a.duty.json);
+        std::int64_t near = 0;
+        if (!a.near.empty()) near = ParseInt(a.near, "--near");
+        if (!a.near.empty() && near <= 0) throw UserError("--near: expected a count above 0");
+        RunBatch(ctx, a.batch, static_cast<std::size_t>(limit), a.duty.json, static_cast<std::size_t>(near), a.margins);
         return;
     }
     sSelectRequest r;
@@ -72,6 +105,20 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
     for (const auto& text : SplitList(a.speeds)) r.speeds.push_back(ParseInt(text, "--speeds"));
     r.impellerType = a.impellerType;
     if (a.limitOption->count() > 0) r.limit = ParseInt(a.limit, "--limit");
+    if (!a.near.empty()) r.near = ParseInt(a.near, "--near");
+    if (!a.npshRatio.empty()) r.npshRatio = ParseNumber(a.npshRatio, "--npsh-ratio");
+    r.rank = a.rank;
+    for (const auto& text : a.profile) {
+        const auto colon = text.find(':');
+        if (colon == std::string::npos) throw UserError("--profile: expected FRACTION:HOURS, such as 0.75:2000");
+        const std::string where = "--profile '" + text + "'";
+        r.profile.push_back({static_cast<float>(ParseNumber(text.substr(0, colon), where)),
+                             static_cast<float>(ParseNumber(text.substr(colon + 1), where))});
+    }
+    if (!a.hours.empty()) r.hours = ParseNumber(a.hours, "--hours");
+    r.tariff = ParseNumber(a.tariff, "--tariff");
+    r.years = ParseNumber(a.years, "--years");
+    r.discount = ParseNumber(a.discount, "--discount");
     const sDriveRequest drive = a.speed.Request();
     SystemService::Resolve(drive);  // refuses drive options without the drive
     ctx.OpenCatalogue();
@@ -89,39 +136,73 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
     const auto& found = result.candidates;
     const sDuty& d = result.duty;
     if (a.csv) {
-        std::cout << CsvRecord(CandidateCsvHeader());
+        std::cout << CsvRecord(CandidateCsvHeader(a.margins));
         for (std::size_t i = 0; i < found.size(); ++i)
-            std::cout << CsvRecord(CandidateCsvFields(i + 1, found[i].pick, found[i].PowerRated));
+            std::cout << CsvRecord(
+                CandidateCsvFields(i + 1, found[i].pick, found[i].PowerRated, a.margins ? &found[i].margins : nullptr));
         return;
     }
     if (found.empty()) {
         // Say whether the impeller type, not the duty point, ruled every pump out.
         sSelectRequest anyImpeller = r;
         anyImpeller.impellerType = "All";
-        if (r.impellerType != "All" && !SelectService::Select(anyImpeller).candidates.empty())
+        const bool anyReaches = r.impellerType != "All" && !SelectService::Select(anyImpeller).candidates.empty();
+        if (anyReaches)
             std::cout << "No pump with impeller type " << Quoted(r.impellerType) << " reaches " << FormatFloat(d.Q)
                       << " m3/h at " << FormatFloat(d.H) << " m; pumps with other impeller types do.\n";
         else
             std::cout << "No pump of the catalogue reaches " << FormatFloat(d.Q) << " m3/h at " << FormatFloat(d.H)
                       << " m.\n";
+        // The impeller sentence already names what ruled the pumps out; the near misses follow it only when asked.
+        if (!anyReaches || r.near) PrintNearMisses(result);
         return;
     }
     const bool colour = isatty(STDOUT_FILENO) == 1;
-    TextTable table({"rank", "pump", "value", "impeller mm", "eff %", "power kW", "NPSHr m", "flags"},
-                    {true, false, true, true, true, true, true, false});
+    const bool costed = result.rank == "energy" || result.rank == "cost";
+    std::vector<std::string> heads{"rank", "pump", "value", "impeller mm", "eff %", "power kW", "NPSHr m"};
+    std::vector<bool> right{true, false, true, true, true, true, true};
+    for (const char* h : {"NPSH margin m", "reserve m"}) heads.emplace_back(h), right.push_back(true);
+    if (costed) heads.emplace_back("energy kWh/a"), right.push_back(true);
+    if (result.rank == "cost") heads.emplace_back("cost"), right.push_back(true);
+    heads.emplace_back("flags");
+    right.push_back(false);
+    TextTable table(heads, right);
     for (std::size_t i = 0; i < found.size(); ++i) {
         const auto& c = found[i].pick;
-        table.Add({(c.bRed ? "!" : "") + std::to_string(i + 1), c.pump.GetPumpName(), FormatNumber(c.value, 1),
-                   FormatNumber(c.spec.ImpSize, 1), FormatNumber(c.spec.Efficiency, 1),
-                   FormatNumber(found[i].PowerRated / 1000.0, 2),
-                   c.pump.type == "SEW" || !(c.spec.NPSH > 0) ? "-" : FormatNumber(c.spec.NPSH, 2), FlagsText(c.spec)},
-                  colour && c.bRed);
+        std::vector<std::string> cells{(c.bRed ? "!" : "") + std::to_string(i + 1),
+                                       c.pump.GetPumpName(),
+                                       FormatNumber(c.value, 1),
+                                       FormatNumber(c.spec.ImpSize, 1),
+                                       FormatNumber(c.spec.Efficiency, 1),
+                                       FormatNumber(found[i].PowerRated / 1000.0, 2),
+                                       c.pump.type == "SEW" || !(c.spec.NPSH > 0) ? "-" : FormatNumber(c.spec.NPSH, 2),
+                                       MarginText(found[i].margins),
+                                       FormatNumber(found[i].margins.HeadReserve, 2)};
+        if (costed) cells.push_back(found[i].energy ? FormatNumber(*found[i].energy, 0) : "-");
+        if (result.rank == "cost") cells.push_back(found[i].cost ? FormatNumber(*found[i].cost, 0) : "-");
+        cells.push_back(FlagsText(c.spec));
+        table.Add(cells, colour && c.bRed);
     }
     std::cout << found.size() << " pump" << (found.size() == 1 ? "" : "s") << " for " << FormatFloat(d.Q) << " m3/h at "
-              << FormatFloat(d.H) << " m, best first:\n";
+              << FormatFloat(d.H) << " m, best first by " << RankText(result.rank) << ":\n";
     table.Print(std::cout);
     std::cout << "! marks a red candidate (a defect flag is set). Power at " << FormatFloat(d.density)
               << " kg/m3; NPSHr is the NPSH required at the duty point (- without an NPSH curve).\n";
+    std::cout << "NPSH margin is NPSHa - NPSHr";
+    if (!d.npsha)
+        std::cout << " (- without --npsha)";
+    else if (result.npshRatio)
+        std::cout << "; the NPSH test asks NPSHa >= " << FormatFloat(*result.npshRatio) << " x NPSHr";
+    else
+        std::cout << "; the NPSH test asks NPSHa > NPSHr + 0.6 m (0.15 x NPSHa below 1 m)";
+    std::cout << "; reserve is the head of the largest impeller above the duty head (10 % asked).\n";
+    if (std::any_of(found.begin(), found.end(),
+                    [](const sRankedPump& c) { return c.margins.bNPSHTested && !c.margins.bNPSHChecked; }))
+        std::cout << "not checked: the pump type carries no NPSH requirement (a submersible pump works flooded).\n";
+    if (result.rank == "cost")
+        std::cout << "cost is the present value of the energy over the years at the tariff and discount rate; "
+                     "the pump's price is not included.\n";
+    PrintNearMisses(result);
     if (std::any_of(found.begin(), found.end(), [](const sRankedPump& c) { return c.pick.bViscosityRange; }))
         std::cout << "viscosity-range: " << kViscosityRangeNote << "; the figures of those pumps are uncertain.\n";
 }
@@ -195,6 +276,22 @@ void AddSelectCommands(CLI::App& app, Context& ctx) {
             ->capture_default_str();
         a->limitOption =
             cmd->add_option("--limit", a->limit, "show at most N candidates (with --batch: per row, default 1)");
+        cmd->add_option("--near", a->near,
+                        "also list up to N pumps that just miss, with what each fails and by how much (shown "
+                        "anyway when no pump reaches the duty point)");
+        cmd->add_option("--npsh-ratio", a->npshRatio,
+                        "NPSH test as a least ratio NPSHa / NPSHr, e.g. 1.3 (default: NPSHr + 0.6 m)");
+        cmd->add_option("--rank", a->rank, "ranking rule: value, efficiency, power, energy or cost")
+            ->capture_default_str();
+        cmd->add_option("--hours", a->hours, "hours a year at the duty point, for --rank energy or cost");
+        cmd->add_option("--profile", a->profile,
+                        "load step FRACTION:HOURS (repeatable) in place of --hours, e.g. 0.75:3000");
+        cmd->add_option("--tariff", a->tariff, "price of a kWh, for --rank cost")->capture_default_str();
+        cmd->add_option("--years", a->years, "years of energy in the life-cycle cost")->capture_default_str();
+        cmd->add_option("--discount", a->discount, "yearly discount rate of the life-cycle cost, %")
+            ->capture_default_str();
+        cmd->add_flag("--margins", a->margins,
+                      "with --csv, add the NPSH test, NPSH margin and ratio and the head reserve columns");
         a->batch.Add(*cmd);
         // A batch file carries its own duty points; a single selection needs both, as a usage error.
         for (const auto* q : {a->duty.duty.flow.get(), a->duty.duty.head.get()}) q->option->required(false);

@@ -28,6 +28,7 @@
 #include "korvane/hydraulics/sViscosityFactors.hpp"
 
 // hydraulics: selection
+#include "korvane/hydraulics/NearMiss.hpp"
 #include "korvane/hydraulics/PumpSelector.hpp"
 #include "korvane/hydraulics/VariableSpeedSelector.hpp"
 #include "korvane/hydraulics/sOverlappingMinMax.hpp"
