@@ -6,6 +6,7 @@
 #include "Progress.hpp"
 #include "Table.hpp"
 
+#include "service/CompareService.hpp"
 #include "service/SelectService.hpp"
 
 #include "korvane/korvane.hpp"
@@ -13,7 +14,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 namespace korvane::cli {
@@ -25,6 +29,19 @@ std::string FlagsText(const sPumpSpec& spec) {
 }
 
 namespace {
+
+// The load steps of --profile FRACTION:HOURS options.
+std::vector<sLoadPoint> ProfileSteps(const std::vector<std::string>& texts) {
+    std::vector<sLoadPoint> steps;
+    for (const auto& text : texts) {
+        const auto colon = text.find(':');
+        if (colon == std::string::npos) throw UserError("--profile: expected FRACTION:HOURS, such as 0.75:2000");
+        const std::string where = "--profile '" + text + "'";
+        steps.push_back({static_cast<float>(ParseNumber(text.substr(0, colon), where)),
+                         static_cast<float>(ParseNumber(text.substr(colon + 1), where))});
+    }
+    return steps;
+}
 
 std::string MarginText(const sMargins& m) {
     if (!m.bNPSHTested) return "-";
@@ -108,13 +125,7 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
     if (!a.near.empty()) r.near = ParseInt(a.near, "--near");
     if (!a.npshRatio.empty()) r.npshRatio = ParseNumber(a.npshRatio, "--npsh-ratio");
     r.rank = a.rank;
-    for (const auto& text : a.profile) {
-        const auto colon = text.find(':');
-        if (colon == std::string::npos) throw UserError("--profile: expected FRACTION:HOURS, such as 0.75:2000");
-        const std::string where = "--profile '" + text + "'";
-        r.profile.push_back({static_cast<float>(ParseNumber(text.substr(0, colon), where)),
-                             static_cast<float>(ParseNumber(text.substr(colon + 1), where))});
-    }
+    r.profile = ProfileSteps(a.profile);
     if (!a.hours.empty()) r.hours = ParseNumber(a.hours, "--hours");
     r.tariff = ParseNumber(a.tariff, "--tariff");
     r.years = ParseNumber(a.years, "--years");
@@ -262,9 +273,106 @@ void RunRate(Context& ctx, const std::string& name, const DutyArgs& a, const Sys
     if (operating) PrintOperatingPoints(*operating);
 }
 
+struct CompareArgs {
+    std::vector<std::string> names;
+    DutyArgs duty;
+    std::shared_ptr<QuantityOption> staticHead;
+    std::string npshRatio, hours, tariff = "0", output;
+    std::vector<std::string> profile;
+    bool csv = false, force = false;
+};
+
+void RunCompare(Context& ctx, const CompareArgs& a) {
+    CheckOneFormat(a.duty.json, a.csv);
+    sCompareRequest r;
+    r.names = a.names;
+    r.duty = a.duty.Request();
+    if (!a.npshRatio.empty()) r.npshRatio = ParseNumber(a.npshRatio, "--npsh-ratio");
+    r.profile = ProfileSteps(a.profile);
+    if (!a.hours.empty()) r.hours = ParseNumber(a.hours, "--hours");
+    r.tariff = ParseNumber(a.tariff, "--tariff");
+    r.staticHead = a.staticHead->Optional();
+    ctx.OpenCatalogue();
+    if (!a.output.empty()) {
+        std::string ext = std::filesystem::path(a.output).extension().string();
+        for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (ext != ".png" && ext != ".svg" && ext != ".pdf")
+            throw UserError("-o: '" + a.output + "' must end in .png, .svg or .pdf");
+        WriteAtomically(
+            a.output, [&r](const std::string& file) { CompareService::Chart(r, file); }, a.force);
+        std::cout << "written " << std::filesystem::absolute(a.output).lexically_normal().string() << '\n';
+        return;
+    }
+    const sCompareResult result = CompareService::Compare(r);
+    if (a.duty.json) {
+        PrintJson(CompareService::ToJson(result));
+        return;
+    }
+    const auto rows = CompareService::Rows(result);
+    if (a.csv) {
+        std::vector<std::string> header{"field", "unit"};
+        for (const auto& p : result.pumps) header.push_back(p.rate.name);
+        std::cout << CsvRecord(header);
+        for (const auto& row : rows) {
+            std::vector<std::string> fields{row.field, row.unit};
+            fields.insert(fields.end(), row.values.begin(), row.values.end());
+            std::cout << CsvRecord(fields);
+        }
+        return;
+    }
+    const sDuty& d = result.duty;
+    std::cout << "At " << FormatFloat(d.Q) << " m3/h and " << FormatFloat(d.H) << " m";
+    if (d.npsha) std::cout << ", NPSHa " << FormatFloat(*d.npsha) << " m";
+    std::cout << ":\n";
+    std::vector<std::string> heads{"field"};
+    std::vector<bool> right{false};
+    for (const auto& p : result.pumps) heads.push_back(p.rate.name), right.push_back(true);
+    heads.emplace_back("unit");
+    right.push_back(false);
+    TextTable table(heads, right);
+    for (const auto& row : rows) {
+        std::vector<std::string> cells{row.field};
+        for (const auto& v : row.values) {
+            // Numbers for the eye: a few decimals; words as they are.
+            char* end = nullptr;
+            const double x = v.empty() ? 0 : std::strtod(v.c_str(), &end);
+            const bool number = !v.empty() && end != nullptr && *end == '\0' && row.field != "speed";
+            cells.push_back(v.empty() ? "-" : number ? FormatNumber(x, std::fabs(x) >= 100 ? 1 : 3) : v);
+        }
+        cells.push_back(row.unit);
+        table.Add(cells, false);
+    }
+    table.Print(std::cout);
+    std::cout << "NPSH test: "
+              << (result.npshRatio ? "NPSHa >= " + FormatFloat(*result.npshRatio) + " x NPSHr"
+                                   : std::string("NPSHa > NPSHr + 0.6 m"))
+              << "; motor: the catalogue's safe-area motor for the duty point; energy with --hours or --profile; "
+                 "the catalogue carries no prices.\n";
+}
+
 }  // namespace
 
 void AddSelectCommands(CLI::App& app, Context& ctx) {
+    {
+        auto* cmd = app.add_subcommand("compare", "rate pumps side by side at a duty point");
+        auto a = std::make_shared<CompareArgs>();
+        cmd->add_option("NAMES", a->names, "two or more pump names, e.g. OH1-65-200-2900 OH2-65-200-2900")
+            ->required()
+            ->expected(2, -1);
+        a->duty.Add(*cmd, true);
+        cmd->add_option("--npsh-ratio", a->npshRatio,
+                        "NPSH test as a least ratio NPSHa / NPSHr (default NPSHr + 0.6 m)");
+        cmd->add_option("--hours", a->hours, "hours a year at the duty point, for the energy");
+        cmd->add_option("--profile", a->profile, "load step FRACTION:HOURS (repeatable) in place of --hours");
+        cmd->add_option("--tariff", a->tariff, "price of a kWh, for the energy cost")->capture_default_str();
+        a->staticHead = AddQuantity(*cmd, "static-head", Quantity::Head,
+                                    "static head of a system curve through the duty point, drawn on the chart", false);
+        AddCsv(*cmd, a->csv);
+        cmd->add_option("-o,--output", a->output,
+                        "draw the pumps' curves over each other on a .png, .svg or .pdf file instead");
+        cmd->add_flag("--force", a->force, "replace a read-only output file");
+        OnRun(*cmd, ctx, [a, &ctx] { RunCompare(ctx, *a); });
+    }
     {
         auto* cmd = app.add_subcommand("select", "rank the catalogue pumps for a duty point");
         auto a = std::make_shared<SelectArgs>();

@@ -78,6 +78,7 @@
 #include "korvane/charts/AxisRules.hpp"
 #include "korvane/charts/Bitmap.hpp"
 #include "korvane/charts/ChartText.hpp"
+#include "korvane/charts/CompareChart.hpp"
 #include "korvane/charts/ControlPaint.hpp"
 #include "korvane/charts/CurveSheetPage.hpp"
 #include "korvane/charts/DataSheetPage.hpp"

@@ -1,6 +1,7 @@
 // Near misses, margins and the other rankings of `select`, and `compare`, on the demo catalogue.
 
 #include "cli/CliFixture.hpp"
+#include "support/PdfText.hpp"
 
 #include <algorithm>
 #include <string>
@@ -159,6 +160,55 @@ TEST_F(ExplainTest, OtherRankingsOrderTheSameCandidatesGreenFirst) {
                 1e-2 * first["cost"].get<double>());
     EXPECT_EQ(Run({"select", "--flow", "60", "--head", "35", "--rank", "energy", "--catalogue", Demo()}).code, 1);
     EXPECT_EQ(Run({"select", "--flow", "60", "--head", "35", "--rank", "cheapest", "--catalogue", Demo()}).code, 1);
+}
+
+TEST_F(ExplainTest, CompareRatesEachPumpAsRateDoesAndDrawsThemOnOneChart) {
+    const std::string db = Demo();
+    const std::vector<std::string> names{"OH1-50-200-2900", "OH2-100-315-1450", "SEW-65-200-2900"};
+    std::vector<std::string> args{"compare"};
+    args.insert(args.end(), names.begin(), names.end());
+    for (const char* a : {"--flow", "60", "--head", "35", "--npsha", "2.5", "--hours", "4000", "--catalogue"})
+        args.emplace_back(a);
+    args.push_back(db);
+    std::vector<std::string> jsonArgs = args;
+    jsonArgs.emplace_back("--json");
+    const json doc = OkJson(jsonArgs);
+    ASSERT_EQ(doc["pumps"].size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const json& p = doc["pumps"][i];
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(p["name"], names[i]);
+        const json rate =
+            OkJson({"rate", names[i], "--flow", "60", "--head", "35", "--npsha", "2.5", "--json", "--catalogue", db});
+        EXPECT_EQ(p["spec"], rate["spec"]);
+        EXPECT_EQ(p["flags"], rate["flags"]);
+        EXPECT_EQ(p["bInside"], rate["bInside"]);
+    }
+    // The submersible pump is not NPSH-checked and, outside its curves, has no motor or energy.
+    EXPECT_EQ(doc["pumps"][0]["margins"]["NPSH"], "fails");
+    EXPECT_EQ(doc["pumps"][2]["margins"]["NPSH"], "not checked");
+    EXPECT_TRUE(doc["pumps"][2]["energy"].is_null());
+    EXPECT_GT(doc["pumps"][0]["energy"].get<double>(), 0);
+    EXPECT_GT(doc["pumps"][1]["motor"].get<double>(), 0);
+
+    std::vector<std::string> csvArgs = args;
+    csvArgs.emplace_back("--csv");
+    const std::string csv = Ok(csvArgs);
+    EXPECT_TRUE(csv.starts_with("field,unit,OH1-50-200-2900,OH2-100-315-1450,SEW-65-200-2900\r\n")) << csv;
+    EXPECT_NE(csv.find("\r\nNPSH test,,fails,passes,not checked\r\n"), std::string::npos) << csv;
+
+    std::vector<std::string> pdfArgs = args;
+    for (const char* a : {"--static-head", "15", "-o", "compare.pdf"}) pdfArgs.emplace_back(a);
+    Ok(pdfArgs);
+    const auto text = PdfText((dir.Path() / "compare.pdf").string());
+    if (!text) GTEST_SKIP() << "pdftotext is not installed";
+    for (const std::string want :
+         {"Duty point 60.0 m3/h at 35.0 m", "OH1-50-200-2900", "OH2-100-315-1450", "SEW-65-200-2900", "system",
+          "Head H [m]", "Efficiency [%]", "Shaft power P [kW]", "NPSH required [m]"})
+        EXPECT_NE(text->find(want), std::string::npos) << want << "\n" << *text;
+    const CliResult one = Run({"compare", "OH1-50-200-2900", "--flow", "60", "--head", "35", "--catalogue", db});
+    EXPECT_NE(one.code, 0);  // one pump is nothing to compare
+    EXPECT_NE(one.err.find("NAMES"), std::string::npos) << one.err;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@ target_sources(korvane PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/s
   ${CMAKE_CURRENT_LIST_DIR}/AxisRules.hpp
   ${CMAKE_CURRENT_LIST_DIR}/Bitmap.hpp
   ${CMAKE_CURRENT_LIST_DIR}/ChartText.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/CompareChart.hpp
   ${CMAKE_CURRENT_LIST_DIR}/ControlPaint.hpp
   ${CMAKE_CURRENT_LIST_DIR}/CurveSheetPage.hpp
   ${CMAKE_CURRENT_LIST_DIR}/DataSheetPage.hpp
@@ -15,6 +16,7 @@ target_sources(korvane PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/s
 target_sources(korvane PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AxisRules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChartText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CompareChart.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ControlPaint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CurveSheet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CurveSheetPage.cpp
