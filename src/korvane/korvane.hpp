@@ -84,6 +84,7 @@
 #include "korvane/charts/DataSheetPage.hpp"
 #include "korvane/charts/Graphics.hpp"
 #include "korvane/charts/IsoEfficiency.hpp"
+#include "korvane/charts/OperatingRegions.hpp"
 #include "korvane/charts/LabelGraphics.hpp"
 #include "korvane/charts/OffsetGraphics.hpp"
 #include "korvane/charts/PanelLayout.hpp"

@@ -10,6 +10,7 @@
 #include "korvane/charts/IsoEfficiency.hpp"
 #include "korvane/charts/LabelGraphics.hpp"
 #include "korvane/charts/OffsetGraphics.hpp"
+#include "korvane/charts/OperatingRegions.hpp"
 #include "korvane/charts/PanelLayout.hpp"
 #include "korvane/charts/detail/SheetLayout.hpp"
 #include "korvane/charts/detail/SheetPanels.hpp"
@@ -215,6 +216,9 @@ void DrawPage(Graphics& g, const sPump& pump, const sPumpSelector& selector, flo
                              options.bImpSize, options.bShowQmin, options.bShowQmax);
         if (layer != nullptr && options.bIsoEfficiency)
             IsoEfficiency::Draw(panel, pump, selector, lay.plotW, lay.headH);
+        if (layer != nullptr && options.bRated && (options.bRegions || !options.TestGrade.empty()))
+            OperatingRegions::Draw(panel, pump, selector, lay.plotW, lay.headH, options.bRegions,
+                                   OperatingRegions::Grade(options.TestGrade));
         if (options.HeadPanelOverlay) options.HeadPanelOverlay(panel, lay.plotW, lay.headH);
     }
     top += lay.Above(lay.headH) + static_cast<float>(lay.headH) + lay.Below(lay.headH);
