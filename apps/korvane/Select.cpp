@@ -104,9 +104,13 @@ struct SelectArgs {
 
 void RunSelect(Context& ctx, const SelectArgs& a) {
     CheckOneFormat(a.duty.json, a.csv);
+    // The rules that only a single selection at the catalogue speeds knows.
+    const bool explained = a.rank != "value" || !a.npshRatio.empty() || !a.hours.empty() || !a.profile.empty();
     if (a.batch.Given()) {
         if (a.speed.Request().variableSpeed || a.system.Given())
             throw UserError("--batch selects at the catalogue speeds, without --variable-speed or a system curve");
+        if (explained)
+            throw UserError("--batch ranks by value with the fixed NPSH margin, without --rank or --npsh-ratio");
         std::int64_t limit = 1;
         if (a.limitOption->count() > 0) limit = ParseInt(a.limit, "--limit");
         if (limit <= 0) throw UserError("--limit: expected a count above 0");
@@ -133,6 +137,10 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
     const sDriveRequest drive = a.speed.Request();
     SystemService::Resolve(drive);  // refuses drive options without the drive
     ctx.OpenCatalogue();
+    if ((drive.variableSpeed || a.system.Given()) && (explained || !a.near.empty() || a.margins))
+        throw UserError(
+            "--rank, --npsh-ratio, --near and --margins apply to a selection at the catalogue speeds, "
+            "without --variable-speed or a system curve");
     if (drive.variableSpeed || a.system.Given())
         return RunArrangedSelect({r, a.system.Request(), drive}, a.duty.json, a.csv);
     sSelectResult result;

@@ -367,7 +367,14 @@ void WebServer::Impl::Routes() {
             if (auto t = p.Get("tariff"); t && !t->empty()) r.tariff = Params::Number(*t, "tariff");
             if (auto y = p.Get("years"); y && !y->empty()) r.years = Params::Number(*y, "years");
             if (auto d = p.Get("discount"); d && !d->empty()) r.discount = Params::Number(*d, "discount");
-            if (Arranged(p)) return SystemService::ToJson(SystemService::Select({r, ArrangementOf(p), DriveOf(p)}));
+            if (Arranged(p)) {
+                if (r.near || r.npshRatio || r.rank != "value" || r.hours || !r.profile.empty())
+                    throw RequestError(
+                        "rank",
+                        "near, npsh-ratio and rank apply to a selection at the catalogue speeds, without "
+                        "a drive or a system");
+                return SystemService::ToJson(SystemService::Select({r, ArrangementOf(p), DriveOf(p)}));
+            }
             return SelectService::ToJson(SelectService::Select(r));
         });
     });
