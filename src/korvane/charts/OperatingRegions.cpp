@@ -10,8 +10,8 @@ namespace korvane {
 
 namespace {
 
-constexpr Color kAllowable = Color::FromArgb(70, 120, 180, 120);
-constexpr Color kPreferred = Color::FromArgb(110, 40, 150, 70);
+constexpr Color kAllowable = Color::FromArgb(90, 120, 180, 120);
+constexpr Color kPreferred = Color::FromArgb(140, 40, 150, 70);
 constexpr Color kGrade = Color::FromRgb(150, 60, 0);
 constexpr Color kGradeFill = Color::FromArgb(45, 230, 140, 40);
 
@@ -43,6 +43,14 @@ std::optional<sTestGrade> OperatingRegions::Grade(const std::string& name) {
     for (const auto& g : grades)
         if (g.Name == name) return g;
     return std::nullopt;
+}
+
+Color OperatingRegions::AllowableColor() {
+    return kAllowable;
+}
+
+Color OperatingRegions::PreferredColor() {
+    return kPreferred;
 }
 
 std::vector<std::string> OperatingRegions::GradeNames() {

@@ -26,6 +26,9 @@ class KORVANE_EXPORT OperatingRegions {
 public:
     // The grade of that name (case counts), none for an unknown one.
     static std::optional<sTestGrade> Grade(const std::string& name);
+    // The shades of the two regions, for a key.
+    static Color AllowableColor();
+    static Color PreferredColor();
     // The names of the known grades, in the order of the standard.
     static std::vector<std::string> GradeNames();
 
