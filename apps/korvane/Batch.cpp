@@ -222,18 +222,28 @@ std::vector<std::string> CandidateCsvHeader(bool margins) {
     return header;
 }
 
-std::string NearMissText(const sNearMiss& n) {
+std::string NearMissText(const sNearMiss& n, const std::string& flowUnit, const std::string& headUnit) {
     std::string text = n.pump.GetPumpName() + ":";
     for (std::size_t i = 0; i < n.Misses.size(); ++i) {
         const sMiss& m = n.Misses[i];
         text += (i == 0 ? " " : ", ") + NearMiss::Name(m.Kind);
         const std::string unit = NearMiss::Unit(m.Kind);
-        if (unit == "%")
+        if (unit == "%") {
             text += " by " + FormatNumber(m.Amount, 1) + " % of the BEP flow";
-        else if (!unit.empty() && m.Amount < (unit == "m" ? 0.005f : 0.05f))
-            text += " by less than " + std::string(unit == "m" ? "0.01 " : "0.1 ") + unit;
-        else if (!unit.empty())
-            text += " by " + FormatNumber(m.Amount, unit == "m" ? 2 : 1) + " " + unit;
+            continue;
+        }
+        if (unit.empty()) continue;
+        // In the units the duty was given in.
+        const bool head = unit == "m";
+        const std::string& given = head ? headUnit : flowUnit;
+        const double amount = given.empty() ? m.Amount : Quantities::FromWorking(m.Amount, given);
+        const std::string shown = given.empty() ? unit : given;
+        const int decimals = head ? 2 : 1;
+        const double least = head ? 0.005 : 0.05;
+        if (amount < least)
+            text += " by less than " + FormatNumber(2 * least, decimals) + " " + shown;
+        else
+            text += " by " + FormatNumber(amount, decimals) + " " + shown;
     }
     return text;
 }

@@ -21,9 +21,9 @@ struct BatchOptions {
 void RunBatch(Context& ctx, const BatchOptions& batch, std::size_t limit, bool json, std::size_t near = 0,
               bool margins = false);
 
-// A near miss in words: its name, then each constraint it fails with its amount
-// ("OH1-50-160-2900: head short at the largest impeller by 1.02 m").
-std::string NearMissText(const sNearMiss& miss);
+// A near miss in words: its name, then each constraint it fails with its amount in the flow and head units
+// named (working units where empty): "OH1-50-160-2900: head short at the largest impeller by 1.02 m".
+std::string NearMissText(const sNearMiss& miss, const std::string& flowUnit = "", const std::string& headUnit = "");
 
 // The CSV columns of a ranked candidate, the same in `select --csv` and the batch output: rank, name,
 // value, red, impeller_mm, efficiency_pct, power_kW, npshr_m, qbep_m3h, one column per defect flag, then with

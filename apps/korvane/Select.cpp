@@ -59,14 +59,15 @@ std::string RankText(const std::string& rule) {
     return "life-cycle cost";
 }
 
-void PrintNearMisses(const sSelectResult& result) {
+void PrintNearMisses(const sSelectResult& result, const sDutyRequest& duty) {
     if (!result.bNearMisses) return;
     if (result.nearMisses.empty()) {
         std::cout << "No near misses.\n";
         return;
     }
     std::cout << "Near misses, closest first:\n";
-    for (const sNearMiss& n : result.nearMisses) std::cout << "  " << NearMissText(n) << '\n';
+    for (const sNearMiss& n : result.nearMisses)
+        std::cout << "  " << NearMissText(n, duty.flow.unit, duty.head.unit) << '\n';
 }
 
 // The duty point, liquid and NPSH test of select and rate.
@@ -173,7 +174,7 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
             std::cout << "No pump of the catalogue reaches " << FormatFloat(d.Q) << " m3/h at " << FormatFloat(d.H)
                       << " m.\n";
         // The impeller sentence already names what ruled the pumps out; the near misses follow it only when asked.
-        if (!anyReaches || r.near) PrintNearMisses(result);
+        if (!anyReaches || r.near) PrintNearMisses(result, r.duty);
         return;
     }
     const bool colour = isatty(STDOUT_FILENO) == 1;
@@ -221,7 +222,7 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
     if (result.rank == "cost")
         std::cout << "cost is the present value of the energy over the years at the tariff and discount rate; "
                      "the pump's price is not included.\n";
-    PrintNearMisses(result);
+    PrintNearMisses(result, r.duty);
     if (std::any_of(found.begin(), found.end(), [](const sRankedPump& c) { return c.pick.bViscosityRange; }))
         std::cout << "viscosity-range: " << kViscosityRangeNote << "; the figures of those pumps are uncertain.\n";
 }
