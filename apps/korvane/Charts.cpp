@@ -332,6 +332,12 @@ void AddChartCommands(CLI::App& app, Context& ctx) {
         cmd->add_flag("--literal", a->options.bLiteral,
                       "draw the panels exactly as the chart operations do: labels where they fall, efficiencies "
                       "written on the curves, no lines of equal efficiency");
+        cmd->add_flag_callback(
+            "--no-regions", [a] { a->options.bRegions = false; },
+            "leave out the shading of the preferred and allowable regions along the rated curve");
+        cmd->add_option("--test-grade", a->options.TestGrade,
+                        "draw the acceptance band of a pump-test grade around the duty point: 1B, 1E, 1U, 2B, 2U "
+                        "or 3B");
         a->system.Add(*cmd, true, true);
         OnRun(*cmd, ctx, [a, &ctx] { RunSheet(ctx, *a); });
     }

@@ -29,6 +29,7 @@
 #include "korvane/hydraulics/sViscosityFactors.hpp"
 
 // hydraulics: selection
+#include "korvane/hydraulics/NearMiss.hpp"
 #include "korvane/hydraulics/PumpSelector.hpp"
 #include "korvane/hydraulics/VariableSpeedSelector.hpp"
 #include "korvane/hydraulics/sOverlappingMinMax.hpp"
@@ -78,11 +79,13 @@
 #include "korvane/charts/AxisRules.hpp"
 #include "korvane/charts/Bitmap.hpp"
 #include "korvane/charts/ChartText.hpp"
+#include "korvane/charts/CompareChart.hpp"
 #include "korvane/charts/ControlPaint.hpp"
 #include "korvane/charts/CurveSheetPage.hpp"
 #include "korvane/charts/DataSheetPage.hpp"
 #include "korvane/charts/Graphics.hpp"
 #include "korvane/charts/IsoEfficiency.hpp"
+#include "korvane/charts/OperatingRegions.hpp"
 #include "korvane/charts/LabelGraphics.hpp"
 #include "korvane/charts/OffsetGraphics.hpp"
 #include "korvane/charts/PanelLayout.hpp"

@@ -1,8 +1,11 @@
 #include "service/SelectService.hpp"
 
+#include "service/EnergyService.hpp"
 #include "service/RequestError.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace korvane {
 
@@ -78,23 +81,126 @@ sPumpSelector SelectService::Query(const sSelectRequest& r, const sDuty& duty) {
     for (const auto n : r.speeds)
         if (n <= 0) throw RequestError("speeds", "a speed must be above 0");
     if (r.limit && *r.limit <= 0) throw RequestError("limit", "expected a count above 0");
+    if (r.near && *r.near <= 0) throw RequestError("near", "expected a count above 0");
+    if (r.npshRatio && !(*r.npshRatio >= 1 && *r.npshRatio <= 10))
+        throw RequestError("npsh-ratio", "expected a ratio NPSHa / NPSHr from 1 to 10");
+    if (r.npshRatio) s.npshRatio = static_cast<float>(*r.npshRatio);
+    const auto& rules = RankRules();
+    if (std::find(rules.begin(), rules.end(), r.rank) == rules.end())
+        throw RequestError("rank", "unknown ranking '" + r.rank + "' (use value, efficiency, power, energy or cost)");
     s.speeds = r.speeds.empty() ? Speeds::GetSpeeds() : r.speeds;
     s.ImpellerType = r.impellerType;
     return s;
 }
 
+namespace {
+
+// The energy a year of a candidate over the request's profile: the impeller trimmed for the duty point, as
+// the selection rates it, or throttled where no trim is made; none when it misses a load step.
+std::optional<float> AnnualEnergy(const sSelectRequest& r, const sPump& pump) {
+    sEnergyRequest e;
+    e.name = pump.GetPumpName();
+    e.duty = r.duty;
+    e.duty.npsha.reset();
+    e.profile = r.profile;
+    e.hours = r.hours;
+    e.tariff = r.tariff;
+    sEnergyAnswer answer;
+    try {
+        answer = EnergyService::Compare(e);
+    } catch (const RequestError&) {
+        throw;  // the profile or tariff is wrong for every pump alike
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+    const auto& methods = answer.comparison.Methods;
+    const sEnergyResult& used = methods[1].bApplies ? methods[1] : methods[0];
+    if (!used.bReached) return std::nullopt;
+    return used.Energy;
+}
+
+// Present value of the energy cost over the years at the yearly discount rate (%), money.
+float LifeCycleCost(float energy, const sSelectRequest& r) {
+    double total = 0;
+    const double yearly = static_cast<double>(energy) * r.tariff;
+    for (int year = 1; year <= static_cast<int>(r.years); ++year)
+        total += yearly / std::pow(1.0 + r.discount / 100, year);
+    return static_cast<float>(total);
+}
+
+void CheckCostTerms(const sSelectRequest& r) {
+    if (!r.hours && r.profile.empty())
+        throw RequestError("hours", "ranking by energy or cost needs the hours a year or a load profile");
+    if (!(r.tariff >= 0 && std::isfinite(r.tariff)))
+        throw RequestError("tariff", "the price of a kWh must be 0 or more");
+    if (!(r.years >= 1 && r.years <= 100 && r.years == std::floor(r.years)))
+        throw RequestError("years", "expected a whole number of years from 1 to 100");
+    if (!(r.discount >= 0 && r.discount < 100)) throw RequestError("discount", "expected a rate from 0 to below 100 %");
+}
+
+// Reorders the value ranking by another rule: green pumps before red ones, each by the rule's figure,
+// equal figures in the order of value; a missing figure goes last.
+void RankBy(std::vector<sRankedPump>& list, const std::string& rule) {
+    if (rule == "value") return;
+    const auto key = [&rule](const sRankedPump& c) -> double {
+        const double inf = std::numeric_limits<double>::infinity();
+        if (rule == "efficiency") return std::isfinite(c.pick.spec.Efficiency) ? -c.pick.spec.Efficiency : inf;
+        if (rule == "power") return std::isfinite(c.PowerRated) ? c.PowerRated : inf;
+        if (rule == "energy") return c.energy ? *c.energy : inf;
+        return c.cost ? *c.cost : inf;
+    };
+    std::stable_sort(list.begin(), list.end(), [&key](const sRankedPump& a, const sRankedPump& b) {
+        if (a.pick.bRed != b.pick.bRed) return !a.pick.bRed;
+        return key(a) < key(b);
+    });
+}
+
+}  // namespace
+
 sSelectResult SelectService::Select(const sSelectRequest& r) {
     sSelectResult result;
     result.duty = Duty::Resolve(r.duty);
     const sPumpSelector s = Query(r, result.duty);
+    const bool costed = r.rank == "energy" || r.rank == "cost";
+    if (costed) CheckCostTerms(r);
+    result.rank = r.rank;
+    if (r.npshRatio) result.npshRatio = s.npshRatio;
     std::vector<sSelectedPump> found = PumpSelector::SelectPumps(s, result.duty.density);
-    if (r.limit && found.size() > static_cast<std::size_t>(*r.limit)) found.resize(static_cast<std::size_t>(*r.limit));
+    // Another rule ranks every candidate before the limit takes the first.
+    if (!costed && r.rank == "value" && r.limit && found.size() > static_cast<std::size_t>(*r.limit))
+        found.resize(static_cast<std::size_t>(*r.limit));
     result.candidates.reserve(found.size());
     for (auto& c : found) {
-        const float power = c.pump.GetPowerRated(s, result.duty.density);
-        result.candidates.push_back({std::move(c), power});
+        sRankedPump ranked = Ranked(std::move(c), s, result.duty.density);
+        if (costed) ranked.energy = AnnualEnergy(r, ranked.pick.pump);
+        if (r.rank == "cost" && ranked.energy) ranked.cost = LifeCycleCost(*ranked.energy, r);
+        result.candidates.push_back(std::move(ranked));
+    }
+    RankBy(result.candidates, r.rank);
+    if (r.limit && result.candidates.size() > static_cast<std::size_t>(*r.limit))
+        result.candidates.resize(static_cast<std::size_t>(*r.limit));
+    if (r.near || result.candidates.empty()) {
+        result.bNearMisses = true;
+        result.nearMisses =
+            NearMisses(s, result.duty.density, static_cast<std::size_t>(r.near.value_or(kDefaultNearMisses)));
     }
     return result;
+}
+
+sRankedPump SelectService::Ranked(sSelectedPump pick, const sPumpSelector& s, float Density) {
+    sRankedPump ranked;
+    ranked.PowerRated = pick.pump.GetPowerRated(s, Density);
+    ranked.margins = NearMiss::Margins(pick.pump, pick.spec, s);
+    ranked.pick = std::move(pick);
+    return ranked;
+}
+
+std::vector<sNearMiss> SelectService::NearMisses(const sPumpSelector& s, float Density, std::size_t count) {
+    // Pumps of every type and speed, so that one the filters removed can be named as such.
+    std::vector<std::int32_t> speeds = Speeds::GetSpeeds();
+    for (const auto n : s.speeds)
+        if (std::find(speeds.begin(), speeds.end(), n) == speeds.end()) speeds.push_back(n);
+    return NearMiss::Find(s, Density, count, PumpTypes(), speeds);
 }
 
 sPump SelectService::FindPump(const std::string& name) {
@@ -157,10 +263,84 @@ Json SelectService::ToJson(const sSelectResult& result) {
                                   {"flags", Flags(c.pick.spec)},
                                   {"PowerRated", JsonFloat(c.PowerRated)},
                                   {"NPSHRequired", NPSHRequiredJson(c.pick.pump.type, c.pick.spec)},
-                                  {"spec", SpecJson(c.pick.spec)}});
+                                  {"spec", SpecJson(c.pick.spec)},
+                                  {"margins", MarginsJson(c.margins)}});
+        if (c.energy) candidates.back()["energy"] = JsonFloat(*c.energy);
+        if (c.cost) candidates.back()["cost"] = JsonFloat(*c.cost);
     }
     doc["candidates"] = std::move(candidates);
+    doc["rank"] = result.rank;
+    doc["npshRule"] =
+        result.npshRatio ? Json{{"rule", "ratio"}, {"ratio", JsonFloat(*result.npshRatio)}} : Json{{"rule", "margin"}};
+    if (result.bNearMisses) doc["nearMisses"] = NearMissesJson(result.nearMisses);
     return doc;
+}
+
+std::string SelectService::NPSHStatus(const sMargins& m) {
+    if (!m.bNPSHTested) return "not tested";
+    if (!m.bNPSHChecked) return "not checked";
+    return m.bNPSHShort ? "fails" : "passes";
+}
+
+Json SelectService::MarginsJson(const sMargins& m) {
+    Json j{{"NPSH", NPSHStatus(m)},
+           {"HeadReserve", JsonFloat(m.HeadReserve)},
+           {"HeadReserveNeeded", JsonFloat(m.HeadReserveNeeded)}};
+    j["NPSHMargin"] = m.bNPSHChecked ? JsonFloat(m.NPSHMargin) : Json(nullptr);
+    j["NPSHRatio"] = m.bNPSHChecked ? JsonFloat(m.NPSHRatio) : Json(nullptr);
+    j["NPSHNeeded"] = m.bNPSHChecked ? JsonFloat(m.NPSHNeeded) : Json(nullptr);
+    return j;
+}
+
+Json SelectService::NearMissesJson(const std::vector<sNearMiss>& misses) {
+    Json out = Json::array();
+    for (const sNearMiss& n : misses) {
+        Json fails = Json::array();
+        for (const sMiss& m : n.Misses) {
+            Json f{{"constraint", MissKey(m.Kind)}, {"text", NearMiss::Name(m.Kind)}};
+            const std::string unit = NearMiss::Unit(m.Kind);
+            if (!unit.empty()) {
+                f["amount"] = JsonFloat(m.Amount);
+                f["unit"] = unit;
+            }
+            fails.push_back(std::move(f));
+        }
+        out.push_back(Json{{"name", n.pump.GetPumpName()},
+                           {"type", n.pump.type},
+                           {"speed", n.pump.speed},
+                           {"distance", JsonFloat(n.Distance)},
+                           {"fails", std::move(fails)},
+                           {"spec", SpecJson(n.spec)}});
+    }
+    return out;
+}
+
+std::string SelectService::MissKey(MissKind kind) {
+    switch (kind) {
+        case MissKind::HeadShort:
+            return "head-short";
+        case MissKind::BeyondCurveEnd:
+            return "beyond-curve-end";
+        case MissKind::BelowSmallest:
+            return "below-smallest";
+        case MissKind::AllowableRegion:
+            return "allowable";
+        case MissKind::PreferredRegion:
+            return "preferred";
+        case MissKind::NPSHShort:
+            return "NPSH";
+        case MissKind::HeadReserveShort:
+            return "head-reserve";
+        case MissKind::ViscosityRange:
+            return "viscosity-range";
+        case MissKind::TypeFilter:
+            return "type-filter";
+        case MissKind::SpeedFilter:
+            return "speed-filter";
+        case MissKind::ImpellerFilter:
+            return "impeller-filter";
+    }
+    return "";
 }
 
 Json SelectService::ToJson(const sRateResult& result) {

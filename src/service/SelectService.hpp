@@ -24,17 +24,43 @@ struct sSelectRequest {
     std::vector<std::int32_t> speeds;   // speeds to consider, rpm; empty for every speed of the catalogue
     std::string impellerType = "All";   // impeller type wanted for SEW pumps
     std::optional<std::int64_t> limit;  // at most this many candidates, above 0
+    std::optional<std::int64_t> near;   // list up to this many near misses ("near"); shown anyway when no
+                                        // pump reaches the duty point
+    std::optional<double> npshRatio;    // least NPSHa / NPSHr ("npsh-ratio"); the fixed margin when absent
+    std::string rank = "value";         // "value", "efficiency", "power", "energy" or "cost" ("rank")
+    std::vector<sLoadPoint> profile;    // the year's load steps for energy and cost ("profile")
+    std::optional<double> hours;        // hours a year at the duty point, without a profile ("hours")
+    double tariff = 0;                  // price of a kWh ("tariff"), for cost
+    double years = 10;                  // years of energy in a life-cycle cost ("years")
+    double discount = 0;                // yearly discount rate, % ("discount")
 };
+
+// The ranking rules a selection knows, the default first.
+inline const std::vector<std::string>& RankRules() {
+    static const std::vector<std::string> rules = {"value", "efficiency", "power", "energy", "cost"};
+    return rules;
+}
+
+// How many near misses a selection lists when no pump reaches the duty point and none were asked for.
+inline constexpr std::int64_t kDefaultNearMisses = 5;
 
 // A ranked candidate with its rated power.
 struct sRankedPump {
-    sSelectedPump pick;    // the pump, its ranking value and its rating at the duty point
-    float PowerRated = 0;  // power at the duty point for the liquid's density, W
+    sSelectedPump pick;           // the pump, its ranking value and its rating at the duty point
+    float PowerRated = 0;         // power at the duty point for the liquid's density, W
+    sMargins margins;             // NPSH margin and head reserve
+    std::optional<float> energy;  // kWh a year, with the impeller trimmed (throttled where no trim is made),
+                                  // when the ranking asks for it and the pump meets every load step
+    std::optional<float> cost;    // life-cycle energy cost, present value, when the ranking asks for it
 };
 
 struct sSelectResult {
     sDuty duty;                           // the duty point in working units
     std::vector<sRankedPump> candidates;  // best first
+    std::string rank = "value";           // the ranking rule used
+    std::optional<float> npshRatio;       // the NPSH ratio rule, when it replaces the fixed margin
+    bool bNearMisses = false;             // near misses were looked for
+    std::vector<sNearMiss> nearMisses;    // closest first
 };
 
 // One pump to rate ("name" names the parameter).
@@ -67,6 +93,13 @@ public:
     // or limit below 1.
     static sPumpSelector Query(const sSelectRequest& request, const sDuty& duty);
 
+    // A candidate with its rated power for the liquid's Density (kg/m3) and its margins at the query.
+    static sRankedPump Ranked(sSelectedPump pick, const sPumpSelector& selector, float Density);
+
+    // Up to `count` pumps of any type and speed that the query's selection does not list, closest first;
+    // the catalogue must be open.
+    static std::vector<sNearMiss> NearMisses(const sPumpSelector& selector, float Density, std::size_t count);
+
     // Ranks the catalogue's pumps; the catalogue must be open.
     static sSelectResult Select(const sSelectRequest& request);
 
@@ -86,6 +119,16 @@ public:
     // A rating record, and the units of its fields and of the duty point beside it.
     static Json SpecJson(const sPumpSpec& spec);
     static Json SpecUnits();
+
+    // The NPSH test of a candidate in words: "passes", "fails", "not checked" (the pump has no NPSH
+    // requirement) or "not tested" (no NPSH available given).
+    static std::string NPSHStatus(const sMargins& margins);
+    // A short key of a failed constraint ("head-short", "NPSH").
+    static std::string MissKey(MissKind kind);
+    // The margins of a candidate as a JSON object.
+    static Json MarginsJson(const sMargins& margins);
+    // The near misses of a selection as a JSON array.
+    static Json NearMissesJson(const std::vector<sNearMiss>& misses);
 
     static Json ToJson(const sSelectResult& result);
     static Json ToJson(const sRateResult& result);

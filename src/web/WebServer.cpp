@@ -7,6 +7,7 @@
 #include "service/CalculatorService.hpp"
 #include "service/CatalogueService.hpp"
 #include "service/ChartService.hpp"
+#include "service/CompareService.hpp"
 #include "service/EnergyService.hpp"
 #include "service/EquipmentService.hpp"
 #include "service/MotorService.hpp"
@@ -162,6 +163,7 @@ sDutyRequest DutyOf(const Params& p, bool npsh) {
 // Parameter names of the system and the set, and of the variable-speed drive.
 #define KV_SYSTEM "static-head", "static-head-unit", "parallel", "series"
 #define KV_DRIVE "variable-speed", "min-speed", "impeller"
+#define KV_EXPLAIN "near", "npsh-ratio", "profile", "hours", "tariff"
 
 sArrangementRequest ArrangementOf(const Params& p) {
     sArrangementRequest r;
@@ -187,6 +189,12 @@ bool Arranged(const Params& p) {
          {"static-head", "friction", "parallel", "series", "variable-speed", "max-speed", "min-speed", "impeller"})
         if (p.Get(name)) return true;
     return false;
+}
+
+// The NPSH ratio rule of a request, none for the fixed margin.
+std::optional<double> NPSHRatioOf(const Params& p) {
+    if (auto v = p.Get("npsh-ratio"); v && !v->empty()) return Params::Number(*v, "npsh-ratio");
+    return std::nullopt;
 }
 
 // "1:2000,0.75:3000": load steps of a flow fraction and hours.
@@ -423,16 +431,44 @@ void WebServer::Impl::Routes() {
     });
     Get("/api/select", [this](Call& req, sHttpResponse& res) {
         Serve(res, [&] {
-            Params p(req,
-                     {KV_DUTY, KV_NPSH, "types", "speeds", "impeller-type", "limit", KV_SYSTEM, KV_DRIVE, "max-speed"});
+            Params p(req, {KV_DUTY, KV_NPSH, "types", "speeds", "impeller-type", "limit", KV_SYSTEM, KV_DRIVE,
+                           "max-speed", KV_EXPLAIN, "rank", "years", "discount"});
             sSelectRequest r;
             r.duty = DutyOf(p, true);
             r.types = p.List("types");
             for (const auto& s : p.List("speeds")) r.speeds.push_back(Params::Integer(s, "speeds"));
             r.impellerType = p.Text("impeller-type", "All");
             if (auto l = p.Get("limit"); l && !l->empty()) r.limit = Params::Integer(*l, "limit");
-            if (Arranged(p)) return SystemService::ToJson(SystemService::Select({r, ArrangementOf(p), DriveOf(p)}));
+            if (auto n = p.Get("near"); n && !n->empty()) r.near = Params::Integer(*n, "near");
+            r.npshRatio = NPSHRatioOf(p);
+            r.rank = p.Text("rank", "value");
+            r.profile = ProfileOf(p);
+            if (auto h = p.Get("hours"); h && !h->empty()) r.hours = Params::Number(*h, "hours");
+            if (auto t = p.Get("tariff"); t && !t->empty()) r.tariff = Params::Number(*t, "tariff");
+            if (auto y = p.Get("years"); y && !y->empty()) r.years = Params::Number(*y, "years");
+            if (auto d = p.Get("discount"); d && !d->empty()) r.discount = Params::Number(*d, "discount");
+            if (Arranged(p)) {
+                if (r.near || r.npshRatio || r.rank != "value" || r.hours || !r.profile.empty())
+                    throw RequestError(
+                        "rank",
+                        "near, npsh-ratio and rank apply to a selection at the catalogue speeds, without "
+                        "a drive or a system");
+                return SystemService::ToJson(SystemService::Select({r, ArrangementOf(p), DriveOf(p)}));
+            }
             return SelectService::ToJson(SelectService::Select(r));
+        });
+    });
+    Get("/api/compare", [this](Call& req, sHttpResponse& res) {
+        Serve(res, [&] {
+            Params p(req, {"names", KV_DUTY, KV_NPSH, "npsh-ratio", "profile", "hours", "tariff"});
+            sCompareRequest r;
+            r.names = p.List("names");
+            r.duty = DutyOf(p, true);
+            r.npshRatio = NPSHRatioOf(p);
+            r.profile = ProfileOf(p);
+            if (auto h = p.Get("hours"); h && !h->empty()) r.hours = Params::Number(*h, "hours");
+            if (auto t = p.Get("tariff"); t && !t->empty()) r.tariff = Params::Number(*t, "tariff");
+            return CompareService::ToJson(CompareService::Compare(r));
         });
     });
     Get("/api/rate", [this](Call& req, sHttpResponse& res) {

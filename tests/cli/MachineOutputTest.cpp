@@ -74,6 +74,12 @@ TEST_F(MachineOutputTest, EveryCommandsJsonFitsItsSchema) {
     } cases[] = {
         {"select", {"select", "--flow", "100", "--head", "50", "--npsha", "4", "--catalogue", "demo.db"}},
         {"select", {"select", "--flow", "9000", "--head", "900", "--catalogue", "demo.db"}},  // nothing fits
+        {"select",
+         {"select", "--flow", "60", "--head", "35", "--npsha", "2.5", "--near", "3", "--rank", "cost", "--hours",
+          "4000", "--catalogue", "demo.db"}},
+        {"compare",
+         {"compare", "OH1-50-200-2900", "SEW-65-200-2900", "--flow", "60", "--head", "35", "--npsha", "2.5", "--hours",
+          "4000", "--catalogue", "demo.db"}},
         {"rate", {"rate", "OH1-65-200-2900", "--flow", "100", "--head", "50", "--catalogue", "demo.db"}},
         {"motor",
          {"motor", "OH1-65-200-2900", "--flow", "100", "--head", "50", "--area", "Safe Area", "--catalogue",

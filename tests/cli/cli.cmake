@@ -11,6 +11,7 @@ if(TARGET korvane_cli)
     ${CMAKE_CURRENT_LIST_DIR}/ArrangementCliTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MachineOutputTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OutputTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ExplainTest.cpp
     LIBS nlohmann_json::nlohmann_json SQLite::SQLite3)
   target_compile_definitions(cli_test PRIVATE
     KORVANE_BIN="$<TARGET_FILE:korvane_cli>"

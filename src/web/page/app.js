@@ -150,6 +150,9 @@ function rowsOf(doc) {
     power: c.PowerRated,
     // null where the pump has no NPSH requirement, as the command line's table shows '-'
     npshr: c.NPSHRequired,
+    npshTest: c.margins ? c.margins.NPSH : 'not tested',
+    npshMargin: c.margins ? c.margins.NPSHMargin : null,
+    reserve: c.margins ? c.margins.HeadReserve : null,
     flags: c.flags || [],
     red: c.bRed,
   }));
@@ -192,6 +195,12 @@ function renderResults() {
         [show(r.efficiency, 3), 'efficiency num'],
         [show(r.power * powerUnit.scale, POWER_DIGITS), 'power num'],
         [r.npshr === null || r.npshr === undefined ? '–' : show(fromWorking('head', headUnit, r.npshr), 3), 'npshr num'],
+        // A submersible pump carries no NPSH requirement: say so rather than pass it silently.
+        [r.npshTest === 'not checked' ? 'not checked'
+          : r.npshMargin === null || r.npshMargin === undefined ? '–'
+            : show(fromWorking('head', headUnit, r.npshMargin), 3), 'npsh-margin num'],
+        [r.reserve === null || r.reserve === undefined ? '–' : show(fromWorking('head', headUnit, r.reserve), 3),
+          'reserve num'],
         [r.flags.join(', '), 'flags'],
       ];
       for (const [text, cls] of cells) {
