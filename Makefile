@@ -13,8 +13,10 @@ all: build
 bootstrap:
 	@bash scripts/bootstrap
 
+# Tests, benchmarks and examples on, also in a build folder that `make demo` made without them.
 configure: bootstrap
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_BUILD_TESTS=ON \
+	  -DKORVANE_BUILD_BENCH=ON -DKORVANE_BUILD_EXAMPLES=ON $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -31,8 +33,12 @@ test-shared: bootstrap
 	cmake --build $(SHARED_BUILD) -j $(JOBS)
 	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) ctest --test-dir $(SHARED_BUILD) -j $(JOBS) --output-on-failure -LE slow
 
-# Only the tool and the demo catalogue: no tests, benchmarks or examples.
-demo: configure
+# Only the tool and the demo catalogue, and only the packages they need: no test toolchain, browser,
+# tests, benchmarks or examples (`make test` installs and builds those).
+demo:
+	@bash scripts/bootstrap demo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_BUILD_TESTS=OFF \
+	  -DKORVANE_BUILD_BENCH=OFF -DKORVANE_BUILD_EXAMPLES=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target korvane_cli korvane_demo_catalogue
 	@bash scripts/demo $(BUILD)
 

@@ -1,4 +1,5 @@
-# Installation: headers under include/korvane/, the two libraries, a CMake package and pkg-config files.
+# Installation: headers under include/korvane/, the two libraries, a CMake package and pkg-config files,
+# and the licence with its notice, which a distribution must ship beside them.
 install(TARGETS korvane korvane_render EXPORT KorvaneTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -17,6 +18,7 @@ else()
   set(KORVANE_PC_CORE_REQUIRES "Requires: ${core_deps}")
   set(KORVANE_PC_RENDER_REQUIRES "Requires: korvane = ${PROJECT_VERSION}, ${render_deps}")
 endif()
+set(KORVANE_LICENSE "Apache-2.0")
 configure_package_config_file(cmake/KorvaneConfig.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/KorvaneConfig.cmake
   INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Korvane)
@@ -36,3 +38,6 @@ foreach(pc korvane korvane-render)
   configure_file(cmake/${pc}.pc.in ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc @ONLY)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endforeach()
+
+# The licence text and the notice travel with every installed copy.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/NOTICE DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -4,7 +4,7 @@
 //
 //   korvane_startup_example [CATALOGUE]
 //
-// Run it in a folder of its own: it reads and writes setting.cfg and units.cfg there.
+// Run it in a folder of its own: it reads and writes setting.cfg and units.cfg there, and says so first.
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -15,6 +15,10 @@
 
 int main(int argc, char** argv) {
     using namespace korvane;
+    // The library keeps both files in the working directory: say so before it writes them.
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::cout << "keeps its settings in " << (here / "setting.cfg").string() << " and " << (here / "units.cfg").string()
+              << " (written when missing)\n";
 
     // The library talks to the user only through these; a GUI shows a dialog, this host prints.
     MessageBox::SetHandler([](const std::string& text, const std::optional<std::string>& caption) {

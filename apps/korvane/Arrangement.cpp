@@ -5,8 +5,6 @@
 #include "Progress.hpp"
 #include "Table.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <iostream>
 
@@ -157,7 +155,7 @@ void RunArrangedSelect(const sArrangedSelectRequest& request, bool json, bool cs
         for (std::int32_t k = 1; k < a.Count(); ++k) column(std::to_string(k) + " running m3/h", true);
     column("flags", false);
 
-    const bool colour = isatty(STDOUT_FILENO) == 1;
+    const bool colour = !csv && ColourOutput();
     TextTable table(headers, right);
     for (std::size_t i = 0; i < result.candidates.size(); ++i) {
         const auto& c = result.candidates[i];

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <exception>
 #include <iostream>
@@ -137,7 +138,7 @@ private:
     std::exception_ptr failure_;
 };
 
-void WriteJson(const Enquiry& e) {
+void WriteJson(const Enquiry& e, std::size_t near) {
     const sPumpSelector& s = e.row.selector;
     Json out{{"version", JsonDocument::Version()}, {"line", e.row.line}};
     if (!e.error.empty()) {
@@ -147,6 +148,12 @@ void WriteJson(const Enquiry& e) {
         sSelectResult result;
         result.duty = {s.Q, s.H, s.viscosity, e.row.density, s.bNPSH ? std::optional<float>(s.npsh) : std::nullopt};
         result.candidates = e.found;
+        // As `select --json` does: near misses when asked, and when no pump reaches the row's duty point.
+        if (near > 0 || e.found.empty()) {
+            result.bNearMisses = true;
+            result.nearMisses =
+                SelectService::NearMisses(s, e.row.density, near > 0 ? near : std::size_t{kDefaultNearMisses});
+        }
         Json doc = SelectService::ToJson(result);
         for (auto& [key, value] : doc.items()) out[key] = std::move(value);
     }
@@ -154,19 +161,24 @@ void WriteJson(const Enquiry& e) {
     std::cout << out.dump() << '\n';
 }
 
-void WriteCsv(const Enquiry& e) {
+void WriteCsv(const Enquiry& e, std::size_t near, bool margins) {
     const std::string line = std::to_string(e.row.line);
     if (!e.error.empty() || e.found.empty()) {
-        std::vector<std::string> fields(CandidateCsvHeader().size() + 2);
+        std::vector<std::string> fields(CandidateCsvHeader(margins).size() + 2);
         fields.front() = line;
         fields.back() = e.error.empty() ? "no pump reaches the duty point" : e.error;
+        if (e.error.empty() && near > 0) {
+            const auto misses = SelectService::NearMisses(e.row.selector, e.row.density, near);
+            for (std::size_t i = 0; i < misses.size(); ++i)
+                fields.back() += (i == 0 ? "; near misses: " : "; ") + NearMissText(misses[i]);
+        }
         std::cout << CsvRecord(fields);
         return;
     }
     for (std::size_t r = 0; r < e.found.size(); ++r) {
         const auto& c = e.found[r];
         std::vector<std::string> fields{line};
-        for (auto& f : CandidateCsvFields(r + 1, c)) fields.push_back(std::move(f));
+        for (auto& f : CandidateCsvFields(r + 1, c, margins ? &c.margins : nullptr)) fields.push_back(std::move(f));
         fields.emplace_back();
         std::cout << CsvRecord(fields);
     }
@@ -191,11 +203,39 @@ void CheckRowsAndOpen(Context& ctx, BatchFile& file, bool keepGoing) {
 
 }  // namespace
 
-std::vector<std::string> CandidateCsvHeader() {
+std::vector<std::string> CandidateCsvHeader(bool margins) {
     std::vector<std::string> header{"rank",           "name",     "value",   "red",     "impeller_mm",
                                     "efficiency_pct", "power_kW", "npshr_m", "qbep_m3h"};
     for (auto& f : FlagCsvHeader()) header.push_back(std::move(f));
+    if (margins)
+        for (const char* f : {"npsh_test", "npsh_margin_m", "npsh_ratio", "head_reserve_m"}) header.emplace_back(f);
     return header;
+}
+
+std::string NearMissText(const sNearMiss& n, const std::string& flowUnit, const std::string& headUnit) {
+    std::string text = n.pump.GetPumpName() + ":";
+    for (std::size_t i = 0; i < n.Misses.size(); ++i) {
+        const sMiss& m = n.Misses[i];
+        text += (i == 0 ? " " : ", ") + NearMiss::Name(m.Kind);
+        const std::string unit = NearMiss::Unit(m.Kind);
+        if (unit == "%") {
+            text += " by " + FormatNumber(m.Amount, 1) + " % of the BEP flow";
+            continue;
+        }
+        if (unit.empty()) continue;
+        // In the units the duty was given in.
+        const bool head = unit == "m";
+        const std::string& given = head ? headUnit : flowUnit;
+        const double amount = given.empty() ? m.Amount : Quantities::FromWorking(m.Amount, given);
+        const std::string shown = given.empty() ? unit : given;
+        const int decimals = head ? 2 : 1;
+        const double least = head ? 0.005 : 0.05;
+        if (amount < least)
+            text += " by less than " + FormatNumber(2 * least, decimals) + " " + shown;
+        else
+            text += " by " + FormatNumber(amount, decimals) + " " + shown;
+    }
+    return text;
 }
 
 std::vector<std::string> FlagCsvHeader() {
@@ -210,7 +250,7 @@ std::vector<std::string> FlagCsvFields(const sPumpSpec& spec) {
     return fields;
 }
 
-std::vector<std::string> CandidateCsvFields(std::size_t rank, const sRankedCandidate& c) {
+std::vector<std::string> CandidateCsvFields(std::size_t rank, const sRankedCandidate& c, const sMargins* margins) {
     std::vector<std::string> fields{std::to_string(rank),
                                     c.name,
                                     CsvNumber(c.value),
@@ -221,6 +261,12 @@ std::vector<std::string> CandidateCsvFields(std::size_t rank, const sRankedCandi
                                     c.type == "SEW" || !(c.spec.NPSH > 0) ? "" : CsvNumber(c.spec.NPSH),
                                     CsvNumber(c.spec.QBEP)};
     for (auto& f : FlagCsvFields(c.spec)) fields.push_back(std::move(f));
+    if (margins == nullptr) return fields;
+    const sMargins& m = *margins;
+    fields.push_back(SelectService::NPSHStatus(m));
+    fields.push_back(m.bNPSHChecked ? CsvNumber(m.NPSHMargin) : "");
+    fields.push_back(m.bNPSHChecked && std::isfinite(m.NPSHRatio) ? CsvNumber(m.NPSHRatio) : "");
+    fields.push_back(CsvNumber(m.HeadReserve));
     return fields;
 }
 
@@ -232,7 +278,7 @@ void BatchOptions::Add(CLI::App& cmd) {
                  "with --batch, report a bad row in the output and go on; the exit status is still 1");
 }
 
-void RunBatch(Context& ctx, const BatchOptions& batch, std::size_t limit, bool json) {
+void RunBatch(Context& ctx, const BatchOptions& batch, std::size_t limit, bool json, std::size_t near, bool margins) {
     BatchFile file(batch.file);
     CheckRowsAndOpen(ctx, file, batch.keepGoing);
     const std::size_t threads =
@@ -242,7 +288,7 @@ void RunBatch(Context& ctx, const BatchOptions& batch, std::size_t limit, bool j
     file.Start();  // a bad header from standard input fails before any output
     if (!json) {
         std::vector<std::string> header{"line"};
-        for (auto& h : CandidateCsvHeader()) header.push_back(std::move(h));
+        for (auto& h : CandidateCsvHeader(margins)) header.push_back(std::move(h));
         header.emplace_back("note");
         std::cout << CsvRecord(header);
     }
@@ -275,7 +321,7 @@ void RunBatch(Context& ctx, const BatchOptions& batch, std::size_t limit, bool j
             ++rows;
         }
         pool.Rate(chunk);
-        for (const auto& e : chunk) json ? WriteJson(e) : WriteCsv(e);
+        for (const auto& e : chunk) json ? WriteJson(e, near) : WriteCsv(e, near, margins);
         // Output that cannot be written stops the run now, not after the last row is rated.
         CheckOutput();
         if (!stop.empty()) throw UserError(stop);

@@ -6,19 +6,32 @@
 
 #include "korvane/korvane.hpp"
 
+#include <cmath>
 #include <iomanip>
 #include <iostream>
+#include <locale>
+#include <sstream>
 
 namespace korvane::cli {
 
 namespace {
+
+// Seven significant digits, trailing zeros dropped, in the user's number format: as many as a 32-bit
+// value holds, without the noise digits of its shortest exact form (3.048, not 3.0480001).
+std::string Significant(double value) {
+    if (!std::isfinite(value)) return FormatNumber(value, 0);
+    std::ostringstream out;
+    out.imbue(std::locale());
+    out << std::setprecision(7) << value;
+    return out.str();
+}
 
 void RunConvert(const std::string& valueText, const std::string& unit, bool back, bool json) {
     const sConvertResult r = CalculatorService::Convert({ParseNumber(valueText, "VALUE"), unit, back});
     if (json)
         PrintJson(CalculatorService::ToJson(r));
     else
-        std::cout << FormatFloat(r.value) << ' ' << r.unit << " = " << FormatFloat(r.result) << ' ' << r.resultUnit
+        std::cout << FormatFloat(r.value) << ' ' << r.unit << " = " << Significant(r.result) << ' ' << r.resultUnit
                   << '\n';
 }
 
@@ -65,7 +78,7 @@ void AddCalculatorCommands(CLI::App& app, Context& ctx) {
         auto back = std::make_shared<bool>(false);
         auto json = std::make_shared<bool>(false);
         cmd->add_option("VALUE", *value, "the value")->required();
-        cmd->add_option("UNIT", *unit, "its unit, e.g. USgpm, ft, F, hp, psig")->required();
+        cmd->add_option("UNIT", *unit, "its unit, e.g. USgpm, ft, F, hp, psig, kPa")->required();
         cmd->add_flag("--back", *back, "convert from the working unit to UNIT instead");
         AddJson(*cmd, *json);
         OnRun(*cmd, ctx, [=] { RunConvert(*value, *unit, *back, *json); });

@@ -28,6 +28,18 @@ void RunCreate(const std::string& file, bool force) {
         if (ec) throw UserError("cannot replace '" + file + "': " + ec.message());
     }
     DataBase::CreateNewDataBase(file);
+    // The tool's catalogues carry the (empty) envelope index from the start, where the engine can hold one.
+    if (Pumps::CanIndexEnvelopes()) {
+        const std::string previous = SqlQuery::dataBaseName;
+        SqlQuery::dataBaseName = file;
+        try {
+            Pumps::IndexEnvelopes();
+        } catch (...) {
+            SqlQuery::dataBaseName = previous;
+            throw;
+        }
+        SqlQuery::dataBaseName = previous;
+    }
     std::cout << "catalogue " << file << " created\n";
 }
 
@@ -42,6 +54,17 @@ void RunInfo(Context& ctx, bool json) {
     TextTable table({"table", "rows"}, {false, true});
     for (const auto& [t, n] : counts) table.Add({t, n ? std::to_string(*n) : "missing"});
     table.Print(std::cout);
+    std::cout << "envelope index: "
+              << (Pumps::HasEnvelopeIndex() ? "up to date"
+                                            : "none or out of date ('korvane catalogue index' builds it)")
+              << '\n';
+}
+
+void RunIndex(Context& ctx) {
+    const std::string file = ctx.OpenCatalogue();
+    const std::int64_t pumps = Pumps::IndexEnvelopes();
+    std::cout << "catalogue " << file << ": envelope index of " << pumps << (pumps == 1 ? " pump" : " pumps")
+              << " built\n";
 }
 
 void RunUse(Context& ctx, const std::string& file) {
@@ -69,6 +92,11 @@ void AddCatalogueCommands(CLI::App& app, Context& ctx) {
         auto json = std::make_shared<bool>(false);
         AddJson(*cmd, *json);
         OnRun(*cmd, ctx, [json, &ctx] { RunInfo(ctx, *json); });
+    }
+    {
+        auto* cmd = cat->add_subcommand(
+            "index", "build the envelope index of the pumps, by which selection reads only the pumps that may fit");
+        OnRun(*cmd, ctx, [&ctx] { RunIndex(ctx); });
     }
     AddCatalogueCheckCommand(*cat, ctx);
     auto* use = app.add_subcommand("use", "record FILE in ./setting.cfg as the catalogue to use");

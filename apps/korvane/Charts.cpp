@@ -248,9 +248,10 @@ struct LabPage {
 };
 
 void RunLabTest(const std::string& file, const std::string& outputOption, bool json, bool force) {
-    const LabFile lab = LabReader(file).Read(ReadDataBaseFromExcell::ReadFileBytes(file));
+    const LabFile lab = LabReader(InputName(file)).Read(ReadInput(file));
     std::string output = outputOption;
-    if (output.empty()) output = fs::path(file).filename().replace_extension(".png").string();
+    if (output.empty())
+        output = file == "-" ? "labtest.png" : fs::path(file).filename().replace_extension(".png").string();
     FormatOf(output, true);
     if (output == "-" && json) throw UserError("-o -: the picture takes standard output; --json cannot share it");
     // With the picture on standard output the verdicts go to standard error.
@@ -331,6 +332,12 @@ void AddChartCommands(CLI::App& app, Context& ctx) {
         cmd->add_flag("--literal", a->options.bLiteral,
                       "draw the panels exactly as the chart operations do: labels where they fall, efficiencies "
                       "written on the curves, no lines of equal efficiency");
+        cmd->add_flag_callback(
+            "--no-regions", [a] { a->options.bRegions = false; },
+            "leave out the shading of the preferred and allowable regions along the rated curve");
+        cmd->add_option("--test-grade", a->options.TestGrade,
+                        "draw the acceptance band of a pump-test grade around the duty point: 1B, 1E, 1U, 2B, 2U "
+                        "or 3B");
         a->system.Add(*cmd, true, true);
         OnRun(*cmd, ctx, [a, &ctx] { RunSheet(ctx, *a); });
     }
@@ -355,7 +362,7 @@ void AddChartCommands(CLI::App& app, Context& ctx) {
         auto output = std::make_shared<std::string>();
         auto json = std::make_shared<bool>(false);
         auto force = std::make_shared<bool>(false);
-        cmd->add_option("FILE", *file, "lab test file (JSON)")->required();
+        cmd->add_option("FILE", *file, "lab test file (JSON; - for standard input)")->required();
         cmd->add_option("-o,--output", *output, "picture file: .png, .svg or .pdf (default: FILE with .png)");
         AddForce(*cmd, *force);
         AddJson(*cmd, *json);

@@ -21,6 +21,7 @@ namespace korvane::cli {
 struct Context {
     std::string catalogue;         // --catalogue FILE
     std::string locale;            // --locale NAME, empty for the user's environment
+    std::string colour = "auto";   // --color WHEN: auto, always or never
     std::function<void()> action;  // the chosen command, run after every option is read
 
     // Resolves the catalogue (--catalogue, KORVANE_CATALOGUE, setting.cfg) and points the library at it.
@@ -67,6 +68,9 @@ struct DutyOptions {
 // Opens the catalogue and finds the pump of that name; a not-found error naming it when there is none.
 sPump FindPump(Context& ctx, const std::string& name);
 
+// The TABLE names of `korvane import`, one per reader.
+std::vector<std::string> ImportTableNames();
+
 // Adds --max-size MiB to a command that reads an input file whole.
 void AddMaxSize(CLI::App& cmd, std::string& text);
 
@@ -99,8 +103,15 @@ void CheckOneFormat(bool json, bool csv);
 // Prints a JSON document on standard output.
 void PrintJson(const Json& document);
 
+// "; did you mean '--flow'?" when one of `known` is a slip away from `word` (or the only one it begins),
+// else nothing.
+std::string Suggestion(const std::string& word, const std::vector<std::string>& known);
+
 // Sets what the command does; it runs after parsing, with the locale applied.
 void OnRun(CLI::App& cmd, Context& ctx, std::function<void()> run);
+
+// Notes that `option` takes a unit of `quantity`, so that completion offers the unit names.
+void RecordUnitOption(const CLI::Option* option, Quantity quantity);
 
 // The commands, one group per source file.
 void AddCatalogueCommands(CLI::App& app, Context& ctx);
@@ -113,8 +124,15 @@ void AddPumpCheckCommands(CLI::App& pumps, Context& ctx);
 void AddSelectCommands(CLI::App& app, Context& ctx);
 void AddCalculatorCommands(CLI::App& app, Context& ctx);
 void AddServeCommand(CLI::App& app, Context& ctx);
+void AddValuesCommand(CLI::App& app, Context& ctx);
 
-// Runs the tool; returns the exit code (0 done, 1 user error, 2 internal error).
+// Exit codes, as jq and ripgrep have them: the work failed (bad input, a file, the catalogue), the command
+// line was wrong, or the tool itself is at fault (the sysexits code of an internal error).
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitInternal = 70;
+
+// Runs the tool; returns the exit code (0 done, else one of the above).
 int Run(int argc, char** argv);
 
 }  // namespace korvane::cli

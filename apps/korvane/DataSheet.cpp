@@ -29,7 +29,7 @@ void RemoveStalePages(const std::string& output, std::size_t from) {
 }  // namespace
 
 void WriteOffer(const sProject& project, const std::vector<std::size_t>& items, const std::string& projectFolder,
-                const std::string& output, bool force) {
+                const std::string& output, const sOfferOptions& options, bool force) {
     try {
         // Texts typed on the command line are bounded as those of a project file are.
         ProjectFile::Format(project);
@@ -37,27 +37,32 @@ void WriteOffer(const sProject& project, const std::vector<std::size_t>& items, 
         throw UserError(e.what());
     }
     std::vector<std::string> paths;
-    OfferService::Pages(project, items, projectFolder, [&](const std::vector<sDocumentPage>& pages) {
-        paths = DocumentFile::PagePaths(output, pages.size());
-        if (paths.size() == 1 && pages.size() > 1) {
-            WriteAtomically(
-                output, [&pages](const std::string& temp) { DocumentFile::WritePdf(temp, pages); }, force);
-            return;
-        }
-        // All pages or none: a full disk on page 3 leaves the earlier document whole.
-        WriteAllAtomically(
-            paths, [&](std::size_t i, const std::string& temp) { DocumentFile::WritePage(temp, pages[i]); }, force);
-        RemoveStalePages(output, paths.size() == 1 ? 1 : paths.size() + 1);
-    });
+    OfferService::Pages(
+        project, items, projectFolder,
+        [&](const std::vector<sDocumentPage>& pages) {
+            paths = DocumentFile::PagePaths(output, pages.size());
+            if (paths.size() == 1 && pages.size() > 1) {
+                WriteAtomically(
+                    output, [&pages](const std::string& temp) { DocumentFile::WritePdf(temp, pages); }, force);
+                return;
+            }
+            // All pages or none: a full disk on page 3 leaves the earlier document whole.
+            WriteAllAtomically(
+                paths, [&](std::size_t i, const std::string& temp) { DocumentFile::WritePage(temp, pages[i]); },
+                force);
+            RemoveStalePages(output, paths.size() == 1 ? 1 : paths.size() + 1);
+        },
+        options);
     for (const auto& p : paths) std::cout << "written " << fs::absolute(p).lexically_normal().string() << '\n';
 }
 
 void AddDataSheetCommand(CLI::App& app, Context& ctx) {
     auto* cmd = app.add_subcommand("datasheet",
-                                   "write the offer document: data sheet and curve sheet of each project item, "
-                                   "or of one pump at a duty point");
+                                   "write the offer document: a quotation, then data sheet and curve sheet of each "
+                                   "project item, or of one pump at a duty point");
     struct Args {
-        std::string source, item, output;
+        std::string source, item, output, prices, calendar, paper;
+        bool internal = false;
         ItemOptions duty;
         bool force = false;
     };
@@ -67,14 +72,27 @@ void AddDataSheetCommand(CLI::App& app, Context& ctx) {
     cmd->add_option("-o,--output", a->output, "offer.pdf, or .png/.svg for one file per page (NAME-1.png, ...)")
         ->required();
     AddForce(*cmd, a->force, "the output files");
+    cmd->add_option("--prices", a->prices, "price list to quote from instead of the project's own");
+    AddOfferLook(*cmd, a->calendar, a->paper);
+    cmd->add_flag("--internal", a->internal,
+                  "the engineer's copy: defect names and every computed figure, not for the customer");
     a->duty.Add(*cmd, false);
     // A project file carries its duty points; only a pump name needs them.
     for (const char* name : {"--flow", "--head"}) cmd->get_option(name)->required(false);
     OnRun(*cmd, ctx, [a, &ctx] {
         DocumentFile::PagePaths(a->output, 1);
         const bool single = !a->duty.flow.empty() || !a->duty.head.empty();
+        sOfferOptions options;
+        options.bInternal = a->internal;
+        if (!a->prices.empty()) options.Prices = PriceList::Read(a->prices);
+        const auto look = [&a](sProject& p) {
+            SetCalendar(p, a->calendar);
+            if (!a->paper.empty()) p.Offer.Paper = PaperName(a->paper);
+        };
         if (!single) {
-            const sProject p = LoadProject(a->source, "for one pump give --flow and --head");
+            sProject p = LoadProject(a->source, "for one pump give --flow and --head");
+            look(p);
+            options.bQuotation = true;
             if (p.ProjectItems.empty()) throw UserError(a->source + ": the project has no items yet");
             std::vector<std::size_t> items;
             if (!a->item.empty()) {
@@ -83,18 +101,23 @@ void AddDataSheetCommand(CLI::App& app, Context& ctx) {
                 for (std::size_t i = 0; i < p.ProjectItems.size(); ++i) items.push_back(i);
             }
             ctx.OpenCatalogue();
-            WriteOffer(p, items, fs::path(a->source).parent_path().string(), a->output, a->force);
+            WriteOffer(p, items, fs::path(a->source).parent_path().string(), a->output, options, a->force);
             return;
         }
         if (a->duty.flow.empty() || a->duty.head.empty()) throw UserError("give both --flow and --head");
         DefaultUnits::Reset();
         sProject p;
+        // A project is dated in its calendar when made; one pump on its own is dated as asked.
+        SetCalendar(p, a->calendar.empty() ? std::string("gregorian") : a->calendar);
+        if (!a->paper.empty()) p.Offer.Paper = PaperName(a->paper);
+        // One pump has no customer to quote to unless a price list is given.
+        options.bQuotation = options.Prices.has_value();
         sProjectItem item;
         a->duty.Apply(item);
         a->duty.pump = a->source;
         ChoosePump(ctx, item, a->duty);
         p.ProjectItems.push_back(item);
-        WriteOffer(p, {0}, ".", a->output, a->force);
+        WriteOffer(p, {0}, ".", a->output, options, a->force);
     });
 }
 

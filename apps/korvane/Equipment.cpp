@@ -15,7 +15,7 @@ namespace korvane::cli {
 namespace {
 
 struct MotorArgs {
-    std::string name, area, derating, recommended, powerUnit = "kw";
+    std::string name, area, derating, recommended, powerUnit = "kW";
     DutyOptions duty;
     std::shared_ptr<QuantityOption> temperature, altitude;
     bool openValve = false, endOfCurve = false, json = false;
@@ -70,7 +70,7 @@ struct EquipmentArgs {
 
 std::pair<double, double> Pair(const std::string& text, const std::string& option) {
     const auto parts = SplitList(text);
-    if (parts.size() != 2) throw UserError(option + ": expected two numbers separated by a comma");
+    if (parts.size() != 2) throw UsageError(option + ": expected two numbers separated by a comma");
     return {ParseNumber(parts[0], option), ParseNumber(parts[1], option)};
 }
 
@@ -79,7 +79,7 @@ void RunEquipment(Context& ctx, const EquipmentArgs& a) {
     r.name = a.name;
     if (!a.shafts.empty()) {
         const auto parts = SplitList(a.shafts);
-        if (parts.size() != 2) throw UserError("--shafts: expected the motor and pump shaft diameters, e.g. 42,32");
+        if (parts.size() != 2) throw UsageError("--shafts: expected the motor and pump shaft diameters, e.g. 42,32");
         r.shafts.emplace(ParseInt(parts[0], "--shafts"), ParseInt(parts[1], "--shafts"));
     }
     if (!a.baseplate.empty()) r.baseplate = Pair(a.baseplate, "--baseplate");
@@ -137,7 +137,7 @@ void AddEquipmentCommands(CLI::App& app, Context& ctx) {
                       "size at the end of the curve, ignoring --derating and --recommended");
         cmd->add_option("--derating", a->derating, "a factor that replaces the power margin, e.g. 1.1");
         cmd->add_option("--recommended", a->recommended, "a rating chosen instead, e.g. \"15 kw\"");
-        cmd->add_option("--power-unit", a->powerUnit, "unit of the ratings on offer: kw or hp")->capture_default_str();
+        cmd->add_option("--power-unit", a->powerUnit, "unit of the ratings on offer: kW or hp")->capture_default_str();
         AddJson(*cmd, a->json);
         OnRun(*cmd, ctx, [a, &ctx] { RunMotor(ctx, *a); });
     }

@@ -94,7 +94,7 @@ const Reader kReaders[] = {
 
 std::string ReaderNames() {
     std::string out;
-    for (const auto& r : kReaders) out += (out.empty() ? "" : ", ") + std::string(r.name);
+    for (const auto& name : ImportTableNames()) out += (out.empty() ? "" : ", ") + name;
     return out;
 }
 
@@ -102,31 +102,36 @@ void RunImport(Context& ctx, const ImportArgs& a) {
     const Reader* reader = nullptr;
     for (const auto& r : kReaders)
         if (a.table == r.name) reader = &r;
-    if (reader == nullptr) throw UserError("unknown table '" + a.table + "' (use one of " + ReaderNames() + ")");
+    if (reader == nullptr) {
+        const std::string suggestion = Suggestion(a.table, ImportTableNames());
+        throw UserError("unknown table " + Quoted(a.table) +
+                        (suggestion.empty() ? " (use one of " + ReaderNames() + ")" : suggestion));
+    }
     const std::string prefix = std::string("import ") + reader->name + ": ";
-    if (reader->slice != nullptr && a.typeOption->count() == 0) throw UserError(prefix + "--type is required");
-    if (reader->slice == nullptr && a.typeOption->count() > 0) throw UserError(prefix + "--type does not apply");
+    if (reader->slice != nullptr && a.typeOption->count() == 0) throw UsageError(prefix + "--type is required");
+    if (reader->slice == nullptr && a.typeOption->count() > 0) throw UsageError(prefix + "--type does not apply");
     std::int32_t rpm = 0;
     if (reader->needsRpm) {
-        if (a.rpmOption->count() == 0) throw UserError(prefix + "--rpm is required");
+        if (a.rpmOption->count() == 0) throw UsageError(prefix + "--rpm is required");
         rpm = ParseInt(a.rpm, "--rpm");
         if (rpm <= 0) throw UserError("--rpm: a speed must be above 0");
     } else if (a.rpmOption->count() > 0) {
-        throw UserError(prefix + "--rpm does not apply");
+        throw UsageError(prefix + "--rpm does not apply");
     }
-    if (a.hp && !reader->hpFlag) throw UserError(prefix + "--hp does not apply");
-    if (a.pole8 && !reader->pole8Flag) throw UserError(prefix + "--pole8 does not apply");
-    if (a.flangeSize && !reader->flangeFlag) throw UserError(prefix + "--flange-size does not apply");
+    if (a.hp && !reader->hpFlag) throw UsageError(prefix + "--hp does not apply");
+    if (a.pole8 && !reader->pole8Flag) throw UsageError(prefix + "--pole8 does not apply");
+    if (a.flangeSize && !reader->flangeFlag) throw UsageError(prefix + "--flange-size does not apply");
 
-    RefuseFolder(a.file);
+    if (a.file != "-") RefuseFolder(a.file);
     ApplyMaxSize(a.maxSize);
     const std::string catalogue = ctx.OpenCatalogue();
+    const std::string source = InputName(a.file);
     std::int32_t stored = 0;
-    {
-        Progress progress("importing " + a.file);
+    WithInputFile(a.file, [&](const std::string& file) {
+        Progress progress("importing " + source);
         // A reader replaces its rows line by line; one transaction keeps the old rows when a line fails.
         SqlTransaction transaction(catalogue);
-        ReadDataBaseFromExcell::ImportFilePath = a.file;
+        ReadDataBaseFromExcell::ImportFilePath = file;
         reader->run(a, rpm);
         // The table and column names are the tool's own constants; the values are bound.
         std::string sql = "SELECT COUNT(*) FROM " + SqlQuery::QuoteName(reader->table);
@@ -143,18 +148,24 @@ void RunImport(Context& ctx, const ImportArgs& a) {
         stored = SqlQuery::ExecuteInt(sql, params);
         // An empty export (a failed save, a wrong sheet) would silently wipe the rows.
         if (stored == 0 && !a.allowEmpty)
-            throw UserError(prefix + Quoted(a.file) + " holds no rows; " + reader->table +
+            throw UserError(prefix + (a.file == "-" ? source : Quoted(a.file)) + " holds no rows; " + reader->table +
                             " was left as it was (pass --allow-empty to empty it)");
         transaction.Commit();
-    }
+    });
     if (a.json)
         PrintJson(CatalogueService::TableImportJson(reader->table, a.file, stored));
     else
         std::cout << Counted(static_cast<std::size_t>(stored), "row") << " stored in " << reader->table << " from "
-                  << a.file << '\n';
+                  << source << '\n';
 }
 
 }  // namespace
+
+std::vector<std::string> ImportTableNames() {
+    std::vector<std::string> names;
+    for (const auto& r : kReaders) names.emplace_back(r.name);
+    return names;
+}
 
 void AddMaxSize(CLI::App& cmd, std::string& text) {
     cmd.add_option(
@@ -174,7 +185,7 @@ void AddImportCommand(CLI::App& app, Context& ctx) {
         app.add_subcommand("import", "replace a catalogue table (or one slice of it) from a tab-separated file");
     auto a = std::make_shared<ImportArgs>();
     cmd->add_option("TABLE", a->table, "which table: " + ReaderNames())->required();
-    cmd->add_option("FILE", a->file, "the tab-separated file")->required();
+    cmd->add_option("FILE", a->file, "the tab-separated file (- for standard input)")->required();
     a->typeOption = cmd->add_option(
         "--type", a->type,
         "area class (motors, motor-dimensions), driver type (motor-drivers) or pump type (translation)");

@@ -46,17 +46,42 @@ std::string MotorText(const sItemRating& r) {
     return r.Motor ? FormatFloat(r.Motor->KW) + " kW " + r.Motor->Frame : "-";
 }
 
+// A unit name no quantity knows would be taken as the working unit: 100 "gpm" rated as 100 m3/h.
+void CheckUnits(const std::string& file, const sProject& project, std::size_t first, std::size_t end) {
+    for (std::size_t i = first; i < end && i < project.ProjectItems.size(); ++i) {
+        try {
+            ItemUnits::Check(project.ProjectItems[i], "ProjectItems[" + std::to_string(i) + "].");
+        } catch (const Error& e) {
+            throw UserError(file + ": " + e.what());
+        }
+    }
+}
+
+// The project as the file holds it, its unit names not yet checked: for the commands that repair an item.
+sProject ReadProject(const std::string& file, const std::string& hint) {
+    RefuseFolder(file);
+    // Only a regular file is read: a pipe would wait for a writer and a device might never end.
+    if (!fs::is_regular_file(file)) throw UserError(file + ": no such project file (" + hint + ")");
+    return ProjectFile::Read(file);
+}
+
+std::string NewHint(const std::string& file) {
+    return "make one with 'korvane project new " + file + "'";
+}
+
 sProject Load(const std::string& file) {
-    return LoadProject(file, "make one with 'korvane project new " + file + "'");
+    return LoadProject(file, NewHint(file));
 }
 
 // Reads, changes and writes the project under its lock, so that a change made meanwhile by another
-// process is never lost.
-void Change(const std::string& file, bool force, const std::function<void(sProject&)>& change) {
+// process is never lost. `mending` reads the file with its unit names unchecked, for the commands that
+// can mend a faulty item; they check what they leave.
+void Change(const std::string& file, bool force, const std::function<void(sProject&)>& change,
+            bool mending = false) {
     // A name that holds no project is said so before a lock file is made beside it.
     if (!fs::is_regular_file(file)) Load(file);
     const ProjectLock lock(file);
-    sProject p = Load(file);
+    sProject p = mending ? ReadProject(file, NewHint(file)) : Load(file);
     change(p);
     Save(file, p, force);
 }
@@ -68,11 +93,32 @@ std::string Shown(const std::string& text) {
 
 }  // namespace
 
+void AddOfferLook(CLI::App& cmd, std::string& calendar, std::string& paper) {
+    cmd.add_option("--calendar", calendar, "dates of the documents: gregorian (2027-01-02) or persian (1405/10/12)")
+        ->check(CLI::IsMember({"gregorian", "persian"}, CLI::ignore_case));
+    cmd.add_option("--paper", paper, "paper of the documents: A4 or Letter")
+        ->check(CLI::IsMember({"A4", "Letter"}, CLI::ignore_case));
+}
+
+std::string PaperName(const std::string& paper) {
+    return sPaper::Named(paper).Width == sPaper::Letter().Width ? "Letter" : "A4";
+}
+
+void SetCalendar(sProject& project, const std::string& calendar) {
+    if (calendar.empty()) return;
+    const std::string name = ProjectDate::Calendar(calendar);
+    auto& info = project.ProjectInformation;
+    // The dates a project holds move to the calendar with it, so header and footer never disagree.
+    info.OrderDate = ProjectDate::Show(info.OrderDate, name);
+    info.ArrangementTime = ProjectDate::Show(info.ArrangementTime, name);
+    project.Offer.ValidUntil = ProjectDate::Show(project.Offer.ValidUntil, name);
+    project.Offer.Calendar = name;
+}
+
 sProject LoadProject(const std::string& file, const std::string& hint) {
-    RefuseFolder(file);
-    // Only a regular file is read: a pipe would wait for a writer and a device might never end.
-    if (!fs::is_regular_file(file)) throw UserError(file + ": no such project file (" + hint + ")");
-    return ProjectFile::Read(file);
+    sProject project = ReadProject(file, hint);
+    CheckUnits(file, project, 0, project.ProjectItems.size());
+    return project;
 }
 
 std::size_t ItemIndex(const sProject& project, const std::string& text, const std::string& option) {
@@ -209,6 +255,7 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
         auto* cmd = project->add_subcommand("new", "create a project file, dated today");
         struct Args {
             std::string file, number, name, client, orderNo, rev, customer, address, tel, fax, contact, logo;
+            std::string calendar = "gregorian", paper = "A4";
             bool force = false;
         };
         auto a = std::make_shared<Args>();
@@ -224,6 +271,9 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
         cmd->add_option("--fax", a->fax, "customer's fax");
         cmd->add_option("--contact", a->contact, "person to address");
         cmd->add_option("--logo", a->logo, "customer's logo, a PNG file in the project's folder");
+        AddOfferLook(*cmd, a->calendar, a->paper);
+        cmd->get_option("--calendar")->capture_default_str();
+        cmd->get_option("--paper")->capture_default_str();
         cmd->add_flag("--force", a->force, "replace an existing file, also a read-only one");
         OnRun(*cmd, ctx, [a] {
             RefuseFolder(a->file);
@@ -252,8 +302,53 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
             c.Fax = a->fax;
             c.ContactPerson = a->contact;
             c.LogoFileName = a->logo;
+            SetCalendar(p, a->calendar);
+            p.Offer.Paper = PaperName(a->paper);
             Save(a->file, p, a->force);
             std::cout << "created " << a->file << " (dated " << info.OrderDate << ")\n";
+        });
+    }
+    {
+        auto* cmd = project->add_subcommand("offer", "set how the offer goes out: calendar, paper, prices and terms");
+        struct Args {
+            std::string file, calendar, paper, prices, validUntil, delivery, terms, test, preparedBy;
+            bool force = false;
+        };
+        auto a = std::make_shared<Args>();
+        cmd->add_option("FILE", a->file, "project file")->required();
+        AddOfferLook(*cmd, a->calendar, a->paper);
+        cmd->add_option("--prices", a->prices, "price list in the project's folder (see docs/formats.md)");
+        cmd->add_option("--valid-until", a->validUntil, "date the offer holds to (default: the price list's)");
+        cmd->add_option("--delivery", a->delivery, "delivery time, e.g. \"10 weeks after order\"");
+        cmd->add_option("--terms", a->terms, "payment and delivery terms");
+        cmd->add_option("--test", a->test, "performance test and grade (default \"ISO 9906 grade 2B\")");
+        cmd->add_option("--prepared-by", a->preparedBy, "name of the engineer who signs the offer");
+        AddForce(*cmd, a->force, "the project file");
+        OnRun(*cmd, ctx, [a] {
+            sProject p;
+            Change(a->file, a->force, [&](sProject& changed) {
+                if (!a->prices.empty()) {
+                    const fs::path parent = fs::path(a->file).parent_path();
+                    const fs::path folder =
+                        fs::absolute(parent.empty() ? fs::path(".") : parent).lexically_normal();
+                    const fs::path relative = fs::absolute(a->prices).lexically_normal().lexically_relative(folder);
+                    if (relative.empty() || *relative.begin() == "..")
+                        throw UserError("--prices: the price list must be a file inside the project's folder");
+                    PriceList::Read(a->prices);
+                    changed.Offer.PriceList = relative.generic_string();
+                }
+                if (!a->paper.empty()) changed.Offer.Paper = PaperName(a->paper);
+                if (!a->validUntil.empty()) changed.Offer.ValidUntil = a->validUntil;
+                SetCalendar(changed, a->calendar);
+                if (!a->delivery.empty()) changed.Offer.Delivery = a->delivery;
+                if (!a->terms.empty()) changed.Offer.Terms = a->terms;
+                if (!a->test.empty()) changed.Offer.TestStandard = a->test;
+                if (!a->preparedBy.empty()) changed.Offer.PreparedBy = a->preparedBy;
+                p = changed;
+            });
+            const auto& o = p.Offer;
+            std::cout << a->file << ": " << o.Calendar << " dates, " << o.Paper << " paper, price list "
+                      << (o.PriceList.empty() ? "-" : o.PriceList) << '\n';
         });
     }
     auto* item = project->add_subcommand("item", "add, edit and remove the pump items of a project");
@@ -299,18 +394,24 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
             ->required();
         AddForce(*cmd, *force, "the project file");
         OnRun(*cmd, ctx, [file, n, assignments, force] {
-            Change(*file, *force, [&](sProject& p) {
-                sProjectItem& it = p.ProjectItems[ItemIndex(p, *n, "N")];
-                for (const auto& a : *assignments) {
-                    const auto eq = a.find('=');
-                    if (eq == std::string::npos) throw UserError(Quoted(a) + ": expected FIELD=VALUE");
-                    try {
-                        it = ProjectFile::SetField(it, a.substr(0, eq), a.substr(eq + 1));
-                    } catch (const Error& e) {
-                        throw UserError(e.what() + std::string(" (see docs/formats.md, project file)"));
+            // An item whose unit name the file got wrong is mended here, so only the result is checked.
+            Change(
+                *file, *force,
+                [&](sProject& p) {
+                    const std::size_t index = ItemIndex(p, *n, "N");
+                    sProjectItem& it = p.ProjectItems[index];
+                    for (const auto& a : *assignments) {
+                        const auto eq = a.find('=');
+                        if (eq == std::string::npos) throw UserError(Quoted(a) + ": expected FIELD=VALUE");
+                        try {
+                            it = ProjectFile::SetField(it, a.substr(0, eq), a.substr(eq + 1));
+                        } catch (const Error& e) {
+                            throw UserError(e.what() + std::string(" (see docs/formats.md, project file)"));
+                        }
                     }
-                }
-            });
+                    CheckUnits(*file, p, index, index + 1);
+                },
+                true);
             std::cout << "item " << *n << ": " << Counted(assignments->size(), "field") << " set\n";
         });
     }
@@ -324,10 +425,14 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
         AddForce(*cmd, *force, "the project file");
         OnRun(*cmd, ctx, [file, n, force] {
             std::size_t left = 0;
-            Change(*file, *force, [&](sProject& p) {
-                p.ProjectItems.erase(p.ProjectItems.begin() + static_cast<std::ptrdiff_t>(ItemIndex(p, *n, "N")));
-                left = p.ProjectItems.size();
-            });
+            // Removing an item with a faulty unit name mends the file.
+            Change(
+                *file, *force,
+                [&](sProject& p) {
+                    p.ProjectItems.erase(p.ProjectItems.begin() + static_cast<std::ptrdiff_t>(ItemIndex(p, *n, "N")));
+                    left = p.ProjectItems.size();
+                },
+                true);
             std::cout << "item " << *n << " removed; " << Counted(left, "item") << " left\n";
         });
     }

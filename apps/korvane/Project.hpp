@@ -7,6 +7,8 @@
 
 #include "korvane/korvane.hpp"
 
+#include "service/OfferService.hpp"
+
 #include <string>
 
 namespace korvane::cli {
@@ -39,7 +41,14 @@ sItemRating ChoosePump(Context& ctx, sProjectItem& item, const ItemOptions& opti
 // all of them or none, and pages of an earlier, longer document under the same name are removed.
 // `projectFolder` is where the customer's logo is looked for; `force` replaces read-only files.
 void WriteOffer(const sProject& project, const std::vector<std::size_t>& items, const std::string& projectFolder,
-                const std::string& output, bool force);
+                const std::string& output, const sOfferOptions& options, bool force);
+
+// Adds --calendar and --paper, the look of a project's documents.
+void AddOfferLook(CLI::App& cmd, std::string& calendar, std::string& paper);
+// The paper's name as a project keeps it, "A4" or "Letter", from any case of it.
+std::string PaperName(const std::string& paper);
+// Sets the project's calendar (any case of its name; empty leaves it) and shows its dates in it.
+void SetCalendar(sProject& project, const std::string& calendar);
 
 void AddProjectCommands(CLI::App& app, Context& ctx);
 void AddDataSheetCommand(CLI::App& app, Context& ctx);

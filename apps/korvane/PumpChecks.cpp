@@ -16,7 +16,7 @@ namespace {
 // Runs one of the maker's checks on a pump list file, printing its messages in order. What it
 // stored for the lines before a failing one stays stored, as it does in the library.
 void RunCheck(Context& ctx, const std::string& file, bool json, const std::function<void()>& check) {
-    RefuseFolder(file);
+    if (file != "-") RefuseFolder(file);
     const std::string catalogue = ctx.OpenCatalogue();
     std::vector<std::string> messages;
     const auto previous =
@@ -28,10 +28,10 @@ void RunCheck(Context& ctx, const std::string& file, bool json, const std::funct
         MessageBox::Handler h;
         ~Restore() { MessageBox::SetHandler(h); }
     } restore{previous};
-    {
+    WithInputFile(file, [&](const std::string& input) {
         Progress progress("checking pumps");
         SqlTransaction transaction(catalogue);
-        ReadDataBaseFromExcell::ImportFilePath = file;
+        ReadDataBaseFromExcell::ImportFilePath = input;
         try {
             check();
         } catch (...) {
@@ -39,7 +39,7 @@ void RunCheck(Context& ctx, const std::string& file, bool json, const std::funct
             throw;
         }
         transaction.Commit();
-    }
+    });
     if (json) PrintJson(CatalogueService::CheckJson(messages));
 }
 
@@ -54,11 +54,14 @@ void AddPumpCheckCommands(CLI::App& pumps, Context& ctx) {
         void (*run)(const std::string& type);
     } checks[] = {
         {"convert", "build the pumps of TYPE from OH1 pumps by a conversion list", "the pump type to build, e.g. OH2",
-         "conversion list (tab-separated)", [](const std::string& t) { ReadDataBaseFromExcell::ConvertPumpName(t); }},
+         "conversion list (tab-separated; - for standard input)",
+         [](const std::string& t) { ReadDataBaseFromExcell::ConvertPumpName(t); }},
         {"check", "check the pumps of TYPE against a pump list and store their sizes", "pump type, e.g. OH1",
-         "pump list (tab-separated)", [](const std::string& t) { ReadDataBaseFromExcell::CheckPumps(t); }},
+         "pump list (tab-separated; - for standard input)",
+         [](const std::string& t) { ReadDataBaseFromExcell::CheckPumps(t); }},
         {"redundant", "report duplicated pumps of TYPE and pumps a pump list no longer names", "pump type, e.g. OH1",
-         "pump list (tab-separated)", [](const std::string& t) { ReadDataBaseFromExcell::DeleteRedundantPumps(t); }},
+         "pump list (tab-separated; - for standard input)",
+         [](const std::string& t) { ReadDataBaseFromExcell::DeleteRedundantPumps(t); }},
     };
     for (const auto& c : checks) {
         auto* cmd = pumps.add_subcommand(c.name, c.description);

@@ -200,7 +200,7 @@ std::vector<sPump> ParsePumpFile(const std::string& text, const std::string& sou
 }
 
 std::vector<sPump> ReadPumpFile(const std::string& path) {
-    return ParsePumpFile(ReadDataBaseFromExcell::ReadFileBytes(path), path);
+    return ParsePumpFile(ReadInput(path), InputName(path));
 }
 
 }  // namespace korvane::cli

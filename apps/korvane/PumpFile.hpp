@@ -12,7 +12,8 @@
 namespace korvane::cli {
 
 // Every pump of a pump curve file, validated, with its points set and its coefficients not yet
-// fitted. A fault is a user error "FILE: pumps[2].curves[1].Q: ..." naming the first faulty value.
+// fitted. A fault is a user error "FILE: pumps[2].curves[1].Q: ..." naming the first faulty value. "-"
+// reads standard input.
 std::vector<sPump> ReadPumpFile(const std::string& path);
 
 // The same, from JSON text already read; `source` names it in messages.

@@ -55,8 +55,8 @@ void RunImport(Context& ctx, const std::string& file, bool json) {
     if (json)
         PrintJson(CatalogueService::PumpImportJson(file, added, replaced));
     else
-        std::cout << Counted(static_cast<std::size_t>(added + replaced), "pump") << " stored from " << file << " ("
-                  << added << " added, " << replaced << " replaced)\n";
+        std::cout << Counted(static_cast<std::size_t>(added + replaced), "pump") << " stored from " << InputName(file)
+                  << " (" << added << " added, " << replaced << " replaced)\n";
 }
 
 void RunExport(Context& ctx, const Filter& filter, const std::string& output, bool force) {
@@ -163,7 +163,7 @@ void AddPumpCommands(CLI::App& app, Context& ctx) {
         auto file = std::make_shared<std::string>();
         auto json = std::make_shared<bool>(false);
         auto maxSize = std::make_shared<std::string>();
-        cmd->add_option("FILE", *file, "pump curve file (JSON)")->required();
+        cmd->add_option("FILE", *file, "pump curve file (JSON; - for standard input)")->required();
         AddMaxSize(*cmd, *maxSize);
         AddJson(*cmd, *json);
         OnRun(*cmd, ctx, [file, json, maxSize, &ctx] {

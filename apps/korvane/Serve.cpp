@@ -18,6 +18,7 @@ namespace {
 
 struct ServeArgs {
     std::string bind = "127.0.0.1", port = "8080", threads = "8", units;
+    std::vector<std::string> hosts;
 };
 
 bool IsLoopback(const std::string& address) {
@@ -27,6 +28,7 @@ bool IsLoopback(const std::string& address) {
 void RunServe(Context& ctx, const ServeArgs& a) {
     sServeOptions options;
     options.bind = a.bind;
+    options.hosts = a.hosts;
     options.port = ParseInt(a.port, "--port");
     if (options.port < 0 || options.port > 65535) throw UserError("--port: expected 0 to 65535 (0 for any free port)");
     options.threads = ParseInt(a.threads, "--threads");
@@ -63,6 +65,10 @@ void RunServe(Context& ctx, const ServeArgs& a) {
     if (!IsLoopback(a.bind))
         std::cerr << "korvane: note: listening on " << a.bind << ": anyone who can reach this machine can use the page"
                   << std::endl;
+    // Behind a wildcard address the machine's own names are unknown: requests by them are refused unless named.
+    if ((a.bind == "0.0.0.0" || a.bind == "::") && a.hosts.empty())
+        std::cerr << "korvane: note: only requests to localhost are answered; name this machine with --allow-host"
+                  << std::endl;
     server.Run();
     // Run returned without a signal (it cannot, short of a failure): wake the waiter so it can be joined.
     pthread_kill(waiter.native_handle(), SIGTERM);
@@ -78,6 +84,9 @@ void AddServeCommand(CLI::App& app, Context& ctx) {
     cmd->add_option("--bind", a->bind, "address to listen on (default 127.0.0.1: this machine only)");
     cmd->add_option("--port", a->port, "TCP port (default 8080; 0 for any free port)");
     cmd->add_option("--threads", a->threads, "requests answered at once (default 8)");
+    cmd->add_option("--allow-host", a->hosts,
+                    "another name the page may be reached by, e.g. pumps.example.com (repeatable; the loopback "
+                    "names and the --bind address are always answered)");
     cmd->add_option("--units", a->units, "default-units file whose units the page starts in (default: m3/h, m, kw)");
     cmd->footer(
         "Opens the catalogue read-only and serves until interrupted (Ctrl-C or SIGTERM).\n"

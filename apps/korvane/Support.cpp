@@ -37,16 +37,44 @@ std::string_view Trim(std::string_view s) {
 
 }  // namespace
 
+namespace {
+
+ColourWhen colourWhen = ColourWhen::Auto;
+
+}  // namespace
+
+void SetColourWhen(ColourWhen when) {
+    colourWhen = when;
+}
+
+bool ColourOutput() {
+    if (colourWhen != ColourWhen::Auto) return colourWhen == ColourWhen::Always;
+    const char* noColour = std::getenv("NO_COLOR");
+    if (noColour != nullptr && *noColour != '\0') return false;
+    const char* term = std::getenv("TERM");
+    if (term != nullptr && std::string_view(term) == "dumb") return false;
+    return isatty(STDOUT_FILENO) == 1;
+}
+
 double ParseNumber(std::string_view text, std::string_view what) {
     const auto value = NumberText::Read(text, NumberSource::Typed);
+    const auto& punct = std::use_facet<std::numpunct<char>>(std::locale());
+    const std::string writes = FormatNumber(1.5, 1) + " (or pass --locale C)";
     if (!value) {
         // "100.5" typed under a locale that writes 100,5: say which form is expected.
-        const char point = std::use_facet<std::numpunct<char>>(std::locale()).decimal_point();
-        if (point != '.' && NumberText::Read(text, NumberSource::Typed, std::locale::classic()))
-            throw UserError(std::string(what) + ": " + Quoted(text) + " is not a number in this locale, which writes " +
-                            FormatNumber(1.5, 1) + " (or pass --locale C)");
-        throw UserError(std::string(what) + ": " + Quoted(text) + " is not a number");
+        if (punct.decimal_point() != '.' && NumberText::Read(text, NumberSource::Typed, std::locale::classic()))
+            throw UsageError(std::string(what) + ": " + Quoted(text) +
+                             " is not a number in this locale, which writes " + writes);
+        throw UsageError(std::string(what) + ": " + Quoted(text) + " is not a number");
     }
+    // "1.000" is 1000 where a point groups digits and 1 where it marks decimals: a reading that hangs on
+    // the locale would pass a number a thousand times off without a word.
+    if (!punct.grouping().empty() && text.find(punct.thousands_sep()) != std::string_view::npos)
+        throw UsageError(std::string(what) + ": " + Quoted(text) +
+                         " reads differently by locale, since this locale "
+                         "groups digits with '" +
+                         std::string(1, punct.thousands_sep()) + "'; type it without grouping, this locale writes " +
+                         writes);
     // Every typed quantity ends up in a 32-bit field; beyond its range it would turn into infinity.
     if (std::fabs(*value) > std::numeric_limits<float>::max())
         throw UserError(std::string(what) + ": " + Quoted(text) + " is too large");
@@ -55,7 +83,7 @@ double ParseNumber(std::string_view text, std::string_view what) {
 
 std::int32_t ParseInt(std::string_view text, std::string_view what) {
     const auto value = NumberText::ReadInteger(text);
-    if (!value) throw UserError(std::string(what) + ": " + Quoted(text) + " is not a whole number");
+    if (!value) throw UsageError(std::string(what) + ": " + Quoted(text) + " is not a whole number");
     return *value;
 }
 
@@ -270,15 +298,88 @@ std::vector<std::string> ReadLines(const std::string& path) {
     return TextFile::SplitLines(ReadDataBaseFromExcell::ReadFileBytes(path));
 }
 
+namespace {
+
+const char* const kStandardInput = "standard input";
+
+// Standard input read to its end, refused beyond the input size limit rather than read without end.
+std::string ReadStandardInput() {
+    const std::int64_t limit = ReadDataBaseFromExcell::MaxFileSize;
+    std::string bytes;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw UserError(std::string(kStandardInput) + ": cannot be read: " + std::strerror(errno));
+        if (n == 0) return bytes;
+        if (static_cast<std::int64_t>(bytes.size()) + n > limit)
+            throw UserError(std::string(kStandardInput) + ": is larger than the limit of " + std::to_string(limit) +
+                            " bytes for an input file");
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+}  // namespace
+
+std::string InputName(const std::string& path) {
+    return path == "-" ? kStandardInput : path;
+}
+
+std::string ReadInput(const std::string& path) {
+    if (path == "-") return ReadStandardInput();
+    return ReadDataBaseFromExcell::ReadFileBytes(path);
+}
+
+void WithInputFile(const std::string& path, const std::function<void(const std::string&)>& use) {
+    namespace fs = std::filesystem;
+    if (path != "-") return use(path);
+    const std::string bytes = ReadStandardInput();
+    // A folder of its own (mode 0700) in the temporary folder, so that no one else can read or swap the copy.
+    std::string folder = (fs::temp_directory_path() / "korvane-stdin-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr)
+        throw FileError(folder, std::string("cannot be made to hold standard input: ") + std::strerror(errno));
+    const std::string copy = folder + "/stdin";
+    struct Remove {
+        std::string folder;
+        ~Remove() {
+            std::error_code ec;
+            fs::remove_all(folder, ec);
+        }
+    } remove{folder};
+    {
+        std::ofstream out(copy, std::ios::binary);
+        out << bytes;
+        out.close();
+        if (!out) throw FileError(copy, "cannot be written to hold standard input");
+    }
+    try {
+        use(copy);
+    } catch (const ImportError& e) {
+        if (e.File() != copy) throw;
+        throw ImportError(kStandardInput, e.Line(), e.Field(), e.Column(), e.Text(), e.Expected());
+    } catch (const FileError& e) {
+        if (e.Path() != copy) throw;
+        throw UserError(std::string(kStandardInput) + ": " + e.Reason());
+    }
+}
+
 void LoadUnits(std::string file) {
     DefaultUnits::Reset();
+    std::string from;
     if (file.empty())
-        if (const char* env = std::getenv("KORVANE_UNITS"); env != nullptr) file = env;
+        if (const char* env = std::getenv("KORVANE_UNITS"); env != nullptr) file = env, from = " (from KORVANE_UNITS)";
     if (file.empty()) return;
     RefuseFolder(file);
     // Reading a missing file would write a fresh one with the defaults: a typing mistake would go unnoticed.
     if (!std::filesystem::is_regular_file(file)) throw UserError("default units: '" + file + "' not found");
     DefaultUnits::LoadDefaultUnits(file);
+    try {
+        DefaultUnits::Check(file);
+    } catch (const Error& e) {
+        // The built-in units stay, rather than a half-checked set.
+        DefaultUnits::Reset();
+        throw UserError(std::string("default units") + from + ": " + e.what());
+    }
 }
 
 std::vector<std::string> SplitList(std::string_view text) {

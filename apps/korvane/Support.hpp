@@ -19,17 +19,34 @@ class App;
 
 namespace korvane::cli {
 
-// A mistake of the user (bad number, unknown pump, missing file): exit code 1, one line on stderr.
+// A mistake of the user (unknown pump, missing file, value out of range): exit code 1, one line on stderr.
 class UserError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
+// A command line that does not say what to do (a value that does not read, options that exclude each
+// other, an option the chosen table needs): exit code 2, one line on stderr pointing at the help.
+class UsageError : public UserError {
+public:
+    using UserError::UserError;
+};
+
+// When tables colour their rows (red candidates): --color auto, always or never.
+enum class ColourWhen : std::int32_t { Auto, Always, Never };
+
+// Sets --color for the run.
+void SetColourWhen(ColourWhen when);
+
+// Whether standard output gets colour: always, never, or with auto only on a terminal whose user has not
+// asked for none (NO_COLOR set and not empty, TERM=dumb).
+bool ColourOutput();
+
 // Reads a whole text as a number within the 32-bit float range, in the user's number format; `what`
-// names it in the error.
+// names it in the error. A text that does not read, or reads differently by locale, is a usage error.
 double ParseNumber(std::string_view text, std::string_view what);
 
-// Reads a whole text as a decimal 32-bit integer; `what` names it in the error.
+// Reads a whole text as a decimal 32-bit integer; `what` names it in the error (a usage error).
 std::int32_t ParseInt(std::string_view text, std::string_view what);
 
 // Writes an output file through a temporary file, renamed into place once complete: a failed run leaves
@@ -61,6 +78,18 @@ void RefuseFolder(const std::string& path);
 // The lines of an input file read whole: a pipe, a device or a file above the input size limit is
 // refused at once rather than waited on or read without end.
 std::vector<std::string> ReadLines(const std::string& path);
+
+// How messages name an input file: "standard input" for "-", else the name as given.
+std::string InputName(const std::string& path);
+
+// The bytes of an input file read whole, as ReadLines reads them; "-" reads standard input, within the
+// same size limit.
+std::string ReadInput(const std::string& path);
+
+// Runs `use` with the name of a regular file holding the input `path` names: the file itself, or for "-"
+// a private copy of standard input, removed afterwards. A failure that names the copy names "standard
+// input" instead.
+void WithInputFile(const std::string& path, const std::function<void(const std::string&)>& use);
 
 // Loads the user's default units: the seven-line file `file`, else $KORVANE_UNITS, else the built-in
 // defaults. A missing file is a user error, not a fresh file of defaults.

@@ -7,6 +7,7 @@ set_target_properties(korvane_cli PROPERTIES OUTPUT_NAME korvane)
 target_sources(korvane_cli PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/main.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Cli.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Complete.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Support.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Progress.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Table.cpp

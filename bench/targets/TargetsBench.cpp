@@ -1,13 +1,15 @@
 // The performance targets, each measured beside its reference in one run, on catalogues of generated pumps
 // that scripts/bench makes once per run: selection against plain C scans of the same file, peak memory of
-// the selection, pump import and one-pump rating across catalogue sizes, and the table import against one
-// commit per row. Ends with one line per target.
+// the selection, pump import and one-pump rating across catalogue sizes, the table import against one
+// commit per row, and the coverage chart and the curve sheet with their labels placed against the same
+// pictures drawn literally. Ends with one line per target.
 //
 // Usage: targets_bench --data DIR [Google Benchmark options]
 //   DIR holds the catalogues pumps-1000.db, pumps-10000.db and pumps-50000.db; the benchmarks write their
 //   scratch files there too.
-// Internal: targets_bench --peak-select FILE VISCOSITY | --peak-scan FILE runs one selection or one full scan
-// and exits, so that its process's peak memory is that of the selection alone.
+// Internal: targets_peak --peak-select FILE VISCOSITY | --peak-scan FILE runs one selection or one full scan
+// and exits, so that its process's peak memory is that of the selection alone. It is this file built
+// without the charts (KORVANE_TARGETS_PEAK), so that the drawing libraries add nothing to that memory.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -40,6 +42,11 @@
 #include "korvane/hydraulics/PumpSelector.hpp"
 #include "korvane/hydraulics/VariableSpeedSelector.hpp"
 #include "korvane/import/ReadDataBaseFromExcell.hpp"
+#ifndef KORVANE_TARGETS_PEAK
+#include "korvane/charts/CoveragePage.hpp"
+#include "korvane/render/CairoGraphics.hpp"
+#include "korvane/render/CurveSheetFile.hpp"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -64,6 +71,10 @@ sPumpSelector Duty(bool viscous) {
     s.viscosity = viscous ? 100.0f : 1.0f;
     return s;
 }
+
+// A duty point that about 1 % of the generated pumps reach (Duty reaches about 11 %).
+constexpr float kRareFlow = 300.0f;
+constexpr float kRareHead = 80.0f;
 
 // ---------------------------------------------------------------- the plain C references
 
@@ -105,9 +116,8 @@ double CScan(const std::string& file, const std::string& columns) {
 
 // ---------------------------------------------------------------- benchmarks
 
-void SelectBench(benchmark::State& state, int pumps, bool viscous) {
-    SqlQuery::dataBaseName = Catalogue(pumps);
-    const sPumpSelector duty = Duty(viscous);
+// Selects at the duty point in every iteration and counts the candidates of the last.
+void RunSelect(benchmark::State& state, const sPumpSelector& duty) {
     std::size_t candidates = 0;
     for (auto _ : state) {
         const auto selected = PumpSelector::SelectPumps(duty, 1000.0f);
@@ -115,6 +125,34 @@ void SelectBench(benchmark::State& state, int pumps, bool viscous) {
         benchmark::DoNotOptimize(selected.data());
     }
     state.counters["candidates"] = static_cast<double>(candidates);
+}
+
+void SelectBench(benchmark::State& state, int pumps, bool viscous) {
+    SqlQuery::dataBaseName = Catalogue(pumps);
+    const sPumpSelector duty = Duty(viscous);
+    RunSelect(state, duty);
+}
+
+// The water selection at another duty point: the envelope index makes its cost follow the pumps that
+// reach the point, which are fewer here.
+void SelectAtBench(benchmark::State& state, int pumps, float Q, float H) {
+    SqlQuery::dataBaseName = Catalogue(pumps);
+    sPumpSelector duty = Duty(false);
+    duty.Q = Q;
+    duty.H = H;
+    RunSelect(state, duty);
+}
+
+// The water selection on a copy of a catalogue whose envelope index is marked stale, so every row is read.
+void SelectUnindexedBench(benchmark::State& state, int pumps) {
+    const std::string copy = (dataDir / ("unindexed-" + std::to_string(pumps) + ".db")).string();
+    fs::copy_file(Catalogue(pumps), copy, fs::copy_options::overwrite_existing);
+    SqlQuery::dataBaseName = copy;
+    SqlQuery::ExecuteNonQuery("UPDATE PumpEnvelopeState SET Fresh = 0");
+    const sPumpSelector duty = Duty(false);
+    RunSelect(state, duty);
+    SqlQuery::dataBaseName.clear();
+    fs::remove(copy);
 }
 
 // What `korvane select [--limit K]` asks of the library: the list that names its candidates, the best
@@ -247,6 +285,42 @@ void CommitPerRowBench(benchmark::State& state) {
     state.counters["rows"] = rows;
 }
 
+#ifndef KORVANE_TARGETS_PEAK
+// What `korvane coverage` draws for one type at every speed, laid out as the command lays it out, the
+// pumps and their ranges read once; literal draws the labels where they fall.
+void CoverageBench(benchmark::State& state, int pumps, bool literal) {
+    SqlQuery::dataBaseName = Catalogue(pumps);
+    const std::vector<std::int32_t> speeds{2900, 1450, 960};
+    const sCoverageRanges ranges = CoveragePage::Ranges(PumpSelector::GetOverlappingCurvesMinMax({"OH1"}, speeds, 1));
+    const std::vector<sPump> range = Pumps::GetAllDetails({"OH1"}, speeds);
+    constexpr std::int32_t x = 90, y = 24, w = 1080, h = 690;
+    for (auto _ : state) {
+        CairoBitmap bitmap(x + w + 20, y + h + 60, Colors::White);
+        CairoGraphics g(bitmap);
+        CoveragePage::Draw(g, bitmap, range, speeds.front(), ranges, x, y, w, h, 1, 0.5f, Colors::White, literal);
+        g.Finish();
+    }
+    state.counters["pumps"] = static_cast<double>(range.size());
+}
+
+// What `korvane sheet` writes for the first pump the duty point selects in the 1k catalogue: the PNG of the
+// published sheet, or of the literal one.
+void CurveSheetBench(benchmark::State& state, bool literal) {
+    SqlQuery::dataBaseName = Catalogue(1000);
+    const sPumpSelector duty = Duty(false);
+    const std::vector<sSelectedPump> selected = PumpSelector::SelectPumps(duty, 1000.0f);
+    if (selected.empty()) {
+        state.SkipWithError("no pump holds the duty point");
+        return;
+    }
+    sCurveSheetOptions options;
+    options.bLiteral = literal;
+    const std::string file = (dataDir / "sheet.png").string();
+    for (auto _ : state) CurveSheetFile::Write(file, selected.front().pump, duty, 1000, 900, options);
+    fs::remove(file);
+}
+#endif
+
 // ---------------------------------------------------------------- peak memory, each in a process of its own
 
 // The memory a selection's answer holds: its array and whatever its texts keep outside it.
@@ -301,7 +375,8 @@ struct Peak {
 
 // Peak memory of this program run on its own with the arguments.
 Peak PeakOf(const std::string& args) {
-    const std::string command = "'" + fs::read_symlink("/proc/self/exe").string() + "' " + args;
+    const std::string command =
+        "'" + (fs::read_symlink("/proc/self/exe").parent_path() / "targets_peak").string() + "' " + args;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
     Peak peak;
@@ -473,6 +548,12 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
     if (argc == 4 && (args[1] == "--peak-select" || args[1] == "--peak-ranked")) return RunAlone(args);
     if (argc == 3 && args[1] == "--peak-scan") return RunAlone(args);
+#ifdef KORVANE_TARGETS_PEAK
+    std::cerr << "targets_peak: --peak-select FILE VISCOSITY, --peak-ranked FILE VISCOSITY or --peak-scan FILE "
+                 "(targets_bench "
+                 "runs it)\n";
+    return 1;
+#else
 
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
@@ -498,6 +579,8 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("select water " + size).c_str(), SelectBench, n, false)->Unit(ms);
         benchmark::RegisterBenchmark(("select 100 cSt " + size).c_str(), SelectBench, n, true)->Unit(ms);
     }
+    benchmark::RegisterBenchmark("select water 50k without index", SelectUnindexedBench, 50000)->Unit(ms);
+    benchmark::RegisterBenchmark("select water 1 % 50k", SelectAtBench, 50000, kRareFlow, kRareHead)->Unit(ms);
     for (int n : {10000, 50000}) {
         const std::string size = std::to_string(n / 1000) + "k";
         benchmark::RegisterBenchmark(("select ranked " + size).c_str(), RankedBench, n, CandidateRanking::kAll)
@@ -513,6 +596,13 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("pumps import 50k", PumpImportBench, 50000)->Unit(ms)->Iterations(1);
     benchmark::RegisterBenchmark("table import", TableImportBench)->Unit(ms);
     benchmark::RegisterBenchmark("commit per row", CommitPerRowBench)->Unit(ms)->Iterations(1);
+    for (int n : {10000, 50000}) {
+        const std::string size = std::to_string(n / 1000) + "k";
+        benchmark::RegisterBenchmark(("coverage " + size).c_str(), CoverageBench, n, false)->Unit(ms);
+        benchmark::RegisterBenchmark(("coverage literal " + size).c_str(), CoverageBench, n, true)->Unit(ms);
+    }
+    benchmark::RegisterBenchmark("curve sheet png", CurveSheetBench, false)->Unit(ms);
+    benchmark::RegisterBenchmark("curve sheet literal png", CurveSheetBench, true)->Unit(ms);
 
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
@@ -548,6 +638,19 @@ int main(int argc, char** argv) {
                  t.at(select) <= 1.5 * t.at(envelope), mem);
         }
     }
+    // Through the envelope index only the pumps whose envelope can hold the point are read; the water
+    // envelope index is not used in another liquid, so the second line stays as the plain pass.
+    for (const char* liquid : {"water", "100 cSt"}) {
+        const std::string select = std::string("select ") + liquid + " 50k";
+        if (!have({select.c_str(), "envelope C scan 50k"})) continue;
+        const std::string how = liquid == std::string("water") ? " (envelope index)" : " (every row: no index for it)";
+        Line(select + how + " vs envelope C scan", t.at(select) / t.at("envelope C scan 50k"), "x (at most 0.50)",
+             t.at(select) <= 0.5 * t.at("envelope C scan 50k"));
+    }
+    if (have({"select water 1 % 50k", "select water 50k"}))
+        Line("select water 50k, a duty point 1 % of the pumps reach vs one 11 % reach",
+             t.at("select water 1 % 50k") / t.at("select water 50k"), "x (at most 0.25)",
+             t.at("select water 1 % 50k") <= 0.25 * t.at("select water 50k"));
     for (const char* liquid : {"1", "100"}) {
         const std::string name = std::string("select ") + (liquid == std::string("1") ? "water" : "100 cSt");
         const Peak& p50 = peak[std::string(liquid) + " 50k"];
@@ -597,5 +700,15 @@ int main(int argc, char** argv) {
             (t.at("commit per row") / rows.at("commit per row")) / (t.at("table import") / rows.at("table import"));
         Line("table import vs one commit per row", speedup, "x faster per row (at least 50)", speedup >= 50.0);
     }
+    for (const char* size : {"10k", "50k"}) {
+        const std::string drawn = std::string("coverage ") + size, literal = std::string("coverage literal ") + size;
+        if (have({drawn.c_str(), literal.c_str()}))
+            Line(drawn + " vs literal", t.at(drawn) / t.at(literal), "x (at most 1.50)",
+                 t.at(drawn) <= 1.5 * t.at(literal));
+    }
+    if (have({"curve sheet png", "curve sheet literal png"}))
+        Line("curve sheet png vs literal png", t.at("curve sheet png") / t.at("curve sheet literal png"),
+             "x (at most 1.50)", t.at("curve sheet png") <= 1.5 * t.at("curve sheet literal png"));
     return 0;
+#endif
 }

@@ -2,6 +2,8 @@
 
 #include "service/RequestError.hpp"
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -9,17 +11,15 @@ namespace korvane {
 
 namespace {
 
-// The working unit a unit name converts to: the first of its list, unless the conversion leaves it as it is
-// (the viscosity units, "KW"), when it is a working unit of its own.
+// The working unit a unit name converts to: the first of its quantity's names, except for the viscosity
+// names, which are left as they are (converting centipoise needs the density).
 std::map<std::string, std::string> WorkingUnits() {
-    std::vector<std::vector<std::string>> lists;
-    for (std::int32_t t = 0; t <= static_cast<std::int32_t>(UnitType::Pressure); ++t)
-        if (const auto names = Units::GetUnits(static_cast<UnitType>(t))) lists.push_back(*names);
-    for (const Quantity q : {Quantity::Power, Quantity::Length}) lists.push_back(Quantities::UnitNames(q));
     std::map<std::string, std::string> out;
-    for (const auto& names : lists)
-        for (const auto& n : names)
-            out[n] = Conversion::Convert(1, n) == 1 && Conversion::BackConvert(1, n) == 1 ? n : names.front();
+    for (std::int32_t q = 0; q <= static_cast<std::int32_t>(Quantity::Pressure); ++q) {
+        const auto quantity = static_cast<Quantity>(q);
+        const auto& names = UnitNames::Known(quantity);
+        for (const auto& n : names) out.emplace(n, quantity == Quantity::Viscosity ? n : names.front());
+    }
     return out;
 }
 
@@ -31,11 +31,15 @@ sConvertResult CalculatorService::Convert(const sConvertRequest& r) {
     if (it == units.end()) {
         std::string list;
         for (const auto& [name, working] : units) list += (list.empty() ? "" : ", ") + name;
-        throw RequestError("unit", "unknown unit '" + r.unit + "' (known units: " + list + ")");
+        throw RequestError("unit", "unknown unit " + QuoteText(r.unit) + " (known units: " + list + ")");
     }
     sConvertResult out;
     out.value = static_cast<float>(r.value);
-    out.result = r.bBack ? Conversion::BackConvert(out.value, r.unit) : Conversion::Convert(out.value, r.unit);
+    const double result =
+        r.bBack ? Conversion::FromWorking(out.value, r.unit) : Conversion::ToWorking(out.value, r.unit);
+    if (!std::isfinite(result) || std::fabs(result) > std::numeric_limits<float>::max())
+        throw RequestError("value", "the result is too large");
+    out.result = result;
     out.unit = r.bBack ? it->second : r.unit;
     out.resultUnit = r.bBack ? r.unit : it->second;
     return out;
@@ -44,7 +48,7 @@ sConvertResult CalculatorService::Convert(const sConvertRequest& r) {
 Json CalculatorService::ToJson(const sConvertResult& r) {
     Json doc = JsonDocument::New(Json{{"value", r.unit}, {"result", r.resultUnit}});
     doc["value"] = JsonFloat(r.value);
-    doc["result"] = JsonFloat(r.result);
+    doc["result"] = JsonFloat(static_cast<float>(r.result));
     return doc;
 }
 

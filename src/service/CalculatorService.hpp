@@ -23,7 +23,7 @@ struct sConvertRequest {
 struct sConvertResult {
     float value = 0;         // the value given
     std::string unit;        // its unit
-    float result = 0;        // the converted value
+    double result = 0;       // the converted value, within the single-precision range
     std::string resultUnit;  // its unit
 };
 

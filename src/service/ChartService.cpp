@@ -24,6 +24,11 @@ std::string Extension(const std::string& path) {
 
 void ChartService::Check(const sSheetRequest& r) {
     if (r.width < 300 || r.width > 10000) throw RequestError("width", "expected 300 to 10000 pixels");
+    if (!r.options.TestGrade.empty() && !OperatingRegions::Grade(r.options.TestGrade)) {
+        std::string names;
+        for (const auto& n : OperatingRegions::GradeNames()) names += (names.empty() ? "" : ", ") + n;
+        throw RequestError("test-grade", "unknown acceptance grade '" + r.options.TestGrade + "' (use " + names + ")");
+    }
     Duty::Resolve(r.duty);
 }
 

@@ -60,10 +60,10 @@ sMotorResult MotorService::Size(const sMotorRequest& r) {
             throw RequestError("recommended", "expected a rating and a unit, such as \"15 kw\" or \"20 hp\"");
         const double rating = CheckNumberText(r.recommended.substr(0, space), "recommended");
         Quantities::CheckUnit(Quantity::Power, r.recommended.substr(space + 1), "recommended");
-        const float kw = Conversion::Convert(static_cast<float>(rating), r.recommended.substr(space + 1));
+        const auto kw = static_cast<float>(Quantities::ToWorking(rating, r.recommended.substr(space + 1)));
         if (!(kw > 0)) throw RequestError("recommended", "the rating must be above 0");
         if (!std::isfinite(kw)) throw RequestError("recommended", "the rating is too large");
-        s.RecommendedPower = r.recommended;
+        s.RecommendedPower = PowerRating::InKiloWatts(r.recommended);
     }
     Quantities::CheckUnit(Quantity::Power, r.powerUnit, "power-unit");
 
@@ -82,9 +82,15 @@ sMotorResult MotorService::Size(const sMotorRequest& r) {
     }
     result.ShaftPower = shaft;
     MemoryComboBox options;
-    Motor::SetPowerOptions(options, r.area, pump.speed, shaft, r.powerUnit);
-    result.options = options.Items;
-    result.powerUnit = r.powerUnit;
+    Motor::SetPowerOptions(options, r.area, pump.speed, shaft, "kW");
+    result.powerUnit = Quantities::FromWorking(1, r.powerUnit) == 1 ? std::string("kW") : r.powerUnit;
+    for (const auto& item : options.Items) {
+        const auto kw = NumberText::Read(item.substr(0, item.find(' ')), NumberSource::CatalogueText);
+        result.options.push_back(
+            kw ? Maths::FormatedString(static_cast<float>(Quantities::FromWorking(*kw, result.powerUnit)), 2) + " " +
+                     result.powerUnit
+               : item);
+    }
     return result;
 }
 

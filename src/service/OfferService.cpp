@@ -2,6 +2,9 @@
 
 #include "service/SelectService.hpp"
 
+#include "korvane/project/ProjectDate.hpp"
+#include "korvane/project/Quotation.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -17,6 +20,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Whether a name from a project file stays inside the project's folder.
+bool Inside(const fs::path& p) {
+    bool inside = !p.is_absolute() && !p.has_root_name() && !p.has_root_directory();
+    for (const auto& part : p) inside = inside && part != "..";
+    return inside;
+}
+
 // The customer's logo, read once checked.
 std::optional<Picture> LoadLogo(const std::string& name, const std::string& folder) {
     if (name.empty()) return std::nullopt;
@@ -27,6 +37,13 @@ std::uint32_t BigEndian(const unsigned char* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
 
+std::optional<sPriceList> LoadPrices(const std::string& name, const std::string& folder) {
+    if (name.empty()) return std::nullopt;
+    if (!Inside(fs::path(name)))
+        throw Error("price list '" + name + "': the price list must be a file inside the project's folder");
+    return PriceList::Read((fs::path(folder) / name).string());
+}
+
 }  // namespace
 
 std::string OfferService::CheckLogo(const std::string& name, const std::string& projectFolder) {
@@ -34,9 +51,7 @@ std::string OfferService::CheckLogo(const std::string& name, const std::string& 
     // project file received from elsewhere cannot make the tool read any file of the machine.
     const std::string what = "logo " + QuoteText(name) + ": ";
     const fs::path p(name);
-    bool inside = !p.is_absolute() && !p.has_root_name() && !p.has_root_directory();
-    for (const auto& part : p) inside = inside && part != "..";
-    if (!inside) throw Error(what + "the logo must be a file inside the project's folder");
+    if (!Inside(p)) throw Error(what + "the logo must be a file inside the project's folder");
     std::string ext = p.extension().string();
     for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (ext != ".png") throw Error(what + "the logo must be a PNG file");
@@ -129,8 +144,11 @@ sProject OfferService::SinglePump(const sDataSheetRequest& r) {
 
 void OfferService::Pages(const sProject& project, const std::vector<std::size_t>& items,
                          const std::string& projectFolder,
-                         const std::function<void(const std::vector<sDocumentPage>&)>& write) {
+                         const std::function<void(const std::vector<sDocumentPage>&)>& write,
+                         const sOfferOptions& offer) {
     const std::optional<Picture> logo = LoadLogo(project.CustomerInformation.LogoFileName, projectFolder);
+    ProjectDate::Calendar(project.Offer.Calendar);
+    const sPaper paper = sPaper::Named(project.Offer.Paper);
     struct Item {
         sDataSheet sheet;
         sItemRating rating;
@@ -152,26 +170,49 @@ void OfferService::Pages(const sProject& project, const std::vector<std::size_t>
         if (!it->rating.bFiguresUsable)
             throw Error(which + ": the duty point lies too far outside the curves of " + it->rating.Pump.GetPumpName() +
                         " to draw its sheet (see 'korvane select' for pumps that reach it)");
-        it->sheet = ItemDataSheet::Build(project, i, it->rating);
+        it->sheet = ItemDataSheet::Build(project, i, it->rating, offer.bInternal);
         it->sheet.Logo = logo;
         it->options.bShowQmin = item.Selector.bShowQmin;
         it->options.bShowQmax = item.Selector.bShowQmax;
         if (project.ProjectItems.size() > 1) it->options.Heading += " – item " + std::to_string(i + 1);
         rated.push_back(std::move(it));
     }
-    // The data sheet grows with its lists; its height is found with the fonts that will draw it.
+    auto quotation = std::make_unique<sDataSheet>();
+    if (offer.bQuotation) {
+        const std::optional<sPriceList> prices =
+            offer.Prices ? offer.Prices : LoadPrices(project.Offer.PriceList, projectFolder);
+        std::vector<const sItemRating*> ratings;
+        for (const auto& it : rated) ratings.push_back(&it->rating);
+        *quotation = Quotation::Build(project, Quotation::Lines(project, items, ratings, prices), prices);
+        quotation->Logo = logo;
+    }
+    // A sheet is laid out at the paper's width in pixels and broken into pages of its height; the
+    // break points are found with the fonts that will draw it.
+    const auto width = static_cast<std::int32_t>(std::floor(paper.Width));
+    const auto height = static_cast<std::int32_t>(std::floor(paper.Height));
     CairoBitmap scratch(1, 1);
     CairoGraphics measure(scratch);
     std::vector<sDocumentPage> pages;
+    const auto sheetPages = [&](const sDataSheet& sheet) {
+        const std::int32_t count = DataSheetPage::PageCount(measure, sheet, width, height);
+        for (std::int32_t p = 0; p < count; ++p)
+            pages.push_back(
+                {width, height,
+                 [&sheet, width, height, p](Graphics& g) { DataSheetPage::DrawPage(g, sheet, width, height, p); },
+                 paper});
+    };
+    if (offer.bQuotation) sheetPages(*quotation);
     for (const auto& it : rated) {
         const Item& item = *it;
-        const auto height = static_cast<std::int32_t>(std::ceil(DataSheetPage::Layout(measure, item.sheet).Height));
-        pages.push_back(
-            {DataSheetPage::DefaultWidth, height, [&item](Graphics& g) { DataSheetPage::Draw(g, item.sheet); }});
-        pages.push_back({CurveSheetPage::DefaultWidth, CurveSheetPage::PageHeight(), [&item](Graphics& g) {
+        sheetPages(item.sheet);
+        // The curve sheet is taller than the paper: it is drawn at its own size and scaled to fit, a
+        // half-inch margin kept top and bottom.
+        pages.push_back({CurveSheetPage::DefaultWidth, CurveSheetPage::PageHeight(),
+                         [&item](Graphics& g) {
                              CurveSheetPage::Draw(g, item.rating.Pump, item.rating.Selector, item.rating.Density,
                                                   CurveSheetPage::DefaultWidth, item.options);
-                         }});
+                         },
+                         paper, 48});
     }
     write(pages);
 }

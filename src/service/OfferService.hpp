@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,13 @@ struct sDataSheetRequest {
     std::string name;                        // pump name
     sDutyRequest duty;                       // duty point and liquid; its NPSH available is the item's
     std::string area = AreaClass::SafeArea;  // area classification of the motor
+};
+
+// What an offer document holds besides the items' sheets.
+struct sOfferOptions {
+    bool bQuotation = false;           // a quotation page first
+    bool bInternal = false;            // the engineer's copy: defect names and every computed figure
+    std::optional<sPriceList> Prices;  // the price list; none: the project's own, when it names one
 };
 
 class OfferService {
@@ -49,8 +57,11 @@ public:
     // The pages of the chosen items, handed to `write` while they can be drawn; an error naming the item
     // when one has no pump or lies too far outside its pump's curves. `projectFolder` is where the
     // customer's logo is looked for, read by the picture loader the front end installed.
+    // Every page is of the project's paper (A4 or Letter); a data sheet runs on over as many pages as it
+    // needs. The price list a project names is read from its folder, like the logo.
     static void Pages(const sProject& project, const std::vector<std::size_t>& items, const std::string& projectFolder,
-                      const std::function<void(const std::vector<sDocumentPage>&)>& write);
+                      const std::function<void(const std::vector<sDocumentPage>&)>& write,
+                      const sOfferOptions& options = {});
 };
 
 }  // namespace korvane

@@ -7,33 +7,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace korvane {
 
 std::vector<std::string> Quantities::UnitNames(Quantity quantity) {
-    const auto library = [](UnitType t) {
-        auto names = Units::GetUnits(t);
-        return names ? *names : std::vector<std::string>{};
-    };
-    switch (quantity) {
-        case Quantity::Flow:
-            return library(UnitType::FlowRate);
-        case Quantity::Head:
-            return library(UnitType::Head);
-        case Quantity::Length:
-            return {"m", "ft", "mm"};
-        case Quantity::Temperature:
-            return library(UnitType::Temperature);
-        case Quantity::Power:
-            return {"kw", "KW", "hp"};
-        case Quantity::Density:
-            return library(UnitType::Density);
-        case Quantity::Viscosity:
-            return {"cSt"};
-        case Quantity::Speed:
-            return library(UnitType::Speed);
-    }
-    return {};
+    // A request gives kinematic viscosity only: centipoise would need the liquid's density first.
+    if (quantity == Quantity::Viscosity) return {"cSt"};
+    return korvane::UnitNames::Known(quantity);
 }
 
 void Quantities::CheckUnit(Quantity quantity, const std::string& unit, const std::string& parameter) {
@@ -57,16 +38,19 @@ double Quantities::Working(const sQuantity& q, Quantity quantity, const std::str
     if (!std::isfinite(q.value) || std::fabs(q.value) > std::numeric_limits<float>::max())
         throw RequestError(parameter, "'" + shown + "' is too large");
     const double value = ToWorking(q.value, unit);
-    if (!std::isfinite(value)) throw RequestError(parameter, "'" + shown + "' " + unit + " is too large");
-    return value;
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
+        throw RequestError(parameter, "'" + shown + "' " + unit + " is too large");
+    // Stored as a 32-bit value, as every quantity is.
+    return static_cast<float>(value);
 }
 
 double Quantities::ToWorking(double value, const std::string& unit) {
-    return Conversion::Convert(static_cast<float>(value), unit);
+    // The value as the 32-bit number it is typed into, so that every front end converts alike.
+    return Conversion::ToWorking(static_cast<float>(value), unit);
 }
 
 double Quantities::FromWorking(double value, const std::string& unit) {
-    return Conversion::BackConvert(static_cast<float>(value), unit);
+    return Conversion::FromWorking(value, unit);
 }
 
 }  // namespace korvane

@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace korvane {
+#include "korvane/units/Quantity.hpp"
 
-// Kinds of quantity a request may give in a unit of its choice.
-enum class Quantity { Flow, Head, Length, Temperature, Power, Density, Viscosity, Speed };
+namespace korvane {
 
 // A number in a named unit, as typed on the command line or given as a query parameter.
 struct sQuantity {
@@ -29,10 +28,11 @@ public:
     // "`parameter`-unit") when the unit is unknown or the value leaves the single-precision range.
     static double Working(const sQuantity& q, Quantity quantity, const std::string& parameter);
 
-    // `value` given in `unit` converted to the working unit of its quantity.
+    // `value` given in `unit`, taken as a 32-bit value, converted to the working unit of its quantity by the
+    // exact unit definitions.
     static double ToWorking(double value, const std::string& unit);
 
-    // `value` given in the working unit converted to `unit`.
+    // `value` given in the working unit converted to `unit`, by the exact unit definitions.
     static double FromWorking(double value, const std::string& unit);
 };
 

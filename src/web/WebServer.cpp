@@ -1,10 +1,13 @@
 #include "web/WebServer.hpp"
 
+#include "web/HttpServer.hpp"
 #include "web/WebAssets.hpp"
+#include "web/WorkQueue.hpp"
 
 #include "service/CalculatorService.hpp"
 #include "service/CatalogueService.hpp"
 #include "service/ChartService.hpp"
+#include "service/CompareService.hpp"
 #include "service/EnergyService.hpp"
 #include "service/EquipmentService.hpp"
 #include "service/MotorService.hpp"
@@ -17,7 +20,6 @@
 #include "korvane/korvane.hpp"
 #include "korvane/render/render.hpp"
 
-#include <httplib.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -26,6 +28,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -49,22 +52,31 @@ struct HttpFailure {
     std::string message;
 };
 
+// One request on its way through the routes.
+struct Call {
+    const sHttpRequest& http;
+    std::vector<std::pair<std::string, std::string>> params;  // the query, decoded
+    std::string extension;                                    // ".png" and the like, for a picture
+    std::shared_ptr<HttpExchange> exchange;                   // answered later when a picture is queued
+    bool bQueued = false;                                     // handed to the drawing queue
+};
+
 // The query parameters of one request, each checked against the names its endpoint knows.
 class Params {
 public:
-    Params(const httplib::Request& request, std::initializer_list<const char*> known) : request_(request) {
+    Params(const Call& request, std::initializer_list<const char*> known) : request_(request) {
         const std::set<std::string> names(known.begin(), known.end());
         std::set<std::string> seen;
         for (const auto& [key, value] : request.params) {
-            if (names.count(key) == 0) throw RequestError(key, "not a parameter of " + request.path);
+            if (names.count(key) == 0) throw RequestError(key, "not a parameter of " + request.http.path);
             if (!seen.insert(key).second) throw RequestError(key, "given more than once");
         }
     }
 
     std::optional<std::string> Get(const std::string& name) const {
-        const auto found = request_.params.find(name);
-        if (found == request_.params.end()) return std::nullopt;
-        return found->second;
+        for (const auto& [key, value] : request_.params)
+            if (key == name) return value;
+        return std::nullopt;
     }
 
     std::string Text(const std::string& name, const std::string& fallback = {}) const {
@@ -131,7 +143,7 @@ public:
     }
 
 private:
-    const httplib::Request& request_;
+    const Call& request_;
 };
 
 // Parameter names of the duty point and liquid, with their units.
@@ -151,6 +163,7 @@ sDutyRequest DutyOf(const Params& p, bool npsh) {
 // Parameter names of the system and the set, and of the variable-speed drive.
 #define KV_SYSTEM "static-head", "static-head-unit", "parallel", "series"
 #define KV_DRIVE "variable-speed", "min-speed", "impeller"
+#define KV_EXPLAIN "near", "npsh-ratio", "profile", "hours", "tariff"
 
 sArrangementRequest ArrangementOf(const Params& p) {
     sArrangementRequest r;
@@ -176,6 +189,12 @@ bool Arranged(const Params& p) {
          {"static-head", "friction", "parallel", "series", "variable-speed", "max-speed", "min-speed", "impeller"})
         if (p.Get(name)) return true;
     return false;
+}
+
+// The NPSH ratio rule of a request, none for the fixed margin.
+std::optional<double> NPSHRatioOf(const Params& p) {
+    if (auto v = p.Get("npsh-ratio"); v && !v->empty()) return Params::Number(*v, "npsh-ratio");
+    return std::nullopt;
 }
 
 // "1:2000,0.75:3000": load steps of a flow fraction and hours.
@@ -224,25 +243,51 @@ Json UnitsJson(const std::string& catalogue) {
     return doc;
 }
 
+// "Name:port", "[::1]:port" or "name." as the name alone, in lower case.
+std::string HostName(const std::string& host) {
+    std::string name = host;
+    if (!name.empty() && name.front() == '[') {
+        const auto close = name.find(']');
+        name = close == std::string::npos ? name : name.substr(1, close - 1);
+    } else if (const auto colon = name.find(':');
+               colon != std::string::npos && name.find(':', colon + 1) == std::string::npos) {
+        name.resize(colon);
+    }
+    if (!name.empty() && name.back() == '.') name.pop_back();
+    for (auto& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return name;
+}
+
 }  // namespace
 
 struct WebServer::Impl {
+    using Route = std::function<void(Call&, sHttpResponse&)>;
+
+    // A picture waiting for its turn.
+    struct Drawing {
+        std::shared_ptr<HttpExchange> exchange;
+        std::string extension;
+        const char* type;
+        std::function<void(const std::string&)> draw;
+    };
+
     sServeOptions options;
-    httplib::Server http;
-    fs::path scratch;  // private folder for pictures being drawn, emptied as each is sent
-    Json units;        // the page's units, read from the settings once, before any request runs
+    std::unique_ptr<HttpServer> http;
+    std::map<std::string, Route> routes;
+    std::set<std::string> hosts;  // the names a request's Host may give
+    fs::path scratch;             // private folder for pictures being drawn, emptied as each is sent
+    Json units;                   // the page's units, read from the settings once, before any request runs
 
-    std::atomic<bool> stopRequested{false}, entered{false}, exited{false};
-
-    std::mutex renderMutex;
-    std::condition_variable renderFree;
-    std::int32_t rendering = 0, waiting = 0;
+    WorkQueue<Drawing> drawings;
 
     explicit Impl(sServeOptions o) : options(std::move(o)) {}
 
+    void Get(const std::string& path, Route route) { routes.emplace(path, std::move(route)); }
+
     // Runs `answer`, turning failures into the error document; the calculators need no catalogue, so they
     // answer even while the catalogue file is being replaced.
-    static void Calculate(httplib::Response& response, const std::function<Json()>& answer) {
+    static void Calculate(sHttpResponse& response, const std::function<Json()>& answer) {
         try {
             Send(response, 200, JsonDocument::Text(answer()));
         } catch (const std::exception& e) {
@@ -251,22 +296,21 @@ struct WebServer::Impl {
     }
 
     // The same with the catalogue open for this thread.
-    void Serve(httplib::Response& response, const std::function<Json()>& answer) {
+    void Serve(sHttpResponse& response, const std::function<Json()>& answer) {
         Calculate(response, [&] {
             SqlReadScope scope(options.catalogue);
             return answer();
         });
     }
 
-    static void Send(httplib::Response& response, int status, const std::string& body,
-                     const char* type = "application/json") {
+    static void Send(sHttpResponse& response, int status, std::string body, const char* type = "application/json") {
         response.status = status;
-        response.set_header("Cache-Control", "no-store");
-        response.set_header("X-Content-Type-Options", "nosniff");
-        response.set_content(body, type);
+        response.headers = {
+            {"Content-Type", type}, {"Cache-Control", "no-store"}, {"X-Content-Type-Options", "nosniff"}};
+        response.body = std::move(body);
     }
 
-    static void Fail(httplib::Response& response, const std::exception& e) {
+    static void Fail(sHttpResponse& response, const std::exception& e) {
         const Json doc = JsonDocument::Error(e);
         const std::string kind = doc["error"]["kind"];
         int status = 400;
@@ -277,44 +321,51 @@ struct WebServer::Impl {
         Send(response, status, JsonDocument::Text(doc));
     }
 
-    static void Fail(httplib::Response& response, const HttpFailure& f) {
+    static void Fail(sHttpResponse& response, const HttpFailure& f) {
         Send(response, f.status, JsonDocument::Text(JsonDocument::Error(f.kind, f.message)));
     }
 
-    // A picture drawn into the scratch folder and sent; at most `renders` at once, the rest wait their turn or,
-    // beyond the queue, are told to come back.
-    void Picture(httplib::Response& response, const std::string& extension, const char* type,
-                 const std::function<void(const std::string&)>& draw) {
-        {
-            std::unique_lock lock(renderMutex);
-            if (rendering >= options.renders && waiting >= options.queuedRenders) {
-                Fail(response, HttpFailure{503, "busy", "too many pictures are being drawn; try again shortly"});
-                return;
-            }
-            ++waiting;
-            renderFree.wait(lock, [this] { return rendering < options.renders; });
-            --waiting;
-            ++rendering;
+    static sHttpResponse Refusal(int status, const std::string& message) {
+        sHttpResponse response;
+        Fail(response, HttpFailure{status, status == 500 ? "internal" : "input", message});
+        return response;
+    }
+
+    // A picture joins the drawing queue and is answered when drawn; beyond the queue's bound it is told to
+    // come back. Pictures whose clients have gone leave the queue unanswered.
+    void Picture(Call& call, sHttpResponse& response, const std::string& extension, const char* type,
+                 std::function<void(const std::string&)> draw) {
+        const std::size_t bound = static_cast<std::size_t>(options.queuedRenders);
+        call.bQueued = drawings.Push(Drawing{call.exchange, extension, type, std::move(draw)}, [bound](auto& waiting) {
+            std::erase_if(waiting, [](const Drawing& d) { return d.exchange->Gone(); });
+            return waiting.size() < bound;
+        });
+        if (!call.bQueued)
+            Fail(response, HttpFailure{503, "busy", "too many pictures are being drawn; try again shortly"});
+    }
+
+    // One drawing thread: takes the queue in turn until stopped.
+    void Render() {
+        while (auto d = drawings.Pop()) {
+            if (d->exchange->Gone()) continue;
+            sHttpResponse response;
+            Draw(response, *d);
+            d->exchange->Answer(std::move(response));
         }
-        struct Slot {
-            Impl& impl;
-            ~Slot() {
-                std::lock_guard lock(impl.renderMutex);
-                --impl.rendering;
-                impl.renderFree.notify_one();
-            }
-        } slot{*this};
+    }
+
+    void Draw(sHttpResponse& response, const Drawing& d) {
         static std::atomic<std::uint64_t> counter{0};
-        const fs::path file = scratch / ("picture-" + std::to_string(++counter) + extension);
+        const fs::path file = scratch / ("picture-" + std::to_string(++counter) + d.extension);
         try {
             SqlReadScope scope(options.catalogue);
-            draw(file.string());
+            d.draw(file.string());
             std::ifstream in(file, std::ios::binary);
             std::ostringstream bytes;
             bytes << in.rdbuf();
             std::error_code ignored;
             fs::remove(file, ignored);
-            Send(response, 200, bytes.str(), type);
+            Send(response, 200, bytes.str(), d.type);
         } catch (const std::exception& e) {
             std::error_code ignored;
             fs::remove(file, ignored);
@@ -322,17 +373,54 @@ struct WebServer::Impl {
         }
     }
 
+    // Whether the Host of a request is one of this server's names: a page of another site that has its own
+    // name point at this machine (DNS rebinding) gets no answer.
+    bool HostAllowed(const sHttpRequest& request) const {
+        const auto host = request.Header("host");
+        if (!host) return request.bHttp10;
+        return hosts.count(HostName(*host)) > 0;
+    }
+
+    void Handle(const sHttpRequest& request, const std::shared_ptr<HttpExchange>& exchange);
     void Routes();
 };
 
+void WebServer::Impl::Handle(const sHttpRequest& request, const std::shared_ptr<HttpExchange>& exchange) {
+    sHttpResponse response;
+    Call call{request, {}, {}, exchange};
+    const auto route = routes.find(request.path);
+    if (!HostAllowed(request)) {
+        Fail(response, HttpFailure{403, "input",
+                                   "this server does not answer for the host this request names "
+                                   "(korvane serve --allow-host NAME adds a name)"});
+    } else if (request.method != "GET" && request.method != "HEAD") {
+        Fail(response, HttpFailure{405, "input", "only GET and HEAD are served"});
+        response.headers.emplace_back("Allow", "GET, HEAD");
+    } else if (route == routes.end()) {
+        Fail(response, HttpFailure{404, "not-found", "no such page: " + request.path});
+    } else {
+        try {
+            // The page keeps its own state in its address; only the API reads the query.
+            if (request.path.rfind("/api/", 0) == 0) call.params = HttpRequest::Parameters(request.query);
+            if (const auto dot = request.path.rfind('.');
+                dot != std::string::npos && request.path.rfind("/api/", 0) == 0)
+                call.extension = request.path.substr(dot);
+            route->second(call, response);
+        } catch (const std::exception& e) {
+            Fail(response, e);
+        }
+    }
+    if (!call.bQueued) exchange->Answer(std::move(response));
+}
+
 void WebServer::Impl::Routes() {
-    http.Get("/api/units", [this](const httplib::Request& req, httplib::Response& res) {
+    Get("/api/units", [this](Call& req, sHttpResponse& res) {
         Calculate(res, [&] {
             Params p(req, {});
             return units;
         });
     });
-    http.Get("/api/pumps", [this](const httplib::Request& req, httplib::Response& res) {
+    Get("/api/pumps", [this](Call& req, sHttpResponse& res) {
         Serve(res, [&] {
             Params p(req, {"type", "speed"});
             sPumpListRequest r;
@@ -341,21 +429,49 @@ void WebServer::Impl::Routes() {
             return CatalogueService::ListJson(CatalogueService::ListPumps(r));
         });
     });
-    http.Get("/api/select", [this](const httplib::Request& req, httplib::Response& res) {
+    Get("/api/select", [this](Call& req, sHttpResponse& res) {
         Serve(res, [&] {
-            Params p(req,
-                     {KV_DUTY, KV_NPSH, "types", "speeds", "impeller-type", "limit", KV_SYSTEM, KV_DRIVE, "max-speed"});
+            Params p(req, {KV_DUTY, KV_NPSH, "types", "speeds", "impeller-type", "limit", KV_SYSTEM, KV_DRIVE,
+                           "max-speed", KV_EXPLAIN, "rank", "years", "discount"});
             sSelectRequest r;
             r.duty = DutyOf(p, true);
             r.types = p.List("types");
             for (const auto& s : p.List("speeds")) r.speeds.push_back(Params::Integer(s, "speeds"));
             r.impellerType = p.Text("impeller-type", "All");
             if (auto l = p.Get("limit"); l && !l->empty()) r.limit = Params::Integer(*l, "limit");
-            if (Arranged(p)) return SystemService::ToJson(SystemService::Select({r, ArrangementOf(p), DriveOf(p)}));
+            if (auto n = p.Get("near"); n && !n->empty()) r.near = Params::Integer(*n, "near");
+            r.npshRatio = NPSHRatioOf(p);
+            r.rank = p.Text("rank", "value");
+            r.profile = ProfileOf(p);
+            if (auto h = p.Get("hours"); h && !h->empty()) r.hours = Params::Number(*h, "hours");
+            if (auto t = p.Get("tariff"); t && !t->empty()) r.tariff = Params::Number(*t, "tariff");
+            if (auto y = p.Get("years"); y && !y->empty()) r.years = Params::Number(*y, "years");
+            if (auto d = p.Get("discount"); d && !d->empty()) r.discount = Params::Number(*d, "discount");
+            if (Arranged(p)) {
+                if (r.near || r.npshRatio || r.rank != "value" || r.hours || !r.profile.empty())
+                    throw RequestError(
+                        "rank",
+                        "near, npsh-ratio and rank apply to a selection at the catalogue speeds, without "
+                        "a drive or a system");
+                return SystemService::ToJson(SystemService::Select({r, ArrangementOf(p), DriveOf(p)}));
+            }
             return SelectService::ToJson(SelectService::Select(r));
         });
     });
-    http.Get("/api/rate", [this](const httplib::Request& req, httplib::Response& res) {
+    Get("/api/compare", [this](Call& req, sHttpResponse& res) {
+        Serve(res, [&] {
+            Params p(req, {"names", KV_DUTY, KV_NPSH, "npsh-ratio", "profile", "hours", "tariff"});
+            sCompareRequest r;
+            r.names = p.List("names");
+            r.duty = DutyOf(p, true);
+            r.npshRatio = NPSHRatioOf(p);
+            r.profile = ProfileOf(p);
+            if (auto h = p.Get("hours"); h && !h->empty()) r.hours = Params::Number(*h, "hours");
+            if (auto t = p.Get("tariff"); t && !t->empty()) r.tariff = Params::Number(*t, "tariff");
+            return CompareService::ToJson(CompareService::Compare(r));
+        });
+    });
+    Get("/api/rate", [this](Call& req, sHttpResponse& res) {
         Serve(res, [&] {
             Params p(req, {"name", KV_DUTY, KV_NPSH, KV_SYSTEM, "friction"});
             sRateRequest r;
@@ -365,7 +481,7 @@ void WebServer::Impl::Routes() {
             return SelectService::ToJson(SelectService::Rate(r));
         });
     });
-    http.Get("/api/energy", [this](const httplib::Request& req, httplib::Response& res) {
+    Get("/api/energy", [this](Call& req, sHttpResponse& res) {
         Serve(res, [&] {
             Params p(req, {"name", KV_DUTY, "static-head", "static-head-unit", "profile", "hours", "tariff", KV_DRIVE,
                            "motor-class", "motor-kw", "motor-efficiency", "area", "drive-efficiency"});
@@ -387,7 +503,7 @@ void WebServer::Impl::Routes() {
             return EnergyService::ToJson(EnergyService::Compare(r));
         });
     });
-    http.Get("/api/motor", [this](const httplib::Request& req, httplib::Response& res) {
+    Get("/api/motor", [this](Call& req, sHttpResponse& res) {
         Serve(res, [&] {
             Params p(req, {"name", KV_DUTY, "area", "temperature", "temperature-unit", "altitude", "altitude-unit",
                            "open-valve", "end-of-curve", "derating", "recommended", "power-unit"});
@@ -405,7 +521,7 @@ void WebServer::Impl::Routes() {
             return MotorService::ToJson(MotorService::Size(r));
         });
     });
-    http.Get("/api/equipment", [this](const httplib::Request& req, httplib::Response& res) {
+    Get("/api/equipment", [this](Call& req, sHttpResponse& res) {
         Serve(res, [&] {
             Params p(req, {"name", "shafts", "baseplate", "length", "length-unit"});
             sEquipmentRequest r;
@@ -425,7 +541,7 @@ void WebServer::Impl::Routes() {
             return EquipmentService::Lookup(r);
         });
     });
-    http.Get("/api/viscosity", [this](const httplib::Request& req, httplib::Response& res) {
+    Get("/api/viscosity", [this](Call& req, sHttpResponse& res) {
         Calculate(res, [&] {
             Params p(req, {"qbep", "qbep-unit", "hbep", "hbep-unit", "flow", "flow-unit", "npsh-bep", "npsh-bep-unit",
                            "speed", "viscosity", "beff"});
@@ -440,7 +556,7 @@ void WebServer::Impl::Routes() {
             return CalculatorService::ToJson(CalculatorService::Viscosity(r));
         });
     });
-    http.Get("/api/convert", [this](const httplib::Request& req, httplib::Response& res) {
+    Get("/api/convert", [this](Call& req, sHttpResponse& res) {
         Calculate(res, [&] {
             Params p(req, {"value", "unit", "back"});
             sConvertRequest r;
@@ -453,14 +569,17 @@ void WebServer::Impl::Routes() {
 
     static const std::map<std::string, const char*> pictureTypes = {
         {".svg", "image/svg+xml"}, {".png", "image/png"}, {".pdf", "application/pdf"}};
-    http.Get(R"(/api/sheet\.(svg|png|pdf))", [this](const httplib::Request& req, httplib::Response& res) {
-        const std::string extension = "." + req.matches[1].str();
+    const auto sheet = [this](Call& req, sHttpResponse& res) {
+        const std::string extension = req.extension;
         sSheetRequest r;
         try {
             Params p(req, {"name", KV_DUTY, "width", "literal", "iso-efficiency", KV_SYSTEM, "friction"});
             r.name = p.Required("name");
             r.duty = DutyOf(p, false);
             if (auto w = p.Get("width"); w && !w->empty()) r.width = Params::Integer(*w, "width");
+            // The drawing time grows with the square of the width: a bound on it bounds the wait behind it.
+            if (r.width < 300 || r.width > options.maxPictureWidth)
+                throw RequestError("width", "expected 300 to " + std::to_string(options.maxPictureWidth) + " pixels");
             r.options.bLiteral = p.Flag("literal");
             if (p.Get("iso-efficiency")) r.options.bIsoEfficiency = p.Flag("iso-efficiency");
             if (Arranged(p)) r.arrangement = ArrangementOf(p);
@@ -469,10 +588,11 @@ void WebServer::Impl::Routes() {
             Fail(res, e);
             return;
         }
-        Picture(res, extension, pictureTypes.at(extension),
-                [&](const std::string& file) { ChartService::Sheet(r, file); });
-    });
-    http.Get("/api/datasheet.pdf", [this](const httplib::Request& req, httplib::Response& res) {
+        Picture(req, res, extension, pictureTypes.at(extension),
+                [r](const std::string& file) { ChartService::Sheet(r, file); });
+    };
+    for (const char* path : {"/api/sheet.svg", "/api/sheet.png", "/api/sheet.pdf"}) Get(path, sheet);
+    Get("/api/datasheet.pdf", [this](Call& req, sHttpResponse& res) {
         sDataSheetRequest r;
         try {
             Params p(req, {"name", KV_DUTY, KV_NPSH, "area"});
@@ -484,13 +604,13 @@ void WebServer::Impl::Routes() {
             Fail(res, e);
             return;
         }
-        Picture(res, ".pdf", "application/pdf", [&](const std::string& file) {
+        Picture(req, res, ".pdf", "application/pdf", [r](const std::string& file) {
             OfferService::Pages(OfferService::SinglePump(r), {0}, ".",
                                 [&](const std::vector<sDocumentPage>& pages) { DocumentFile::WritePdf(file, pages); });
         });
     });
-    http.Get(R"(/api/coverage\.(svg|png))", [this](const httplib::Request& req, httplib::Response& res) {
-        const std::string extension = "." + req.matches[1].str();
+    const auto coverage = [this](Call& req, sHttpResponse& res) {
+        const std::string extension = req.extension;
         sCoverageRequest r;
         try {
             Params p(req, {"type", "speeds", "viscosity", "brightness", "literal"});
@@ -504,46 +624,21 @@ void WebServer::Impl::Routes() {
             Fail(res, e);
             return;
         }
-        Picture(res, extension, pictureTypes.at(extension),
-                [&](const std::string& file) { ChartService::Coverage(r, file); });
-    });
-
-    http.Get(R"(/(|index\.html|app\.js|style\.css))", [](const httplib::Request& req, httplib::Response& res) {
-        const auto asset = WebAssets::Find(req.path == "/" ? "/index.html" : req.path);
-        res.set_header("Cache-Control", "no-cache");
-        res.set_header("X-Content-Type-Options", "nosniff");
-        res.set_header("Content-Security-Policy",
-                       "default-src 'self'; img-src 'self' blob: data:; style-src 'self'; script-src 'self'");
-        res.set_content(std::string(asset->content), asset->type);
-    });
-    // Every answer is a GET's; other methods are named as refused rather than not found.
-    const auto refuse = [](const httplib::Request&, httplib::Response& res) {
-        Fail(res, HttpFailure{405, "input", "only GET is served"});
-        res.set_header("Allow", "GET");
+        Picture(req, res, extension, pictureTypes.at(extension),
+                [r](const std::string& file) { ChartService::Coverage(r, file); });
     };
-    http.Post(".*", refuse);
-    http.Put(".*", refuse);
-    http.Delete(".*", refuse);
-    http.Patch(".*", refuse);
-    http.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
-        if (!res.body.empty()) return;
-        const std::string message = res.status == 404   ? "no such page: " + req.path
-                                    : res.status == 405 ? "only GET is served"
-                                    : res.status == 413 ? "the request is too large"
-                                    : res.status == 414 ? "the address is too long"
-                                                        : "the request cannot be served";
-        const int status = res.status;
-        Fail(res, HttpFailure{status, status == 404 ? "not-found" : "input", message});
-    });
-    http.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
-        try {
-            std::rethrow_exception(ep);
-        } catch (const std::exception& e) {
-            Fail(res, e);
-        } catch (...) {
-            Fail(res, HttpFailure{500, "internal", "internal error"});
-        }
-    });
+    for (const char* path : {"/api/coverage.svg", "/api/coverage.png"}) Get(path, coverage);
+
+    const auto page = [](Call& req, sHttpResponse& res) {
+        const auto asset = WebAssets::Find(req.http.path == "/" ? "/index.html" : req.http.path);
+        res.headers = {{"Content-Type", asset->type},
+                       {"Cache-Control", "no-cache"},
+                       {"X-Content-Type-Options", "nosniff"},
+                       {"Content-Security-Policy",
+                        "default-src 'self'; img-src 'self' blob: data:; style-src 'self'; script-src 'self'"}};
+        res.body = std::string(asset->content);
+    };
+    for (const char* path : {"/", "/index.html", "/app.js", "/style.css"}) Get(path, page);
 }
 
 WebServer::WebServer(sServeOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {
@@ -555,13 +650,23 @@ WebServer::WebServer(sServeOptions options) : impl_(std::make_unique<Impl>(std::
     impl.units = UnitsJson(impl.options.catalogue);
     if (impl.options.threads < 1 || impl.options.renders < 1 || impl.options.queuedRenders < 0)
         throw Error("the server needs at least one thread and one drawing slot");
-    const std::int32_t threads = impl.options.threads;
-    impl.http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    // Every endpoint is a GET with its question in the address: no body is read.
-    impl.http.set_payload_max_length(impl.options.maxRequestBytes);
-    impl.http.set_read_timeout(10, 0);
-    impl.http.set_write_timeout(30, 0);
-    impl.http.set_keep_alive_max_count(100);
+    impl.hosts = {"localhost", "127.0.0.1", "::1"};
+    if (impl.options.bind != "0.0.0.0" && impl.options.bind != "::") impl.hosts.insert(HostName(impl.options.bind));
+    for (const auto& name : impl.options.hosts) impl.hosts.insert(HostName(name));
+    sHttpServerOptions http;
+    http.bind = impl.options.bind;
+    http.port = impl.options.port;
+    http.threads = impl.options.threads;
+    http.limits.maxLine = impl.options.maxRequestBytes / 2;
+    http.limits.maxHead = impl.options.maxRequestBytes;
+    http.limits.maxBody = impl.options.maxRequestBytes;
+    http.requestTime = impl.options.requestTime;
+    impl.http = std::make_unique<HttpServer>(
+        http,
+        [&impl](const sHttpRequest& request, std::shared_ptr<HttpExchange> exchange) {
+            impl.Handle(request, exchange);
+        },
+        &Impl::Refusal);
     impl.Routes();
 }
 
@@ -578,30 +683,33 @@ std::int32_t WebServer::Bind() {
     std::string pattern = (fs::temp_directory_path() / "korvane-serve-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw FileError(pattern, "cannot make a scratch folder for pictures");
     impl.scratch = pattern;
-    const std::string where = impl.options.bind + ":" + std::to_string(impl.options.port);
-    int port = impl.options.port;
-    if (port < 0 || port > 65535) throw Error("port " + std::to_string(port) + " is not a TCP port (0 to 65535)");
-    if (port == 0)
-        port = impl.http.bind_to_any_port(impl.options.bind);
-    else if (!impl.http.bind_to_port(impl.options.bind, port))
-        port = -1;
-    if (port <= 0) throw Error("cannot listen on " + where + " (is the address this machine's, or the port taken?)");
-    return port;
+    return impl.http->Bind();
 }
 
 void WebServer::Run() {
-    impl_->entered = true;
-    if (!impl_->stopRequested) impl_->http.listen_after_bind();
-    impl_->exited = true;
+    Impl& impl = *impl_;
+    std::vector<std::thread> renderers;
+    for (std::int32_t i = 0; i < impl.options.renders; ++i) renderers.emplace_back([&impl] { impl.Render(); });
+    struct Join {
+        Impl& impl;
+        std::vector<std::thread>& threads;
+        ~Join() {
+            impl.drawings.Close();
+            for (auto& t : threads) t.join();
+        }
+    } join{impl, renderers};
+    impl.http->Run();
 }
 
 void WebServer::Stop() {
     Impl& impl = *impl_;
-    impl.stopRequested = true;
-    // Run may be between its check and its listening loop: wait until it listens or has returned.
-    while (impl.entered && !impl.exited && !impl.http.is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    if (impl.http.is_running()) impl.http.stop();
+    // Pictures still waiting are told so at once; the one being drawn is finished and sent.
+    for (auto& d : impl.drawings.Close()) {
+        sHttpResponse response;
+        Impl::Fail(response, HttpFailure{503, "busy", "the server is stopping"});
+        d.exchange->Answer(std::move(response));
+    }
+    impl.http->Stop();
 }
 
 }  // namespace korvane

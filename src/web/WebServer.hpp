@@ -2,21 +2,26 @@
 
 // The local web face of the engine: a JSON API and the selection page over one catalogue, read-only.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace korvane {
 
 struct sServeOptions {
-    std::string catalogue;                // catalogue file, opened read-only
-    std::string bind = "127.0.0.1";       // address to listen on; the loopback address unless told otherwise
-    std::int32_t port = 8080;             // TCP port; 0 for any free port
-    std::int32_t threads = 8;             // requests served at once
-    std::int32_t renders = 1;             // pictures drawn at once (the chart scales are process-wide, so one)
-    std::int32_t queuedRenders = 16;      // pictures that may wait for a drawing slot
-    std::size_t maxRequestBytes = 16384;  // longest request line and headers accepted
+    std::string catalogue;                         // catalogue file, opened read-only
+    std::string bind = "127.0.0.1";                // address to listen on; the loopback address unless told otherwise
+    std::int32_t port = 8080;                      // TCP port; 0 for any free port
+    std::int32_t threads = 8;                      // requests served at once
+    std::int32_t renders = 1;                      // pictures drawn at once (the chart scales are process-wide, so one)
+    std::int32_t queuedRenders = 16;               // pictures that may wait for a drawing slot
+    std::size_t maxRequestBytes = 16384;           // longest request head (line and headers) and body accepted
+    std::vector<std::string> hosts;                // names a request's Host may give besides the loopback and bind ones
+    std::int32_t maxPictureWidth = 2000;           // widest curve sheet drawn, px
+    std::chrono::milliseconds requestTime{10000};  // from a request's first byte to its last
 };
 
 class WebServer {
@@ -26,13 +31,15 @@ public:
     WebServer(const WebServer&) = delete;
     WebServer& operator=(const WebServer&) = delete;
 
-    // Binds the listening socket; a FileError or Error naming the address when it cannot. Returns the port.
+    // Binds the listening socket; a FileError or Error naming the address when it cannot (a port in use
+    // included). Returns the port.
     std::int32_t Bind();
 
-    // Serves until Stop(); requests being answered are finished first.
+    // Serves until Stop(); answers under way are sent first, for about a second.
     void Run();
 
-    // Stops accepting and makes Run() return once the running requests are answered; safe from any thread.
+    // Stops accepting, answers the pictures still waiting "busy" and makes Run() return once the answers under
+    // way are sent; safe from any thread, also before Run.
     void Stop();
 
 private:

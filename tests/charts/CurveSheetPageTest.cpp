@@ -220,6 +220,21 @@ TEST(CurveSheetPage, TheRatedPowerAndNPSHCurvesPassThroughTheDutyPointsValues) {
     }
 }
 
+TEST(CurveSheetPage, UnitsAndLimitLinesAreWrittenAsThePageNamesThemAndALiteralPageAsDrawn) {
+    const sPump pump = test::ExamplePump();
+    for (const bool literal : {false, true}) {
+        RecordingGraphics g;
+        sCurveSheetOptions options;
+        options.bLiteral = literal;
+        CurveSheetPage::Draw(g, pump, Duty(50, 50), 1000, 900, options);
+        EXPECT_EQ(HasText(g, "kW"), !literal);
+        EXPECT_EQ(HasText(g, "kw"), literal);
+        // The limit lines are the allowable region, named as the data sheet names it.
+        EXPECT_EQ(HasText(g, "min. allowable flow"), !literal);
+        EXPECT_EQ(HasText(g, "Qmin"), literal);
+    }
+}
+
 TEST(CurveSheetPage, ASubmersiblePumpHasNoNPSHPanel) {
     sPump pump = test::ExamplePump();
     pump.type = "SEW";

@@ -239,5 +239,80 @@ TEST(LabelGraphics, ACurveLeavingItsFrameIsCutThereAndOneInsideIsDrawnAsItIs) {
     EXPECT_EQ(calls[4].Rect, block.Rect);
 }
 
+// A crowded chart: labels piled on a few spots and spread over cell-sized steps, a dense zigzag, a long
+// straight line across everything, dots, and a second flush over the first. Whatever a label gives way to,
+// it gives way to wherever it lies.
+TEST(LabelGraphics, OnACrowdedChartNoLabelCoversAnotherAMarkOrACurve) {
+    const Font small{"Arial", 9, FontStyle::Regular, GraphicsUnit::Pixel};
+    std::vector<std::vector<PointF>> curves(2);
+    for (int x = 0; x <= 480; x += 2)
+        curves[0].push_back(PointF{static_cast<float>(x), 150 + (x % 8 == 0 ? 6.0f : -6.0f)});
+    curves[1] = {PointF{-400, 900}, PointF{900, -400}};
+    std::vector<RectangleF> dots;
+    for (int k = 0; k < 12; ++k) dots.push_back(RectangleF{40.0f * k + 13, 60.0f + 17 * (k % 5), 7, 7});
+    RecordingGraphics inner;
+    std::size_t held = 0;
+    {
+        LabelGraphics g(inner);
+        g.AddPlotArea(RectangleF{0, 0, 480, 320});
+        for (const auto& curve : curves) g.DrawCurve(Pen{Colors::Black, 1}, curve);
+        for (const RectangleF& d : dots) g.FillEllipse(SolidBrush{Colors::Black}, d.X, d.Y, d.Width, d.Height);
+        for (int k = 0; k < 90; ++k) {
+            Boxed(g, "Ø " + std::to_string(100 + k), k % 2 == 0 ? 200 : 330, 128);
+            ++held;
+        }
+        g.SetTextRole(LabelGraphics::TextRole::Movable);
+        for (int i = 0; i < 10; ++i)
+            for (int j = 0; j < 6; ++j) {
+                g.DrawString(std::to_string(i) + "-" + std::to_string(j), small, SolidBrush{kRed}, 48.0f * i,
+                             16.0f * j + 96);
+                ++held;
+            }
+        g.Flush();
+        g.SetTextRole(LabelGraphics::TextRole::Auto);
+        for (int k = 0; k < 30; ++k) {
+            Boxed(g, "Qmax " + std::to_string(k), 240, 190);
+            ++held;
+        }
+        g.Flush();
+    }
+    RecordingGraphics measure;
+    std::vector<std::pair<std::string, RectangleF>> placed;
+    for (const auto& c : Texts(inner)) {
+        const float w = static_cast<float>(measure.MeasureText(c.Text, c.font));
+        // A boxed label keeps its white box clear, a bare one its glyphs.
+        placed.emplace_back(c.Text, c.Op == GraphicsOp::DrawStringInBox
+                                        ? c.Rect
+                                        : LabelGraphics::InkBox(c.font, c.Points[0].X, c.Points[0].Y, w));
+    }
+    // Crowded: some give way, most find a spot.
+    EXPECT_LT(placed.size(), held);
+    EXPECT_GT(placed.size(), held / 2);
+    std::size_t moved = 0;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const auto& [text, r] = placed[i];
+        moved += r.Y != 128 && r.Y != 190 && text.rfind("Ø", 0) == 0;
+        EXPECT_TRUE(r.X >= 0 && r.Y >= 0 && r.X + r.Width <= 480 && r.Y + r.Height <= 320) << text;
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(Overlap(r, placed[j].second)) << text << " covers " << placed[j].first;
+        for (const RectangleF& d : dots) EXPECT_FALSE(Overlap(r, d)) << text << " covers a dot";
+        for (const auto& curve : curves)
+            for (std::size_t k = 1; k < curve.size(); ++k) {
+                // Points a quarter pixel apart along the segment.
+                const PointF a = curve[k - 1], b = curve[k];
+                const int steps = static_cast<int>(std::hypot(b.X - a.X, b.Y - a.Y) * 4) + 1;
+                for (int t = 0; t <= steps; ++t) {
+                    const float f = static_cast<float>(t) / static_cast<float>(steps);
+                    const PointF p{a.X + f * (b.X - a.X), a.Y + f * (b.Y - a.Y)};
+                    if (p.X > r.X && p.X < r.X + r.Width && p.Y > r.Y && p.Y < r.Y + r.Height) {
+                        ADD_FAILURE() << text << " lies across a curve";
+                        break;
+                    }
+                }
+            }
+    }
+    EXPECT_GT(moved, 0u);
+}
+
 }  // namespace
 }  // namespace korvane

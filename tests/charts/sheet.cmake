@@ -8,5 +8,6 @@ korvane_add_test(charts_sheet_tests
   ${CMAKE_CURRENT_LIST_DIR}/IsoEfficiencyTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataSheetPageTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SystemCurveChartTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OperatingRegionsTest.cpp
   LIBS korvane::render)
 korvane_add_test(charts_robustness_tests ${CMAKE_CURRENT_LIST_DIR}/ChartsRobustnessTest.cpp LIBS korvane::render)

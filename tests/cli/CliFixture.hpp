@@ -23,6 +23,12 @@ protected:
         return RunKorvane(args, dir.Path(), env);
     }
 
+    // The same with `input` piped into standard input and the temporary folder in `tmp`.
+    CliResult RunWithInput(const std::vector<std::string>& args, const std::string& input) {
+        std::filesystem::create_directories(dir.Path() / "tmp");
+        return RunKorvane(args, dir.Path(), {{"TMPDIR", (dir.Path() / "tmp").string()}}, input);
+    }
+
     // A private copy of the demo catalogue made by the build.
     std::string Demo() {
         std::filesystem::copy_file(KORVANE_DEMO_CATALOGUE, dir.Path() / "demo.db",

@@ -3,6 +3,7 @@
 #include "support/TempDir.hpp"
 
 #include "korvane/Version.hpp"
+#include "korvane/catalogue/SqlQuery.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -31,9 +32,10 @@ TEST_F(CliTest, UserErrorsExitWithOneClearLine) {
     const struct {
         std::vector<std::string> args;
         std::string message;
+        int code = 1;  // 2 for a command line that does not say what to do
     } cases[] = {
         {{"rate", "OH1-1-2-2900", "--flow", "100", "--head", "50", "--catalogue", cat}, "unknown pump 'OH1-1-2-2900'"},
-        {{"select", "--flow", "1x", "--head", "50", "--catalogue", cat}, "--flow: '1x' is not a number"},
+        {{"select", "--flow", "1x", "--head", "50", "--catalogue", cat}, "--flow: '1x' is not a number", 2},
         {{"select", "--flow", "1e39", "--head", "50", "--catalogue", cat}, "--flow: '1e39' is too large"},
         {{"select", "--flow", "3e38", "--flow-unit", "lit/s", "--head", "50", "--catalogue", cat},
          "'3e38' lit/s is too large"},
@@ -44,14 +46,15 @@ TEST_F(CliTest, UserErrorsExitWithOneClearLine) {
         {{"select", "--flow", "100", "--head", "50", "--catalogue", "."}, "catalogue '.' is a folder"},
         {{"catalogue", "info", "--catalogue", "text.db"}, "'text.db' is not a catalogue file"},
         {{"use", "sqlite.db"}, "'sqlite.db' is not a catalogue file"},
-        {{"select", "--head", "50", "--catalogue", cat}, "--flow is required"},
-        {{"select", "--head", "50", "--flow"}, "--flow: a value is missing (see 'korvane select --help')"},
-        {{"select", "--flow", "1", "--flow", "2", "--head", "50"}, "--flow: given more than once"},
-        {{"frobnicate"}, "unknown command 'frobnicate' (see 'korvane --help')"},
-        {{"pumps", "lst"}, "unknown command 'lst' (see 'korvane pumps --help')"},
+        {{"select", "--head", "50", "--catalogue", cat}, "--flow is required", 2},
+        {{"select", "--head", "50", "--flow"}, "--flow: a value is missing (see 'korvane select --help')", 2},
+        {{"select", "--flow", "1", "--flow", "2", "--head", "50"}, "--flow: given more than once", 2},
+        {{"frobnicate"}, "unknown command 'frobnicate' (see 'korvane --help')", 2},
+        {{"pumps", "lst"}, "unknown command 'lst'; did you mean 'list'? (see 'korvane pumps --help')", 2},
         {{"select", "--flow", "100", "--head", "50", "--flwo", "3"},
-         "unknown option '--flwo' (see 'korvane select --help')"},
-        {{"rate", "OH1-65-200-2900", "extra", "--flow", "100", "--head", "50"}, "unexpected argument 'extra'"},
+         "unknown option '--flwo'; did you mean '--flow'? (see 'korvane select --help')",
+         2},
+        {{"rate", "OH1-65-200-2900", "extra", "--flow", "100", "--head", "50"}, "unexpected argument 'extra'", 2},
         {{"convert", "1", "furlong"}, "unknown unit 'furlong'"},
         {{"convert", "1", "ft", "--locale", "xx_YY.nowhere"}, "the locale 'xx_YY.nowhere' is not installed here"},
         {{"pumps", "import", "nofile.json", "--catalogue", cat}, "'nofile.json': cannot be opened"},
@@ -78,12 +81,35 @@ TEST_F(CliTest, UserErrorsExitWithOneClearLine) {
     for (const auto& c : cases) {
         const CliResult r = Run(c.args);
         SCOPED_TRACE(c.args.front() + " ... " + c.message);
-        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.code, c.code);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_EQ(r.out, "");
     }
     EXPECT_FALSE(fs::exists(dir.Path() / "nosuch.cfg"));
+}
+
+// A mistyped option is named, with the option it was likely meant to be, before any option it leaves out.
+TEST_F(CliTest, AMistypedOptionOrCommandIsNamedWithASuggestion) {
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"select", "--flwo", "100", "--head", "50"},
+         "korvane: unknown option '--flwo'; did you mean '--flow'? (see 'korvane select --help')\n"},
+        {{"select", "--flow", "100", "--haed=50"}, "korvane: unknown option '--haed'; did you mean '--head'?"},
+        {{"rate", "OH1-65-200-2900", "--flow", "1", "--head", "1", "--catalouge", "x.db"},
+         "korvane: unknown option '--catalouge'; did you mean '--catalogue'?"},
+        {{"select", "--variable", "--flow", "1", "--head", "1"},
+         "korvane: unknown option '--variable'; did you mean '--variable-speed'?"},
+        {{"slect"}, "korvane: unknown command 'slect'; did you mean 'select'?"},
+        {{"select", "--zzzz", "1"}, "korvane: unknown option '--zzzz' (see"},
+    };
+    for (const auto& c : cases) {
+        const CliResult r = Run(c.args);
+        EXPECT_EQ(r.code, 2) << r.err;
+        EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+    }
 }
 
 TEST_F(CliTest, HelpIsEverywhere) {
@@ -103,8 +129,8 @@ TEST_F(CliTest, HelpIsEverywhere) {
                     {{"catalogue", "create", "--help"}, false}};
     for (const auto& c : commands) {
         const std::string help = Ok(c.args);
-        EXPECT_NE(help.find("--locale VALUE"), std::string::npos) << help;
-        EXPECT_EQ(help.find("--catalogue VALUE") != std::string::npos, c.catalogue) << help;
+        EXPECT_NE(help.find("--locale LOCALE"), std::string::npos) << help;
+        EXPECT_EQ(help.find("--catalogue FILE") != std::string::npos, c.catalogue) << help;
     }
 }
 
@@ -121,13 +147,22 @@ TEST_F(CliTest, ConvertUsesTheLibraryConversions) {
         {{"convert", "10", "psig"}, "10 psig = 1.702726 bara\n"},
         {{"convert", "1.702726", "psig", "--back"}, "1.702726 bara = 10 psig\n"},
         {{"convert", "1", "barg"}, "1 barg = 2.01325 bara\n"},
-        {{"convert", "7.5", "kw"}, "7.5 kw = 7.5 kw\n"},
+        {{"convert", "7.5", "kw"}, "7.5 kw = 7.5 kW\n"},
         {{"convert", "2500", "mm", "--locale", "C"}, "2500 mm = 2.5 m\n"},
+        // The exact unit definitions, shown to seven significant digits.
+        {{"convert", "10", "ft", "--locale", "C"}, "10 ft = 3.048 m\n"},
+        {{"convert", "100", "USgpm", "--back", "--locale", "C"}, "100 m3/h = 440.2868 USgpm\n"},
+        {{"convert", "100", "hp", "--locale", "C"}, "100 hp = 74.56999 kW\n"},
+        {{"convert", "14.5", "psi", "--locale", "C"}, "14.5 psi = 0.9997398 bara\n"},
+        {{"convert", "1", "atm", "--locale", "C"}, "1 atm = 1.01325 bara\n"},
+        {{"convert", "250", "kPa", "--locale", "C"}, "250 kPa = 2.5 bara\n"},
+        {{"convert", "1.6", "MPa", "--locale", "C"}, "1.6 MPa = 16 bara\n"},
+        {{"convert", "10", "kg/cm2", "--locale", "C"}, "10 kg/cm2 = 9.80665 bara\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(Ok(c.args), c.line);
     const json j = OkJson({"convert", "10", "hp", "--json"});
-    EXPECT_EQ(j["result"].get<double>(), 7.5);
-    EXPECT_EQ(j["units"]["result"], "kw");
+    EXPECT_FLOAT_EQ(j["result"].get<float>(), 7.4569987f);
+    EXPECT_EQ(j["units"]["result"], "kW");
 }
 
 // A locale that writes 1,5, when one is installed.
@@ -147,10 +182,18 @@ TEST_F(CliTest, NumbersFollowTheLocaleAndAMistypedPointIsExplained) {
     if (locale.empty()) GTEST_SKIP() << "no locale with a decimal comma is installed";
     EXPECT_EQ(Ok({"convert", "2500,5", "mm", "--locale", locale}), "2500,5 mm = 2,5005 m\n");
     const CliResult r = Run({"convert", "2500.5", "mm", "--locale", locale});
-    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("'2500.5' is not a number in this locale, which writes 1,5 (or pass --locale C)"),
               std::string::npos)
         << r.err;
+    // "1.000" would be 1000 here and 1 elsewhere: refused with the same note, never read as either.
+    for (const std::string text : {"1.000", "2.500,5"}) {
+        const CliResult g = Run({"convert", text, "mm", "--locale", locale});
+        EXPECT_EQ(g.code, 2) << text;
+        EXPECT_NE(g.err.find("'" + text + "' reads differently by locale"), std::string::npos) << g.err;
+        EXPECT_NE(g.err.find("this locale writes 1,5 (or pass --locale C)"), std::string::npos) << g.err;
+    }
+    EXPECT_EQ(Ok({"convert", "1.000", "mm", "--locale", "C"}), "1 mm = 0.001 m\n");
 }
 
 TEST_F(CliTest, ViscosityCalculatorGivesTheHydraulicInstituteFactors) {
@@ -237,7 +280,7 @@ TEST_F(CliTest, SelectTakesUnitsAndFilters) {
         return OkJson(args)["candidates"];
     };
     const auto base = Names(select({"--flow", "100", "--head", "50"}));
-    // 100 m3/h is 440.5286 USgpm and 50 m is 164 ft with the library's factors.
+    // 440.5286 USgpm and 164 ft are 100.05 m3/h and 49.99 m: the same duty to the ranking.
     EXPECT_EQ(Names(select({"--flow", "440.5286", "--flow-unit", "USgpm", "--head", "164", "--head-unit", "ft"})),
               base);
     for (const auto& name : Names(select({"--flow", "100", "--head", "50", "--types", "SEW"})))
@@ -249,6 +292,34 @@ TEST_F(CliTest, SelectTakesUnitsAndFilters) {
     EXPECT_EQ(Ok({"select", "--flow", "50", "--head", "13", "--types", "SEW", "--impeller-type", "Nothing",
                   "--catalogue", cat}),
               "No pump with impeller type 'Nothing' reaches 50 m3/h at 13 m; pumps with other impeller types do.\n");
+}
+
+TEST_F(CliTest, ASubmersiblePumpReadsTheSameWithoutAnNPSHRequirementInTextAndJson) {
+    const std::string cat = Demo();
+    const std::vector<std::string> duty = {"--flow", "50", "--head", "20", "--catalogue", cat};
+    auto args = duty;
+    args.insert(args.begin(), {"select", "--types", "SEW,OH1", "--json"});
+    const json found = OkJson(args);
+    ASSERT_FALSE(found["candidates"].empty());
+    for (const auto& c : found["candidates"]) {
+        SCOPED_TRACE(c["name"].get<std::string>());
+        EXPECT_EQ(c["NPSHRequired"].is_null(), c["type"] == "SEW");
+        // The JSON's own figures of the rating stay the model's, and name the rated curve's ends apart from
+        // the allowable region.
+        EXPECT_LE(c["spec"]["QAllowableMax"].get<double>(), c["spec"]["Qmax"].get<double>());
+        EXPECT_FLOAT_EQ(c["spec"]["QAllowableMin"].get<float>(), 0.3f * c["spec"]["QBEP"].get<float>());
+    }
+    args = duty;
+    args.insert(args.begin(), {"rate", "SEW-80-250-1450"});
+    const std::string text = Ok(args);
+    EXPECT_NE(text.find("\nNPSH               -  m (a submersible pump has no NPSH requirement)\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\nQmin and Qmax are the first and last flow of the rated curve; QAllowableMin and "
+                        "QAllowableMax the allowable flow (0.3 and 1.2 x QBEP, at most the curve's end).\n"),
+              std::string::npos)
+        << text;
+    args.push_back("--json");
+    EXPECT_TRUE(OkJson(args)["NPSHRequired"].is_null());
 }
 
 TEST_F(CliTest, RateGivesTheSpecOfOnePump) {
@@ -535,6 +606,53 @@ TEST_F(CliTest, CoverageChartIsAPngOfTheRange) {
     EXPECT_NE(none.err.find("no OH3 pumps"), std::string::npos) << none.err;
 }
 
+// "-" reads standard input, a pipe here, wherever a file is read; messages name it "standard input".
+TEST_F(CliTest, ADashReadsStandardInputWhereAFileIsRead) {
+    const std::string cat = Demo();
+    const std::string demo = KORVANE_DEMO_DIR;
+    const std::string couplings = ReadText(demo + "/couplings.txt");
+    const std::string lab = R"({"rated": {"Q": 100, "H": 50},
+        "measured": {"head": [[0, 66.1], [40, 63.5], [80, 56.7], [100, 52.3], [120, 46.9], [140, 40.2]]},
+        "guaranteed": {"head": [{"Q": 100, "H": 52.3, "HTolMin": 2, "HTolMax": 2}]}})";
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        int code;
+        std::string said;  // in standard output when the code is 0, else in standard error
+    } cases[] = {
+        {{"import", "couplings", "-"}, couplings, 0, "rows stored in Couplings from standard input"},
+        {{"import", "couplings", "-"},
+         "1\t60\t28\t24\t100\t100\t2.1\n2\t6o\t38\t32\t100\t100\t3.4\n",
+         1,
+         "korvane: standard input line 2 field 2 (TkN): '6o' is not an integer\n"},
+        {{"import", "couplings", "-"}, "", 1, "import couplings: standard input holds no rows"},
+        {{"import", "couplings", "-", "--max-size", "1"},
+         std::string((1 << 20) + 1, '1'),
+         1,
+         "standard input: is larger than the limit"},
+        {{"pumps", "import", "-"}, ReadText(demo + "/pumps.json"), 0, "42 pumps stored from standard input"},
+        {{"pumps", "import", "-"}, "{\"pumps\": [}", 1, "korvane: standard input: not valid JSON"},
+        {{"pumps", "check", "OH1", "-", "--json"},
+         "NAN\tname\nx\tx\t65\t200\t\tx\tx\t0\t0\t1\tx\t80\t65\n",
+         0,
+         "\"messages\""},
+        {{"labtest", "-", "-o", "lab.svg"}, lab, 0, "Head test"},
+        {{"labtest", "-", "-o", "lab.svg"}, "{", 1, "korvane: standard input: not valid JSON"},
+    };
+    for (const auto& c : cases) {
+        auto args = c.args;
+        if (args.front() != "labtest") args.insert(args.end(), {"--catalogue", cat});
+        SCOPED_TRACE(args.front() + " " + args[1] + " ... " + c.said);
+        const CliResult r = RunWithInput(args, c.input);
+        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_NE((c.code == 0 ? r.out : r.err).find(c.said), std::string::npos) << r.out << r.err;
+    }
+    // No copy of standard input stays behind, nor does a picture named after it.
+    EXPECT_TRUE(fs::is_empty(dir.Path() / "tmp"));
+    EXPECT_FALSE(fs::exists(dir.Path() / "-.png"));
+    EXPECT_TRUE(fs::exists(dir.Path() / "lab.svg"));
+}
+
 TEST_F(CliTest, TableImportReportsRowsAndAFailedImportKeepsTheTable) {
     Ok({"catalogue", "create", "c.db"});
     const std::string good = std::string(KORVANE_DEMO_DIR) + "/couplings.txt";
@@ -559,16 +677,17 @@ TEST_F(CliTest, TableImportReportsRowsAndAFailedImportKeepsTheTable) {
     const struct {
         std::vector<std::string> args;
         std::string message;
+        int code;
     } misuse[] = {
-        {{"import", "coupling", good}, "unknown table 'coupling'"},
-        {{"import", "motors", good, "--rpm", "2900"}, "import motors: --type is required"},
-        {{"import", "couplings", good, "--rpm", "2900"}, "import couplings: --rpm does not apply"},
+        {{"import", "coupling", good}, "unknown table 'coupling'; did you mean 'couplings'?", 1},
+        {{"import", "motors", good, "--rpm", "2900"}, "import motors: --type is required", 2},
+        {{"import", "couplings", good, "--rpm", "2900"}, "import couplings: --rpm does not apply", 2},
     };
     for (const auto& c : misuse) {
         auto args = c.args;
         args.insert(args.end(), {"--catalogue", "c.db"});
         const CliResult m = Run(args);
-        EXPECT_EQ(m.code, 1);
+        EXPECT_EQ(m.code, c.code);
         EXPECT_NE(m.err.find(c.message), std::string::npos) << m.err;
     }
 }
@@ -586,7 +705,7 @@ TEST_F(CliTest, MotorSizingPicksACatalogueMotorAndListsTheRatings) {
     EXPECT_GE(m["KW"].get<double>() * 1000, m["PNmin"].get<double>());
     EXPECT_GE(m["PNmin"].get<double>(), m["ShaftPower"].get<double>());
     ASSERT_FALSE(m["PowerOptions"].empty());
-    EXPECT_EQ(m["units"]["PowerOptions"], "kw");
+    EXPECT_EQ(m["units"]["PowerOptions"], "kW");
     // Every rating on offer covers the shaft power (kW ratings against a power in W).
     for (const auto& rating : m["PowerOptions"]) EXPECT_GE(rating.get<double>() * 1000, m["ShaftPower"].get<double>());
 
@@ -594,7 +713,7 @@ TEST_F(CliTest, MotorSizingPicksACatalogueMotorAndListsTheRatings) {
     EXPECT_EQ(OkJson(with({"--area", "Safe Area", "--recommended", "37 kw"}))["PNmin"].get<double>(), 37000);
     const json hp = OkJson(with({"--area", "Safe Area", "--power-unit", "hp"}));
     EXPECT_EQ(hp["units"]["PowerOptions"], "hp");
-    EXPECT_NEAR(hp["PowerOptions"][0].get<double>(), m["PowerOptions"][0].get<double>() / 0.75, 0.01);
+    EXPECT_NEAR(hp["PowerOptions"][0].get<double>(), m["PowerOptions"][0].get<double>() / 0.74569987, 0.01);
 
     const struct {
         std::initializer_list<std::string> more;
@@ -606,7 +725,7 @@ TEST_F(CliTest, MotorSizingPicksACatalogueMotorAndListsTheRatings) {
         {{"--area", "Safe Area", "--temperature", "200"},
          "--temperature: at 200 C the temperature derating leaves no motor power"},
         {{"--area", "Safe Area", "--altitude", "50000", "--altitude-unit", "ft"},
-         "--altitude: at 15244 m the altitude derating leaves no motor power"},
+         "--altitude: at 15240 m the altitude derating leaves no motor power"},
         {{"--area", "Safe Area", "--recommended", "-5 kw"}, "--recommended: the rating must be above 0"},
         {{"--area", "Safe Area", "--recommended", "0 hp"}, "--recommended: the rating must be above 0"},
         {{"--area", "Safe Area", "--derating", "1e-320"}, "--derating: the factor must be above 0"},
@@ -714,6 +833,27 @@ TEST_F(CliTest, UseRecordsTheCatalogueForLaterCommands) {
     EXPECT_NE(r.err.find("'other.db' not found"), std::string::npos);
     EXPECT_EQ(RunKorvane({"pumps", "list", "--catalogue", cat}, dir.Path(), {{"KORVANE_CATALOGUE", "other.db"}}).code,
               0);
+}
+
+// A catalogue made before the envelope index: `catalogue index` adds it, `catalogue info` tells, `catalogue
+// check` accepts it, and a selection answers the same with it as without.
+TEST_F(CliTest, CatalogueIndexIsAddedToAnOlderFile) {
+    const std::string cat = Demo();
+    SqlQuery::dataBaseName = (dir.Path() / cat).string();
+    for (const char* sql :
+         {"DROP TRIGGER PumpEnvelopesOnInsert", "DROP TRIGGER PumpEnvelopesOnUpdate",
+          "DROP TRIGGER PumpEnvelopesOnDelete", "DROP TABLE PumpEnvelopes", "DROP TABLE PumpEnvelopeState"})
+        SqlQuery::ExecuteNonQuery(sql);
+    SqlQuery::dataBaseName.clear();
+    const std::vector<std::string> select = {"select", "--flow", "100", "--head", "50", "--json", "--catalogue", cat};
+    const std::string plain = Ok(select);
+    EXPECT_NE(Ok({"catalogue", "info", "--catalogue", cat}).find("envelope index: none or out of date"),
+              std::string::npos);
+    EXPECT_EQ(Ok({"catalogue", "index", "--catalogue", cat}),
+              "catalogue " + cat + ": envelope index of 42 pumps built\n");
+    EXPECT_NE(Ok({"catalogue", "info", "--catalogue", cat}).find("envelope index: up to date"), std::string::npos);
+    Ok({"catalogue", "check", cat});
+    EXPECT_EQ(Ok(select), plain);
 }
 
 }  // namespace

@@ -268,9 +268,14 @@ TEST_F(FilesTest, AReplacedFileKeepsItsModeAndAReadOnlyOneNeedsForce) {
 
 TEST_F(FilesTest, AnOfferInPagesIsWrittenWholeOrNotAtAllAndLeavesNoStalePages) {
     Ok({"project", "item", "add", "p.kvp", "--flow", "50", "--head", "40", "--catalogue", cat});
-    Ok({"datasheet", "p.kvp", "-o", "offer.png", "--catalogue", cat});
+    const auto written = [](const std::string& out) {
+        return static_cast<int>(std::count(out.begin(), out.end(), '\n'));
+    };
+    const int longer = written(Ok({"datasheet", "p.kvp", "-o", "offer.png", "--catalogue", cat}));
+    ASSERT_GE(longer, 4);
     std::vector<std::string> pages;
-    for (int k = 1; k <= 4; ++k) pages.push_back(ReadText(dir.Path() / ("offer-" + std::to_string(k) + ".png")));
+    for (int k = 1; k <= longer; ++k)
+        pages.push_back(ReadText(dir.Path() / ("offer-" + std::to_string(k) + ".png")));
     ASSERT_TRUE(std::all_of(pages.begin(), pages.end(), [](const std::string& p) { return p.size() > 1000; }));
 
     // A file size limit stands in for a full disk: the first page fits, a later one does not.
@@ -282,15 +287,16 @@ TEST_F(FilesTest, AnOfferInPagesIsWrittenWholeOrNotAtAllAndLeavesNoStalePages) {
     const rlim_t limit = (smallest->size() + largest->size()) / 2;
     const Child full = Start({"datasheet", "p.kvp", "-o", "offer.png", "--catalogue", cat}, false, limit);
     EXPECT_NE(Wait(full), 0);
-    for (int k = 1; k <= 4; ++k)
+    for (int k = 1; k <= longer; ++k)
         EXPECT_EQ(ReadText(dir.Path() / ("offer-" + std::to_string(k) + ".png")), pages[k - 1]) << "page " << k;
 
     // A shorter offer under the same name takes the pages of the longer one away.
     Ok({"project", "item", "remove", "p.kvp", "2"});
-    Ok({"datasheet", "p.kvp", "-o", "offer.png", "--catalogue", cat});
-    EXPECT_TRUE(fs::exists(dir.Path() / "offer-2.png"));
-    EXPECT_FALSE(fs::exists(dir.Path() / "offer-3.png"));
-    EXPECT_FALSE(fs::exists(dir.Path() / "offer-4.png"));
+    const int shorter = written(Ok({"datasheet", "p.kvp", "-o", "offer.png", "--catalogue", cat}));
+    ASSERT_LT(shorter, longer);
+    EXPECT_TRUE(fs::exists(dir.Path() / ("offer-" + std::to_string(shorter) + ".png")));
+    for (int k = shorter + 1; k <= longer; ++k)
+        EXPECT_FALSE(fs::exists(dir.Path() / ("offer-" + std::to_string(k) + ".png"))) << "page " << k;
 }
 
 TEST_F(FilesTest, WhatKilledWritersLeftIsSweptOnTheNextWriteToTheFolder) {

@@ -30,9 +30,10 @@ protected:
     int Rows(const std::string& cat, const std::string& table) {
         return OkJson({"catalogue", "info", "--json", "--catalogue", cat})["tables"][table].get<int>();
     }
-    // A failure with exit code 1 and one line on standard error holding `message`.
-    void ExpectUserError(const CliResult& r, const std::string& message) const {
-        EXPECT_EQ(r.code, 1) << r.err;
+    // A failure with exit code 1 (2 for a command line the tool cannot read) and one line on standard
+    // error holding `message`.
+    void ExpectUserError(const CliResult& r, const std::string& message, int code = 1) const {
+        EXPECT_EQ(r.code, code) << r.err;
         EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
@@ -155,7 +156,10 @@ TEST_F(HardeningTest, MessagesShowOutsideTextEscapedShortAndOnOneLine) {
     ExpectUserError(control, "unknown pump 'OH1\\x1b]0;owned\\x07\\n-65-200-2900'");
 
     const CliResult huge = Run({"select", "--flow", std::string(100000, '9') + "x", "--head", "50"});
-    ExpectUserError(huge, "...' (100001 bytes in all) is not a number");
+    ExpectUserError(huge, "...' (100001 bytes in all) is not a number", 2);
+    const CliResult longPump = Run({"pumps", "show", std::string(5000, 'A'), "--catalogue", cat});
+    ExpectUserError(longPump, "...' (5000 bytes in all)");
+    EXPECT_LT(longPump.err.size(), 300u);
     EXPECT_LT(huge.err.size(), 400u);
 
     // Bytes that are not UTF-8 cannot go into a JSON error as they stand; the error is still one document.

@@ -33,6 +33,18 @@ void CollectKeys(const json& v, std::set<std::string>& keys) {
         for (const auto& item : v) CollectKeys(item, keys);
 }
 
+// Every name in a "flags" list anywhere in a document.
+void CollectFlags(const json& v, std::set<std::string>& flags) {
+    if (v.is_object())
+        for (const auto& [key, item] : v.items()) {
+            if (key == "flags" && item.is_array())
+                for (const auto& f : item) flags.insert(f.is_string() ? f.get<std::string>() : f.dump());
+            CollectFlags(item, flags);
+        }
+    if (v.is_array())
+        for (const auto& item : v) CollectFlags(item, flags);
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
     std::string out;
     for (const auto& l : lines) out += l + "\n";
@@ -62,6 +74,12 @@ TEST_F(MachineOutputTest, EveryCommandsJsonFitsItsSchema) {
     } cases[] = {
         {"select", {"select", "--flow", "100", "--head", "50", "--npsha", "4", "--catalogue", "demo.db"}},
         {"select", {"select", "--flow", "9000", "--head", "900", "--catalogue", "demo.db"}},  // nothing fits
+        {"select",
+         {"select", "--flow", "60", "--head", "35", "--npsha", "2.5", "--near", "3", "--rank", "cost", "--hours",
+          "4000", "--catalogue", "demo.db"}},
+        {"compare",
+         {"compare", "OH1-50-200-2900", "SEW-65-200-2900", "--flow", "60", "--head", "35", "--npsha", "2.5", "--hours",
+          "4000", "--catalogue", "demo.db"}},
         {"rate", {"rate", "OH1-65-200-2900", "--flow", "100", "--head", "50", "--catalogue", "demo.db"}},
         {"motor",
          {"motor", "OH1-65-200-2900", "--flow", "100", "--head", "50", "--area", "Safe Area", "--catalogue",
@@ -93,7 +111,30 @@ TEST_F(MachineOutputTest, EveryCommandsJsonFitsItsSchema) {
         {"energy",
          {"energy", "OH1-65-200-2900", "--flow", "100", "--head", "50", "--profile", "1:4000", "--profile", "0.5:4000",
           "--tariff", "0.2", "--variable-speed", "--catalogue", "demo.db"}},
+        // A viscous liquid, beyond the correction's range for these pumps (the viscosity-range flag), at
+        // fixed and variable speed and in sets: each rating's flags are names the schemas know.
+        {"select", {"select", "--flow", "20", "--head", "20", "--viscosity", "4000", "--catalogue", "demo.db"}},
+        {"rate",
+         {"rate", "OH2-50-250-1450", "--flow", "20", "--head", "20", "--viscosity", "4000", "--catalogue", "demo.db"}},
+        {"select-arranged",
+         {"select", "--flow", "20", "--head", "20", "--viscosity", "4000", "--variable-speed", "--catalogue",
+          "demo.db"}},
+        {"select-arranged",
+         {"select", "--flow", "20", "--head", "20", "--viscosity", "4000", "--parallel", "2", "--static-head", "5",
+          "--catalogue", "demo.db"}},
+        {"select-arranged",
+         {"select", "--flow", "100", "--head", "80", "--series", "2", "--static-head", "30", "--catalogue", "demo.db"}},
+        {"rate-system",
+         {"rate", "OH2-50-250-1450", "--flow", "40", "--head", "20", "--viscosity", "4000", "--static-head", "5",
+          "--parallel", "2", "--catalogue", "demo.db"}},
+        {"rate-system",
+         {"rate", "OH1-65-200-2900", "--flow", "100", "--head", "80", "--series", "2", "--static-head", "30",
+          "--catalogue", "demo.db"}},
+        {"energy",
+         {"energy", "OH2-50-250-1450", "--flow", "20", "--head", "20", "--viscosity", "4000", "--static-head", "5",
+          "--profile", "1:4000", "--tariff", "0.2", "--catalogue", "demo.db"}},
     };
+    std::set<std::string> flagsSeen;
     for (const auto& c : cases) {
         auto args = c.args;
         args.push_back("--json");
@@ -109,7 +150,10 @@ TEST_F(MachineOutputTest, EveryCommandsJsonFitsItsSchema) {
         rest.erase("units");
         CollectKeys(rest, keys);
         for (const auto& [key, unit] : doc["units"].items()) EXPECT_TRUE(keys.contains(key)) << key;
+        CollectFlags(doc, flagsSeen);
     }
+    // The cases reach the flag the schemas once lacked.
+    EXPECT_TRUE(flagsSeen.contains("viscosity-range"));
 }
 
 // The examples of docs/json.md: each ```json block is checked against the schema linked last before it.
@@ -158,7 +202,7 @@ TEST_F(MachineOutputTest, ErrorsUnderJsonAreOneDocumentOnStderrWithTheSameCodeAn
          "input",
          {{"parameter", "flow-unit"}}},
         {{"convert", "1", "furlong"}, "input", {{"parameter", "unit"}}},
-        {{"select", "--flow", "1x", "--head", "50"}, "input", json::object()},
+        {{"select", "--flow", "1x", "--head", "50"}, "usage", json::object()},
         {{"select", "--head", "50"}, "usage", json::object()},
         {{"frobnicate"}, "usage", json::object()},
         {{"rate", "OH1-1-2-2900", "--flow", "1", "--head", "1", "--catalogue", "demo.db"}, "not-found", json::object()},
@@ -173,7 +217,7 @@ TEST_F(MachineOutputTest, ErrorsUnderJsonAreOneDocumentOnStderrWithTheSameCodeAn
         auto args = c.args;
         args.push_back("--json");
         const CliResult r = Run(args);
-        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.code, c.kind == "usage" ? 2 : 1);
         EXPECT_EQ(r.code, text.code);
         EXPECT_EQ(r.out, "");
         ASSERT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
@@ -285,7 +329,35 @@ TEST_F(MachineOutputTest, CsvTablesHaveAHeaderRowAndQuoteWhatTheyMust) {
     }
     EXPECT_TRUE(found) << list.out;
 
-    EXPECT_EQ(Run({"select", "--flow", "1", "--head", "1", "--csv", "--json", "--catalogue", "demo.db"}).code, 1);
+    EXPECT_EQ(Run({"select", "--flow", "1", "--head", "1", "--csv", "--json", "--catalogue", "demo.db"}).code, 2);
+}
+
+// `select --json` writes its list candidate by candidate: the text must be the document written whole, with
+// what follows the list (the ranking rule, the NPSH rule, the near misses) and a candidate's optional figures.
+TEST_F(MachineOutputTest, SelectJsonWrittenInPiecesIsTheWholeDocument) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"select", "--flow", "100", "--head", "50", "--catalogue", "demo.db"},
+        {"select", "--flow", "60", "--head", "35", "--npsha", "2.5", "--near", "3", "--npsh-ratio", "1.3",
+         "--catalogue", "demo.db"},
+        {"select", "--flow", "60", "--head", "35", "--rank", "cost", "--hours", "4000", "--tariff", "0.2",
+         "--catalogue", "demo.db"},
+    };
+    for (const auto& args : cases) {
+        std::vector<std::string> json = args;
+        json.emplace_back("--json");
+        const CliResult r = Run(json);
+        ASSERT_EQ(r.code, 0) << r.err;
+        auto doc = nlohmann::ordered_json::parse(r.out);
+        ASSERT_GT(doc["candidates"].size(), 1u) << r.out;
+        EXPECT_EQ(r.out, doc.dump(2) + "\n");
+        // A list of one is written whole; the longer one holds the same document around its first candidate.
+        json.insert(json.end(), {"--limit", "1"});
+        const CliResult one = Run(json);
+        ASSERT_EQ(one.code, 0) << one.err;
+        auto& list = doc["candidates"];
+        list.erase(list.begin() + 1, list.end());
+        EXPECT_EQ(doc, nlohmann::ordered_json::parse(one.out));
+    }
 }
 
 }  // namespace

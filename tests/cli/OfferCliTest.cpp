@@ -1,11 +1,13 @@
 #include "cli/RunKorvane.hpp"
 #include "support/JsonSchema.hpp"
+#include "support/PdfText.hpp"
 #include "support/TempDir.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <map>
 #include <regex>
 
 namespace korvane::test {
@@ -43,8 +45,10 @@ TEST_F(OfferCliTest, AProjectGoesFromEnquiryToOffer) {
     const json fresh = File("p.kvp");
     EXPECT_EQ(fresh["version"], 1);
     EXPECT_EQ(fresh["ProjectInformation"]["RevNo"], "A0");
+    // The tool dates a new project in ISO 8601 unless told otherwise.
     EXPECT_TRUE(std::regex_match(fresh["ProjectInformation"]["OrderDate"].get<std::string>(),
-                                 std::regex("(\\d\\d|\\d{4})/\\d\\d/\\d\\d")));
+                                 std::regex("\\d{4}-\\d\\d-\\d\\d")));
+    EXPECT_EQ(fresh["Offer"]["Calendar"], "Gregorian");
     EXPECT_EQ(fresh["CustomerInformation"]["Name"], "Ŝirkat Ārya");
     EXPECT_EQ(Run({"project", "new", "p.kvp"}).code, 1);  // never replaced without --force
 
@@ -79,13 +83,14 @@ TEST_F(OfferCliTest, AProjectGoesFromEnquiryToOffer) {
     const json shown = json::parse(Ok({"project", "show", "p.kvp", "--json"}));
     EXPECT_TRUE(schemas.Check(shown, "project-show.schema.json").empty()) << shown.dump();
     ASSERT_EQ(shown["items"].size(), 2u);
-    EXPECT_FLOAT_EQ(shown["items"][0]["duty"]["flow"].get<float>(), 99.88f);  // 440 USgpm, in m3/h
+    EXPECT_FLOAT_EQ(shown["items"][0]["duty"]["flow"].get<float>(), 99.934868f);  // 440 USgpm, in m3/h
     EXPECT_EQ(shown["items"][1]["pump"], "OH1-65-200-2900");
     EXPECT_GT(shown["items"][1]["Efficiency"].get<double>(), 50);
     EXPECT_GT(shown["items"][1]["motor"]["KW"].get<double>(), 0);
 
     Ok({"datasheet", "p.kvp", "-o", "offer.pdf"});
-    EXPECT_EQ(PdfPages(ReadText(dir.Path() / "offer.pdf")), 4u);
+    // The quotation, then per item a data sheet of one page or more and its curve sheet.
+    EXPECT_GE(PdfPages(ReadText(dir.Path() / "offer.pdf")), 5u);
     Ok({"datasheet", "p.kvp", "--item", "2", "-o", "item.png"});
     EXPECT_TRUE(fs::is_regular_file(dir.Path() / "item-1.png"));
     EXPECT_TRUE(fs::is_regular_file(dir.Path() / "item-2.png"));
@@ -103,7 +108,92 @@ TEST_F(OfferCliTest, AProjectGoesFromEnquiryToOffer) {
     EXPECT_EQ(item["ProcessData"]["UnitDischargePressure"], "psig");
     EXPECT_EQ(item["MotorData"]["DriverSuppliedBy"], "Dorvik");
     const json third = json::parse(Ok({"project", "show", "p.kvp", "--json"}))["items"][1];
-    EXPECT_FLOAT_EQ(third["duty"]["head"].get<float>(), 164 / 3.28f);
+    EXPECT_FLOAT_EQ(third["duty"]["head"].get<float>(), 164 * 0.3048f);
+}
+
+// Every page of a PDF as pdfinfo gives its size, e.g. "595.276 x 841.89 pts (A4)".
+std::vector<std::string> PageSizes(const std::string& info) {
+    std::vector<std::string> out;
+    const std::regex size("Page +\\d+ size: +([^\\n]*)");
+    for (auto it = std::sregex_iterator(info.begin(), info.end(), size); it != std::sregex_iterator(); ++it)
+        out.push_back((*it)[1]);
+    return out;
+}
+
+// A PDF's text with each run of blanks and line ends as one space, as a cell may wrap its line anywhere.
+std::optional<std::string> FlatText(const std::string& pdf) {
+    const auto text = PdfText(pdf);
+    if (!text) return std::nullopt;
+    return std::regex_replace(*text, std::regex("\\s+"), " ");
+}
+
+TEST_F(OfferCliTest, AQuotationGoesOutOnOnePaperSizeWithPricesDatesAndACompleteDataSheet) {
+    // Every motor rating, coupling and plate at one price, so the total does not hang on which are chosen.
+    std::string prices = "# test prices\ncurrency\tEUR\nvalid until\t2027-03-31\npump\tOH1-65-200\t1000\n";
+    for (const char* kw : {"5.5", "7.5", "11", "15", "18.5", "22", "30", "37", "45", "55", "75"})
+        prices += std::string("motor\t") + kw + "\t100\n";
+    for (int n = 1; n <= 5; ++n)
+        prices += "coupling\t" + std::to_string(n) + "\t10\nbaseplate\t" + std::to_string(n) + "\t1\n";
+    prices += "option\tWitnessed test\t500\n";
+    WriteText(dir.Path() / "prices.tsv", prices);
+
+    Ok({"project", "new", "q.kvp", "--number", "Q-1", "--customer", "Acme Water"});
+    Ok({"project", "item", "add", "q.kvp", "--flow", "100", "--head", "50", "--pump", "OH1-65-200-2900"});
+    Ok({"project", "item", "set", "q.kvp", "1", "Price.Tag=P-101", "PumpType.QTY=2", "Price.Discount=10",
+        "Price.Options=Witnessed test", "Materials.PumpMaterial=S6", "MotorData.IngressProtection=IP55"});
+    EXPECT_EQ(Run({"project", "offer", "q.kvp", "--prices", "../elsewhere.tsv"}).code, 1);
+    Ok({"project", "offer", "q.kvp", "--prices", "prices.tsv", "--delivery", "12 weeks"});
+    const json file = File("q.kvp");
+    EXPECT_EQ(file["Offer"]["PriceList"], "prices.tsv");
+    const std::string date = file["ProjectInformation"]["OrderDate"];
+    ASSERT_TRUE(std::regex_match(date, std::regex("\\d{4}-\\d\\d-\\d\\d"))) << date;
+
+    Ok({"datasheet", "q.kvp", "-o", "q.pdf"});
+    const auto info = PdfInfo(dir.File("q.pdf"));
+    const auto text = FlatText(dir.File("q.pdf"));
+    if (!info || !text) GTEST_SKIP() << "poppler-utils are not installed";
+    const auto sizes = PageSizes(*info);
+    ASSERT_GE(sizes.size(), 3u);
+    for (const auto& s : sizes) EXPECT_EQ(s, "595.276 x 841.89 pts (A4)");
+    // (1000 + 100 + 10 + 1 + 500) x 2 less 10 %.
+    for (const char* wanted :
+         {"Quotation", "Acme Water", "1: P-101", "1,611.00", "2,899.80 EUR", "12 weeks", "2027-03-31",
+          "ISO 9906 grade 2B", "50 Hz", "Impellers, largest / smallest", "Power, end of rated curve",
+          "Largest power, largest impeller", "Casing and seal chamber", "12% Cr", "IP55",
+          "margin / 0.97 transmission =", "Operating notes"})
+        EXPECT_NE(text->find(wanted), std::string::npos) << wanted;
+    // The customer's copy names no defect flag and no duty nobody chose; every date is the project's.
+    for (const char* unwanted : {"Defects", "Intermittent", "chosen for OH1 and OH2"})
+        EXPECT_EQ(text->find(unwanted), std::string::npos) << unwanted;
+    EXPECT_EQ(std::regex_search(*text, std::regex("\\d\\d/\\d\\d/\\d\\d")), false);
+    EXPECT_NE(text->find("Issued " + date), std::string::npos);
+
+    // The engineer's copy keeps the flags; Persian dates and Letter paper are one option away.
+    Ok({"datasheet", "q.kvp", "--internal", "--calendar", "persian", "--paper", "letter", "-o", "internal.pdf"});
+    const auto internal = FlatText(dir.File("internal.pdf"));
+    for (const char* wanted : {"Defects", "Intermittent", "Ranking value"})
+        EXPECT_NE(internal->find(wanted), std::string::npos) << wanted;
+    EXPECT_TRUE(std::regex_search(*internal, std::regex("Issued 14\\d\\d/\\d\\d/\\d\\d")));
+    EXPECT_FALSE(std::regex_search(*internal, std::regex("\\d{4}-\\d\\d-\\d\\d, revision")));
+    for (const auto& s : PageSizes(*PdfInfo(dir.File("internal.pdf")))) EXPECT_EQ(s, "612 x 792 pts (letter)");
+
+    // A project made in the Persian calendar stays so, and a file written before the offer fields reads.
+    Ok({"project", "new", "fa.kvp", "--calendar", "persian"});
+    EXPECT_TRUE(std::regex_match(File("fa.kvp")["ProjectInformation"]["OrderDate"].get<std::string>(),
+                                 std::regex("\\d{4}/\\d\\d/\\d\\d")));
+    json old = File("q.kvp");
+    old.erase("Offer");
+    for (auto& item : old["ProjectItems"]) item.erase("Price");
+    WriteText(dir.Path() / "old.kvp", old.dump());
+    Ok({"datasheet", "old.kvp", "-o", "old.pdf"});
+    EXPECT_NE(PdfText(dir.File("old.pdf"))->find("on request"), std::string::npos);
+
+    // A material typed where a class belongs prints as typed.
+    Ok({"project", "item", "set", "q.kvp", "1", "Materials.PumpMaterial=Bronze"});
+    Ok({"datasheet", "q.kvp", "-o", "bronze.pdf"});
+    const auto bronze = FlatText(dir.File("bronze.pdf"));
+    EXPECT_NE(bronze->find("Material class Bronze"), std::string::npos);
+    EXPECT_EQ(bronze->find("Casing and seal chamber"), std::string::npos);
 }
 
 TEST_F(OfferCliTest, TheCustomersLogoIsReadAndDrawn) {
@@ -119,7 +209,8 @@ TEST_F(OfferCliTest, TheCustomersLogoIsReadAndDrawn) {
         Ok({"project", "item", "add", project, "--flow", "100", "--head", "50", "--pump", "OH1-65-200-2900"});
     Ok({"datasheet", "plain.kvp", "-o", "plain.pdf"});
     Ok({"datasheet", "logo.kvp", "-o", "logo.pdf"});
-    EXPECT_EQ(images(ReadText(dir.Path() / "logo.pdf")), images(ReadText(dir.Path() / "plain.pdf")) + 1);
+    // On the quotation and on the first page of the item's data sheet.
+    EXPECT_EQ(images(ReadText(dir.Path() / "logo.pdf")), images(ReadText(dir.Path() / "plain.pdf")) + 2);
 }
 
 // A pump forced onto a duty above its largest impeller is not sized for a motor, and the item says why.
@@ -178,6 +269,56 @@ TEST_F(OfferCliTest, ThePumpFileAndTheItemsAreChecked) {
     const CliResult bad = Run({"project", "show", "bad.kvp"});
     EXPECT_EQ(bad.code, 1);
     EXPECT_NE(bad.err.find("ProjectItems[0].Selector.bShowQmin: expected true or false"), std::string::npos) << bad.err;
+}
+
+TEST_F(OfferCliTest, UnknownUnitNamesInFilesAreRefusedWhereTheyAreRead) {
+    Ok({"project", "new", "p.kvp"});
+    WriteText(dir.Path() / "units.cfg", "m\ngpm\nkw\nC\nkg/m3\ncSt\nbara\n");
+    const std::string flow = "line 2 (FlowRate): unknown unit 'gpm' (known units: m3/h, lit/s, lit/min, USgpm)";
+    const struct {
+        std::vector<std::string> args;
+        std::map<std::string, std::string> env;
+        std::string message;
+    } cases[] = {
+        {{"project", "item", "add", "p.kvp", "--flow", "100", "--head", "50", "--units", "units.cfg"},
+         {},
+         "korvane: default units: units.cfg " + flow},
+        {{"project", "item", "add", "p.kvp", "--flow", "100", "--head", "50"},
+         {{"KORVANE_UNITS", "units.cfg"}},
+         "korvane: default units (from KORVANE_UNITS): units.cfg " + flow},
+        {{"serve", "--units", "units.cfg", "--port", "0"}, {}, "korvane: default units: units.cfg " + flow},
+    };
+    for (const auto& c : cases) {
+        auto args = c.args;
+        args.insert(args.begin(), {"--catalogue", "demo.db"});
+        const CliResult r = RunKorvane(args, dir.Path(), c.env);
+        EXPECT_EQ(r.code, 1) << r.err;
+        EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+    }
+    EXPECT_TRUE(File("p.kvp")["ProjectItems"].empty());
+
+    // A project whose item says "ft " (with a blank) is refused when it is loaded, not rated in metres.
+    Ok({"project", "item", "add", "p.kvp", "--flow", "100", "--head", "50"});
+    json project = File("p.kvp");
+    project["ProjectItems"][0]["ProcessData"]["UnitDiffHead"] = "ft ";
+    WriteText(dir.Path() / "p.kvp", project.dump());
+    for (const auto& args : std::vector<std::vector<std::string>>{{"project", "show", "p.kvp"},
+                                                                  {"datasheet", "p.kvp", "-o", "offer.pdf"}}) {
+        const CliResult r = Run(args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(
+            r.err,
+            "korvane: p.kvp: ProjectItems[0].ProcessData.UnitDiffHead: unknown unit 'ft ' (known units: m, ft)\n");
+    }
+    EXPECT_FALSE(fs::exists(dir.Path() / "offer.pdf"));
+    // The item is mended where it is set: a name still unknown is refused, a known one accepted.
+    const CliResult still = Run({"project", "item", "set", "p.kvp", "1", "ProcessData.UnitDiffHead=feet"});
+    EXPECT_EQ(still.code, 1);
+    EXPECT_NE(still.err.find("ProcessData.UnitDiffHead: unknown unit 'feet' (known units: m, ft)"), std::string::npos)
+        << still.err;
+    Ok({"project", "item", "set", "p.kvp", "1", "ProcessData.UnitDiffHead=ft"});
+    EXPECT_EQ(File("p.kvp")["ProjectItems"][0]["ProcessData"]["UnitDiffHead"], "ft");
+    Ok({"project", "show", "p.kvp"});
 }
 
 TEST_F(OfferCliTest, BatchSelectionEqualsSelectingEachRowAlone) {

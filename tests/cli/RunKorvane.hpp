@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,10 @@ struct CliResult {
 };
 
 // Runs korvane with `args` in `dir`; `env` adds or replaces environment variables (LC_ALL=C is always set
-// and KORVANE_CATALOGUE removed unless given).
+// and KORVANE_CATALOGUE removed unless given). Standard input is empty, or a pipe that carries `input`.
 CliResult RunKorvane(const std::vector<std::string>& args, const std::filesystem::path& dir,
-                     const std::map<std::string, std::string>& env = {});
+                     const std::map<std::string, std::string>& env = {},
+                     const std::optional<std::string>& input = std::nullopt);
 
 // The same with standard input read from `input` and standard output sent to `output` (a device such as
 // /dev/full, or a file); `out` of the result is then empty.

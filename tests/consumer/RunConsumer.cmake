@@ -57,6 +57,21 @@ if(stray OR detail)
   message(FATAL_ERROR "headers outside include/korvane/ or internal headers were installed: ${stray} ${detail}")
 endif()
 
+# The licence and its notice are installed with the package, which names the licence too.
+foreach(file LICENSE NOTICE)
+  file(GLOB found ${prefix}/share/doc/*/${file})
+  if(NOT found)
+    message(FATAL_ERROR "share/doc/.../${file} was not installed")
+  endif()
+endforeach()
+file(GLOB_RECURSE package_files ${prefix}/*/KorvaneConfig.cmake ${prefix}/*/korvane.pc)
+foreach(file IN LISTS package_files)
+  file(READ ${file} text)
+  if(NOT text MATCHES "Apache-2.0")
+    message(FATAL_ERROR "${file} does not name the licence")
+  endif()
+endforeach()
+
 # The installed tool runs from the prefix (a shared build's finds its libraries there) and brings its man
 # page and bash completion.
 if(EXISTS ${prefix}/bin/korvane)

@@ -24,7 +24,7 @@ endfunction()
 if(TARGET korvane_startup_example)
   # First run: no setting.cfg, so a new catalogue is made and remembered; the second run finds it again.
   korvane_docs_example(startup_example
-    "setting.cfg not found.*catalogue catalogue.db.*units: flow m3/h, head m, power kw.*0 pumps\n[^\n]*catalogue catalogue.db\n"
+    "^keeps its settings in [^\n]*/setting.cfg and [^\n]*/units.cfg[^\n]*\n.*setting.cfg not found.*catalogue catalogue.db.*units: flow m3/h, head m, power kw.*0 pumps\nkeeps its settings in [^\n]*\n[^\n]*catalogue catalogue.db\n"
     "$<TARGET_FILE:korvane_startup_example> && $<TARGET_FILE:korvane_startup_example> && test -s units.cfg")
 endif()
 if(TARGET korvane_select_example AND TARGET korvane_sheet_example AND KORVANE_DEMO_CATALOGUE)

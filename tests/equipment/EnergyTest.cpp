@@ -14,17 +14,36 @@ TEST(MotorEfficiencyTest, ClassFiguresAndTheirRange) {
         MotorClass cls;
         std::int32_t poles;
         float kw, percent;
-    } cases[] = {{MotorClass::IE3, 2, 15, 91.9f},  {MotorClass::IE3, 4, 55, 94.6f}, {MotorClass::IE3, 2, 0.75f, 80.7f},
-                 {MotorClass::IE3, 4, 110, 95.4f}, {MotorClass::IE2, 4, 15, 90.6f}, {MotorClass::IE4, 4, 15, 93.9f}};
+    } cases[] = {{MotorClass::IE3, 2, 15, 91.9f},
+                 {MotorClass::IE3, 4, 55, 94.6f},
+                 {MotorClass::IE3, 2, 0.75f, 80.7f},
+                 {MotorClass::IE3, 4, 110, 95.4f},
+                 {MotorClass::IE2, 4, 15, 90.6f},
+                 {MotorClass::IE4, 4, 15, 93.9f},
+                 // Small motors and 8 poles have fits of their own.
+                 {MotorClass::IE3, 4, 0.37f, 77.3f},
+                 {MotorClass::IE3, 4, 0.55f, 80.8f},
+                 {MotorClass::IE3, 8, 0.75f, 75.0f},
+                 {MotorClass::IE3, 8, 15, 89.6f},
+                 {MotorClass::IE3, 6, 15, 91.2f},
+                 {MotorClass::IE3, 8, 0.37f, 69.3f}};
     for (const auto& c : cases)
         EXPECT_NEAR(MotorEfficiency::GetNominal(c.cls, c.poles, c.kw), c.percent, 0.05)
             << static_cast<int>(c.cls) << " " << c.poles << " poles " << c.kw << " kW";
-    // Outside 0.75 to 200 kW the end figures hold; 8 poles take the 6-pole figures.
-    EXPECT_EQ(MotorEfficiency::GetNominal(MotorClass::IE3, 2, 0.37f),
-              MotorEfficiency::GetNominal(MotorClass::IE3, 2, 0.75f));
+    // Outside 0.12 to 200 kW the end figures hold; between the two fits the figure rises steadily.
+    EXPECT_EQ(MotorEfficiency::GetNominal(MotorClass::IE3, 2, 0.09f),
+              MotorEfficiency::GetNominal(MotorClass::IE3, 2, 0.12f));
     EXPECT_EQ(MotorEfficiency::GetNominal(MotorClass::IE3, 4, 315),
               MotorEfficiency::GetNominal(MotorClass::IE3, 4, 200));
-    EXPECT_EQ(MotorEfficiency::GetNominal(MotorClass::IE2, 8, 30), MotorEfficiency::GetNominal(MotorClass::IE2, 6, 30));
+    for (const auto cls : {MotorClass::IE2, MotorClass::IE3, MotorClass::IE4})
+        for (const std::int32_t poles : {2, 4, 6, 8}) {
+            float last = 0;
+            for (const float kw : {0.55f, 0.6f, 0.65f, 0.7f, 0.75f}) {
+                const float eta = MotorEfficiency::GetNominal(cls, poles, kw);
+                EXPECT_GE(eta, last) << static_cast<int>(cls) << " " << poles << " poles " << kw << " kW";
+                last = eta;
+            }
+        }
     EXPECT_EQ(MotorEfficiency::GetPoles(2900), 2);
     EXPECT_EQ(MotorEfficiency::GetPoles(1450), 4);
     EXPECT_EQ(MotorEfficiency::GetPoles(960), 6);

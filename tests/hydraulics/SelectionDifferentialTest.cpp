@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <random>
 #include <string>
 #include <string_view>
@@ -19,7 +21,9 @@
 #include "korvane/catalogue/Pumps.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/catalogue/TechnicalSEW.hpp"
+#include "korvane/catalogue/detail/PumpEnvelopes.hpp"
 #include "korvane/hydraulics/CandidateRanking.hpp"
+#include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/PumpSelector.hpp"
 #include "korvane/hydraulics/SpeedChange.hpp"
 #include "korvane/hydraulics/VariableSpeedSelector.hpp"
@@ -317,6 +321,16 @@ void CompareVariableSpeedOverGrid(const std::vector<sPump>& pumps) {
     EXPECT_GT(steps, 1000u);
 }
 
+// The grid through the envelope index, then, the index taken away, through every row; both against the
+// reference.
+void CompareBothWays(const std::vector<sPump>& pumps) {
+    ASSERT_TRUE(Pumps::HasEnvelopeIndex());
+    CompareOverGrid(pumps);
+    SqlQuery::ExecuteNonQuery("DROP TABLE PumpEnvelopes");
+    ASSERT_FALSE(Pumps::HasEnvelopeIndex());
+    CompareOverGrid(pumps);
+}
+
 // ---------------------------------------------------------------- catalogues
 
 TEST(SelectionDifferential, DemoCatalogue) {
@@ -324,7 +338,7 @@ TEST(SelectionDifferential, DemoCatalogue) {
     const std::string file = dir.File("demo.db");
     std::filesystem::copy_file(KORVANE_DEMO_CATALOGUE, file);
     SqlQuery::dataBaseName = file;
-    CompareOverGrid(Pumps::GetAllDetails());
+    CompareBothWays(Pumps::GetAllDetails());
     CompareVariableSpeedOverGrid(Pumps::GetAllDetails());
     SqlQuery::dataBaseName.clear();
 }
@@ -383,8 +397,144 @@ TEST_F(GeneratedCatalogue, StreamedSelectionEqualsReadAllThenRate) {
         transaction.Commit();
     }
     SqlQuery::ExecuteNonQuery("DROP INDEX PumpsKey");
-    CompareOverGrid(pumps);
+    CompareBothWays(pumps);
     CompareVariableSpeedOverGrid(pumps);
+}
+
+// Pumps of the demo catalogue scaled into many sizes, some with empty curve slots.
+std::vector<sPump> ScaledDemoPumps() {
+    const std::string saved = SqlQuery::dataBaseName;
+    SqlQuery::dataBaseName = KORVANE_DEMO_CATALOGUE;
+    const std::vector<sPump> demo = Pumps::GetAllDetails();
+    SqlQuery::dataBaseName = saved;
+    std::vector<sPump> pumps;
+    for (std::size_t n = 0; n < demo.size(); ++n) {
+        for (const float f : {1.0f, 0.37f, 3.1f}) {
+            sPump p = demo[n];
+            for (sPumpCurve& c : p.pumpCurves) {
+                for (float& q : c.Q) q *= f;
+                for (float& hd : c.H) hd *= 1.0f / f;
+            }
+            p.ComputeCoeff();
+            if (n % 3 == 1) p.pumpCurves[4].Coeff = {};
+            if (n % 5 == 2) p.pumpCurves[0].Coeff = {};
+            pumps.push_back(p);
+        }
+    }
+    return pumps;
+}
+
+// Every water duty point the envelope test accepts lies in one of the pump's boxes, down to the last bit:
+// points on the curves, on the line joining their ends and at the end flow, each nudged by a few floats
+// either way, and a grid across the envelope.
+TEST(EnvelopeBoxes, HoldEveryPointTheEnvelopeTestAccepts) {
+    std::size_t inside = 0;
+    for (const sPump& pump : ScaledDemoPumps()) {
+        SCOPED_TRACE(pump.GetPumpName());
+        const std::vector<envelopes::Box> boxes = envelopes::WaterBoxes(pump);
+        const sPumpCurve& big = pump.pumpCurves[static_cast<std::size_t>(pump.GetLargestCurve())];
+        const sPumpCurve& small = pump.pumpCurves[static_cast<std::size_t>(pump.GetSmallestCurve())];
+        std::vector<float> flows = {0.0f, big.Q[4], small.Q[4]};
+        for (int k = 1; k < 97; ++k) flows.push_back(big.Q[4] * static_cast<float>(k) / 97.0f);
+        for (float q : big.Q) flows.push_back(q);
+        for (float q : small.Q) flows.push_back(q);
+        const float k = (big.H[4] - small.H[4]) / (big.Q[4] - small.Q[4]);
+        for (float q0 : flows) {
+            std::vector<float> heads = {Maths::ComputeNominal(big.Coeff, q0), Maths::ComputeNominal(small.Coeff, q0),
+                                        big.H[4] + k * (q0 - big.Q[4])};
+            for (int j = 1; j < 17; ++j) heads.push_back(0.5f * big.H[0] * static_cast<float>(j) / 8.0f);
+            for (float h0 : heads) {
+                float q = q0;
+                for (int dq = 0; dq < 7; ++dq, q = std::nextafter(q, dq < 4 ? 1e30f : -1e30f)) {
+                    if (dq == 4) q = std::nextafter(q0, -1e30f);
+                    float h = h0;
+                    for (int dh = 0; dh < 7; ++dh, h = std::nextafter(h, dh < 4 ? 1e30f : -1e30f)) {
+                        if (dh == 4) h = std::nextafter(h0, -1e30f);
+                        sPumpSelector s;
+                        s.Q = q;
+                        s.H = h;
+                        if (!pump.IsInside(s)) continue;
+                        ++inside;
+                        const bool held = std::any_of(boxes.begin(), boxes.end(), [q, h](const envelopes::Box& b) {
+                            return b.qMin <= q && q <= b.qMax && b.hMin <= h && h <= b.hMax;
+                        });
+                        ASSERT_TRUE(held) << q << " m3/h " << h << " m";
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(inside, 10000u);
+}
+
+// Updates and deletes through the library mend the index row by row: it stays up to date, and selection
+// through it finds a pump where an update moved it and no longer finds a deleted one.
+TEST_F(GeneratedCatalogue, WritesKeepTheIndexUpToDate) {
+    std::vector<sPump> pumps = ScaledDemoPumps();
+    {
+        SqlTransaction transaction;
+        for (const sPump& p : pumps) Pumps::Add(p);
+        transaction.Commit();
+    }
+    sPump& moved = pumps[7];
+    const sPump before = moved;
+    for (sPumpCurve& c : moved.pumpCurves) {
+        for (float& q : c.Q) q *= 2.5f;
+        for (float& h : c.H) h *= 1.7f;
+    }
+    moved.model2 += 1;  // the update also renames it
+    Pumps::Update(before.type, before.speed, before.model1, before.model2, before.suffix, moved);
+    const sPump gone = pumps[11];
+    Pumps::Delete(gone.type, gone.speed, gone.model1, gone.model2, gone.suffix);
+    pumps.erase(pumps.begin() + 11);
+    ASSERT_TRUE(Pumps::HasEnvelopeIndex());
+    std::vector<sPump> sample = {moved, before, gone};
+    for (std::size_t n = 0; n < pumps.size(); n += 9) sample.push_back(pumps[n]);
+    CompareBothWays(sample);
+}
+
+// A pump row changed by a program that knows nothing of the index (here plain SQL) makes it stale: the
+// selection reads every row and finds the moved pump; the next pump write rebuilds the index.
+TEST_F(GeneratedCatalogue, IndexMadeStaleByAnotherWriterIsNotUsed) {
+    const std::vector<sPump> pumps = ScaledDemoPumps();
+    for (const sPump& p : pumps) Pumps::Add(p);
+    ASSERT_TRUE(Pumps::HasEnvelopeIndex());
+    sPumpSelector s;
+    s.types = {"OH1", "OH2", "OH3", "VS4", "SEW"};
+    s.speeds = {960, 1450, 2900};
+    s.ImpellerType = "All";
+    const sPump& moved = pumps[3];
+    s.Q = 40.0f * moved.pumpCurves[0].Q[2];
+    s.H = 40.0f * moved.pumpCurves[0].H[2];
+    EXPECT_TRUE(PumpSelector::SelectPumps(s, 1000).empty());
+    // Forty times the flow and head: the pump's envelope now holds the duty point, its boxes do not.
+    std::string sql = "UPDATE Pumps SET ";
+    for (int c = 0; c < 5; ++c) {
+        const std::string p = "Curve" + std::to_string(c) + "_";
+        for (int i = 0; i < 5; ++i) {
+            const std::string n = std::to_string(i);
+            sql += (c + i == 0 ? "" : ", ") + p + "Q" + n + " = 40 * " + p + "Q" + n + ", " + p + "H" + n + " = 40 * " +
+                   p + "H" + n;
+        }
+        const std::string c0 = p + "Coeff";
+        sql += ", " + c0 + "0 = " + c0 + "0 * 40 / 2560000, " + c0 + "1 = " + c0 + "1 * 40 / 64000, " + c0 +
+               "2 = " + c0 + "2 * 40 / 1600, " + c0 + "3 = " + c0 + "3, " + c0 + "4 = " + c0 + "4 * 40";
+    }
+    SqlQuery::ExecuteNonQuery(sql + " WHERE Type = ? AND Model1 = ? AND Model2 = ? AND Speed = ? AND sufix = ?",
+                              {moved.type, moved.model1, moved.model2, moved.speed, moved.suffix});
+    EXPECT_FALSE(Pumps::HasEnvelopeIndex());
+    const auto found = PumpSelector::SelectPumps(s, 1000);
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.front().pump.GetPumpName(), moved.GetPumpName());
+    const auto ranked = PumpSelector::SelectRanked(s, 1000, 1);
+    ASSERT_EQ(ranked.size(), 1u);
+    EXPECT_EQ(ranked.front().name, moved.GetPumpName());
+    // The next write through the library brings the index up to date, and the selection agrees with it.
+    Pumps::Delete(pumps[0].type, pumps[0].speed, pumps[0].model1, pumps[0].model2, pumps[0].suffix);
+    EXPECT_TRUE(Pumps::HasEnvelopeIndex());
+    const auto again = PumpSelector::SelectPumps(s, 1000);
+    ASSERT_EQ(again.size(), found.size());
+    for (std::size_t i = 0; i < found.size(); ++i) ExpectSame(again[i], found[i], "rebuilt");
 }
 
 }  // namespace

@@ -38,6 +38,31 @@ TEST(DocumentFile, APdfHoldsEveryPageAndPicturesGoOneFilePerPage) {
     EXPECT_THROW(DocumentFile::PagePaths("sheet.doc", 2), FileError);
 }
 
+TEST(DocumentFile, PagesOnPaperAreThePapersSizeWhateverTheirDrawing) {
+    test::TempDir dir;
+    std::vector<sDocumentPage> pages;
+    // A tall drawing and a wide one, each scaled into the paper's margins.
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{900, 1760}, {1200, 300}})
+        pages.push_back(
+            {w, h, [](Graphics& g) { g.FillRectangle(SolidBrush{Colors::Black}, 0, 0, 5, 5); }, sPaper::A4(), 48});
+    const std::string pdf = dir.File("a4.pdf");
+    DocumentFile::WritePdf(pdf, pages);
+    const std::string text = ReadAll(pdf);
+    const std::regex a4("/MediaBox \\[ 0 0 595\\.27\\d* 841\\.8\\d* \\]");
+    EXPECT_EQ(std::distance(std::sregex_iterator(text.begin(), text.end(), a4), {}), 2) << "both pages A4";
+    pages[0].Paper = sPaper::Letter();
+    DocumentFile::WritePdf(pdf, {pages[0]});
+    EXPECT_NE(ReadAll(pdf).find("/MediaBox [ 0 0 612 792 ]"), std::string::npos);
+    DocumentFile::WritePage(dir.File("a4.png"), pages[1]);
+    const Picture png = CairoBitmap::LoadPicture(dir.File("a4.png"));
+    EXPECT_EQ(png.Width(), 794);
+    EXPECT_EQ(png.Height(), 1123);
+    DocumentFile::WritePage(dir.File("a4.svg"), pages[1]);
+    EXPECT_NE(ReadAll(dir.File("a4.svg")).find("width=\"793.7px\" height=\"1122.52px\""), std::string::npos);
+    EXPECT_THROW(sPaper::Named("A3"), Error);
+    EXPECT_EQ(sPaper::Named("letter").Width, sPaper::Letter().Width);
+}
+
 TEST(DataSheetRender, TheCustomersLogoIsDrawnInItsCell) {
     sDataSheet sheet;
     sheet.TitleBlock = {{"Project no.", "P-17"}};

@@ -41,7 +41,7 @@ TEST(OfferPages, APersianProjectPrintsWithoutAMissingGlyph) {
         DocumentFile::WritePdf(pdf, pages);
     });
     SqlQuery::dataBaseName.clear();
-    EXPECT_EQ(count, 2u);  // the data sheet and the curve sheet
+    EXPECT_GE(count, 2u);  // the data sheet, on as many pages as it needs, and the curve sheet
 
     const auto text = PdfText(pdf);
     if (!text) GTEST_SKIP() << "pdftotext is not installed";

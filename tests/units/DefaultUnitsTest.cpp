@@ -88,3 +88,32 @@ TEST_F(DefaultUnitsFileTest, FailedWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(ReadBytes("units.txt"), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
 }
+
+TEST_F(DefaultUnitsFileTest, UnknownUnitNamesAreRefusedNamingFileLineAndKnownNames) {
+    const struct {
+        const char* file;
+        const char* message;  // empty when the file is accepted
+    } cases[] = {
+        {"ft\r\nUSgpm\r\nhp\r\nF\r\nkg/m3\r\ncSt\r\npsig\r\n", ""},
+        {"m\r\nm3/h\r\nkW\r\nC\r\nkg/m3\r\ncp\r\nkPa\r\n", ""},
+        {"m\r\nm3/h\r\n", ""},  // a short file leaves the working units
+        {"m\r\ngpm\r\nkw\r\n",
+         "u.cfg line 2 (FlowRate): unknown unit 'gpm' (known units: m3/h, lit/s, lit/min, USgpm)"},
+        {"feet\r\n", "u.cfg line 1 (Length): unknown unit 'feet' (known units: m, ft)"},
+        {"ft \r\n", "u.cfg line 1 (Length): unknown unit 'ft ' (known units: m, ft)"},
+        {"m\r\nm3/h\r\nkw\r\nC\r\nkg/m3\r\ncp\r\nbar\r\n",
+         "u.cfg line 7 (Pressure): unknown unit 'bar' (known units: bara, barg, psia, psig, psi, atm, kPa, MPa, "
+         "kg/cm2)"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes("u.cfg", c.file);
+        DefaultUnits::LoadDefaultUnits("u.cfg");
+        std::string message;
+        try {
+            DefaultUnits::Check("u.cfg");
+        } catch (const Error& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message, c.message) << c.file;
+    }
+}

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "korvane/Error.hpp"
 #include "korvane/host/ComboBox.hpp"
 #include "korvane/units/Conversion.hpp"
 #include "korvane/units/Speeds.hpp"
+#include "korvane/units/UnitNames.hpp"
 #include "korvane/units/Units.hpp"
 
 using namespace korvane;
@@ -109,4 +112,74 @@ TEST(SpeedsTest, StandardSpeedsAndTheirList) {
     Speeds::FillComboBox(combo);
     EXPECT_EQ(combo.Items, (std::vector<std::string>{"960", "1450", "2900"}));
     EXPECT_EQ(combo.SelectedIndex, -1);
+}
+
+TEST(ConversionTest, ExactDefinitionsBothWays) {
+    const struct {
+        const char* unit;
+        double value, working;
+    } cases[] = {
+        {"ft", 10, 3.048},
+        {"mm", 2500, 2.5},
+        {"USgpm", 440.28675393024736, 100},
+        {"lit/s", 25, 90},
+        {"lit/min", 1000, 60},
+        {"F", 212, 100},
+        {"hp", 100, 74.569987158227022},
+        {"barg", 1, 2.01325},
+        {"psia", 14.503773773, 1},
+        {"psi", 14.503773773, 1},
+        {"psig", 0, 1.01325},
+        {"atm", 2, 2.0265},
+        {"kPa", 250, 2.5},
+        {"MPa", 1.6, 16},
+        {"kg/cm2", 10, 9.80665},
+        // Working units, kilowatt names and viscosity names pass as they are.
+        {"m3/h", 7.3, 7.3},
+        {"kW", 7.3, 7.3},
+        {"kw", 7.3, 7.3},
+        {"cp", 7.3, 7.3},
+        {"", 7.3, 7.3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        EXPECT_NEAR(Conversion::ToWorking(c.value, c.unit), c.working, 1e-9 * std::max(1.0, c.working));
+        EXPECT_NEAR(Conversion::FromWorking(c.working, c.unit), c.value, 1e-9 * std::max(1.0, c.value));
+    }
+    // A name no quantity has is refused rather than taken as the working unit.
+    for (const char* name : {"gpm", "feet", "ft ", "FT"}) EXPECT_THROW(Conversion::ToWorking(1, name), Error) << name;
+    EXPECT_THROW(Conversion::FromWorking(1, "gpm"), Error);
+}
+
+TEST(UnitNamesTest, KnownNamesPerQuantityAndTheCheck) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(UnitNames::Known(Quantity::Flow), (V{"m3/h", "lit/s", "lit/min", "USgpm"}));
+    EXPECT_EQ(UnitNames::Known(Quantity::Power).front(), "kW");
+    for (const char* name : {"bara", "barg", "psia", "psig", "psi", "atm", "kPa", "MPa", "kg/cm2"})
+        EXPECT_TRUE(UnitNames::IsKnown(Quantity::Pressure, name)) << name;
+    EXPECT_TRUE(UnitNames::IsKnown(Quantity::Length, "mm"));
+    EXPECT_FALSE(UnitNames::IsKnown(Quantity::Head, "mm"));
+    EXPECT_FALSE(UnitNames::IsKnown(Quantity::Flow, "ft"));
+    EXPECT_FALSE(UnitNames::IsKnown(static_cast<Quantity>(42), "m"));
+
+    EXPECT_NO_THROW(UnitNames::Check(Quantity::Power, "kw", "units.cfg line 3 (Power)"));
+    const struct {
+        Quantity quantity;
+        const char* unit;
+        const char* message;
+    } refused[] = {
+        {Quantity::Flow, "gpm",
+         "units.cfg line 2 (FlowRate): unknown unit 'gpm' (known units: m3/h, lit/s, lit/min, USgpm)"},
+        {Quantity::Head, "ft ", "units.cfg line 2 (FlowRate): unknown unit 'ft ' (known units: m, ft)"},
+        {Quantity::Head, "feet", "units.cfg line 2 (FlowRate): unknown unit 'feet' (known units: m, ft)"},
+        {Quantity::Temperature, "", "units.cfg line 2 (FlowRate): unknown unit '' (known units: C, F)"},
+    };
+    for (const auto& r : refused) {
+        try {
+            UnitNames::Check(r.quantity, r.unit, "units.cfg line 2 (FlowRate)");
+            ADD_FAILURE() << r.unit << " passed";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), r.message);
+        }
+    }
 }

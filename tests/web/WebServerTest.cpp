@@ -1,5 +1,6 @@
 // The JSON API of the local web server, over the demo catalogue: its answers against the command line's,
-// its errors, many requests at once, and a stop in the middle of a drawing.
+// its errors, many requests at once, slow and idle clients, the drawing queue, and a stop in the middle of
+// a drawing.
 
 #include "web/WebServer.hpp"
 
@@ -8,17 +9,23 @@
 
 #include "korvane/korvane.hpp"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <string_view>
 #include <thread>
 
@@ -30,12 +37,105 @@ namespace {
 namespace fs = std::filesystem;
 using test::RunKorvane;
 
+// A plain socket to the server on loopback, for requests no HTTP library would send; it gives up on a
+// server that does not answer within `seconds`.
+class RawClient {
+public:
+    explicit RawClient(int port, int seconds = 20) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        timeval limit{seconds, 0};
+        setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+        connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawClient() { close(fd_); }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    bool Send(std::string_view bytes) {
+        while (connected_ && !bytes.empty()) {
+            const ssize_t n = send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        }
+        return connected_;
+    }
+
+    // The next whole answer (head and Content-Length bytes; the head alone for HEAD), or what came before the
+    // connection closed.
+    std::string Answer(bool head = false) {
+        for (;;) {
+            const auto end = buffer_.find("\r\n\r\n");
+            if (end != std::string::npos) {
+                std::size_t length = 0;
+                const auto at = buffer_.find("Content-Length: ");
+                if (at != std::string::npos && at < end && !head) length = std::stoul(buffer_.substr(at + 16));
+                if (buffer_.size() >= end + 4 + length) {
+                    std::string answer = buffer_.substr(0, end + 4 + length);
+                    buffer_.erase(0, end + 4 + length);
+                    return answer;
+                }
+            }
+            char chunk[65536];
+            const ssize_t n = recv(fd_, chunk, sizeof chunk, 0);
+            if (n <= 0) return std::exchange(buffer_, {});
+            buffer_.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+
+    // Whether the server has closed the connection (waits up to the time-out for it).
+    bool Closed() {
+        char c = 0;
+        return recv(fd_, &c, 1, 0) == 0;
+    }
+
+private:
+    int fd_;
+    bool connected_ = false;
+    std::string buffer_;
+};
+
+int StatusOf(const std::string& answer) {
+    return answer.rfind("HTTP/1.1 ", 0) == 0 ? std::stoi(answer.substr(9, 3)) : -1;
+}
+
+std::string HeaderOf(const std::string& answer, const std::string& name) {
+    const auto at = answer.find("\r\n" + name + ": ");
+    if (at == std::string::npos || at > answer.find("\r\n\r\n")) return {};
+    const auto start = at + 4 + name.size();
+    return answer.substr(start, answer.find("\r\n", start) - start);
+}
+
+std::string BodyOf(const std::string& answer) {
+    const auto end = answer.find("\r\n\r\n");
+    return end == std::string::npos ? std::string() : answer.substr(end + 4);
+}
+
+// Enough descriptors for some hundreds of connections at both ends in this one process; returns how many
+// connections the process can hold open beside its other files.
+int RaiseFileLimit() {
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    if (files.rlim_cur < 4096 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = std::min<rlim_t>(4096, files.rlim_max);
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+    getrlimit(RLIMIT_NOFILE, &files);
+    return static_cast<int>(std::min<rlim_t>(files.rlim_cur, 100000) / 2) - 100;
+}
+
 class WebServerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        RaiseFileLimit();
         sServeOptions options;
         options.catalogue = KORVANE_DEMO_CATALOGUE;
         options.port = 0;
+        options.hosts = {"Pumps.Example"};
+        options.requestTime = std::chrono::seconds(2);
         server_ = new WebServer(options);
         port_ = server_->Bind();
         thread_ = new std::thread([] { server_->Run(); });
@@ -74,6 +174,12 @@ TEST_F(WebServerTest, EveryEndpointAnswersWithTheCommandLinesDocument) {
         {"/api/select?flow=440&flow-unit=USgpm&head=164&head-unit=ft&npsha=4&types=OH1,SEW&limit=3",
          {"select", "--flow", "440", "--flow-unit", "USgpm", "--head", "164", "--head-unit", "ft", "--npsha", "4",
           "--types", "OH1,SEW", "--limit", "3", "--json"}},
+        {"/api/select?flow=60&head=35&npsha=2.5&near=3&npsh-ratio=1.2&rank=energy&hours=4000",
+         {"select", "--flow", "60", "--head", "35", "--npsha", "2.5", "--near", "3", "--npsh-ratio", "1.2", "--rank",
+          "energy", "--hours", "4000", "--json"}},
+        {"/api/compare?names=OH1-50-200-2900,SEW-65-200-2900&flow=60&head=35&npsha=2.5&hours=4000&tariff=0.2",
+         {"compare", "OH1-50-200-2900", "SEW-65-200-2900", "--flow", "60", "--head", "35", "--npsha", "2.5", "--hours",
+          "4000", "--tariff", "0.2", "--json"}},
         {"/api/select?flow=100&head=50&viscosity=120&density=900",
          {"select", "--flow", "100", "--head", "50", "--viscosity", "120", "--density", "900", "--json"}},
         {"/api/rate?name=" + pump + "&flow=100&head=50&npsha=3",
@@ -86,6 +192,10 @@ TEST_F(WebServerTest, EveryEndpointAnswersWithTheCommandLinesDocument) {
          {"viscosity", "--qbep", "100", "--hbep", "50", "--speed", "2900", "--viscosity", "100", "--beff", "0.75",
           "--flow", "100", "--json"}},
         {"/api/convert?value=440&unit=USgpm", {"convert", "440", "USgpm", "--json"}},
+        {"/api/convert?value=250&unit=kPa", {"convert", "250", "kPa", "--json"}},
+        {"/api/motor?name=" + pump + "&flow=100&head=50&area=Safe%20Area&power-unit=hp&recommended=20%20hp",
+         {"motor", pump, "--flow", "100", "--head", "50", "--area", "Safe Area", "--power-unit", "hp", "--recommended",
+          "20 hp", "--json"}},
         {"/api/select?flow=100&head=50&variable-speed=true&min-speed=1000",
          {"select", "--flow", "100", "--head", "50", "--variable-speed", "--min-speed", "1000", "--json"}},
         {"/api/rate?name=" + pump + "&flow=100&head=50&static-head=20&parallel=2",
@@ -219,6 +329,172 @@ TEST_F(WebServerTest, ManyRequestsAtOnceGetTheSameAnswers) {
     }
 }
 
+// Requests as a client may send them, byte for byte: each is answered by its status (and the error
+// document's parameter where one is named) and nothing is taken on a guess.
+TEST_F(WebServerTest, RequestsAreReadStrictly) {
+    const std::string host = "Host: 127.0.0.1:" + std::to_string(port_) + "\r\n";
+    const auto get = [&](const std::string& target, const std::string& headers = {}) {
+        return "GET " + target + " HTTP/1.1\r\n" + host + headers + "\r\n";
+    };
+    std::string manyHeaders;
+    for (int i = 0; i < 3000; ++i) manyHeaders += "X-Pad: " + std::to_string(i) + "\r\n";
+    const struct {
+        std::string name, request;
+        int status;
+        std::string parameter;
+    } cases[] = {
+        {"a value that is not UTF-8", get("/api/convert?value=%ff&unit=USgpm"), 400, "value"},
+        {"a broken escape", get("/api/convert?value=44%2&unit=USgpm"), 400, "value"},
+        {"a name that is not UTF-8", get("/api/convert?value=440&unit=USgpm&%c3%28=1"), 400, "%c3%28"},
+        {"a raw = in a value", get("/api/convert?value=1=2&unit=USgpm"), 400, "value"},
+        {"an escaped = is a value's own", get("/api/convert?value=440&unit=USgpm%3D"), 400, "unit"},
+        {"many small headers", get("/api/units", manyHeaders), 431, ""},
+        {"a long address", get("/api/units?x=" + std::string(9000, 'a')), 414, ""},
+        {"a body too large", get("/api/units", "Content-Length: 20000\r\n"), 413, ""},
+        {"a body in chunks", get("/api/units", "Transfer-Encoding: chunked\r\n"), 411, ""},
+        {"OPTIONS", "OPTIONS /api/units HTTP/1.1\r\n" + host + "\r\n", 405, ""},
+        {"DELETE", "DELETE /api/units HTTP/1.1\r\n" + host + "\r\n", 405, ""},
+        {"an unknown method", "BREW /api/units HTTP/1.1\r\n" + host + "\r\n", 405, ""},
+        {"no Host", "GET /api/units HTTP/1.1\r\n\r\n", 400, ""},
+        {"two Hosts", get("/api/units", host), 400, ""},
+        {"another site's name (DNS rebinding)", "GET /api/units HTTP/1.1\r\nHost: evil.example:8080\r\n\r\n", 403, ""},
+        {"HTTP/2 on this port", "GET /api/units HTTP/2.0\r\n" + host + "\r\n", 505, ""},
+        {"a folded header", get("/api/units", "X-A: 1\r\n  2\r\n"), 400, ""},
+        {"localhost", "GET /api/units HTTP/1.1\r\nHost: localhost:1\r\n\r\n", 200, ""},
+        {"the IPv6 loopback", "GET /api/units HTTP/1.1\r\nHost: [::1]:1\r\n\r\n", 200, ""},
+        {"a name the server was given", "GET /api/units HTTP/1.1\r\nHost: pumps.example.\r\n\r\n", 200, ""},
+        {"HTTP/1.0 without Host", "GET /api/units HTTP/1.0\r\n\r\n", 200, ""},
+        {"a small body, set aside", get("/api/units", "Content-Length: 5\r\n") + "hello", 200, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawClient client(port_);
+        ASSERT_TRUE(client.Send(c.request));
+        const std::string answer = client.Answer();
+        ASSERT_EQ(StatusOf(answer), c.status) << answer.substr(0, 400);
+        if (c.status == 405) {
+            EXPECT_EQ(HeaderOf(answer, "Allow"), "GET, HEAD");
+        }
+        if (c.status == 200) continue;
+        EXPECT_EQ(HeaderOf(answer, "Content-Type"), "application/json");
+        const auto doc = nlohmann::json::parse(BodyOf(answer));
+        EXPECT_FALSE(doc["error"]["message"].get<std::string>().empty());
+        if (!c.parameter.empty()) {
+            EXPECT_EQ(doc["error"]["parameter"], c.parameter) << doc;
+        }
+    }
+}
+
+// Several requests on one connection, the second sent before the first is answered, and HEAD.
+TEST_F(WebServerTest, OneConnectionCarriesManyRequests) {
+    const std::string host = "Host: 127.0.0.1\r\n";
+    RawClient client(port_);
+    ASSERT_TRUE(client.Send("GET /api/convert?value=440&unit=USgpm HTTP/1.1\r\n" + host + "\r\n" +
+                            "HEAD /api/units HTTP/1.1\r\n" + host + "\r\n" + "GET /api/units HTTP/1.1\r\n" + host +
+                            "Connection: close\r\n\r\n"));
+    const std::string first = client.Answer(), second = client.Answer(true), third = client.Answer();
+    EXPECT_EQ(StatusOf(first), 200);
+    EXPECT_NE(BodyOf(first).find("\"result\""), std::string::npos) << first;
+    EXPECT_EQ(StatusOf(second), 200);
+    EXPECT_EQ(BodyOf(second), "");
+    EXPECT_EQ(StatusOf(third), 200);
+    EXPECT_EQ(HeaderOf(third, "Content-Length"), HeaderOf(second, "Content-Length"));
+    EXPECT_EQ(HeaderOf(third, "Connection"), "close");
+    EXPECT_TRUE(client.Closed());
+}
+
+// Idle connections, kept-alive ones and clients that send their head a byte at a time hold no worker: a
+// plain request is answered beside 500 of them, and a head that takes too long is ended with 408.
+TEST_F(WebServerTest, IdleAndSlowClientsDoNotHoldTheServer) {
+    std::vector<std::unique_ptr<RawClient>> idle;
+    const int count = std::min(500, RaiseFileLimit());
+    for (int i = 0; i < count; ++i) idle.push_back(std::make_unique<RawClient>(port_));
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_TRUE(idle[static_cast<std::size_t>(i)]->Send("GET /api/units HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+        EXPECT_EQ(StatusOf(idle[static_cast<std::size_t>(i)]->Answer()), 200);
+    }
+    std::atomic<bool> done{false};
+    std::vector<std::future<std::string>> trickling;
+    for (int i = 0; i < 8; ++i)
+        trickling.push_back(std::async(std::launch::async, [this, &done] {
+            RawClient client(port_, 10);
+            const std::string head = "GET /api/units HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: " + std::string(100, 'a');
+            for (std::size_t k = 0; k < head.size() && !done; ++k) {
+                if (!client.Send(head.substr(k, 1))) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            return client.Answer();
+        }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    httplib::Client client("127.0.0.1", port_);
+    client.set_connection_timeout(5, 0);
+    client.set_read_timeout(5, 0);
+    const auto res = client.Get("/api/select?flow=100&head=50");
+    ASSERT_TRUE(res) << "a plain request was not answered beside idle and slow clients";
+    EXPECT_EQ(res->status, 200);
+    // The fixture gives a request 2 s from its first byte to its last.
+    for (auto& t : trickling) EXPECT_EQ(StatusOf(t.get()), 408);
+    done = true;
+}
+
+// A port in use is an error, not a second server sharing the traffic.
+TEST_F(WebServerTest, APortInUseIsRefused) {
+    sServeOptions options;
+    options.catalogue = KORVANE_DEMO_CATALOGUE;
+    options.port = port_;
+    WebServer second(options);
+    try {
+        second.Bind();
+        FAIL() << "a second server took port " << port_;
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("in use"), std::string::npos) << e.what();
+    }
+}
+
+// Pictures queue behind one drawing: beyond the queue's bound they are answered 503 at once, the API stays
+// free meanwhile, and a picture whose client has gone is not drawn.
+TEST_F(WebServerTest, PicturesQueueBoundedAndDropThoseWhoLeft) {
+    const std::string sheet = "/api/sheet.png?name=OH1-65-200-2900&flow=100&head=50";
+    {
+        std::vector<std::unique_ptr<RawClient>> clients;
+        for (int i = 0; i < 40; ++i) {
+            clients.push_back(std::make_unique<RawClient>(port_, 60));
+            ASSERT_TRUE(clients.back()->Send("GET " + sheet + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+        }
+        httplib::Client api("127.0.0.1", port_);
+        api.set_read_timeout(5, 0);
+        const auto units = api.Get("/api/units");
+        ASSERT_TRUE(units) << "the API waited behind the pictures";
+        EXPECT_EQ(units->status, 200);
+        int drawn = 0, busy = 0;
+        for (auto& c : clients) {
+            const std::string answer = c->Answer();
+            if (StatusOf(answer) == 200) ++drawn;
+            if (StatusOf(answer) == 503) {
+                ++busy;
+                EXPECT_EQ(nlohmann::json::parse(BodyOf(answer))["error"]["kind"], "busy");
+            }
+        }
+        EXPECT_EQ(drawn + busy, 40);
+        EXPECT_GE(drawn, 1);
+        EXPECT_GE(busy, 40 - 17 - 4) << "the queue held more than its bound";
+    }
+    // Sixteen large sheets asked for and left: they take about 0.8 s each to draw, so had they been drawn
+    // the next picture would wait for many seconds.
+    for (int i = 0; i < 16; ++i) {
+        RawClient gone(port_);
+        ASSERT_TRUE(gone.Send("GET " + sheet + "&width=2000 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+    }
+    httplib::Client client("127.0.0.1", port_);
+    client.set_read_timeout(8, 0);
+    const auto res = client.Get(sheet);
+    ASSERT_TRUE(res) << "pictures of clients that left were drawn";
+    EXPECT_EQ(res->status, 200);
+    const auto wide = client.Get(sheet + "&width=2001");
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->status, 400);
+}
+
 // The calculators read no catalogue: they still answer when the catalogue file has gone.
 TEST(WebServerCatalogueTest, TheCalculatorsAnswerWithoutTheCatalogue) {
     test::TempDir tmp;
@@ -244,8 +520,9 @@ TEST(WebServerCatalogueTest, TheCalculatorsAnswerWithoutTheCatalogue) {
     running.join();
 }
 
-// `korvane serve` as a process: it takes a signal in the middle of drawing a large sheet, finishes the
-// drawing, exits 0 and leaves no file behind in its temporary folder.
+// `korvane serve` as a process: it takes a signal in the middle of drawing a large sheet with more waiting,
+// stops within seconds (the drawing under way may still be sent, those waiting are told "busy"), exits 0
+// and leaves no file behind in its temporary folder.
 TEST(ServeCommandTest, AStopInTheMiddleOfADrawingLeavesNothingBehind) {
     test::TempDir tmp;
     int out[2];
@@ -281,11 +558,17 @@ TEST(ServeCommandTest, AStopInTheMiddleOfADrawingLeavesNothingBehind) {
     const int port = std::stoi(printed.substr(colon + 1));
     ASSERT_GT(port, 0) << printed;
 
-    auto drawing = std::async(std::launch::async, [port] {
+    const std::string large = "/api/sheet.png?name=OH2-150-400-1450&flow=400&head=40&width=2000";
+    auto drawing = std::async(std::launch::async, [port, large] {
         httplib::Client client("127.0.0.1", port);
         client.set_read_timeout(120, 0);
-        return client.Get("/api/sheet.png?name=OH2-150-400-1450&flow=400&head=40&width=6000");
+        return client.Get(large);
     });
+    std::vector<std::unique_ptr<RawClient>> waiting;
+    for (int i = 0; i < 10; ++i) {
+        waiting.push_back(std::make_unique<RawClient>(port));
+        waiting.back()->Send("GET " + large + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    }
     // Stop once the drawing has begun: its scratch file is there.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     bool started = false;
@@ -296,13 +579,25 @@ TEST(ServeCommandTest, AStopInTheMiddleOfADrawingLeavesNothingBehind) {
     }
     EXPECT_TRUE(started) << "no drawing was seen in progress";
     kill(pid, SIGTERM);
+    // Ten large drawings are a good many seconds of work: a server that drew them before stopping would
+    // overrun this bound.
     int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    const auto res = drawing.get();
-    if (res) {
-        EXPECT_EQ(res->status, 200);  // the drawing under way is finished and sent
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    pid_t ended = 0;
+    while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (ended == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        FAIL() << "serve did not stop within 5 s of SIGTERM";
     }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    // The drawing under way is finished and sent (or cut off by the stop); those waiting are told "busy".
+    const auto res = drawing.get();
+    std::vector<int> statuses = {res ? res->status : 0};
+    for (auto& w : waiting) statuses.push_back(StatusOf(w->Answer()));
+    EXPECT_GE(std::count(statuses.begin(), statuses.end(), 503), 5);
+    for (const int s : statuses) EXPECT_TRUE(s == 200 || s == 503 || s <= 0) << s;
     close(out[0]);
     EXPECT_TRUE(fs::is_empty(tmp.Path())) << "the server left files in its temporary folder";
 }

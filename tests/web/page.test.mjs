@@ -95,6 +95,12 @@ try {
     const efficiency = Number(await page.$eval('#rating', (e) => e.dataset.efficiency));
     assert.equal(efficiency, rating.spec.Efficiency);
     assert.ok(await page.$('#motor-facts dd'), 'the motor is shown');
+    // One power unit on the page: the rating and the motor panel write powers alike, never in W.
+    const facts = await page.$$eval('#rating dd, #motor-facts dd', (dds) => dds.map((d) => d.textContent));
+    assert.ok(facts.some((t) => / kW$/.test(t)), facts.join(' | '));
+    assert.ok(!facts.some((t) => / W$/.test(t)), facts.join(' | '));
+    const labels = await page.$$eval('#rating dt', (dts) => dts.map((d) => d.textContent));
+    assert.ok(labels.includes('Allowable flow') && labels.includes('Rated curve'), labels.join(' | '));
     assert.match(page.url(), new RegExp(`pump=${first}`));
     const pdf = await page.$eval('#sheet-pdf', (a) => a.href);
     const response = await fetch(pdf);

@@ -11,6 +11,7 @@
 #include "korvane/Error.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/catalogue/detail/PumpCurveColumns.hpp"
+#include "korvane/catalogue/detail/PumpEnvelopes.hpp"
 #include "korvane/catalogue/detail/SqlConnection.hpp"
 
 namespace korvane {
@@ -68,13 +69,17 @@ struct PassLayout {
     std::vector<CurveColumn> rest;   // curve columns read by ReadAll
     std::string rowsSql;             // rowid, Type, Speed[, the other identity columns], first
     std::string restSql;             // the other identity columns and rest, of one rowid
+    std::string indexedSql;          // as rowsSql, for the rows whose envelope boxes hold (?1, ?2)
 
     explicit PassLayout(PumpFields fields) : first(CurveColumns(fields, true)), rest(CurveColumns(fields, false)) {
-        rowsSql = "SELECT rowid, \"Type\", \"Speed\"";
-        if (fields == PumpFields::All) rowsSql += ", " + OtherIdentityList();
+        std::string columns = ", \"Type\", \"Speed\"";
+        if (fields == PumpFields::All) columns += ", " + OtherIdentityList();
+        columns += List(first);
+        indexedSql = envelopes::RowsSql(columns);
+        rowsSql = "SELECT rowid" + columns;
         // A value that is not a number passes, so that reading it fails as it would without the condition;
         // so does a curve 0 that may have no data (every coefficient narrows to 0 or nearly).
-        rowsSql += List(first) + " FROM Pumps WHERE coalesce(\"Curve0_Q4\" >= ?1, 1)";
+        rowsSql += " FROM Pumps WHERE coalesce(\"Curve0_Q4\" >= ?1, 1)";
         for (int k = 0; k < 5; ++k)
             rowsSql +=
                 std::string(k == 0 ? " OR (" : " AND ") + "abs(\"Curve0_Coeff" + std::to_string(k) + "\") < 1e-30";
@@ -140,8 +145,9 @@ struct PumpRow::Pass {
     std::vector<float*> firstTargets;
     std::vector<float*> restTargets;
 
-    Pass(sqlite::Connection c, PumpFields f) : connection(std::move(c)), fields(f), layout(PassLayout::Of(f)) {
-        rows = Prepare(connection, layout.rowsSql);
+    Pass(sqlite::Connection c, PumpFields f, bool indexed)
+        : connection(std::move(c)), fields(f), layout(PassLayout::Of(f)) {
+        rows = Prepare(connection, indexed ? layout.indexedSql : layout.rowsSql);
     }
     ~Pass() {
         sqlite3_finalize(rows);
@@ -186,15 +192,12 @@ void PumpRows::ForEach(const std::vector<std::string>& types, const std::vector<
     ForEach(types, speeds, fields, -std::numeric_limits<float>::infinity(), visit);
 }
 
-void PumpRows::ForEach(const std::vector<std::string>& types, const std::vector<std::int32_t>& speeds,
-                       PumpFields fields, float endFlow, const std::function<void(PumpRow&)>& visit) {
-    PumpRow::Pass pass(sqlite::Connection::Open(SqlQuery::dataBaseName), fields);
+void PumpRows::Visit(PumpRow::Pass& pass, const std::vector<std::string>& types,
+                     const std::vector<std::int32_t>& speeds, const std::function<void(PumpRow&)>& visit) {
     PumpRow row(pass);
     sPump& pump = row.pump_;
     sqlite3_stmt* stmt = pass.rows;
-    // The engine compares the stored double; a row is kept unless its value lies below the float just under
-    // endFlow, so no row whose value narrows to endFlow or more is lost.
-    sqlite3_bind_double(stmt, 1, static_cast<double>(std::nextafter(endFlow, -std::numeric_limits<float>::infinity())));
+    const PumpFields fields = pass.fields;
     const int firstFloat = fields == PumpFields::All ? 3 + static_cast<int>(kOtherIdentity.size()) : 3;
     for (;;) {
         const int rc = sqlite3_step(stmt);
@@ -211,6 +214,31 @@ void PumpRows::ForEach(const std::vector<std::string>& types, const std::vector<
         row.complete_ = fields == PumpFields::All;
         visit(row);
     }
+}
+
+void PumpRows::ForEach(const std::vector<std::string>& types, const std::vector<std::int32_t>& speeds,
+                       PumpFields fields, float endFlow, const std::function<void(PumpRow&)>& visit) {
+    PumpRow::Pass pass(sqlite::Connection::Open(SqlQuery::dataBaseName), fields, false);
+    // The engine compares the stored double; a row is kept unless its value lies below the float just under
+    // endFlow, so no row whose value narrows to endFlow or more is lost.
+    sqlite3_bind_double(pass.rows, 1,
+                        static_cast<double>(std::nextafter(endFlow, -std::numeric_limits<float>::infinity())));
+    Visit(pass, types, speeds, visit);
+}
+
+bool PumpRows::ForEachInWaterEnvelope(const std::vector<std::string>& types, const std::vector<std::int32_t>& speeds,
+                                      PumpFields fields, float Q, float H, const std::function<void(PumpRow&)>& visit) {
+    sqlite::Connection connection = sqlite::Connection::Open(SqlQuery::dataBaseName);
+    try {
+        if (!envelopes::Fresh(connection)) return false;
+    } catch (const DatabaseError&) {
+        return false;  // an index that cannot be read is as good as none
+    }
+    PumpRow::Pass pass(std::move(connection), fields, true);
+    sqlite3_bind_double(pass.rows, 1, static_cast<double>(Q));
+    sqlite3_bind_double(pass.rows, 2, static_cast<double>(H));
+    Visit(pass, types, speeds, visit);
+    return true;
 }
 
 }  // namespace korvane

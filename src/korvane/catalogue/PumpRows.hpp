@@ -55,6 +55,15 @@ public:
     // data: the rows of the others are passed over in the engine, before any column is decoded.
     static void ForEach(const std::vector<std::string>& types, const std::vector<std::int32_t>& speeds,
                         PumpFields fields, float endFlow, const std::function<void(PumpRow&)>& visit);
+    // The same, where the file holds an up-to-date envelope index, for the pumps whose water envelope may
+    // hold the duty point (Q, H): a superset of those for which IsInside holds at water, in the same order.
+    // False, having visited nothing, when the file holds no such index.
+    static bool ForEachInWaterEnvelope(const std::vector<std::string>& types, const std::vector<std::int32_t>& speeds,
+                                       PumpFields fields, float Q, float H, const std::function<void(PumpRow&)>& visit);
+
+private:
+    static void Visit(PumpRow::Pass& pass, const std::vector<std::string>& types,
+                      const std::vector<std::int32_t>& speeds, const std::function<void(PumpRow&)>& visit);
 };
 
 }  // namespace korvane

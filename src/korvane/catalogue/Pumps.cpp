@@ -4,11 +4,16 @@
 #include <array>
 #include <charconv>
 #include <exception>
+#include <functional>
+#include <limits>
 #include <tuple>
+#include <utility>
 
+#include "korvane/Error.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/catalogue/SqlTable.hpp"
 #include "korvane/catalogue/detail/PumpCurveColumns.hpp"
+#include "korvane/catalogue/detail/PumpEnvelopes.hpp"
 #include "korvane/catalogue/detail/SqlConnection.hpp"
 #include "korvane/host/ComboBox.hpp"
 #include "korvane/hydraulics/ShaftPower.hpp"
@@ -31,16 +36,6 @@ const std::string kKeyWhere = " WHERE Type = ? AND Speed = ? AND Model1 = ? AND 
 // table. It constrains nothing (several rows may share a key); a file without it is read all the same, and
 // the first write that changes its pumps adds it.
 const std::string kKeyIndexSql = "CREATE INDEX IF NOT EXISTS PumpsKey ON Pumps (Type, Speed, Model1, Model2, sufix)";
-
-// Runs one write of pump rows. When it changes rows, the key index is added where the file lacks it, in the
-// same transaction and once in it: an import writes thousands of rows in one.
-void Write(const std::string& sql, const SqlParams& params) {
-    SqlTransaction transaction(SqlQuery::dataBaseName);
-    const sqlite::Connection connection = sqlite::Connection::Open(SqlQuery::dataBaseName);
-    connection.Execute(sql, params);
-    if (sqlite3_changes(connection.Db()) > 0) connection.ExecuteOnce(kKeyIndexSql);
-    transaction.Commit();
-}
 
 SqlParams KeyParams(const std::string& type, std::int32_t speed, std::int32_t model1, std::int32_t model2,
                     const std::string& suffix) {
@@ -103,6 +98,101 @@ std::vector<sPump> ReadPumps(const std::string& sql, const SqlParams& params) {
     while (reader.Read()) pumps.push_back(ReadPump(reader, ordinals));
     reader.Close();
     return pumps;
+}
+
+// A pump as a pass over the table reads it back once stored: every float through its stored form.
+sPump AsStored(sPump pump) {
+    for (sPumpCurve& curve : pump.pumpCurves)
+        for (auto field : {&sPumpCurve::Q, &sPumpCurve::H, &sPumpCurve::Coeff})
+            for (float& v : curve.*field) v = static_cast<float>(FloatStored(v));
+    return pump;
+}
+
+std::vector<std::int64_t> RowsWithKey(const SqlParams& key) {
+    std::vector<std::int64_t> rows;
+    SqlReader reader = SqlQuery::ExecuteReader("SELECT rowid FROM Pumps" + kKeyWhere, key);
+    while (reader.Read()) rows.push_back(std::get<std::int64_t>(reader.Item(0).Raw()));
+    reader.Close();
+    return rows;
+}
+
+// Reads every pump row for the envelope index; a row that cannot be read is handed over as nullopt, so
+// that the index keeps it as a candidate and reading it fails in a selection as it does without the index.
+void ForEachStoredPump(const std::function<void(std::int64_t, const std::optional<sPump>&)>& visit) {
+    std::int64_t after = std::numeric_limits<std::int64_t>::min();
+    for (;;) {
+        try {
+            SqlReader reader =
+                SqlQuery::ExecuteReader("SELECT rowid, * FROM Pumps WHERE rowid > ? ORDER BY rowid", {after});
+            PumpOrdinals ordinals;
+            while (reader.Read()) {
+                const std::int64_t row = std::get<std::int64_t>(reader.Item(0).Raw());
+                const sPump pump = ReadPump(reader, ordinals);
+                visit(row, pump);
+                after = row;
+            }
+            reader.Close();
+            return;
+        } catch (const DatabaseError&) {
+            // The row after the last one read is the unreadable one.
+            const SqlValue next = SqlQuery::ExecuteObject("SELECT min(rowid) FROM Pumps WHERE rowid > ?", {after});
+            if (next.IsNull()) throw;
+            after = std::get<std::int64_t>(next.Raw());
+            visit(after, std::nullopt);
+        }
+    }
+}
+
+// Fills the envelope index from every pump row and marks it fresh, creating its tables where missing.
+std::int64_t IndexEnvelopes(const sqlite::Connection& connection) {
+    envelopes::Create(connection);
+    envelopes::Clear(connection);
+    std::vector<std::pair<std::int64_t, std::vector<envelopes::Box>>> boxes;
+    ForEachStoredPump([&boxes](std::int64_t row, const std::optional<sPump>& pump) {
+        boxes.emplace_back(row, envelopes::BoxesOf(pump));
+    });
+    for (const auto& [row, rowBoxes] : boxes) envelopes::Store(connection, row, rowBoxes, false);
+    envelopes::MarkFresh(connection);
+    return static_cast<std::int64_t>(boxes.size());
+}
+
+// What a write does to the rows it changes: `stored` is the pump every such row holds afterwards (none
+// for a delete); `key` selects the rows an update or delete changes (none for an add).
+struct Written {
+    std::optional<sPump> stored;
+    std::optional<SqlParams> key;
+};
+
+// Runs one write of pump rows. When it changes rows, the key index is added where the file lacks it, in the
+// same transaction and once in it: an import writes thousands of rows in one. The envelope index is kept
+// in the same transaction: mended row by row when it was up to date, rebuilt (or added) when it was not.
+void Write(const std::string& sql, const SqlParams& params, const Written& written) {
+    SqlTransaction transaction(SqlQuery::dataBaseName);
+    const sqlite::Connection connection = sqlite::Connection::Open(SqlQuery::dataBaseName);
+    const bool available = envelopes::Available();
+    const bool fresh = available && envelopes::Fresh(connection);
+    std::vector<std::int64_t> rows;
+    if (fresh && written.key) rows = RowsWithKey(*written.key);
+    connection.Execute(sql, params);
+    if (sqlite3_changes(connection.Db()) > 0) {
+        connection.ExecuteOnce(kKeyIndexSql);
+        if (fresh) {
+            if (!written.key) rows.push_back(sqlite3_last_insert_rowid(connection.Db()));
+            const std::vector<envelopes::Box> boxes =
+                written.stored ? envelopes::WaterBoxes(AsStored(*written.stored)) : std::vector<envelopes::Box>{};
+            // A new row has no boxes yet: an up-to-date index holds none of a row that does not exist.
+            for (std::int64_t row : rows) {
+                if (written.stored)
+                    envelopes::Store(connection, row, boxes, written.key.has_value());
+                else
+                    envelopes::Drop(connection, row);
+            }
+            envelopes::MarkFresh(connection);
+        } else if (available) {
+            IndexEnvelopes(connection);
+        }
+    }
+    transaction.Commit();
 }
 
 std::optional<std::int32_t> ParseInt(const std::string& text) {
@@ -257,7 +347,7 @@ void Pumps::Add(const sPump& pump) {
     params.reserve(ColumnNames().size());
     for (float value : pump.SqlInsertCurves()) params.emplace_back(value);
     params.emplace_back(pump.suffix);
-    Write(sql, params);
+    Write(sql, params, {pump, std::nullopt});
 }
 
 void Pumps::Update(const std::string& type, std::int32_t speed, std::int32_t model1, std::int32_t model2,
@@ -277,13 +367,15 @@ void Pumps::Update(const std::string& type, std::int32_t speed, std::int32_t mod
     params.emplace_back(pump.suffix);
     // The values in the order of SqlUpdateCurves, which lists the columns as SqlInsertCurves does.
     for (float value : pump.SqlInsertCurves()) params.emplace_back(value);
-    for (SqlValue& key : KeyParams(type, speed, model1, model2, suffix)) params.push_back(std::move(key));
-    Write(sql, params);
+    const SqlParams key = KeyParams(type, speed, model1, model2, suffix);
+    for (const SqlValue& value : key) params.push_back(value);
+    Write(sql, params, {pump, key});
 }
 
 void Pumps::Delete(const std::string& type, std::int32_t speed, std::int32_t model1, std::int32_t model2,
                    const std::string& suffix) {
-    Write("DELETE FROM Pumps" + kKeyWhere, KeyParams(type, speed, model1, model2, suffix));
+    const SqlParams key = KeyParams(type, speed, model1, model2, suffix);
+    Write("DELETE FROM Pumps" + kKeyWhere, key, {std::nullopt, key});
 }
 
 void Pumps::FillComboBoxModel1(ComboBox& combo, const std::string& type, std::int32_t speed) {
@@ -296,6 +388,24 @@ void Pumps::FillComboBoxModel2(ComboBox& combo, const std::string& type, std::in
         return;
     }
     FillModels(combo, GetAllDetails(type, speed), &sPump::model2);
+}
+
+std::int64_t Pumps::IndexEnvelopes() {
+    if (!envelopes::Available())
+        throw Error("this build of SQLite has no R*Tree module, so the catalogue cannot hold an envelope index");
+    SqlTransaction transaction(SqlQuery::dataBaseName);
+    const std::int64_t pumps = korvane::IndexEnvelopes(sqlite::Connection::Open(SqlQuery::dataBaseName));
+    transaction.Commit();
+    return pumps;
+}
+
+bool Pumps::CanIndexEnvelopes() {
+    return envelopes::Available();
+}
+
+bool Pumps::HasEnvelopeIndex() {
+    SqlReadScope scope;
+    return envelopes::Fresh(sqlite::Connection::Open(SqlQuery::dataBaseName));
 }
 
 float Pumps::GetPBHP(float Q, float H, float Density, float EffPump) {

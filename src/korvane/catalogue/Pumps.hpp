@@ -60,6 +60,14 @@ public:
     // The same with the second model numbers; an empty type only clears the items.
     static void FillComboBoxModel2(ComboBox& combo, const std::string& type, std::int32_t speed);
 
+    // Builds the envelope index of the pump rows anew, adding its tables where the file lacks them; the number
+    // of rows indexed. An Error when the engine has no R*Tree module.
+    static std::int64_t IndexEnvelopes();
+    // Whether the engine has the R*Tree module that the envelope index needs.
+    static bool CanIndexEnvelopes();
+    // Whether the file holds an envelope index that is up to date with its pump rows, which selection uses.
+    static bool HasEnvelopeIndex();
+
     // Shaft power from Q (m3/h), H (m), Density (kg/m3) and EffPump (fraction), W.
     static float GetPBHP(float Q, float H, float Density, float EffPump);
 

@@ -7,6 +7,8 @@ target_sources(korvane PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DataBase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Pumps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PumpRows.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PumpEnvelopes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/detail/PumpEnvelopes.hpp
   ${CMAKE_CURRENT_LIST_DIR}/detail/PumpCurveColumns.hpp
   ${CMAKE_CURRENT_LIST_DIR}/PumpCurveStorage.cpp)
 target_sources(korvane PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/src FILES

@@ -10,6 +10,7 @@
 #include "korvane/charts/IsoEfficiency.hpp"
 #include "korvane/charts/LabelGraphics.hpp"
 #include "korvane/charts/OffsetGraphics.hpp"
+#include "korvane/charts/OperatingRegions.hpp"
 #include "korvane/charts/PanelLayout.hpp"
 #include "korvane/charts/detail/SheetLayout.hpp"
 #include "korvane/charts/detail/SheetPanels.hpp"
@@ -106,7 +107,8 @@ void DrawTitleBlock(Graphics& g, const SheetLayout& lay, std::int32_t width, con
 }
 
 // A key to the line styles across the foot of the page.
-void DrawLegend(Graphics& g, const SheetLayout& lay, std::int32_t width, float top, bool viscous, bool isoEfficiency) {
+void DrawLegend(Graphics& g, const SheetLayout& lay, std::int32_t width, float top, bool viscous, bool isoEfficiency,
+                bool regions) {
     const double s = lay.s;
     const float x0 = lay.margin;
     const float w = static_cast<float>(width) - 2 * lay.margin;
@@ -140,6 +142,13 @@ void DrawLegend(Graphics& g, const SheetLayout& lay, std::int32_t width, float t
         items.emplace_back("Equal efficiency", [&](float lx, float ly) {
             g.DrawLine(PanelLayout::PenOf(IsoEfficiency::LineColor(), lay.plotW, 1.2), PointF{lx, ly},
                        PointF{lx + sample, ly});
+        });
+    if (regions)
+        items.emplace_back("Preferred / allowable region", [&](float lx, float ly) {
+            const float h = static_cast<float>(8 * s);
+            g.FillRectangle(SolidBrush{OperatingRegions::AllowableColor()}, lx, ly - h / 2, sample, h);
+            g.FillRectangle(SolidBrush{OperatingRegions::PreferredColor()}, lx + sample / 4, ly - h / 4, sample / 2,
+                            h / 2);
         });
 
     // A legend too long for the page closes up its gaps, then takes smaller type, rather than run off the edge.
@@ -215,6 +224,9 @@ void DrawPage(Graphics& g, const sPump& pump, const sPumpSelector& selector, flo
                              options.bImpSize, options.bShowQmin, options.bShowQmax);
         if (layer != nullptr && options.bIsoEfficiency)
             IsoEfficiency::Draw(panel, pump, selector, lay.plotW, lay.headH);
+        if (layer != nullptr && options.bRated && (options.bRegions || !options.TestGrade.empty()))
+            OperatingRegions::Draw(panel, pump, selector, lay.plotW, lay.headH, options.bRegions,
+                                   OperatingRegions::Grade(options.TestGrade));
         if (options.HeadPanelOverlay) options.HeadPanelOverlay(panel, lay.plotW, lay.headH);
     }
     top += lay.Above(lay.headH) + static_cast<float>(lay.headH) + lay.Below(lay.headH);
@@ -254,7 +266,7 @@ void DrawPage(Graphics& g, const sPump& pump, const sPumpSelector& selector, flo
     g.SetClip(Region{RectangleF{0, 0, static_cast<float>(Width), pageH}});
     top += lay.Above(lay.smallH) + static_cast<float>(lay.smallH) + lay.Below(lay.smallH);
     DrawLegend(g, lay, Width, top, options.bWater && selector.bViscosity && selector.viscosity > 1,
-               layer != nullptr && options.bIsoEfficiency);
+               layer != nullptr && options.bIsoEfficiency, layer != nullptr && options.bRated && options.bRegions);
 }
 
 }  // namespace
@@ -279,7 +291,12 @@ void CurveSheetPage::Draw(Graphics& g, const sPump& pump, const sPumpSelector& s
         return;
     }
     LabelGraphics layer(g);
-    layer.SetTextMap(DiameterTexts(pump, selector));
+    auto texts = DiameterTexts(pump, selector);
+    texts["kw"] = "kW";  // the power panel's unit as the page writes power everywhere else
+    // The limit lines mark the allowable region; a rating's Qmin and Qmax are the rated curve's ends.
+    texts["Qmin"] = "min. allowable flow";
+    texts["Qmax"] = "max. allowable flow";
+    layer.SetTextMap(std::move(texts));
     DrawPage(layer, pump, selector, Density, Width, options, &layer);
     layer.Flush();
 }

@@ -24,6 +24,10 @@ struct KORVANE_EXPORT sCurveSheetOptions {
     bool bShowQmax = true;                      // the maximum-flow line
     bool bIsoEfficiency = true;                 // lines of equal efficiency on the head panel (not on literal pages)
     bool bLiteral = false;                      // the panels exactly as their drawing operations draw them
+    bool bRegions = true;                       // the preferred and allowable regions along the rated curve
+                                                // (not on literal pages)
+    std::string TestGrade;                      // acceptance grade whose band is drawn around the duty point
+                                                // ("2B"); none when empty (not on literal pages)
     std::string Heading = "Performance curve";  // text of the page's header band
     // Drawn over the head panel once its curves are in, on the panel's scale (plot width and height, px).
     std::function<void(Graphics&, std::int32_t, std::int32_t)> HeadPanelOverlay;

@@ -151,14 +151,11 @@ struct Row {
     }
 };
 
-Block Section(Fitter& fit, const sDataSheetSection& section, float width) {
+// A section as its heading and rows, each a block of its own so that a page may break between rows.
+std::vector<Block> SectionRows(Fitter& fit, const sDataSheetSection& section, float width) {
     const double s = fit.s();
-    Block b;
-    const auto add = [&b](Block row) {
-        const float y = b.height;
-        b.height += row.height;
-        b.Append(std::move(row), 0, y);
-    };
+    std::vector<Block> b;
+    const auto add = [&b](Block row) { b.push_back(std::move(row)); };
     add(Row::Make(fit, {{section.Heading, Arial(13 * s, FontStyle::Bold), kSheetNavy, kSheetBand, width}}));
 
     const Font body = Arial(11 * s);
@@ -168,6 +165,11 @@ Block Section(Fitter& fit, const sDataSheetSection& section, float width) {
         const float unit = width / (static_cast<float>(n) + 1.2f);
         std::vector<float> widths(n, unit);
         widths[0] = width - unit * static_cast<float>(n - 1);
+        if (section.ColumnWeights.size() == n) {
+            float sum = 0;
+            for (const float w : section.ColumnWeights) sum += w;
+            for (std::size_t i = 0; i < n; ++i) widths[i] = width * section.ColumnWeights[i] / sum;
+        }
         std::vector<Row::Spec> titles;
         for (std::size_t i = 0; i < n; ++i)
             titles.push_back(
@@ -177,7 +179,7 @@ Block Section(Fitter& fit, const sDataSheetSection& section, float width) {
             std::vector<Row::Spec> cells;
             for (std::size_t i = 0; i < n; ++i)
                 cells.push_back({i < r.size() ? r[i] : "", body, Colors::Black, std::nullopt, widths[i]});
-            add(Row::Make(fit, cells));
+            add(Row::Make(fit, cells, static_cast<float>(section.RowHeight * s)));
         }
         return b;
     }
@@ -194,19 +196,62 @@ Block Section(Fitter& fit, const sDataSheetSection& section, float width) {
     return b;
 }
 
+// Where blocks go down a page, or down pages of a given height: a block that would cross the foot of a
+// page starts the next one below its header band.
+struct Pager {
+    float pageH = 0;   // 0: one page as tall as its content
+    float margin = 0;  // clear at the foot (and head) of each page
+    float top = 0;     // where the content of a continued page starts, from the page's top
+
+    float Fit(float y, float h) const {
+        if (pageH <= 0) return y;
+        const float page = std::floor(y / pageH);
+        if (y + h <= page * pageH + pageH - margin) return y;
+        return (page + 1) * pageH + top;
+    }
+    // Places the rows of a section at y; the heading stays with the first row (a table's with its column
+    // titles and first row), and a table that runs on to another page repeats its column titles there.
+    // Returns the y below the section.
+    float Place(Block& b, std::vector<Block> rows, float x, float y, bool table) const {
+        const std::size_t keep = std::min(rows.size(), std::size_t{table ? 3u : 2u});
+        const std::optional<Block> titles = table && rows.size() > 1 ? std::optional(rows[1]) : std::nullopt;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            float h = rows[i].height;
+            if (i == 0)
+                for (std::size_t k = 1; k < keep; ++k) h += rows[k].height;
+            const float at = Fit(y, h);
+            if (at != y && titles && i >= keep) {
+                y = Fit(at, titles->height + h);
+                b.Append(*titles, x, y);
+                y += titles->height;
+            } else {
+                y = at;
+            }
+            const float rh = rows[i].height;
+            b.Append(std::move(rows[i]), x, y);
+            y += rh;
+        }
+        return y;
+    }
+};
+
 struct Page {
     Block block;
     std::optional<RectangleF> logo;
+    float pageH = 0;         // height of one page when the sheet runs over pages, px; 0 for one page
+    std::int32_t count = 1;  // pages
 };
 
-Page Lay(Graphics& g, const sDataSheet& sheet, std::int32_t width) {
+Page Lay(Graphics& g, const sDataSheet& sheet, std::int32_t width, std::int32_t pageHeight = 0) {
     const double s = width / 900.0;
     Fitter fit(g, s);
-    const float margin = static_cast<float>(std::round(30 * s));
+    // Printed pages keep about half an inch clear for the printer; a screen page needs less.
+    const float margin = static_cast<float>(std::round((pageHeight > 0 ? 48 : 30) * s));
     const float inner = static_cast<float>(width) - 2 * margin;
     Page page;
     Block& b = page.block;
     float y = margin;
+    Block bandCopy;
 
     // Header band: the title left, the subtitle right, each in its half.
     {
@@ -215,10 +260,13 @@ Page Lay(Graphics& g, const sDataSheet& sheet, std::int32_t width) {
                                {{sheet.Title, Arial(20 * s, FontStyle::Bold), Colors::White, kSheetNavy, half},
                                 {sheet.Subtitle, Arial(14 * s, FontStyle::Bold), Colors::White, kSheetNavy, half}},
                                static_cast<float>(std::round(40 * s)));
+        bandCopy = band;
         const float height = band.height;
         b.Append(std::move(band), margin, y);
         y += height;
     }
+    const float space = static_cast<float>(std::round(10 * s));
+    const Pager pager{static_cast<float>(pageHeight), margin, margin + bandCopy.height + space};
 
     // Title block: boxes of a small label over the value, three to a row, the logo to their right.
     {
@@ -271,30 +319,34 @@ Page Lay(Graphics& g, const sDataSheet& sheet, std::int32_t width) {
     // Narrow sections fill two columns, each going to the shorter one; wide tables follow across the page.
     const float gap = static_cast<float>(std::round(16 * s));
     const float colW = (inner - gap) / 2;
-    const float space = static_cast<float>(std::round(10 * s));
     float column[2] = {y, y};
     for (const auto& section : sheet.Sections) {
         if (section.bWide) continue;
-        Block sec = Section(fit, section, colW);
         const int c = column[1] < column[0] ? 1 : 0;
-        const float h = sec.height;
-        b.Append(std::move(sec), margin + static_cast<float>(c) * (colW + gap), column[c]);
-        column[c] += h + space;
+        column[c] = pager.Place(b, SectionRows(fit, section, colW), margin + static_cast<float>(c) * (colW + gap),
+                                column[c], !section.Columns.empty()) +
+                    space;
     }
     y = std::max(column[0], column[1]);
     for (const auto& section : sheet.Sections) {
         if (!section.bWide) continue;
-        Block sec = Section(fit, section, inner);
-        const float h = sec.height;
-        b.Append(std::move(sec), margin, y);
-        y += h + space;
+        y = pager.Place(b, SectionRows(fit, section, inner), margin, y, !section.Columns.empty()) + space;
     }
 
     if (!sheet.Footer.empty()) {
         Block foot;
         const float h = fit.Cell(foot, 0, inner, 0, sheet.Footer, Arial(9 * s), kGrey, {});
+        y = pager.Fit(y, h);
         b.Append(std::move(foot), margin, y);
         y += h;
+    }
+    if (pageHeight > 0) {
+        // Every page after the first repeats the header band, so a loose page still names its pump.
+        page.pageH = static_cast<float>(pageHeight);
+        page.count = std::max(1, static_cast<std::int32_t>(std::ceil((y - 1) / page.pageH)));
+        for (std::int32_t p = 1; p < page.count; ++p) b.Append(bandCopy, margin, page.pageH * p + margin);
+        b.height = page.pageH * static_cast<float>(page.count);
+        return page;
     }
     b.height = std::max(static_cast<float>(DataSheetPage::MinimumHeight(width)), y + margin);
     return page;
@@ -314,23 +366,52 @@ sDataSheetLayout DataSheetPage::Layout(Graphics& g, const sDataSheet& sheet, std
     return Result(Lay(g, sheet, Width));
 }
 
-sDataSheetLayout DataSheetPage::Draw(Graphics& g, const sDataSheet& sheet, std::int32_t Width) {
-    const Page page = Lay(g, sheet, Width);
+namespace {
+
+// Draws what of the laid-out sheet lies on page `index` (all of it when the sheet is one page), moved up
+// to the page's top.
+void Paint(Graphics& g, const Page& page, const sDataSheet& sheet, std::int32_t Width, std::int32_t index) {
     const double s = Width / 900.0;
-    g.FillRectangle(SolidBrush{Colors::White}, 0, 0, static_cast<float>(Width), page.block.height);
+    const float top = page.pageH * static_cast<float>(index);
+    const float height = page.pageH > 0 ? page.pageH : page.block.height;
+    const auto on = [&](float y) { return page.pageH <= 0 || (y >= top && y < top + page.pageH); };
+    g.FillRectangle(SolidBrush{Colors::White}, 0, 0, static_cast<float>(Width), height);
     for (const auto& f : page.block.fills)
-        g.FillRectangle(SolidBrush{f.color}, f.rect.X, f.rect.Y, f.rect.Width, f.rect.Height);
+        if (on(f.rect.Y)) g.FillRectangle(SolidBrush{f.color}, f.rect.X, f.rect.Y - top, f.rect.Width, f.rect.Height);
     const Pen rule{kRule, static_cast<float>(std::max(1.0, 0.8 * s))};
     for (const auto& c : page.block.cells) {
-        const PointF a{c.X, c.Y}, b{c.X + c.Width, c.Y}, d{c.X + c.Width, c.Y + c.Height}, e{c.X, c.Y + c.Height};
+        if (!on(c.Y)) continue;
+        const float y = c.Y - top;
+        const PointF a{c.X, y}, b{c.X + c.Width, y}, d{c.X + c.Width, y + c.Height}, e{c.X, y + c.Height};
         g.DrawLine(rule, a, b);
         g.DrawLine(rule, b, d);
         g.DrawLine(rule, d, e);
         g.DrawLine(rule, e, a);
     }
-    for (const auto& t : page.block.texts) g.DrawString(t.line, t.font, SolidBrush{t.color}, t.box);
-    if (page.logo) g.DrawImage(*sheet.Logo, *page.logo);
+    for (const auto& t : page.block.texts)
+        if (on(t.box.Y))
+            g.DrawString(t.line, t.font, SolidBrush{t.color},
+                         RectangleF{t.box.X, t.box.Y - top, t.box.Width, t.box.Height});
+    if (page.logo && index == 0) g.DrawImage(*sheet.Logo, *page.logo);
+}
+
+}  // namespace
+
+sDataSheetLayout DataSheetPage::Draw(Graphics& g, const sDataSheet& sheet, std::int32_t Width) {
+    const Page page = Lay(g, sheet, Width);
+    Paint(g, page, sheet, Width, 0);
     return Result(page);
+}
+
+std::int32_t DataSheetPage::PageCount(Graphics& g, const sDataSheet& sheet, std::int32_t Width,
+                                      std::int32_t PageHeight) {
+    return Lay(g, sheet, Width, PageHeight).count;
+}
+
+void DataSheetPage::DrawPage(Graphics& g, const sDataSheet& sheet, std::int32_t Width, std::int32_t PageHeight,
+                             std::int32_t Index) {
+    const Page page = Lay(g, sheet, Width, PageHeight);
+    Paint(g, page, sheet, Width, Index);
 }
 
 }  // namespace korvane

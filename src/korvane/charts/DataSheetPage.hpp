@@ -18,6 +18,9 @@ struct KORVANE_EXPORT sDataSheetSection {
     std::vector<std::string> Columns;            // column titles of a table; empty for label and value rows
     std::vector<std::vector<std::string>> Rows;  // label and value, one text per column, or one note
     bool bWide = false;                          // spans the page instead of one of its two columns
+    float RowHeight = 0;                         // least height of a table row, px on a page 900 px wide
+    std::vector<float> ColumnWeights = {};       // share of the width of each table column; empty: the
+                                                 // first column 2.2 shares, the others 1
 };
 
 // What a pump data sheet page shows, as texts ready to print.
@@ -50,6 +53,13 @@ public:
     static sDataSheetLayout Layout(Graphics& g, const sDataSheet& sheet, std::int32_t Width = DefaultWidth);
     // Draws the sheet with its top-left corner at (0, 0); the page is at least MinimumHeight tall.
     static sDataSheetLayout Draw(Graphics& g, const sDataSheet& sheet, std::int32_t Width = DefaultWidth);
+
+    // The sheet printed on pages PageHeight px tall: a row that would cross the foot of a page starts
+    // the next page, below the header band repeated there. Number of pages it takes.
+    static std::int32_t PageCount(Graphics& g, const sDataSheet& sheet, std::int32_t Width, std::int32_t PageHeight);
+    // Draws page Index (from 0) of the sheet so printed, its top-left corner at (0, 0).
+    static void DrawPage(Graphics& g, const sDataSheet& sheet, std::int32_t Width, std::int32_t PageHeight,
+                         std::int32_t Index);
 };
 
 }  // namespace korvane

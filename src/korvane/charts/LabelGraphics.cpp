@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <tuple>
+#include <utility>
 
 namespace korvane {
 
@@ -54,9 +55,19 @@ bool SegmentMeets(PointF a, PointF b, const RectangleF& r) {
     return true;
 }
 
+// How far p lies outside r along each axis.
+std::pair<double, double> Outside(const RectangleF& r, PointF p) {
+    return {std::max({static_cast<double>(r.X) - p.X, 0.0, static_cast<double>(p.X) - (r.X + r.Width)}),
+            std::max({static_cast<double>(r.Y) - p.Y, 0.0, static_cast<double>(p.Y) - (r.Y + r.Height)})};
+}
+
+double DistanceSquared(const RectangleF& r, PointF p) {
+    const auto [dx, dy] = Outside(r, p);
+    return dx * dx + dy * dy;
+}
+
 double Distance(const RectangleF& r, PointF p) {
-    const double dx = std::max({static_cast<double>(r.X) - p.X, 0.0, static_cast<double>(p.X) - (r.X + r.Width)});
-    const double dy = std::max({static_cast<double>(r.Y) - p.Y, 0.0, static_cast<double>(p.Y) - (r.Y + r.Height)});
+    const auto [dx, dy] = Outside(r, p);
     return std::hypot(dx, dy);
 }
 
@@ -102,19 +113,24 @@ bool IsOpaqueWhite(const Brush& brush) {
 struct Candidate {
     double cost;
     float dx, dy;
+    bool bKeepSide;  // a spot off the curve, taken only on the label's side
 };
 
 // Which side of a curve p lies on (+1 or -1), by the segment nearest to it;
 // beyond the curve's ends its end segments run on as straight lines.
 int SideOf(const std::vector<PointF>& curve, PointF p) {
     double best = std::numeric_limits<double>::infinity(), cross = 0;
+    double bound = best;  // a square of distance past which no segment can be nearer
     for (std::size_t k = 1; k < curve.size(); ++k) {
         const PointF a = curve[k - 1], b = curve[k];
         const double dx = b.X - a.X, dy = b.Y - a.Y, len2 = dx * dx + dy * dy;
         if (len2 == 0) continue;
         const double t = std::clamp(((p.X - a.X) * dx + (p.Y - a.Y) * dy) / len2, 0.0, 1.0);
-        const double d = std::hypot(a.X + t * dx - p.X, a.Y + t * dy - p.Y);
+        const double ex = a.X + t * dx - p.X, ey = a.Y + t * dy - p.Y;
+        if (ex * ex + ey * ey > bound) continue;
+        const double d = std::hypot(ex, ey);
         if (d < best) {
+            bound = d * d * (1 + 1e-9);
             best = d;
             cross = dx * (p.Y - a.Y) - dy * (p.X - a.X);
         }
@@ -133,7 +149,122 @@ bool CurveMeets(const std::vector<PointF>& curve, const RectangleF& r) {
     return false;
 }
 
+bool Finite(const RectangleF& r) {
+    return std::isfinite(r.X) && std::isfinite(r.Y) && std::isfinite(r.X + r.Width) && std::isfinite(r.Y + r.Height);
+}
+
+// Things by the cells of a square grid over the part of the page one flush asks about, so that a question
+// about a spot visits only what lies near it. The cells at the window's edges also hold what lies beyond
+// it, and a thing whose box is not finite is met by every question.
+template <class T>
+class CellGrid {
+public:
+    void Reset(const RectangleF& window, double cell) {
+        cell_ = cell;
+        // A label far off the page widens the cells rather than the memory.
+        while (window.Width / cell_ > 512 || window.Height / cell_ > 512) cell_ *= 2;
+        x0_ = std::floor(window.X / cell_) * cell_;
+        y0_ = std::floor(window.Y / cell_) * cell_;
+        columns_ = static_cast<long>(Column(window.X + window.Width)) + 1;
+        rows_ = static_cast<long>(Row(window.Y + window.Height)) + 1;
+        cells_.assign(static_cast<std::size_t>(columns_ * rows_), {});
+        always_.clear();
+        window_ = window;
+    }
+
+    // box is closed: a thing that touches the box's edge is in the cell beyond it too
+    void Add(const RectangleF& box, const T& item) {
+        if (!Finite(box)) {
+            always_.push_back(item);
+            return;
+        }
+        long c0, c1, r0, r1;
+        Span(box, c0, c1, r0, r1);
+        for (long r = r0; r <= r1; ++r)
+            for (long c = c0; c <= c1; ++c) cells_[static_cast<std::size_t>(r * columns_ + c)].push_back(item);
+    }
+
+    // Calls f with what lies in the cells the box touches (a thing in several of them more than once) until
+    // f returns true, and says whether it did.
+    template <class F>
+    bool Any(const RectangleF& box, F&& f) const {
+        for (const T& item : always_)
+            if (f(item)) return true;
+        long c0, c1, r0, r1;
+        if (!Finite(box)) return false;
+        Span(box, c0, c1, r0, r1);
+        for (long r = r0; r <= r1; ++r)
+            for (long c = c0; c <= c1; ++c)
+                for (const T& item : cells_[static_cast<std::size_t>(r * columns_ + c)])
+                    if (f(item)) return true;
+        return false;
+    }
+
+    // Unclamped cell coordinates; a cell holds [x0 + c * cell, x0 + (c + 1) * cell).
+    double Column(double x) const { return std::floor((x - x0_) / cell_); }
+    double Row(double y) const { return std::floor((y - y0_) / cell_); }
+    long Columns() const { return columns_; }
+    long Rows() const { return rows_; }
+    double CellSize() const { return cell_; }
+    const std::vector<T>& At(long c, long r) const { return cells_[static_cast<std::size_t>(r * columns_ + c)]; }
+    const std::vector<T>& Always() const { return always_; }
+    const RectangleF& Window() const { return window_; }
+
+private:
+    // The cells a box touches, those beyond the window taken as its edge cells.
+    void Span(const RectangleF& box, long& c0, long& c1, long& r0, long& r1) const {
+        const double columns = static_cast<double>(columns_ - 1), rows = static_cast<double>(rows_ - 1);
+        c0 = static_cast<long>(std::clamp(Column(box.X), 0.0, columns));
+        r0 = static_cast<long>(std::clamp(Row(box.Y), 0.0, rows));
+        c1 = static_cast<long>(std::clamp(Column(box.X + box.Width), 0.0, columns));
+        r1 = static_cast<long>(std::clamp(Row(box.Y + box.Height), 0.0, rows));
+    }
+
+    RectangleF window_;
+
+    double cell_ = 16, x0_ = 0, y0_ = 0;
+    long columns_ = 0, rows_ = 0;
+    std::vector<std::vector<T>> cells_;
+    std::vector<T> always_;
+};
+
+struct CurvePoint {
+    std::uint32_t curve, k;  // point k of curve, or for a segment the one from point k - 1 to point k
+};
+
+// A curve point held with its place, so that a search reads one run of memory.
+struct HeldPoint {
+    PointF at;
+    CurvePoint n;
+};
+
+// Slack on the boxes of things tested exactly afterwards, so that rounding in a test never finds what the
+// grid left out.
+constexpr float kSlack = 0.01f;
+
+RectangleF BoxOf(PointF a, PointF b) {
+    if (!std::isfinite(a.X) || !std::isfinite(a.Y) || !std::isfinite(b.X) || !std::isfinite(b.Y))
+        return RectangleF{std::numeric_limits<float>::quiet_NaN(), 0, 0, 0};
+    const float left = std::min(a.X, b.X), top = std::min(a.Y, b.Y);
+    return Grow(RectangleF{left, top, std::max(a.X, b.X) - left, std::max(a.Y, b.Y) - top}, kSlack);
+}
+
 }  // namespace
+
+struct LabelGraphics::Index {
+    CellGrid<std::uint32_t> obstacles;  // kept labels and marks, by their number in boxes
+    std::vector<RectangleF> boxes;
+    CellGrid<HeldPoint> points;     // every curve point
+    CellGrid<CurvePoint> segments;  // every curve segment, when labels keep clear of curves
+    CellGrid<std::uint32_t> fills;  // fills by their number, in drawing order within a cell
+    std::vector<RectangleF> fillBoxes;
+    bool bFillsInGrid = true;  // false when a fill is not finite: its background is then found the long way
+
+    void AddObstacle(const RectangleF& box) {
+        obstacles.Add(Grow(box, kSlack), static_cast<std::uint32_t>(boxes.size()));
+        boxes.push_back(box);
+    }
+};
 
 LabelGraphics::~LabelGraphics() {
     try {
@@ -345,10 +476,14 @@ void LabelGraphics::PlaceFixed() {
     };
     // A scale that puts two values on one spot has clamped them to its edge: none of them marks its value.
     std::vector<bool> clamped(labels_.size(), false);
+    std::vector<std::size_t> numbers;  // fixed labels that are numbers, in drawing order
     for (std::size_t i = 0; i < labels_.size(); ++i)
-        for (std::size_t j = 0; j < i; ++j) {
+        if (!labels_[i].bMovable && IsNumber(labels_[i].Text)) numbers.push_back(i);
+    for (std::size_t n = 0; n < numbers.size(); ++n)
+        for (std::size_t m = 0; m < n; ++m) {
+            const std::size_t i = numbers[n], j = numbers[m];
             const Label &a = labels_[i], &b = labels_[j];
-            if (a.bMovable || b.bMovable || !IsNumber(a.Text) || !IsNumber(b.Text) || a.Text == b.Text) continue;
+            if (a.Text == b.Text) continue;
             if (std::fabs(a.Ink.X + a.Ink.Width / 2 - b.Ink.X - b.Ink.Width / 2) < 0.5f &&
                 std::fabs(a.Ink.Y - b.Ink.Y) < 0.5f && a.font == b.font)
                 clamped[i] = clamped[j] = true;
@@ -410,7 +545,7 @@ void LabelGraphics::PlaceFixed() {
     }
 }
 
-bool LabelGraphics::IsFree(const Label& label, const RectangleF& ink, std::size_t self) const {
+bool LabelGraphics::IsFree(const Index& index, const Label& label, const RectangleF& ink) const {
     if (label.Clip && !Inside(ink, label.Clip->Rect)) return false;
     const PointF home =
         label.Anchor.value_or(PointF{label.Ink.X + label.Ink.Width / 2, label.Ink.Y + label.Ink.Height / 2});
@@ -423,22 +558,82 @@ bool LabelGraphics::IsFree(const Label& label, const RectangleF& ink, std::size_
             return false;
         }
     }
+    // The kept fixed labels, the movable ones placed so far and the marks.
     const RectangleF padded = Grow(ink, kGap);
-    for (std::size_t j = 0; j < labels_.size(); ++j) {
-        const Label& o = labels_[j];
-        if (j == self || !o.bKept || (o.bMovable && j > self)) continue;
-        if (Overlap(padded, Moved(o.Ink, o.Dx, o.Dy))) return false;
-    }
-    for (const RectangleF& m : marks_)
-        if (Overlap(padded, m)) return false;
-    if (avoidCurves_) {
-        for (const auto& curve : curves_)
-            if (CurveMeets(curve, padded)) return false;
-    }
+    if (index.obstacles.Any(padded, [&](std::uint32_t j) { return Overlap(padded, index.boxes[j]); })) return false;
+    if (avoidCurves_ && index.segments.Any(padded, [&](CurvePoint s) {
+            const auto& curve = curves_[s.curve];
+            return SegmentMeets(curve[s.k - 1], curve[s.k], padded);
+        }))
+        return false;
     return true;
 }
 
-void LabelGraphics::PlaceMovable() {
+namespace {
+
+// The curve point nearest by distance(point), strictly nearer than reach, the first in drawing order of those
+// as near: the cells are searched ring by ring outward from those of box (what the distance is measured
+// from) until the ring's cells lie farther than the nearest point found.
+// square(point) is the distance squared, a cheap first test; distance may round it differently by a hair.
+template <class S, class D>
+std::optional<CurvePoint> NearestPoint(const CellGrid<HeldPoint>& grid, const std::vector<std::vector<PointF>>& curves,
+                                       const RectangleF& box, double reach, S square, D distance) {
+    std::optional<CurvePoint> found;
+    double best = reach, bound = reach * reach * (1 + 1e-6);
+    auto consider = [&](PointF at, CurvePoint p) {
+        const double squared = square(at);
+        if (squared > bound) return;
+        const double d = squared == 0 ? 0.0 : distance(at);
+        if (d < best || (found && d == best && std::tie(p.curve, p.k) < std::tie(found->curve, found->k))) {
+            best = d;
+            bound = d * d * (1 + 1e-6);
+            found = p;
+        }
+    };
+    for (const HeldPoint& p : grid.Always()) consider(p.at, p.n);
+    if (!Finite(box)) return found;
+    if (!Inside(Grow(box, static_cast<float>(reach) + 1), grid.Window())) {
+        // Off the window the edge cells hold more than their rings: the long way.
+        for (std::size_t c = 0; c < curves.size(); ++c)
+            for (std::size_t k = 0; k < curves[c].size(); ++k)
+                consider(curves[c][k], CurvePoint{static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(k)});
+        return found;
+    }
+    const double c0 = grid.Column(box.X), c1 = grid.Column(box.X + box.Width);
+    const double r0 = grid.Row(box.Y), r1 = grid.Row(box.Y + box.Height);
+    const double columns = static_cast<double>(grid.Columns()), rows = static_cast<double>(grid.Rows());
+    for (double k = 0;; ++k) {
+        // Whatever lies in ring k is more than k - 1 cells from the box.
+        if (k == 1 && !(best > 0)) break;
+        if (k > 1 && (k - 1) * grid.CellSize() > best * (1 + 1e-6) + 1e-6) break;
+        const double top = r0 - k, bottom = r1 + k, left = c0 - k, right = c1 + k;
+        // The ring before held the whole grid.
+        if (k > 0 && top + 1 <= 0 && left + 1 <= 0 && bottom - 1 >= rows - 1 && right - 1 >= columns - 1) break;
+        for (double r = std::max(top, 0.0); r <= std::min(bottom, rows - 1); ++r) {
+            const bool edge = k == 0 || r == top || r == bottom;
+            auto visit = [&](double c) {
+                if (c < 0 || c >= columns) return;
+                // A cell holds its points in drawing order: with one on the box found, only one drawn before
+                // it can still take its place.
+                for (const HeldPoint& p : grid.At(static_cast<long>(c), static_cast<long>(r))) {
+                    if (found && best == 0 && std::tie(found->curve, found->k) < std::tie(p.n.curve, p.n.k)) break;
+                    consider(p.at, p.n);
+                }
+            };
+            if (edge) {
+                for (double c = std::max(left, 0.0); c <= std::min(right, columns - 1); ++c) visit(c);
+            } else {
+                visit(left);
+                visit(right);
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+void LabelGraphics::PlaceMovable(Index& index) {
     for (std::size_t i = 0; i < labels_.size(); ++i) {
         Label& label = labels_[i];
         if (!label.bMovable || !label.bKept) continue;
@@ -448,32 +643,37 @@ void LabelGraphics::PlaceMovable() {
         // The curve the label belongs to: through its anchor, or the nearest one within reach.
         const std::vector<PointF>* curve = nullptr;
         std::size_t at = 0;
-        double best = label.Anchor ? size : 3.0 * size + 16;
-        for (const auto& c : curves_)
-            for (std::size_t k = 0; k < c.size(); ++k) {
-                const double d =
-                    label.Anchor ? std::hypot(c[k].X - label.Anchor->X, c[k].Y - label.Anchor->Y) : Distance(ink, c[k]);
-                if (d < best) {
-                    best = d;
-                    curve = &c;
-                    at = k;
-                }
-            }
+        const std::optional<CurvePoint> nearest =
+            label.Anchor
+                ? NearestPoint(
+                      index.points, curves_, RectangleF{label.Anchor->X, label.Anchor->Y, 0, 0}, size,
+                      [&label](PointF p) {
+                          const double dx = p.X - label.Anchor->X, dy = p.Y - label.Anchor->Y;
+                          return dx * dx + dy * dy;
+                      },
+                      [&label](PointF p) -> double { return std::hypot(p.X - label.Anchor->X, p.Y - label.Anchor->Y); })
+                : NearestPoint(
+                      index.points, curves_, ink, 3.0 * size + 16, [&ink](PointF p) { return DistanceSquared(ink, p); },
+                      [&ink](PointF p) { return Distance(ink, p); });
+        if (nearest) {
+            curve = &curves_[nearest->curve];
+            at = nearest->k;
+        }
         if (curve != nullptr && !label.Anchor) label.Anchor = (*curve)[at];
 
-        std::vector<Candidate> candidates{{0, 0, 0}};
+        std::vector<Candidate> candidates{{0, 0, 0, false}};
         if (curve != nullptr) {
             const PointF a = (*curve)[at];
             const double reach = 14.0 * size;
             double s = 0;
             for (std::size_t k = at + 1; k < curve->size() && s < reach; ++k) {
                 s += std::hypot((*curve)[k].X - (*curve)[k - 1].X, (*curve)[k].Y - (*curve)[k - 1].Y);
-                candidates.push_back({s * 0.9, (*curve)[k].X - a.X, (*curve)[k].Y - a.Y});
+                candidates.push_back({s * 0.9, (*curve)[k].X - a.X, (*curve)[k].Y - a.Y, false});
             }
             s = 0;
             for (std::size_t k = at; k > 0 && s < reach; --k) {
                 s += std::hypot((*curve)[k].X - (*curve)[k - 1].X, (*curve)[k].Y - (*curve)[k - 1].Y);
-                candidates.push_back({s * 0.9, (*curve)[k - 1].X - a.X, (*curve)[k - 1].Y - a.Y});
+                candidates.push_back({s * 0.9, (*curve)[k - 1].X - a.X, (*curve)[k - 1].Y - a.Y, false});
             }
         }
         // A spot off the curve keeps the label on the side it was drawn on: of its curve, or without one, of
@@ -494,38 +694,113 @@ void LabelGraphics::PlaceMovable() {
             for (int k = 0; k < 24; ++k) {
                 const double angle = 2 * pi * k / 24;
                 const auto dx = static_cast<float>(r * std::cos(angle)), dy = static_cast<float>(r * std::sin(angle));
-                if (keepsSide(dx, dy)) candidates.push_back({r, dx, dy});
+                candidates.push_back({r, dx, dy, true});
             }
         std::stable_sort(candidates.begin(), candidates.end(),
                          [](const Candidate& x, const Candidate& y) { return x.cost < y.cost; });
 
+        // The side is asked only of a free spot: it costs a pass over the curve.
         label.bKept = false;
         for (const Candidate& c : candidates) {
-            if (IsFree(label, Moved(ink, c.dx, c.dy), i)) {
+            if (IsFree(index, label, Moved(ink, c.dx, c.dy)) && (!c.bKeepSide || keepsSide(c.dx, c.dy))) {
                 label.bKept = true;
                 label.Dx = c.dx;
                 label.Dy = c.dy;
+                index.AddObstacle(Moved(ink, c.dx, c.dy));
                 break;
             }
         }
     }
 }
 
-Color LabelGraphics::Background(PointF p) const {
+void LabelGraphics::BuildIndex(Index& index) const {
+    // What this flush asks about lies within reach of its labels: the spots tried, the curves near them and
+    // the ground under them.
+    float left = std::numeric_limits<float>::infinity(), top = left, right = -left, bottom = -left;
+    auto cover = [&](const RectangleF& r) {
+        if (!Finite(r)) return;
+        left = std::min(left, r.X);
+        top = std::min(top, r.Y);
+        right = std::max(right, r.X + r.Width);
+        bottom = std::max(bottom, r.Y + r.Height);
+    };
+    for (const Label& label : labels_) {
+        const float size = std::max(label.Ink.Height, 8.0f);
+        cover(Grow(label.Ink, label.bMovable ? 14 * size + 8 : 8));
+        if (label.Anchor) cover(Grow(RectangleF{label.Anchor->X, label.Anchor->Y, 0, 0}, size + 8));
+    }
+    const RectangleF window =
+        left <= right && top <= bottom ? RectangleF{left, top, right - left, bottom - top} : RectangleF{0, 0, 1, 1};
+    index.obstacles.Reset(window, 16);
+    index.points.Reset(window, 8);
+    index.segments.Reset(window, 16);
+    index.fills.Reset(window, 32);
+    for (const Label& label : labels_)
+        if (!label.bMovable && label.bKept) index.AddObstacle(label.Ink);
+    for (const RectangleF& m : marks_) index.AddObstacle(m);
+    for (std::size_t c = 0; c < curves_.size(); ++c) {
+        const auto& curve = curves_[c];
+        for (std::size_t k = 0; k < curve.size(); ++k) {
+            const auto n = CurvePoint{static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(k)};
+            if (std::isfinite(curve[k].X) && std::isfinite(curve[k].Y))
+                index.points.Add(RectangleF{curve[k].X, curve[k].Y, 0, 0}, HeldPoint{curve[k], n});
+            if (avoidCurves_ && k > 0) index.segments.Add(BoxOf(curve[k - 1], curve[k]), n);
+        }
+    }
+    for (std::size_t f = 0; f < fills_.size(); ++f) {
+        const auto& polygon = fills_[f].Polygon;
+        if (polygon.size() < 3) continue;
+        float x0 = polygon.front().X, y0 = polygon.front().Y, x1 = x0, y1 = y0;
+        for (const PointF p : polygon) {
+            x0 = std::min(x0, p.X);
+            y0 = std::min(y0, p.Y);
+            x1 = std::max(x1, p.X);
+            y1 = std::max(y1, p.Y);
+        }
+        const RectangleF box = Grow(RectangleF{x0, y0, x1 - x0, y1 - y0}, kSlack);
+        if (!std::all_of(polygon.begin(), polygon.end(),
+                         [](PointF p) { return std::isfinite(p.X) && std::isfinite(p.Y); }))
+            index.bFillsInGrid = false;
+        index.fills.Add(box, static_cast<std::uint32_t>(f));
+        index.fillBoxes.resize(f + 1);
+        index.fillBoxes[f] = box;
+    }
+}
+
+Color LabelGraphics::Background(const Index& index, PointF p) const {
+    const double column = index.fills.Column(p.X), row = index.fills.Row(p.Y);
+    if (!index.bFillsInGrid || !std::isfinite(column) || !std::isfinite(row) || column < 0 || row < 0 ||
+        column >= static_cast<double>(index.fills.Columns()) || row >= static_cast<double>(index.fills.Rows())) {
+        Color c = Colors::White;
+        for (const Fill& f : fills_)
+            if (f.Polygon.size() >= 3 && InPolygon(f.Polygon, p)) c = Over(f.color, c);
+        return c;
+    }
+    // From the top down: an opaque fill hides all under it.
+    const auto& here = index.fills.At(static_cast<long>(column), static_cast<long>(row));
+    std::vector<std::uint32_t> over;
     Color c = Colors::White;
-    for (const Fill& f : fills_)
-        if (f.Polygon.size() >= 3 && InPolygon(f.Polygon, p)) c = Over(f.color, c);
+    for (auto it = here.rbegin(); it != here.rend(); ++it) {
+        const Fill& f = fills_[*it];
+        if (!Contains(index.fillBoxes[*it], p) || !InPolygon(f.Polygon, p)) continue;
+        if (f.color.A == 255) {
+            c = Over(f.color, c);
+            break;
+        }
+        over.push_back(*it);
+    }
+    for (auto it = over.rbegin(); it != over.rend(); ++it) c = Over(fills_[*it].color, c);
     return c;
 }
 
-Color LabelGraphics::ReadableColor(const Label& label) const {
+Color LabelGraphics::ReadableColor(const Index& index, const Label& label) const {
     if (label.bWhiteBox) return label.color;
     const RectangleF ink = Moved(label.Ink, label.Dx, label.Dy);
     std::vector<Color> grounds;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            grounds.push_back(Background(PointF{ink.X + ink.Width * (0.1f + 0.4f * static_cast<float>(i)),
-                                                ink.Y + ink.Height * (0.1f + 0.4f * static_cast<float>(j))}));
+            grounds.push_back(Background(index, PointF{ink.X + ink.Width * (0.1f + 0.4f * static_cast<float>(i)),
+                                                       ink.Y + ink.Height * (0.1f + 0.4f * static_cast<float>(j))}));
     auto worst = [&](Color text) {
         double w = 21;
         for (const Color g : grounds) w = std::min(w, ContrastRatio(text, g));
@@ -535,8 +810,8 @@ Color LabelGraphics::ReadableColor(const Label& label) const {
     return worst(Colors::Black) >= worst(Colors::White) ? Colors::Black : Colors::White;
 }
 
-void LabelGraphics::DrawLabel(const Label& label) {
-    const Color color = ReadableColor(label);
+void LabelGraphics::DrawLabel(const Index& index, const Label& label) {
+    const Color color = ReadableColor(index, label);
     const bool moved = label.Dx != 0 || label.Dy != 0;
     const RectangleF box = Moved(label.Box, label.Dx, label.Dy);
     const RectangleF ink = Moved(label.Ink, label.Dx, label.Dy);
@@ -558,7 +833,9 @@ void LabelGraphics::Flush() {
     ReleasePending();
     if (labels_.empty()) return;
     PlaceFixed();
-    PlaceMovable();
+    Index index;
+    BuildIndex(index);
+    PlaceMovable(index);
     // Text is drawn last, each under the clip it was drawn with.
     const Region open{RectangleF{-30000, -30000, 60000, 60000}};
     std::optional<Region> current = clip_;
@@ -569,7 +846,7 @@ void LabelGraphics::Flush() {
             inner_.SetClip(want);
             current = want;
         }
-        DrawLabel(label);
+        DrawLabel(index, label);
         marks_.push_back(Moved(label.Ink, label.Dx, label.Dy));
     }
     if (current != clip_) inner_.SetClip(clip_.value_or(open));

@@ -94,15 +94,18 @@ private:
         std::vector<PointF> Polygon;
         Color color;
     };
+    // what one flush looks things up in, by where they lie
+    struct Index;
 
     void Hold(Label label);
     void ReleasePending();
     void PlaceFixed();
-    void PlaceMovable();
-    bool IsFree(const Label& label, const RectangleF& ink, std::size_t self) const;
-    Color Background(PointF p) const;
-    Color ReadableColor(const Label& label) const;
-    void DrawLabel(const Label& label);
+    void PlaceMovable(Index& index);
+    bool IsFree(const Index& index, const Label& label, const RectangleF& ink) const;
+    Color Background(const Index& index, PointF p) const;
+    Color ReadableColor(const Index& index, const Label& label) const;
+    void BuildIndex(Index& index) const;
+    void DrawLabel(const Index& index, const Label& label);
 
     Graphics& inner_;
     TextRole role_ = TextRole::Auto;

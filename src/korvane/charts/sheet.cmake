@@ -2,6 +2,7 @@ target_sources(korvane PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/s
   ${CMAKE_CURRENT_LIST_DIR}/AxisRules.hpp
   ${CMAKE_CURRENT_LIST_DIR}/Bitmap.hpp
   ${CMAKE_CURRENT_LIST_DIR}/ChartText.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/CompareChart.hpp
   ${CMAKE_CURRENT_LIST_DIR}/ControlPaint.hpp
   ${CMAKE_CURRENT_LIST_DIR}/CurveSheetPage.hpp
   ${CMAKE_CURRENT_LIST_DIR}/DataSheetPage.hpp
@@ -9,12 +10,14 @@ target_sources(korvane PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/s
   ${CMAKE_CURRENT_LIST_DIR}/IsoEfficiency.hpp
   ${CMAKE_CURRENT_LIST_DIR}/LabelGraphics.hpp
   ${CMAKE_CURRENT_LIST_DIR}/OffsetGraphics.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/OperatingRegions.hpp
   ${CMAKE_CURRENT_LIST_DIR}/PanelLayout.hpp
   ${CMAKE_CURRENT_LIST_DIR}/ScaleWalk.hpp
   ${CMAKE_CURRENT_LIST_DIR}/SystemCurveChart.hpp)
 target_sources(korvane PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AxisRules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChartText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CompareChart.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ControlPaint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CurveSheet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CurveSheetPage.cpp
@@ -23,6 +26,7 @@ target_sources(korvane PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/IsoEfficiency.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LabelGraphics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OffsetGraphics.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OperatingRegions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Panels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scales.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SystemCurveChart.cpp

@@ -21,9 +21,9 @@ public:
 
     // Poles of a motor running at speed (rpm) on a 50 Hz supply: 2, 4, 6 or 8.
     static std::int32_t GetPoles(std::int32_t speed);
-    // Minimum efficiency at rated load of a motor of the class, poles and rated power (kW), %. Ratings
-    // below 0.75 kW take the 0.75 kW figure and above 200 kW the 200 kW figure; 8 poles take the 6-pole
-    // figures.
+    // Minimum efficiency at rated load of a motor of the class, poles and rated power (kW), %: the small-motor
+    // fit from 0.12 to 0.55 kW, the main fit from 0.75 to 200 kW, a straight line between the two; ratings
+    // below 0.12 kW take the 0.12 kW figure and above 200 kW the 200 kW figure.
     static float GetNominal(MotorClass motorClass, std::int32_t poles, float ratedPower);
     // Efficiency at a load (output over rated output, above 0) of a motor of the given rated efficiency (%),
     // %: the fixed share of the rated losses stays, the rest grows with the square of the load.

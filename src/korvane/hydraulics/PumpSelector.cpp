@@ -16,6 +16,7 @@
 #include "korvane/host/ListView.hpp"
 #include "korvane/hydraulics/CandidateRanking.hpp"
 #include "korvane/hydraulics/Maths.hpp"
+#include "korvane/hydraulics/NearMiss.hpp"
 #include "korvane/hydraulics/ShaftPower.hpp"
 #include "korvane/hydraulics/detail/FactorScope.hpp"
 #include "korvane/hydraulics/detail/PumpModel.hpp"
@@ -86,14 +87,22 @@ sCatalogueOrder OrderOf(const sPump& pump, std::int64_t row) {
 template <typename Inside>
 void ForEachInside(const sPumpSelector& selector, Inside inside) {
     SqlReadScope scope;
-    PumpRows::ForEach(selector.types, selector.speeds, PumpFields::Envelope, selector.Q, [&](PumpRow& row) {
+    const auto consider = [&](PumpRow& row) {
         const FactorScope scope;  // the envelope test and the rating of one pump share their factors
         // Without data in curve 0 or 4 the envelope runs between other curves, which the pass has not read.
         const auto& curves = row.Pump().pumpCurves;
         if (Maths::IsZeroArray(curves[0].Coeff) || Maths::IsZeroArray(curves[4].Coeff)) row.ReadAll();
         if (!row.Pump().IsInside(selector)) return;
         inside(row.ReadAll(), row.Position());
-    });
+    };
+    // At water the envelope index, where the file has an up-to-date one, hands over only the pumps whose
+    // envelope may hold the duty point, in the same order; nearly all of them do, so each is read whole at
+    // once. In another liquid the envelope is not the water one (the smallest impeller's heads fall), so
+    // every row is read.
+    const bool water = !selector.bViscosity || selector.viscosity == 1.0f;
+    if (!water || !PumpRows::ForEachInWaterEnvelope(selector.types, selector.speeds, PumpFields::All, selector.Q,
+                                                    selector.H, consider))
+        PumpRows::ForEach(selector.types, selector.speeds, PumpFields::Envelope, selector.Q, consider);
 }
 
 }  // namespace
@@ -200,6 +209,7 @@ void PumpSelector::OfferCandidate(const sPump& pump, const sPumpSelector& select
         // The rated power of the rating at hand, as GetPowerRated would rate the pump again for it.
         c.PowerRated =
             ShaftPower::GetPBHP(selector.Q, selector.H, Density, static_cast<float>(c.spec.Efficiency / 100.0));
+        c.margins = NearMiss::Margins(pump, c.spec, selector);
     }
     ranking.Add(std::move(order), std::move(c));
 }

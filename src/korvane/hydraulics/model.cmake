@@ -4,6 +4,7 @@ target_sources(korvane PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/detail/PumpModel.hpp
   ${CMAKE_CURRENT_LIST_DIR}/Maths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/detail/PumpModel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RatingFigures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShaftPower.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpeedChange.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PumpSet.cpp
@@ -15,6 +16,7 @@ target_sources(korvane PRIVATE
 target_sources(korvane PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/src FILES
   ${CMAKE_CURRENT_LIST_DIR}/CurveRecords.hpp
   ${CMAKE_CURRENT_LIST_DIR}/Maths.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/RatingFigures.hpp
   ${CMAKE_CURRENT_LIST_DIR}/ShaftPower.hpp
   ${CMAKE_CURRENT_LIST_DIR}/SpeedChange.hpp
   ${CMAKE_CURRENT_LIST_DIR}/PumpSet.hpp

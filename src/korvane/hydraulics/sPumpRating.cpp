@@ -74,7 +74,9 @@ Defects RateDuty(float Q, float H, float QB, float slope, float headOfLargest) {
     return d;
 }
 
-bool NPSHDefect(float required, float available) {
+bool NPSHDefect(float required, float available, float ratio = 0) {
+    // A ratio rule asks the available NPSH to be that many times the required one.
+    if (ratio > 0) return available < F(static_cast<double>(ratio) * required);
     const float margin = available < 1.0f ? F(0.15f * static_cast<double>(available)) : 0.6f;
     return F(static_cast<double>(required) + margin) >= available;
 }
@@ -154,7 +156,7 @@ sPumpSpec Rate(const sPump& pump, const PumpModel& model, const sPumpSelector& s
     spec.Efficiency = model.Efficiency(Q, H);
 
     Defects d = RateDuty(Q, H, spec.QBEP, Slope(spec.Coeff, Q), spec.HMax);
-    d.npsh = pump.type != "SEW" && selector.bNPSH && NPSHDefect(spec.NPSH, selector.npsh);
+    d.npsh = pump.type != "SEW" && selector.bNPSH && NPSHDefect(spec.NPSH, selector.npsh, selector.npshRatio);
     d.viscosityRange = model.OutsideViscosityRange(Q, H);
     // Above the largest impeller the trim is an extrapolation to a diameter the pump cannot take.
     d.overLargest = spec.ImpSize > pump.GetLargestImpSize();

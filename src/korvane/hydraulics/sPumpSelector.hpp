@@ -19,6 +19,7 @@ struct KORVANE_EXPORT sPumpSelector {
     std::string ImpellerType;          // impeller type wanted for "SEW" pumps, "All" for any
     bool bViscosity = false;           // apply the viscosity correction
     float viscosity = 1;               // kinematic viscosity, cSt (1 = water)
+    float npshRatio = 0;               // least NPSH available over NPSH required; 0 for the fixed margin
 };
 
 }  // namespace korvane

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "korvane/Export.hpp"
+#include "korvane/hydraulics/NearMiss.hpp"
 #include "korvane/hydraulics/sPumpSpec.hpp"
 
 namespace korvane {
@@ -19,6 +21,10 @@ struct KORVANE_EXPORT sRankedCandidate {
     sPumpSpec spec;                // rating at the duty point
     bool bViscosityRange = false;  // the viscosity correction is outside its range (copy of spec.DefectViscosityRange)
     float PowerRated = 0;          // shaft power at the duty point for the liquid and its density, W
+    sMargins margins;              // NPSH margin and head reserve at the duty point
+    std::optional<float> energy;   // kWh a year, with the impeller trimmed (throttled where no trim is made),
+                                   // when the ranking asks for it and the pump meets every load step
+    std::optional<float> cost;     // life-cycle energy cost, present value, when the ranking asks for it
 };
 
 }  // namespace korvane

@@ -71,6 +71,10 @@ void FarsiDate::SetClock(Clock clock) {
     clock_ = std::move(clock);
 }
 
+std::chrono::local_seconds FarsiDate::Now() {
+    return clock_ ? clock_() : MachineLocalTime();
+}
+
 std::chrono::local_seconds FarsiDate::MachineLocalTime() {
     const std::time_t now = std::time(nullptr);
     std::tm tm{};

@@ -22,6 +22,8 @@ public:
 
     // Replaces the clock (an empty function restores the machine's local clock).
     static void SetClock(Clock clock);
+    // The local date and time of the clock in use (the replaced one, else the machine's).
+    static std::chrono::local_seconds Now();
     // The machine's local date and time.
     static std::chrono::local_seconds MachineLocalTime();
 

@@ -1,17 +1,24 @@
 #include "korvane/project/ItemRating.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
 
 #include "korvane/Error.hpp"
 #include "korvane/catalogue/BasePlateOH2.hpp"
+#include "korvane/catalogue/MaterialClass.hpp"
+#include "korvane/catalogue/MaterialClassSEW.hpp"
 #include "korvane/catalogue/Pumps.hpp"
+#include "korvane/detail/NumberText.hpp"
 #include "korvane/equipment/AreaClass.hpp"
+#include "korvane/equipment/PowerRating.hpp"
 #include "korvane/hydraulics/Maths.hpp"
+#include "korvane/equipment/detail/Transmission.hpp"
 #include "korvane/units/Conversion.hpp"
 #include "korvane/units/Speeds.hpp"
+#include "korvane/units/UnitNames.hpp"
 #include "korvane/units/Units.hpp"
 
 namespace korvane {
@@ -36,10 +43,19 @@ std::optional<float> Number(const std::string& text, const std::string& field) {
     return static_cast<float>(value);
 }
 
-float Positive(const std::string& text, const std::string& unit, const std::string& field) {
+// A typed value in the working unit of its quantity; the unit field is named after the value's field
+// ("ProcessData.RatedFlow" has "ProcessData.UnitRatedFlow"), and an empty one means the working unit.
+float Working(float value, Quantity quantity, const std::string& unit, const std::string& field) {
+    if (unit.empty()) return value;
+    const auto dot = field.find('.') + 1;
+    UnitNames::Check(quantity, unit, field.substr(0, dot) + "Unit" + field.substr(dot));
+    return static_cast<float>(Conversion::ToWorking(value, unit));
+}
+
+float Positive(const std::string& text, Quantity quantity, const std::string& unit, const std::string& field) {
     const auto v = Number(text, field);
     if (!v) throw Error(field + ": the value is missing");
-    const float working = Conversion::Convert(*v, unit);
+    const float working = Working(*v, quantity, unit, field);
     if (!(working > 0)) throw Error(field + ": the value must be above 0");
     return working;
 }
@@ -50,6 +66,7 @@ float Viscosity(const sProjectItem& item, float density) {
     const auto v = Number(d.Viscosity, "ProcessData.Viscosity");
     if (!v) return 1.0f;
     if (!(*v > 0)) throw Error("ProcessData.Viscosity: the value must be above 0");
+    if (!d.UnitViscosity.empty()) UnitNames::Check(Quantity::Viscosity, d.UnitViscosity, "ProcessData.UnitViscosity");
     if (d.UnitViscosity == "cp") return static_cast<float>(*v * 1000.0 / density);
     if (d.UnitViscosity == "m2/s") return static_cast<float>(*v * 1.0e6);
     return *v;
@@ -76,14 +93,8 @@ std::vector<std::int32_t> ReadSpeeds(const std::string& text) {
 
 // The unit names a unit field of the kind may hold: those the library converts. An empty unit is the
 // working unit of a record made before the default units were loaded.
-void CheckUnit(const std::string& unit, std::optional<UnitType> kind, const std::string& field) {
-    if (unit.empty()) return;
-    const std::vector<std::string> names =
-        kind ? Units::GetUnits(*kind).value_or(std::vector<std::string>{}) : std::vector<std::string>{"mm", "m", "ft"};
-    if (std::find(names.begin(), names.end(), unit) != names.end()) return;
-    std::string list;
-    for (const auto& n : names) list += (list.empty() ? "" : ", ") + n;
-    throw Error(field + ": unknown unit '" + unit + "' (use " + list + ")");
+void CheckUnit(const std::string& unit, Quantity kind, const std::string& field) {
+    if (!unit.empty()) UnitNames::Check(kind, unit, field);
 }
 
 }  // namespace
@@ -97,22 +108,22 @@ void ItemRating::CheckField(const sProjectItem& item, const std::string& path) {
         const std::string& value;
         const char* unitField;
         const std::string& unit;
-        std::optional<UnitType> kind;  // none: a length (mm, m, ft)
+        Quantity kind;
     } pairs[] = {
-        {"ProcessData.RatedFlow", d.RatedFlow, "ProcessData.UnitRatedFlow", d.UnitRatedFlow, UnitType::FlowRate},
-        {"ProcessData.DiffHead", d.DiffHead, "ProcessData.UnitDiffHead", d.UnitDiffHead, UnitType::Head},
-        {"ProcessData.NPSHa", d.NPSHa, "ProcessData.UnitNPSHa", d.UnitNPSHa, UnitType::Head},
-        {"ProcessData.Density", d.Density, "ProcessData.UnitDensity", d.UnitDensity, UnitType::Density},
-        {"ProcessData.Viscosity", d.Viscosity, "ProcessData.UnitViscosity", d.UnitViscosity, UnitType::Viscosity},
-        {"ProcessData.FluidTemp", d.FluidTemp, "ProcessData.UnitFluidTemp", d.UnitFluidTemp, UnitType::Temperature},
-        {"ProcessData.PumpLength", d.PumpLength, "ProcessData.UnitPumpLength", d.UnitPumpLength, std::nullopt},
+        {"ProcessData.RatedFlow", d.RatedFlow, "ProcessData.UnitRatedFlow", d.UnitRatedFlow, Quantity::Flow},
+        {"ProcessData.DiffHead", d.DiffHead, "ProcessData.UnitDiffHead", d.UnitDiffHead, Quantity::Head},
+        {"ProcessData.NPSHa", d.NPSHa, "ProcessData.UnitNPSHa", d.UnitNPSHa, Quantity::Head},
+        {"ProcessData.Density", d.Density, "ProcessData.UnitDensity", d.UnitDensity, Quantity::Density},
+        {"ProcessData.Viscosity", d.Viscosity, "ProcessData.UnitViscosity", d.UnitViscosity, Quantity::Viscosity},
+        {"ProcessData.FluidTemp", d.FluidTemp, "ProcessData.UnitFluidTemp", d.UnitFluidTemp, Quantity::Temperature},
+        {"ProcessData.PumpLength", d.PumpLength, "ProcessData.UnitPumpLength", d.UnitPumpLength, Quantity::Length},
         {"ProcessData.SuctionPressureMax", d.SuctionPressureMax, "ProcessData.UnitSuctionPressureMax",
-         d.UnitSuctionPressureMax, UnitType::Pressure},
+         d.UnitSuctionPressureMax, Quantity::Pressure},
         {"ProcessData.DischargePressure", d.DischargePressure, "ProcessData.UnitDischargePressure",
-         d.UnitDischargePressure, UnitType::Pressure},
+         d.UnitDischargePressure, Quantity::Pressure},
         {"SiteConditions.AmbTemperature", site.AmbTemperature, "SiteConditions.UnitAmbTemperature",
-         site.UnitAmbTemperature, UnitType::Temperature},
-        {"SiteConditions.Altitude", site.Altitude, "SiteConditions.UnitAltitude", site.UnitAltitude, std::nullopt},
+         site.UnitAmbTemperature, Quantity::Temperature},
+        {"SiteConditions.Altitude", site.Altitude, "SiteConditions.UnitAltitude", site.UnitAltitude, Quantity::Length},
     };
     for (const auto& p : pairs) {
         if (path != p.field && path != p.unitField) continue;
@@ -122,11 +133,11 @@ void ItemRating::CheckField(const sProjectItem& item, const std::string& path) {
     // The duty's values must be there and above 0, as a rating reads them.
     const auto is = [&path](const char* field, const char* unit) { return path == field || path == unit; };
     if (is("ProcessData.RatedFlow", "ProcessData.UnitRatedFlow"))
-        Positive(d.RatedFlow, d.UnitRatedFlow, "ProcessData.RatedFlow");
+        Positive(d.RatedFlow, Quantity::Flow, d.UnitRatedFlow, "ProcessData.RatedFlow");
     if (is("ProcessData.DiffHead", "ProcessData.UnitDiffHead"))
-        Positive(d.DiffHead, d.UnitDiffHead, "ProcessData.DiffHead");
+        Positive(d.DiffHead, Quantity::Head, d.UnitDiffHead, "ProcessData.DiffHead");
     if (is("ProcessData.NPSHa", "ProcessData.UnitNPSHa") && !Trim(d.NPSHa).empty())
-        Positive(d.NPSHa, d.UnitNPSHa, "ProcessData.NPSHa");
+        Positive(d.NPSHa, Quantity::Head, d.UnitNPSHa, "ProcessData.NPSHa");
     if (is("ProcessData.Density", "ProcessData.UnitDensity")) ReadDensity(item);
     if (is("ProcessData.Viscosity", "ProcessData.UnitViscosity")) Viscosity(item, ReadDensity(item));
     if (path == "ProcessData.Speed") ReadSpeeds(d.Speed);
@@ -154,11 +165,11 @@ float ItemRating::ReadDensity(const sProjectItem& item) {
 sPumpSelector ItemRating::ReadDuty(const sProjectItem& item) {
     const auto& d = item.ProcessData;
     sPumpSelector s;
-    s.Q = Positive(d.RatedFlow, d.UnitRatedFlow, "ProcessData.RatedFlow");
-    s.H = Positive(d.DiffHead, d.UnitDiffHead, "ProcessData.DiffHead");
+    s.Q = Positive(d.RatedFlow, Quantity::Flow, d.UnitRatedFlow, "ProcessData.RatedFlow");
+    s.H = Positive(d.DiffHead, Quantity::Head, d.UnitDiffHead, "ProcessData.DiffHead");
     if (!Trim(d.NPSHa).empty()) {
         s.bNPSH = true;
-        s.npsh = Positive(d.NPSHa, d.UnitNPSHa, "ProcessData.NPSHa");
+        s.npsh = Positive(d.NPSHa, Quantity::Head, d.UnitNPSHa, "ProcessData.NPSHa");
     }
     s.viscosity = Viscosity(item, ReadDensity(item));
     s.bViscosity = s.viscosity != 1.0f;
@@ -181,11 +192,12 @@ sMotorSelector ItemRating::MotorRequest(const sProjectItem& item) {
     r.viscosity = duty.viscosity;
     r.Density = ReadDensity(item);
     const auto t = Number(site.AmbTemperature, "SiteConditions.AmbTemperature");
-    r.Temperature = t ? Conversion::Convert(*t, site.UnitAmbTemperature) : 20.0f;
+    r.Temperature =
+        t ? Working(*t, Quantity::Temperature, site.UnitAmbTemperature, "SiteConditions.AmbTemperature") : 20.0f;
     const auto a = Number(site.Altitude, "SiteConditions.Altitude");
-    r.Altitude = a ? Conversion::Convert(*a, site.UnitAltitude) : 0.0f;
+    r.Altitude = a ? Working(*a, Quantity::Length, site.UnitAltitude, "SiteConditions.Altitude") : 0.0f;
     r.DeratingFactor = m.DeratingFactor;
-    r.RecommendedPower = m.RecommendedPower;
+    r.RecommendedPower = PowerRating::InKiloWatts(m.RecommendedPower);
     r.bMotorSizingBasedOnEndCurve = m.bMotorSizingBasedOnEndCurve;
     return r;
 }
@@ -235,6 +247,58 @@ sItemRating ItemRating::Rate(const sProjectItem& item) {
         }
     }
 
+    // The figures the sizing works with, so that a sheet prints the arithmetic it really did.
+    r.Transmission = kTransmission;
+    if (r.bFiguresUsable) {
+        const float qEnd = r.Pump.GetQEnd(r.Selector.Q, r.Selector.H, r.Selector.viscosity);
+        const float hEnd = r.Pump.GetHEnd(r.Selector.Q, r.Selector.H, r.Selector.viscosity);
+        r.EndPower = r.Pump.GetPower(qEnd, hEnd, r.Selector.viscosity, r.Density);
+        const sPumpCurve& largest = r.Pump.pumpCurves[static_cast<std::size_t>(r.Pump.GetLargestCurve())];
+        r.LargestPower = r.Pump.GetPower(largest.Q[4], largest.H[4], r.Selector.viscosity, r.Density);
+    }
+    r.SizingPower = request.bMotorSizingBasedOnEndCurve ? r.EndPower : r.ShaftPower;
+    r.SizingMargin = sPump::GetFS(r.SizingPower);
+    if (!request.bMotorSizingBasedOnEndCurve)
+        if (const auto margin = NumberText::Read(request.DeratingFactor, NumberSource::CatalogueText);
+            margin && *margin > 0 && std::isfinite(*margin))
+            r.SizingMargin = static_cast<float>(*margin);
+    // A material typed in place of a class ("Bronze") is printed as typed, with no parts list.
+    const auto isClass = [&item](std::initializer_list<const char*> classes) {
+        std::string typed;
+        for (unsigned char c : item.Materials.PumpMaterial) typed += static_cast<char>(std::toupper(c));
+        for (const char* c : classes)
+            if (typed == c) return true;
+        return false;
+    };
+    const bool sew = r.Pump.type == "SEW";
+    if (sew ? isClass({"G", "D", "B", "N", "NAB", "S"})
+            : isClass(
+                  {"I1", "I2", "S1", "S3", "S4", "S5", "S6", "S8", "C6", "A7", "A8", "D1", "R1", "P1", "P2", "T1"})) {
+        if (sew) {
+            const sPartsSEW p = MaterialClassSEW::GetParts(item.Materials.PumpMaterial);
+            r.PumpMaterials = {{"Casing and seal chamber", p.CasingAndSealChamber},
+                               {"Impeller", p.Impeller},
+                               {"Suction bush", p.SuctionBush},
+                               {"Shaft", p.Shaft},
+                               {"Motor frame", p.MotorFrame},
+                               {"Studs and wetted fasteners", p.CaseAndGlandStudAndWettedFasteners}};
+        } else {
+            const sParts p = MaterialClass::GetParts(item.Materials.PumpMaterial);
+            r.PumpMaterials = {{"Casing and seal chamber", p.CaseAndSealChamber},
+                               {"Impeller", p.Impeller},
+                               {"Case wear rings", p.CaseWearRings},
+                               {"Impeller wear rings", p.ImpellerWearRings},
+                               {"Shaft", p.Shaft},
+                               {"Throat bushing", p.ThroatBushing},
+                               {"Shaft sleeve", p.ShaftSleeve},
+                               {"Case and gland studs", p.CaseAndGlandStuds},
+                               {"Case gasket", p.CaseGasket},
+                               {"Wetted fasteners", p.WettedFasteners}};
+            if (r.Pump.type == "VS4") r.PumpMaterials.push_back({"Vertical pump parts", p.OnlyForVS4Pumps});
+        }
+        std::erase_if(r.PumpMaterials, [](const auto& part) { return part.second.empty(); });
+    }
+
     const bool overhung = r.Pump.type == "OH1" || r.Pump.type == "OH2";
     if (overhung) {
         r.Dimensions = r.Pump.GetPumpDimensionOH();
@@ -261,7 +325,8 @@ sItemRating ItemRating::Rate(const sProjectItem& item) {
         const auto length = Number(item.ProcessData.PumpLength, "ProcessData.PumpLength");
         if (length && *length > 0) {
             // mm and ft convert to metres, the unit of the weight table.
-            r.WeightVS4 = r.Pump.GetWeightVS4(Conversion::Convert(*length, item.ProcessData.UnitPumpLength));
+            r.WeightVS4 = r.Pump.GetWeightVS4(
+                Working(*length, Quantity::Length, item.ProcessData.UnitPumpLength, "ProcessData.PumpLength"));
         }
     }
     return r;

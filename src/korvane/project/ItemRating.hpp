@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "korvane/Export.hpp"
 #include "korvane/catalogue/BasePlateOH1.hpp"
@@ -38,6 +40,12 @@ struct KORVANE_EXPORT sItemRating {
     sPumpDimensionOH Dimensions;             // main dimensions of an overhung pump
     sTechnicalOH Bearings;                   // bearing sizes of an overhung pump
     std::optional<float> WeightVS4;          // weight of a VS4 pump at the item's pump length
+    float SizingPower = 0;                   // shaft power the motor is sized on (duty or end of curve), W
+    float SizingMargin = 1;                  // power margin the sizing applies (its own or the one given)
+    float Transmission = 1;                  // transmission efficiency the sizing divides by
+    float EndPower = 0;                      // shaft power at the end of the rated curve, W
+    float LargestPower = 0;                  // largest shaft power of the largest impeller (at its end), W
+    std::vector<std::pair<std::string, std::string>> PumpMaterials;  // part and material of the material class
 };
 
 // Works out an item's rating from its typed values and the catalogue.

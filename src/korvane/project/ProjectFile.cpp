@@ -173,6 +173,26 @@ void Fields(V& v, sProjectScopeOfSupply& r) {
 }
 
 template <class V>
+void Fields(V& v, sProjectItemPrice& r) {
+    v("Tag", r.Tag);
+    v("UnitPrice", r.UnitPrice);
+    v("Discount", r.Discount);
+    v("Options", r.Options);
+}
+
+template <class V>
+void Fields(V& v, sProjectOffer& r) {
+    v("Calendar", r.Calendar);
+    v("Paper", r.Paper);
+    v("PriceList", r.PriceList);
+    v("ValidUntil", r.ValidUntil);
+    v("Delivery", r.Delivery);
+    v("Terms", r.Terms);
+    v("TestStandard", r.TestStandard);
+    v("PreparedBy", r.PreparedBy);
+}
+
+template <class V>
 void Fields(V& v, sProjectItem& r) {
     v("PumpType", r.PumpType);
     v("ProcessData", r.ProcessData);
@@ -184,6 +204,7 @@ void Fields(V& v, sProjectItem& r) {
     v("SpareParts", r.SpareParts);
     v("ScopeOfSupply", r.ScopeOfSupply);
     v("bCanExport", r.bCanExport);
+    v("Price", r.Price);
 }
 
 template <class V>
@@ -191,6 +212,7 @@ void Fields(V& v, sProject& r) {
     v("ProjectInformation", r.ProjectInformation);
     v("CustomerInformation", r.CustomerInformation);
     v("ProjectItems", r.ProjectItems);
+    v("Offer", r.Offer);
 }
 
 std::string TooLong(const std::string& text) {

@@ -6,6 +6,7 @@
 #include "korvane/project/sCustomerInformation.hpp"
 #include "korvane/project/sProjectInformation.hpp"
 #include "korvane/project/sProjectItem.hpp"
+#include "korvane/project/sProjectOffer.hpp"
 
 namespace korvane {
 
@@ -14,6 +15,7 @@ struct KORVANE_EXPORT sProject {
     sProjectInformation ProjectInformation;    // heading, dated today
     sCustomerInformation CustomerInformation;  // customer
     std::vector<sProjectItem> ProjectItems;    // pump items in the customer's order
+    sProjectOffer Offer;                       // calendar, paper, prices and terms of the offer
 
     friend bool operator==(const sProject&, const sProject&) = default;
 };

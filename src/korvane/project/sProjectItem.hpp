@@ -3,6 +3,7 @@
 #include "korvane/Export.hpp"
 #include "korvane/project/sProjectMaterials.hpp"
 #include "korvane/project/sProjectMotorData.hpp"
+#include "korvane/project/sProjectOffer.hpp"
 #include "korvane/project/sProjectProcessData.hpp"
 #include "korvane/project/sProjectPumpType.hpp"
 #include "korvane/project/sProjectScopeOfSupply.hpp"
@@ -25,6 +26,7 @@ struct KORVANE_EXPORT sProjectItem {
     sProjectSpareParts SpareParts;                  // the spare-part list
     sProjectScopeOfSupply ScopeOfSupply;            // the scope of supply
     bool bCanExport = false;                        // the item is complete enough for an offer
+    sProjectItemPrice Price;                        // tag, price, discount and options in the offer
 
     friend bool operator==(const sProjectItem&, const sProjectItem&) = default;
 };

@@ -312,6 +312,14 @@ void CairoGraphics::NewPage(double width, double height, Color background) {
     PaintBackground(impl_->cr, background);
 }
 
+void CairoGraphics::Place(double x, double y, double scale) {
+    if (!impl_->Active()) return;
+    cairo_identity_matrix(impl_->cr);
+    if (impl_->pdf) cairo_scale(impl_->cr, 0.75, 0.75);
+    cairo_translate(impl_->cr, x, y);
+    cairo_scale(impl_->cr, scale, scale);
+}
+
 std::string CairoGraphics::ResolveFontFile(const Font& font) {
     FcPattern* match = MatchFont(font);
     if (!match) return {};

@@ -34,6 +34,9 @@ public:
     // ends the page of a PDF and starts another of width x height px, filled with background;
     // on other surfaces it does nothing
     void NewPage(double width, double height, Color background = Colors::White);
+    // draws from now on with (0, 0) at (x, y) px of the page and every length times scale, so that a
+    // drawing of its own size can be set on a sheet of paper; the page's fill and clip are left as they are
+    void Place(double x, double y, double scale);
 
     // completes the output (flushes the bitmap, closes a vector file); a failure throws FileError.
     // Drawing after Finish is ignored. The destructor finishes silently.

@@ -80,6 +80,9 @@ std::string Families(const Font& font) {
 struct SvgGraphics::Impl {
     std::string path;
     double width, height;
+    // The file's size and the part of the drawing it shows (x, y, width, height): the drawing by default.
+    double fileWidth = 0, fileHeight = 0;
+    double viewX = 0, viewY = 0, viewW = 0, viewH = 0;
     std::ostringstream body;
     std::ostringstream defs;
     std::map<std::pair<std::uint32_t, std::uint32_t>, std::string> hatches;
@@ -178,18 +181,34 @@ SvgGraphics::~SvgGraphics() {
     }
 }
 
+void SvgGraphics::Place(double paperWidth, double paperHeight, double x, double y, double scale) {
+    impl_->fileWidth = paperWidth;
+    impl_->fileHeight = paperHeight;
+    impl_->viewX = -x / scale;
+    impl_->viewY = -y / scale;
+    impl_->viewW = paperWidth / scale;
+    impl_->viewH = paperHeight / scale;
+}
+
 void SvgGraphics::Finish() {
     if (impl_->finished) return;
     impl_->finished = true;
     if (impl_->inGroup) impl_->body << "</g>\n";
     std::ofstream out(impl_->path, std::ios::binary | std::ios::trunc);
     if (!out) throw FileError(impl_->path, "cannot be written");
+    const bool paper = impl_->fileWidth > 0;
+    const double fw = paper ? impl_->fileWidth : impl_->width, fh = paper ? impl_->fileHeight : impl_->height;
+    const double vx = paper ? impl_->viewX : 0, vy = paper ? impl_->viewY : 0;
+    const double vw = paper ? impl_->viewW : impl_->width, vh = paper ? impl_->viewH : impl_->height;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << N(impl_->width) << "px\" height=\""
-        << N(impl_->height) << "px\" viewBox=\"0 0 " << N(impl_->width) << " " << N(impl_->height) << "\">\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << N(fw) << "px\" height=\"" << N(fh)
+        << "px\" viewBox=\"" << N(vx) << " " << N(vy) << " " << N(vw) << " " << N(vh) << "\">\n"
         << "<defs>\n"
-        << impl_->defs.str() << "</defs>\n"
-        << impl_->body.str() << "</svg>\n";
+        << impl_->defs.str() << "</defs>\n";
+    if (paper)
+        out << "<rect x=\"" << N(vx) << "\" y=\"" << N(vy) << "\" width=\"" << N(vw) << "\" height=\"" << N(vh)
+            << "\" fill=\"#FFFFFF\"/>\n";
+    out << impl_->body.str() << "</svg>\n";
     out.close();
     if (!out) throw FileError(impl_->path, "could not be written completely");
 }

@@ -22,6 +22,10 @@ public:
     SvgGraphics(const SvgGraphics&) = delete;
     SvgGraphics& operator=(const SvgGraphics&) = delete;
 
+    // sets the drawing on a sheet of paper of width x height px: the file is the paper's size and the
+    // drawing is shown at `scale` with its origin at (x, y) px of the paper, the paper filled white
+    void Place(double paperWidth, double paperHeight, double x, double y, double scale);
+
     // writes the file; a failure throws FileError. Drawing after Finish is
     // ignored. The destructor finishes silently.
     void Finish();

@@ -1,5 +1,10 @@
 #include "korvane/units/Conversion.hpp"
 
+#include <string>
+
+#include "korvane/Error.hpp"
+#include "korvane/units/UnitNames.hpp"
+
 namespace korvane {
 
 namespace {
@@ -18,7 +23,56 @@ constexpr double kMilli = 1000.0f;
 constexpr double kAtmosphere = 1.01325;
 constexpr double kBarPerPsi = 0.0689476;
 
+// Exact definitions: the working unit per unit named, as a scale and an offset (working = v * scale + offset).
+struct Exact {
+    std::string_view unit;
+    double scale;
+    double offset;
+};
+
+constexpr double kPsiInBar = 0.45359237 * 9.80665 / (0.0254 * 0.0254) / 1e5;  // pound-force per square inch
+
+constexpr Exact kExact[] = {
+    {"ft", 0.3048, 0},
+    {"mm", 0.001, 0},
+    {"lit/s", 3.6, 0},
+    {"lit/min", 0.06, 0},
+    {"USgpm", 3.785411784 * 60 / 1000, 0},
+    {"F", 1 / 1.8, -32 / 1.8},  // worked as (v - 32) / 1.8 below, so that 212 F is exactly 100 C
+    {"hp", 0.74569987158227022, 0},
+    {"barg", 1, kAtmosphere},
+    {"psia", kPsiInBar, 0},
+    {"psi", kPsiInBar, 0},
+    {"psig", kPsiInBar, kAtmosphere},
+    {"atm", kAtmosphere, 0},
+    {"kPa", 0.01, 0},
+    {"MPa", 10, 0},
+    {"kg/cm2", 0.980665, 0},
+};
+
+const Exact* FindExact(std::string_view unit) {
+    for (const Exact& e : kExact)
+        if (e.unit == unit) return &e;
+    if (!unit.empty() && !UnitNames::IsAnyKnown(unit))
+        throw Error("unknown unit " + QuoteText(unit) + ": no quantity has a unit of that name");
+    return nullptr;
+}
+
 }  // namespace
+
+double Conversion::ToWorking(double value, std::string_view unit) {
+    const Exact* e = FindExact(unit);
+    if (e == nullptr) return value;
+    if (e->unit == "F") return (value - 32) / 1.8;
+    return value * e->scale + e->offset;
+}
+
+double Conversion::FromWorking(double value, std::string_view unit) {
+    const Exact* e = FindExact(unit);
+    if (e == nullptr) return value;
+    if (e->unit == "F") return value * 1.8 + 32;
+    return (value - e->offset) / e->scale;
+}
 
 float Conversion::Convert(float value, std::string_view unit) {
     const double v = value;

@@ -2,9 +2,12 @@
 
 #include <array>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "korvane/Error.hpp"
+#include "korvane/units/UnitNames.hpp"
 #include "korvane/units/detail/TextFile.hpp"
 
 namespace korvane {
@@ -53,6 +56,24 @@ void DefaultUnits::SaveDefaultUnits(const std::string& fileName) {
     std::string out = "\xEF\xBB\xBF";
     for (const std::string& field : Fields()) out += field + "\r\n";
     TextFile::WriteAtomically(fileName, out);
+}
+
+void DefaultUnits::Check(const std::string& fileName) {
+    // The length unit serves head and NPSH too, so it takes the head units.
+    static constexpr std::array<std::pair<const char*, Quantity>, 7> kinds{{{"Length", Quantity::Head},
+                                                                            {"FlowRate", Quantity::Flow},
+                                                                            {"Power", Quantity::Power},
+                                                                            {"Temperature", Quantity::Temperature},
+                                                                            {"Density", Quantity::Density},
+                                                                            {"Viscosity", Quantity::Viscosity},
+                                                                            {"Pressure", Quantity::Pressure}}};
+    const auto fields = Fields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const std::string& unit = fields[i].get();
+        if (unit.empty()) continue;
+        UnitNames::Check(kinds[i].second, unit,
+                         fileName + " line " + std::to_string(i + 1) + " (" + kinds[i].first + ")");
+    }
 }
 
 void DefaultUnits::Reset() {

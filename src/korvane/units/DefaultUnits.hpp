@@ -23,6 +23,10 @@ public:
     static void SaveDefaultUnits(const std::string& fileName);
     // Sets the seven fields to their defaults.
     static void Reset();
+    // Fails with an Error naming `fileName`, the line and field, the name and the known names when a field
+    // holds a unit name its quantity does not know ("gpm", "feet", "ft " with a blank). An empty field (a
+    // short file) means the working unit and passes.
+    static void Check(const std::string& fileName);
 };
 
 }  // namespace korvane

@@ -44,6 +44,9 @@ function show(value, digits = 4) {
   return String(text);
 }
 
+// Powers are shown to as many digits wherever they appear.
+const POWER_DIGITS = 4;
+
 function fillUnitSelects() {
   for (const select of document.querySelectorAll('select[data-quantity]')) {
     const q = state.units.quantities[select.dataset.quantity];
@@ -158,7 +161,11 @@ function rowsOf(doc) {
     impeller: c.spec.ImpSize,
     efficiency: c.spec.Efficiency,
     power: c.PowerRated,
-    npshr: c.spec.NPSH,
+    // null where the pump has no NPSH requirement, as the command line's table shows '-'
+    npshr: c.NPSHRequired,
+    npshTest: c.margins ? c.margins.NPSH : 'not tested',
+    npshMargin: c.margins ? c.margins.NPSHMargin : null,
+    reserve: c.margins ? c.margins.HeadReserve : null,
     flags: c.flags || [],
     red: c.bRed,
   }));
@@ -199,8 +206,14 @@ function renderResults() {
         [show(r.value), 'value num'],
         [show(r.impeller), 'impeller num'],
         [show(r.efficiency, 3), 'efficiency num'],
-        [show(r.power * powerUnit.scale, 3), 'power num'],
+        [show(r.power * powerUnit.scale, POWER_DIGITS), 'power num'],
         [r.npshr === null || r.npshr === undefined ? '–' : show(fromWorking('head', headUnit, r.npshr), 3), 'npshr num'],
+        // A submersible pump carries no NPSH requirement: say so rather than pass it silently.
+        [r.npshTest === 'not checked' ? 'not checked'
+          : r.npshMargin === null || r.npshMargin === undefined ? '–'
+            : show(fromWorking('head', headUnit, r.npshMargin), 3), 'npsh-margin num'],
+        [r.reserve === null || r.reserve === undefined ? '–' : show(fromWorking('head', headUnit, r.reserve), 3),
+          'reserve num'],
         [r.flags.join(', '), 'flags'],
       ];
       for (const [text, cls] of cells) {
@@ -269,6 +282,12 @@ function factsList(element, entries) {
   );
 }
 
+// A power in W in the page's one power unit.
+function power(watts) {
+  const unit = state.units.powerUnit;
+  return `${show(watts * unit.scale, POWER_DIGITS)} ${unit.label}`;
+}
+
 function renderRating(doc) {
   const s = doc.spec;
   const flowUnit = $('flow-unit').value;
@@ -278,10 +297,13 @@ function renderRating(doc) {
   factsList($('rating'), [
     ['Impeller', `${show(s.ImpSize)} mm`],
     ['Efficiency', `${show(s.Efficiency, 3)} %`],
-    ['Shaft power (water)', `${show(s.Power / 1000, 3)} kW`],
-    ['NPSH required', s.NPSH === null ? 'unknown' : h(s.NPSH)],
+    ['Shaft power (water)', power(s.Power)],
+    // '–' where the pump has no NPSH requirement, as in the list and the command line's tables.
+    ['NPSH required', doc.NPSHRequired === null || doc.NPSHRequired === undefined ? '–' : h(doc.NPSHRequired)],
     ['Best efficiency', `${show(s.BEP, 3)} % at ${q(s.QBEP)}, ${h(s.HBEP)}`],
-    ['Flow range', `${q(s.Qmin)} to ${q(s.Qmax)}`],
+    // The rated curve's ends and the allowable region are different flows.
+    ['Allowable flow', `${q(s.QAllowableMin)} to ${q(s.QAllowableMax)}`],
+    ['Rated curve', `${q(s.Qmin)} to ${q(s.Qmax)}`],
     ['Shut-off head', h(s.ShutOffHead)],
     ['Defects', doc.flags.length ? doc.flags.join(', ') : 'none'],
   ]);
@@ -296,6 +318,11 @@ function renderObject(element, object, units = {}) {
   const entries = [];
   for (const [key, value] of Object.entries(object)) {
     if (key === 'version' || value === null || typeof value === 'object') continue;
+    // Powers take the page's one power unit, whatever unit the document states them in.
+    if (typeof value === 'number' && (units[key] === 'W' || units[key] === 'kW')) {
+      entries.push([key, power(units[key] === 'kW' ? value * 1000 : value)]);
+      continue;
+    }
     const unit = units[key] ? ` ${units[key]}` : '';
     entries.push([key, typeof value === 'number' ? `${show(value)}${unit}` : `${value}${unit}`]);
   }

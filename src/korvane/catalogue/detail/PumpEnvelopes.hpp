@@ -1,0 +1,53 @@
+#pragma once
+
+// Internal to the catalogue access layer: the index of the pumps' water envelopes, an R*Tree of boxes in
+// (flow, head) that each hold every water duty point a pump's envelope test can accept. It only ever leaves
+// out pumps that the test would refuse, so a selection through it finds what a pass over every row finds.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "korvane/hydraulics/sPump.hpp"
+
+namespace korvane::sqlite {
+class Connection;
+}
+
+namespace korvane::envelopes {
+
+// Boxes per pump: the flow range is cut into this many slices, each with its own head range.
+constexpr std::int64_t kSlices = 4;
+
+struct Box {
+    float qMin, qMax, hMin, hMax;
+};
+
+// Boxes that hold every point (Q, H) for which IsInside holds at water; none when no point can pass.
+std::vector<Box> WaterBoxes(const sPump& pump);
+
+// Whether the engine has the R*Tree module.
+bool Available();
+// Whether the file has the index tables and their triggers (up to date or not).
+bool Present(const sqlite::Connection& connection);
+// Whether the index is present, of this layout and up to date with every pump row.
+bool Fresh(const sqlite::Connection& connection);
+// Creates the empty index tables and triggers where missing; the index is stale until marked fresh.
+void Create(const sqlite::Connection& connection);
+// Empties the index.
+void Clear(const sqlite::Connection& connection);
+// The boxes to store for a pump row: an unreadable row (nullopt) gets one that holds every point.
+std::vector<Box> BoxesOf(const std::optional<sPump>& pump);
+// Stores the boxes of one pump row, first removing those it had when `replace` is set.
+void Store(const sqlite::Connection& connection, std::int64_t row, const std::vector<Box>& boxes, bool replace);
+// Removes the boxes of one pump row.
+void Drop(const sqlite::Connection& connection, std::int64_t row);
+// Marks the index as up to date with the pump rows, after they were written in the same transaction.
+void MarkFresh(const sqlite::Connection& connection);
+
+// The statement text that selects the pump rows (rowid ascending) whose boxes hold (?1, ?2), given the
+// columns to read after the rowid.
+std::string RowsSql(const std::string& columns);
+
+}  // namespace korvane::envelopes
