@@ -104,7 +104,8 @@ struct SelectArgs {
 void RunSelect(Context& ctx, const SelectArgs& a) {
     CheckOneFormat(a.duty.json, a.csv);
     // The rules that only a single selection at the catalogue speeds knows.
-    const bool explained = a.rank != "value" || !a.npshRatio.empty() || !a.hours.empty() || !a.profile.empty();
+    const bool explained =
+        a.rank != "value" || !a.npshRatio.empty() || !a.hours.empty() || !a.profile.empty() || !a.prices.empty();
     if (a.batch.Given()) {
         if (a.speed.Request().variableSpeed || a.system.Given())
             throw UserError("--batch selects at the catalogue speeds, without --variable-speed or a system curve");

@@ -266,8 +266,14 @@ TEST_F(ExplainTest, CostWithPricesAddsTheSetPriceAndPutsASetOnRequestAfterThePri
     const std::string out = Ok(text);
     EXPECT_NE(out.find("cost EUR"), std::string::npos) << out;
     EXPECT_NE(out.find("VS4-150-350-1450: price on request for pump VS4-150-350-1450.\n"), std::string::npos) << out;
-    // A price list means nothing to another ranking.
-    EXPECT_EQ(Run({"select", "--flow", "60", "--head", "35", "--prices", "prices.tsv", "--catalogue", Demo()}).code, 1);
+    // A price list means nothing to another ranking, a drive or a batch: refused, not ignored.
+    std::ofstream(dir.Path() / "enquiries.csv") << "flow,head\n60,35\n";
+    for (const char* extra : {"--rank=value", "--variable-speed", "--batch=enquiries.csv"}) {
+        const CliResult refused =
+            Run({"select", "--flow", "60", "--head", "35", extra, "--prices", "prices.tsv", "--catalogue", Demo()});
+        EXPECT_EQ(refused.code, 1) << extra;
+        EXPECT_NE(refused.err.find("rank"), std::string::npos) << extra << ": " << refused.err;
+    }
 }
 
 TEST_F(ExplainTest, ComparePricesEachSetAsTheCostRankingDoes) {
