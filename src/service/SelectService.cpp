@@ -2,6 +2,7 @@
 
 #include "service/EnergyService.hpp"
 #include "service/RequestError.hpp"
+#include "service/SetPrice.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -149,8 +150,11 @@ void RankBy(std::vector<sRankedPump>& list, const std::string& rule) {
         if (rule == "energy") return c.energy ? *c.energy : inf;
         return c.cost ? *c.cost : inf;
     };
-    std::stable_sort(list.begin(), list.end(), [&key](const sRankedPump& a, const sRankedPump& b) {
+    // A set on request would look cheaper by its energy alone than a priced one: it follows them.
+    const auto onRequest = [&rule](const sRankedPump& c) { return rule == "cost" && !c.unpriced.empty(); };
+    std::stable_sort(list.begin(), list.end(), [&](const sRankedPump& a, const sRankedPump& b) {
         if (a.pick.bRed != b.pick.bRed) return !a.pick.bRed;
+        if (onRequest(a) != onRequest(b)) return !onRequest(a);
         return key(a) < key(b);
     });
 }
@@ -163,6 +167,9 @@ sSelectResult SelectService::Select(const sSelectRequest& r) {
     const sPumpSelector s = Query(r, result.duty);
     const bool costed = r.rank == "energy" || r.rank == "cost";
     if (costed) CheckCostTerms(r);
+    if (r.prices && r.rank != "cost")
+        throw RequestError("prices", "the price list is used by the cost ranking only (rank cost)");
+    if (r.prices) result.currency = r.prices->Currency;
     result.rank = r.rank;
     if (r.npshRatio) result.npshRatio = s.npshRatio;
     std::vector<sSelectedPump> found = PumpSelector::SelectPumps(s, result.duty.density);
@@ -173,7 +180,13 @@ sSelectResult SelectService::Select(const sSelectRequest& r) {
     for (auto& c : found) {
         sRankedPump ranked = Ranked(std::move(c), s, result.duty.density);
         if (costed) ranked.energy = AnnualEnergy(r, ranked.pick.pump);
-        if (r.rank == "cost" && ranked.energy) ranked.cost = LifeCycleCost(*ranked.energy, r);
+        if (r.rank == "cost" && ranked.energy) ranked.energyCost = ranked.cost = LifeCycleCost(*ranked.energy, r);
+        if (r.prices) {
+            sSetPrice set = SetPrice::At(ranked.pick.pump, result.duty, *r.prices);
+            ranked.price = set.price;
+            ranked.unpriced = std::move(set.unpriced);
+            if (ranked.cost && set.price) ranked.cost = static_cast<float>(*ranked.cost + *set.price);
+        }
         result.candidates.push_back(std::move(ranked));
     }
     RankBy(result.candidates, r.rank);
@@ -267,9 +280,16 @@ Json SelectService::ToJson(const sSelectResult& result) {
                                   {"margins", MarginsJson(c.margins)}});
         if (c.energy) candidates.back()["energy"] = JsonFloat(*c.energy);
         if (c.cost) candidates.back()["cost"] = JsonFloat(*c.cost);
+        if (result.currency) {
+            auto& j = candidates.back();
+            j["energyCost"] = c.energyCost ? JsonFloat(*c.energyCost) : Json(nullptr);
+            j["price"] = c.price ? Json(*c.price) : Json(nullptr);
+            j["unpriced"] = c.unpriced;
+        }
     }
     doc["candidates"] = std::move(candidates);
     doc["rank"] = result.rank;
+    if (result.currency) doc["currency"] = *result.currency;
     doc["npshRule"] =
         result.npshRatio ? Json{{"rule", "ratio"}, {"ratio", JsonFloat(*result.npshRatio)}} : Json{{"rule", "margin"}};
     if (result.bNearMisses) doc["nearMisses"] = NearMissesJson(result.nearMisses);

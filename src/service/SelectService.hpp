@@ -5,6 +5,8 @@
 #include "service/Duty.hpp"
 #include "service/JsonDocument.hpp"
 
+#include "korvane/project/PriceList.hpp"
+
 #include "korvane/korvane.hpp"
 
 #include <cstdint>
@@ -33,6 +35,7 @@ struct sSelectRequest {
     double tariff = 0;                  // price of a kWh ("tariff"), for cost
     double years = 10;                  // years of energy in a life-cycle cost ("years")
     double discount = 0;                // yearly discount rate, % ("discount")
+    std::optional<sPriceList> prices;   // prices of the pump sets, for cost ("prices")
 };
 
 // The ranking rules a selection knows, the default first.
@@ -46,12 +49,16 @@ inline constexpr std::int64_t kDefaultNearMisses = 5;
 
 // A ranked candidate with its rated power.
 struct sRankedPump {
-    sSelectedPump pick;           // the pump, its ranking value and its rating at the duty point
-    float PowerRated = 0;         // power at the duty point for the liquid's density, W
-    sMargins margins;             // NPSH margin and head reserve
-    std::optional<float> energy;  // kWh a year, with the impeller trimmed (throttled where no trim is made),
-                                  // when the ranking asks for it and the pump meets every load step
-    std::optional<float> cost;    // life-cycle energy cost, present value, when the ranking asks for it
+    sSelectedPump pick;                 // the pump, its ranking value and its rating at the duty point
+    float PowerRated = 0;               // power at the duty point for the liquid's density, W
+    sMargins margins;                   // NPSH margin and head reserve
+    std::optional<float> energy;        // kWh a year, with the impeller trimmed (throttled where no trim is made),
+                                        // when the ranking asks for it and the pump meets every load step
+    std::optional<float> cost;          // life-cycle cost when the ranking asks for it: the set's price where the
+                                        // price list has one, plus the present value of the energy cost
+    std::optional<float> energyCost;    // that present value of the energy cost
+    std::optional<double> price;        // the set's list price
+    std::vector<std::string> unpriced;  // parts of the set the price list has no price for
 };
 
 struct sSelectResult {
@@ -61,6 +68,7 @@ struct sSelectResult {
     std::optional<float> npshRatio;       // the NPSH ratio rule, when it replaces the fixed margin
     bool bNearMisses = false;             // near misses were looked for
     std::vector<sNearMiss> nearMisses;    // closest first
+    std::optional<std::string> currency;  // the price list's currency, when the cost ranking had one
 };
 
 // One pump to rate ("name" names the parameter).
