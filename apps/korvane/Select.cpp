@@ -93,7 +93,7 @@ struct SelectArgs {
     std::string types, speeds;
     std::string impellerType = "All", limit;
     CLI::Option* limitOption = nullptr;
-    std::string near, npshRatio, rank = "value", hours, tariff = "0", years = "10", discount = "0";
+    std::string near, npshRatio, rank = "value", hours, tariff = "0", years = "10", discount = "0", prices;
     std::vector<std::string> profile;
     bool margins = false;
     bool csv = false;
@@ -117,6 +117,7 @@ void PrintSelectJson(const sSelectResult& result) {
     first.npshRatio = result.npshRatio;
     first.bNearMisses = result.bNearMisses;
     first.nearMisses = result.nearMisses;
+    first.currency = result.currency;
     const std::string text = JsonDocument::Text(SelectService::ToJson(first));
     // The list is a member of the document, so its end is the first line after its key that closes an
     // array at the document's own indent.
@@ -128,7 +129,8 @@ void PrintSelectJson(const sSelectResult& result) {
     }
     std::cout << std::string_view(text).substr(0, end);
     for (std::size_t i = 1; i < result.candidates.size(); ++i) {
-        const std::string candidate = SelectService::CandidateJson(i + 1, result.candidates[i]).dump(2);
+        const std::string candidate =
+            SelectService::CandidateJson(i + 1, result.candidates[i], result.currency.has_value()).dump(2);
         std::cout << ",\n    ";
         for (const char ch : candidate) {
             std::cout << ch;
@@ -141,7 +143,8 @@ void PrintSelectJson(const sSelectResult& result) {
 void RunSelect(Context& ctx, const SelectArgs& a) {
     CheckOneFormat(a.duty.json, a.csv);
     // The rules that only a single selection at the catalogue speeds knows.
-    const bool explained = a.rank != "value" || !a.npshRatio.empty() || !a.hours.empty() || !a.profile.empty();
+    const bool explained =
+        a.rank != "value" || !a.npshRatio.empty() || !a.hours.empty() || !a.profile.empty() || !a.prices.empty();
     if (a.batch.Given()) {
         if (a.speed.Request().variableSpeed || a.system.Given())
             throw UserError("--batch selects at the catalogue speeds, without --variable-speed or a system curve");
@@ -170,6 +173,7 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
     r.tariff = ParseNumber(a.tariff, "--tariff");
     r.years = ParseNumber(a.years, "--years");
     r.discount = ParseNumber(a.discount, "--discount");
+    if (!a.prices.empty()) r.prices = PriceList::Read(a.prices);
     const sDriveRequest drive = a.speed.Request();
     SystemService::Resolve(drive);  // refuses drive options without the drive
     ctx.OpenCatalogue();
@@ -217,7 +221,9 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
     std::vector<bool> right{true, false, true, true, true, true, true};
     for (const char* h : {"NPSH margin m", "reserve m"}) heads.emplace_back(h), right.push_back(true);
     if (costed) heads.emplace_back("energy kWh/a"), right.push_back(true);
-    if (result.rank == "cost") heads.emplace_back("cost"), right.push_back(true);
+    const std::string cur = result.currency && !result.currency->empty() ? " " + *result.currency : "";
+    if (result.currency) heads.emplace_back("price" + cur), right.push_back(true);
+    if (result.rank == "cost") heads.emplace_back("cost" + cur), right.push_back(true);
     heads.emplace_back("flags");
     right.push_back(false);
     TextTable table(heads, right);
@@ -234,6 +240,7 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
                                        MarginText(c.margins),
                                        FormatNumber(c.margins.HeadReserve, 2)};
         if (costed) cells.push_back(c.energy ? FormatNumber(*c.energy, 0) : "-");
+        if (result.currency) cells.push_back(c.price ? FormatNumber(*c.price, 0) : "on request");
         if (result.rank == "cost") cells.push_back(c.cost ? FormatNumber(*c.cost, 0) : "-");
         cells.push_back(FlagsText(c.spec));
         table.Add(cells, colour && c.bRed);
@@ -255,9 +262,16 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
     if (std::any_of(found.begin(), found.end(),
                     [](const sRankedCandidate& c) { return c.margins.bNPSHTested && !c.margins.bNPSHChecked; }))
         std::cout << "not checked: the pump type carries no NPSH requirement (a submersible pump works flooded).\n";
-    if (result.rank == "cost")
+    if (result.rank == "cost" && !result.currency)
         std::cout << "cost is the present value of the energy over the years at the tariff and discount rate; "
-                     "the pump's price is not included.\n";
+                     "the pump's price is not included (give --prices).\n";
+    if (result.currency) {
+        std::cout << "cost is the set's list price (pump, motor, coupling, baseplate) plus the present value of the "
+                     "energy over the years at the tariff and discount rate; a set with a price on request is "
+                     "costed by its energy alone and ranked after the priced ones.\n";
+        for (const auto& c : found)
+            for (const auto& part : c.unpriced) std::cout << c.name << ": price on request for " << part << ".\n";
+    }
     PrintNearMisses(result, r.duty);
     if (std::any_of(found.begin(), found.end(), [](const sRankedCandidate& c) { return c.bViscosityRange; }))
         std::cout << "viscosity-range: " << kViscosityRangeNote << "; the figures of those pumps are uncertain.\n";
@@ -330,7 +344,7 @@ struct CompareArgs {
     std::vector<std::string> names;
     DutyArgs duty;
     std::shared_ptr<QuantityOption> staticHead;
-    std::string npshRatio, hours, tariff = "0", output;
+    std::string npshRatio, hours, tariff = "0", output, prices;
     std::vector<std::string> profile;
     bool csv = false, force = false;
 };
@@ -344,6 +358,7 @@ void RunCompare(Context& ctx, const CompareArgs& a) {
     r.profile = ProfileSteps(a.profile);
     if (!a.hours.empty()) r.hours = ParseNumber(a.hours, "--hours");
     r.tariff = ParseNumber(a.tariff, "--tariff");
+    if (!a.prices.empty()) r.prices = PriceList::Read(a.prices);
     r.staticHead = a.staticHead->Optional();
     ctx.OpenCatalogue();
     if (!a.output.empty()) {
@@ -390,7 +405,8 @@ void RunCompare(Context& ctx, const CompareArgs& a) {
             char* end = nullptr;
             const double x = v.empty() ? 0 : std::strtod(v.c_str(), &end);
             const bool number = !v.empty() && end != nullptr && *end == '\0' && row.field != "speed";
-            cells.push_back(v.empty() ? "-" : number ? FormatNumber(x, std::fabs(x) >= 100 ? 1 : 3) : v);
+            const int decimals = row.field == "price" ? 2 : std::fabs(x) >= 100 ? 1 : 3;
+            cells.push_back(v.empty() ? "-" : number ? FormatNumber(x, decimals) : v);
         }
         cells.push_back(row.unit);
         table.Add(cells, false);
@@ -400,7 +416,7 @@ void RunCompare(Context& ctx, const CompareArgs& a) {
               << (result.npshRatio ? "NPSHa >= " + FormatFloat(*result.npshRatio) + " x NPSHr"
                                    : std::string("NPSHa > NPSHr + 0.6 m"))
               << "; motor: the catalogue's safe-area motor for the duty point; energy with --hours or --profile; "
-                 "the catalogue carries no prices.\n";
+                 "price with --prices: the set's list price (pump, motor, coupling, baseplate).\n";
 }
 
 }  // namespace
@@ -418,6 +434,7 @@ void AddSelectCommands(CLI::App& app, Context& ctx) {
         cmd->add_option("--hours", a->hours, "hours a year at the duty point, for the energy");
         cmd->add_option("--profile", a->profile, "load step FRACTION:HOURS (repeatable) in place of --hours");
         cmd->add_option("--tariff", a->tariff, "price of a kWh, for the energy cost")->capture_default_str();
+        cmd->add_option("--prices", a->prices, "price list file (TSV) for the price of each pump set");
         a->staticHead = AddQuantity(*cmd, "static-head", Quantity::Head,
                                     "static head of a system curve through the duty point, drawn on the chart", false);
         AddCsv(*cmd, a->csv);
@@ -451,6 +468,7 @@ void AddSelectCommands(CLI::App& app, Context& ctx) {
         cmd->add_option("--years", a->years, "years of energy in the life-cycle cost")->capture_default_str();
         cmd->add_option("--discount", a->discount, "yearly discount rate of the life-cycle cost, %")
             ->capture_default_str();
+        cmd->add_option("--prices", a->prices, "price list file (TSV), adding the set prices to --rank cost");
         cmd->add_flag("--margins", a->margins,
                       "with --csv, add the NPSH test, NPSH margin and ratio and the head reserve columns");
         a->batch.Add(*cmd);

@@ -4,6 +4,7 @@
 #include "service/EnergyService.hpp"
 #include "service/MotorService.hpp"
 #include "service/RequestError.hpp"
+#include "service/SetPrice.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -24,6 +25,13 @@ std::string Optional(const std::optional<float>& v) {
     return v ? Number(*v) : "";
 }
 
+std::string Money(const std::optional<double>& v) {
+    if (!v) return "";
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, *v);
+    return std::string(buf, res.ptr);
+}
+
 }  // namespace
 
 sPumpSelector CompareService::Query(const sCompareRequest& r, const sDuty& duty) {
@@ -40,6 +48,7 @@ sCompareResult CompareService::Compare(const sCompareRequest& r) {
     result.duty = Duty::Resolve(r.duty);
     const sPumpSelector s = Query(r, result.duty);
     if (r.npshRatio) result.npshRatio = s.npshRatio;
+    if (r.prices) result.currency = r.prices->Currency;
     const bool energy = r.hours || !r.profile.empty();
     for (const auto& name : r.names) {
         const sPump pump = SelectService::FindPump(name);
@@ -50,6 +59,11 @@ sCompareResult CompareService::Compare(const sCompareRequest& r) {
         c.speed = pump.speed;
         c.PowerRated = pump.GetPowerRated(s, result.duty.density);
         c.margins = NearMiss::Margins(pump, c.rate.spec, s);
+        if (r.prices) {
+            sSetPrice set = SetPrice::At(pump, result.duty, *r.prices);
+            c.price = set.price;
+            c.unpriced = std::move(set.unpriced);
+        }
         sDutyRequest plain = r.duty;
         plain.npsha.reset();
         try {
@@ -137,8 +151,12 @@ std::vector<CompareService::sRow> CompareService::Rows(const sCompareResult& res
     add("motor", "kW", [](const sComparedPump& p) { return Optional(p.motor); });
     add("energy", "kWh/a", [](const sComparedPump& p) { return Optional(p.energy); });
     add("energy cost", "/a", [](const sComparedPump& p) { return Optional(p.cost); });
-    // The catalogue carries no prices.
-    add("price", "", [](const sComparedPump&) { return std::string(); });
+    add("price", result.currency.value_or(""), [](const sComparedPump& p) { return Money(p.price); });
+    add("price on request", "", [](const sComparedPump& p) {
+        std::string out;
+        for (const auto& part : p.unpriced) out += (out.empty() ? "" : "; ") + part;
+        return out;
+    });
     return rows;
 }
 
@@ -165,10 +183,12 @@ Json CompareService::ToJson(const sCompareResult& result) {
                {"motor", p.motor ? JsonFloat(*p.motor) : Json(nullptr)},
                {"energy", p.energy ? JsonFloat(*p.energy) : Json(nullptr)},
                {"energyCost", p.cost ? JsonFloat(*p.cost) : Json(nullptr)},
-               {"price", nullptr}};
+               {"price", p.price ? Json(*p.price) : Json(nullptr)},
+               {"unpriced", p.unpriced}};
         pumps.push_back(std::move(j));
     }
     doc["pumps"] = std::move(pumps);
+    doc["currency"] = result.currency ? Json(*result.currency) : Json(nullptr);
     return doc;
 }
 

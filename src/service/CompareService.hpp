@@ -23,24 +23,28 @@ struct sCompareRequest {
     std::optional<double> hours;          // hours a year at the duty point, without a profile
     double tariff = 0;                    // price of a kWh
     std::optional<sQuantity> staticHead;  // static head of a system curve through the duty point, for the chart
+    std::optional<sPriceList> prices;     // prices of the pump sets; none without
 };
 
 // One pump of a comparison.
 struct sComparedPump {
-    sRateResult rate;             // its rating at the duty point
-    std::string type;             // pump type code
-    std::int32_t speed = 0;       // rpm
-    float PowerRated = 0;         // shaft power at the duty point for the liquid's density, W
-    sMargins margins;             // NPSH margin and head reserve
-    std::optional<float> motor;   // rated power of the catalogue motor (safe area) at the duty point, kW
-    std::optional<float> energy;  // kWh a year with the impeller trimmed, when hours or a profile are given
-    std::optional<float> cost;    // money a year for that energy
+    sRateResult rate;                   // its rating at the duty point
+    std::string type;                   // pump type code
+    std::int32_t speed = 0;             // rpm
+    float PowerRated = 0;               // shaft power at the duty point for the liquid's density, W
+    sMargins margins;                   // NPSH margin and head reserve
+    std::optional<float> motor;         // rated power of the catalogue motor (safe area) at the duty point, kW
+    std::optional<float> energy;        // kWh a year with the impeller trimmed, when hours or a profile are given
+    std::optional<float> cost;          // money a year for that energy
+    std::optional<double> price;        // list price of the set (pump, motor, coupling, baseplate)
+    std::vector<std::string> unpriced;  // parts of the set the price list has no price for
 };
 
 struct sCompareResult {
-    sDuty duty;                        // the duty point in working units
-    std::optional<float> npshRatio;    // the NPSH ratio rule, when it replaces the fixed margin
-    std::vector<sComparedPump> pumps;  // in the order asked
+    sDuty duty;                           // the duty point in working units
+    std::optional<float> npshRatio;       // the NPSH ratio rule, when it replaces the fixed margin
+    std::vector<sComparedPump> pumps;     // in the order asked
+    std::optional<std::string> currency;  // the price list's currency, when one was given
 };
 
 class CompareService {

@@ -2,6 +2,7 @@
 
 #include "service/EnergyService.hpp"
 #include "service/RequestError.hpp"
+#include "service/SetPrice.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -149,8 +150,11 @@ void RankBy(std::vector<sRankedCandidate>& list, const std::string& rule) {
         if (rule == "energy") return c.energy ? *c.energy : inf;
         return c.cost ? *c.cost : inf;
     };
-    std::stable_sort(list.begin(), list.end(), [&key](const sRankedCandidate& a, const sRankedCandidate& b) {
+    // A set on request would look cheaper by its energy alone than a priced one: it follows them.
+    const auto onRequest = [&rule](const sRankedCandidate& c) { return rule == "cost" && !c.unpriced.empty(); };
+    std::stable_sort(list.begin(), list.end(), [&](const sRankedCandidate& a, const sRankedCandidate& b) {
         if (a.bRed != b.bRed) return !a.bRed;
+        if (onRequest(a) != onRequest(b)) return !onRequest(a);
         return key(a) < key(b);
     });
 }
@@ -163,6 +167,9 @@ sSelectResult SelectService::Select(const sSelectRequest& r) {
     const sPumpSelector s = Query(r, result.duty);
     const bool costed = r.rank == "energy" || r.rank == "cost";
     if (costed) CheckCostTerms(r);
+    if (r.prices && r.rank != "cost")
+        throw RequestError("prices", "the price list is used by the cost ranking only (rank cost)");
+    if (r.prices) result.currency = r.prices->Currency;
     result.rank = r.rank;
     if (r.npshRatio) result.npshRatio = s.npshRatio;
     // The value ranking keeps only its best `limit` while it reads; another rule ranks every candidate
@@ -170,10 +177,14 @@ sSelectResult SelectService::Select(const sSelectRequest& r) {
     const std::size_t limit =
         r.rank == "value" && r.limit ? static_cast<std::size_t>(*r.limit) : CandidateRanking::kAll;
     result.candidates = PumpSelector::SelectRanked(s, result.duty.density, limit);
-    if (costed) {
-        for (auto& c : result.candidates) {
-            c.energy = AnnualEnergy(r, c.name);
-            if (r.rank == "cost" && c.energy) c.cost = LifeCycleCost(*c.energy, r);
+    for (auto& c : result.candidates) {
+        if (costed) c.energy = AnnualEnergy(r, c.name);
+        if (r.rank == "cost" && c.energy) c.energyCost = c.cost = LifeCycleCost(*c.energy, r);
+        if (r.prices) {
+            sSetPrice set = SetPrice::At(c.name, c.type, c.speed, result.duty, *r.prices);
+            c.price = set.price;
+            c.unpriced = std::move(set.unpriced);
+            if (c.cost && set.price) c.cost = static_cast<float>(*c.cost + *set.price);
         }
     }
     RankBy(result.candidates, r.rank);
@@ -245,16 +256,17 @@ Json SelectService::ToJson(const sSelectResult& result) {
     doc["duty"] = Duty::ToJson(result.duty);
     Json candidates = Json::array();
     for (std::size_t i = 0; i < result.candidates.size(); ++i)
-        candidates.push_back(CandidateJson(i + 1, result.candidates[i]));
+        candidates.push_back(CandidateJson(i + 1, result.candidates[i], result.currency.has_value()));
     doc["candidates"] = std::move(candidates);
     doc["rank"] = result.rank;
+    if (result.currency) doc["currency"] = *result.currency;
     doc["npshRule"] =
         result.npshRatio ? Json{{"rule", "ratio"}, {"ratio", JsonFloat(*result.npshRatio)}} : Json{{"rule", "margin"}};
     if (result.bNearMisses) doc["nearMisses"] = NearMissesJson(result.nearMisses);
     return doc;
 }
 
-Json SelectService::CandidateJson(std::size_t rank, const sRankedCandidate& c) {
+Json SelectService::CandidateJson(std::size_t rank, const sRankedCandidate& c, bool currency) {
     Json j{{"rank", rank},
            {"name", c.name},
            {"type", c.type},
@@ -268,6 +280,11 @@ Json SelectService::CandidateJson(std::size_t rank, const sRankedCandidate& c) {
            {"margins", MarginsJson(c.margins)}};
     if (c.energy) j["energy"] = JsonFloat(*c.energy);
     if (c.cost) j["cost"] = JsonFloat(*c.cost);
+    if (currency) {
+        j["energyCost"] = c.energyCost ? JsonFloat(*c.energyCost) : Json(nullptr);
+        j["price"] = c.price ? Json(*c.price) : Json(nullptr);
+        j["unpriced"] = c.unpriced;
+    }
     return j;
 }
 

@@ -5,6 +5,8 @@
 #include "service/Duty.hpp"
 #include "service/JsonDocument.hpp"
 
+#include "korvane/project/PriceList.hpp"
+
 #include "korvane/korvane.hpp"
 
 #include <cstdint>
@@ -33,6 +35,7 @@ struct sSelectRequest {
     double tariff = 0;                  // price of a kWh ("tariff"), for cost
     double years = 10;                  // years of energy in a life-cycle cost ("years")
     double discount = 0;                // yearly discount rate, % ("discount")
+    std::optional<sPriceList> prices;   // prices of the pump sets, for cost ("prices")
 };
 
 // The ranking rules a selection knows, the default first.
@@ -51,6 +54,7 @@ struct sSelectResult {
     std::optional<float> npshRatio;            // the NPSH ratio rule, when it replaces the fixed margin
     bool bNearMisses = false;                  // near misses were looked for
     std::vector<sNearMiss> nearMisses;         // closest first
+    std::optional<std::string> currency;       // the price list's currency, when the cost ranking had one
 };
 
 // One pump to rate ("name" names the parameter).
@@ -119,8 +123,8 @@ public:
     static Json NearMissesJson(const std::vector<sNearMiss>& misses);
 
     static Json ToJson(const sSelectResult& result);
-    // One candidate of that document, at its rank (from 1).
-    static Json CandidateJson(std::size_t rank, const sRankedCandidate& candidate);
+    // One candidate of that document, at its rank (from 1); `currency` when the ranking priced the sets.
+    static Json CandidateJson(std::size_t rank, const sRankedCandidate& candidate, bool currency = false);
     static Json ToJson(const sRateResult& result);
 };
 

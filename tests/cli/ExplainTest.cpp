@@ -4,6 +4,7 @@
 #include "support/PdfText.hpp"
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,99 @@ TEST_F(ExplainTest, CompareRatesEachPumpAsRateDoesAndDrawsThemOnOneChart) {
     const CliResult one = Run({"compare", "OH1-50-200-2900", "--flow", "60", "--head", "35", "--catalogue", db});
     EXPECT_NE(one.code, 0);  // one pump is nothing to compare
     EXPECT_NE(one.err.find("NAMES"), std::string::npos) << one.err;
+}
+
+// Prices chosen so that they reorder the red pumps against their energy alone (75291, 86901, 98867 over
+// ten years at 4000 h and 0.2 a kWh), keys of each form the quotation reads: name with and without the
+// speed, motor by kW and by kW/rpm, plate by type and number and by number alone.
+constexpr const char* kSmallPriceList =
+    "currency\tEUR\n"
+    "pump\tOH1-50-200\t2600\npump\tOH2-100-315-1450\t30000\npump\tOH2-150-400\t5000\n"
+    "motor\t15\t1100\nmotor\t11/1450\t900\n"
+    "coupling\t3\t200\ncoupling\t5\t300\ncoupling\t7\t400\n"
+    "baseplate\tOH1 3\t400\nbaseplate\tOH2 2\t700\nbaseplate\t2.5\t600\n";
+
+TEST_F(ExplainTest, CostWithPricesAddsTheSetPriceAndPutsASetOnRequestAfterThePricedOnes) {
+    std::ofstream(dir.Path() / "prices.tsv") << kSmallPriceList;
+    std::vector<std::string> args{"--flow",  "60",   "--head",   "35",  "--rank",  "cost",
+                                  "--hours", "4000", "--tariff", "0.2", "--years", "10"};
+    const json energyOnly = Select(args);
+    for (const char* a : {"--prices", "prices.tsv"}) args.emplace_back(a);
+    const json doc = Select(args);
+    EXPECT_EQ(doc["currency"], "EUR");
+    // By hand: the green pump first; then OH2-150-400 (7100 + 86901), OH2-100-315 (31900 + 75291), and the
+    // VS4, whose pump has no price, last though its energy alone (98867) is below the OH2-100-315's total.
+    struct Case {
+        std::string name;
+        bool bPriced;
+        double price;
+    };
+    const std::vector<Case> hand = {{"OH1-50-200-2900", true, 2600 + 1100 + 200 + 400},
+                                    {"OH2-150-400-1450", true, 5000 + 1100 + 400 + 600},
+                                    {"OH2-100-315-1450", true, 30000 + 900 + 300 + 700},
+                                    {"VS4-150-350-1450", false, 0}};
+    ASSERT_EQ(doc["candidates"].size(), hand.size());
+    for (std::size_t i = 0; i < hand.size(); ++i) {
+        const json& c = doc["candidates"][i];
+        SCOPED_TRACE(hand[i].name);
+        EXPECT_EQ(c["name"], hand[i].name);
+        const json* plain = FindByName(energyOnly["candidates"], hand[i].name);
+        ASSERT_NE(plain, nullptr);
+        EXPECT_EQ(c["energyCost"], (*plain)["cost"]);
+        const double energyCost = c["energyCost"].get<double>();
+        if (hand[i].bPriced) {
+            EXPECT_EQ(c["price"].get<double>(), hand[i].price);
+            EXPECT_TRUE(c["unpriced"].empty());
+            EXPECT_NEAR(c["cost"].get<double>(), hand[i].price + energyCost, 1e-6 * energyCost);
+        } else {
+            EXPECT_TRUE(c["price"].is_null());
+            EXPECT_EQ(c["unpriced"], json::array({"pump VS4-150-350-1450"}));
+            EXPECT_EQ(c["cost"].get<double>(), energyCost);
+        }
+    }
+    const std::vector<std::string> text{"select", "--flow",   "60",         "--head",      "35",
+                                        "--rank", "cost",     "--hours",    "4000",        "--tariff",
+                                        "0.2",    "--prices", "prices.tsv", "--catalogue", Demo()};
+    const std::string out = Ok(text);
+    EXPECT_NE(out.find("cost EUR"), std::string::npos) << out;
+    EXPECT_NE(out.find("VS4-150-350-1450: price on request for pump VS4-150-350-1450.\n"), std::string::npos) << out;
+    // A price list means nothing to another ranking, a drive or a batch: refused, not ignored.
+    std::ofstream(dir.Path() / "enquiries.csv") << "flow,head\n60,35\n";
+    for (const char* extra : {"--rank=value", "--variable-speed", "--batch=enquiries.csv"}) {
+        const CliResult refused =
+            Run({"select", "--flow", "60", "--head", "35", extra, "--prices", "prices.tsv", "--catalogue", Demo()});
+        EXPECT_EQ(refused.code, 1) << extra;
+        EXPECT_NE(refused.err.find("rank"), std::string::npos) << extra << ": " << refused.err;
+    }
+}
+
+TEST_F(ExplainTest, ComparePricesEachSetAsTheCostRankingDoes) {
+    std::ofstream(dir.Path() / "prices.tsv") << kSmallPriceList;
+    std::vector<std::string> args{
+        "compare", "OH1-50-200-2900", "OH2-100-315-1450", "SEW-65-200-2900", "--flow", "60", "--head",
+        "35",      "--prices",        "prices.tsv",       "--catalogue"};
+    args.push_back(Demo());
+    std::vector<std::string> jsonArgs = args;
+    jsonArgs.emplace_back("--json");
+    const json doc = OkJson(jsonArgs);
+    EXPECT_EQ(doc["currency"], "EUR");
+    EXPECT_EQ(doc["pumps"][0]["price"].get<double>(), 4300);
+    EXPECT_EQ(doc["pumps"][1]["price"].get<double>(), 31900);
+    // Outside its curves the submersible pump has no motor: no set to price, and the list has no pump price.
+    const json& sew = doc["pumps"][2];
+    EXPECT_TRUE(sew["price"].is_null());
+    ASSERT_EQ(sew["unpriced"].size(), 2u) << sew["unpriced"].dump();
+    EXPECT_EQ(sew["unpriced"][0], "pump SEW-65-200-2900");
+    EXPECT_TRUE(sew["unpriced"][1].get<std::string>().starts_with("the motor (not sized")) << sew["unpriced"].dump();
+    args.emplace_back("--csv");
+    const std::string csv = Ok(args);
+    EXPECT_NE(csv.find("\r\nprice,EUR,4300,31900,\r\n"), std::string::npos) << csv;
+    // Without a list there is no price and no currency.
+    args.erase(std::find(args.begin(), args.end(), "--prices"), std::find(args.begin(), args.end(), "--catalogue"));
+    args.back() = "--json";
+    const json none = OkJson(args);
+    EXPECT_TRUE(none["currency"].is_null());
+    EXPECT_TRUE(none["pumps"][0]["price"].is_null());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "korvane/Export.hpp"
 #include "korvane/hydraulics/NearMiss.hpp"
@@ -24,7 +25,11 @@ struct KORVANE_EXPORT sRankedCandidate {
     sMargins margins;              // NPSH margin and head reserve at the duty point
     std::optional<float> energy;   // kWh a year, with the impeller trimmed (throttled where no trim is made),
                                    // when the ranking asks for it and the pump meets every load step
-    std::optional<float> cost;     // life-cycle energy cost, present value, when the ranking asks for it
+    std::optional<float> cost;     // life-cycle cost when the ranking asks for it: the set's price where the
+                                   // price list has one, plus the present value of the energy cost
+    std::optional<float> energyCost;    // that present value of the energy cost
+    std::optional<double> price;        // the set's list price
+    std::vector<std::string> unpriced;  // parts of the set the price list has no price for
 };
 
 }  // namespace korvane

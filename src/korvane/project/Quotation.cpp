@@ -44,6 +44,34 @@ std::string Or(const std::string& text, const char* fallback = "-") {
 
 }  // namespace
 
+std::optional<double> Quotation::SetPrice(const sItemRating& r, const sPriceList& prices,
+                                          std::vector<std::string>& unpriced) {
+    double sum = 0;
+    const std::size_t before = unpriced.size();
+    const auto add = [&](const double* price, const std::string& part) {
+        if (price)
+            sum += *price;
+        else
+            unpriced.push_back(part);
+    };
+    add(Find(prices.Pumps, {r.Pump.GetPumpName(), r.Pump.GetPumpNameWithoutSpeed()}), "pump " + r.Pump.GetPumpName());
+    if (r.Motor) {
+        const std::string kw = Shortest(r.Motor->KW);
+        add(Find(prices.Motors,
+                 {kw + "/" + std::to_string(r.Motor->Speed), kw + "/" + std::to_string(r.Motor->rpm), kw}),
+            "motor " + kw + " kW");
+    }
+    if (r.Coupling)
+        add(Find(prices.Couplings, {std::to_string(r.Coupling->size)}), "coupling " + std::to_string(r.Coupling->size));
+    if (r.BasePlate) {
+        const std::string number = Shortest(r.BasePlate->BasePlateNumber);
+        // The OH1 and OH2 plates are numbered each on their own.
+        add(Find(prices.BasePlates, {r.Pump.type + " " + number, number}), "baseplate " + number);
+    }
+    if (unpriced.size() != before) return std::nullopt;
+    return sum;
+}
+
 std::vector<sQuotationLine> Quotation::Lines(const sProject& project, const std::vector<std::size_t>& items,
                                              const std::vector<const sItemRating*>& ratings,
                                              const std::optional<sPriceList>& prices) {
@@ -76,28 +104,8 @@ std::vector<sQuotationLine> Quotation::Lines(const sProject& project, const std:
             if (!p) throw Error(which + ": unit price '" + item.Price.UnitPrice + "' is not a price");
             line.UnitPrice = *p;
         } else if (prices) {
-            double sum = 0;
-            const auto add = [&](const double* price, const std::string& part) {
-                if (price)
-                    sum += *price;
-                else
-                    line.Unpriced.push_back(part);
-            };
-            add(Find(prices->Pumps, {r.Pump.GetPumpName(), r.Pump.GetPumpNameWithoutSpeed()}), "pump " + line.Pump);
-            if (r.Motor) {
-                const std::string kw = Shortest(r.Motor->KW);
-                add(Find(prices->Motors,
-                         {kw + "/" + std::to_string(r.Motor->Speed), kw + "/" + std::to_string(r.Motor->rpm), kw}),
-                    "motor " + kw + " kW");
-            }
-            if (r.Coupling)
-                add(Find(prices->Couplings, {std::to_string(r.Coupling->size)}),
-                    "coupling " + std::to_string(r.Coupling->size));
-            if (r.BasePlate) {
-                const std::string number = Shortest(r.BasePlate->BasePlateNumber);
-                // The OH1 and OH2 plates are numbered each on their own.
-                add(Find(prices->BasePlates, {r.Pump.type + " " + number, number}), "baseplate " + number);
-            }
+            const auto set = SetPrice(r, *prices, line.Unpriced);
+            double sum = set.value_or(0);
             for (const auto& o : Options(item.Price.Options)) {
                 const auto it = prices->Options.find(o);
                 if (it == prices->Options.end()) throw Error(which + ": the price list has no option '" + o + "'");

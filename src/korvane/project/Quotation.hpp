@@ -34,6 +34,10 @@ public:
     static std::vector<sQuotationLine> Lines(const sProject& project, const std::vector<std::size_t>& items,
                                              const std::vector<const sItemRating*>& ratings,
                                              const std::optional<sPriceList>& prices);
+    // The list price of one pump set as rated: pump, motor, coupling and baseplate, each where the rating
+    // has one; none when a part has no price, each such part appended to `unpriced` ("motor 11 kW").
+    static std::optional<double> SetPrice(const sItemRating& rating, const sPriceList& prices,
+                                          std::vector<std::string>& unpriced);
     // The quotation page; dates in the project's calendar.
     static sDataSheet Build(const sProject& project, const std::vector<sQuotationLine>& lines,
                             const std::optional<sPriceList>& prices);

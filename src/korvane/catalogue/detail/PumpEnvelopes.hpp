@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "korvane/Export.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 
 namespace korvane::sqlite {
@@ -25,7 +26,8 @@ struct Box {
 };
 
 // Boxes that hold every point (Q, H) for which IsInside holds at water; none when no point can pass.
-std::vector<Box> WaterBoxes(const sPump& pump);
+// Exported for the test that holds the boxes against the envelope test.
+KORVANE_EXPORT std::vector<Box> WaterBoxes(const sPump& pump);
 
 // Whether the engine has the R*Tree module.
 bool Available();
