@@ -28,7 +28,7 @@ constexpr std::size_t kChunk = 1024;
 struct Enquiry {
     sBatchEnquiry row;
     std::string error;  // why the row cannot be selected for
-    std::vector<sSelectedPump> found;
+    std::vector<sRankedCandidate> found;
 };
 
 // The defect flags by name, in the order of their columns.
@@ -42,27 +42,29 @@ const std::vector<std::string>& FlagNames() {
     return names;
 }
 
-// The candidates of one enquiry among pumps read once, exactly as a selection of its own would find them:
-// ranked, the best `limit` kept.
-void Select(Enquiry& e, const std::vector<sPump>& catalogue, std::size_t limit) {
-    const sPumpSelector& s = e.row.selector;
-    for (const auto& pump : catalogue) {
-        if (std::find(s.types.begin(), s.types.end(), pump.type) == s.types.end()) continue;
-        if (std::find(s.speeds.begin(), s.speeds.end(), pump.speed) == s.speeds.end()) continue;
-        if (!pump.IsInside(s)) continue;
-        sSelectedPump c;
-        if (PumpSelector::RateCandidate(pump, s, e.row.density, c)) e.found.push_back(std::move(c));
+// The candidates of a group of enquiries in one pass over the catalogue, exactly as a selection of each
+// alone would find them: ranked, the best `limit` kept while the pumps are read.
+void Select(const std::vector<Enquiry*>& group, std::size_t limit) {
+    std::vector<sPumpSelector> selectors;
+    std::vector<float> densities;
+    for (const Enquiry* e : group) {
+        selectors.push_back(e->row.selector);
+        densities.push_back(e->row.density);
     }
-    PumpSelector::Rank(e.found);
-    if (e.found.size() > limit) e.found.resize(limit);
+    // Each thread streams the catalogue once per group: a small page cache serves a pass from start to end
+    // as well as a large one, and the threads' caches add up.
+    const SqlReadScope scope;
+    SqlQuery::ExecuteNonQuery("PRAGMA cache_size = -256");
+    std::vector<std::vector<sRankedCandidate>> found = PumpSelector::SelectRanked(selectors, densities, limit);
+    for (std::size_t i = 0; i < group.size(); ++i) group[i]->found = std::move(found[i]);
 }
 
-// Threads that rate the rows of one chunk after another. They live for the whole batch: each keeps its own
-// catalogue connection, through which a submersible pump's impeller-type filter reads its technical rows.
+// Threads that rate the rows of one chunk after another, in groups: each group of enquiries takes one pass
+// over the catalogue on the thread that rates it, so that no thread waits for another and no pump is held
+// beyond its row. They live for the whole batch.
 class RatingPool {
 public:
-    RatingPool(const std::vector<sPump>& catalogue, std::size_t limit, std::size_t threads)
-        : catalogue_(catalogue), limit_(limit) {
+    RatingPool(std::size_t limit, std::size_t threads) : limit_(limit), count_(threads) {
         for (std::size_t t = 1; t < threads; ++t) threads_.emplace_back([this] { Serve(); });
     }
     ~RatingPool() {
@@ -78,9 +80,14 @@ public:
 
     // Rates every row of `chunk` that holds an enquiry; returns when all are done.
     void Rate(std::vector<Enquiry>& chunk) {
+        // A group per thread, the rows dealt round so that each group has its share of costly ones.
+        std::vector<Enquiry*> rows;
+        for (Enquiry& e : chunk)
+            if (e.error.empty()) rows.push_back(&e);
+        groups_.assign(std::min(rows.size(), count_), {});
+        for (std::size_t i = 0; i < rows.size(); ++i) groups_[i % groups_.size()].push_back(rows[i]);
         {
             const std::lock_guard<std::mutex> lock(mutex_);
-            chunk_ = &chunk;
             next_ = 0;
             busy_ = threads_.size();
             ++generation_;
@@ -109,11 +116,9 @@ private:
     }
 
     void Work() {
-        for (std::size_t i; (i = next_++) < chunk_->size();) {
-            Enquiry& e = (*chunk_)[i];
-            if (!e.error.empty()) continue;
+        for (std::size_t i; (i = next_++) < groups_.size();) {
             try {
-                Select(e, catalogue_, limit_);
+                Select(groups_[i], limit_);
             } catch (...) {
                 const std::lock_guard<std::mutex> lock(mutex_);
                 if (!failure_) failure_ = std::current_exception();
@@ -121,12 +126,12 @@ private:
         }
     }
 
-    const std::vector<sPump>& catalogue_;
     const std::size_t limit_;
+    const std::size_t count_;  // threads, the caller's included
     std::vector<std::thread> threads_;
     std::mutex mutex_;
     std::condition_variable start_, done_;
-    std::vector<Enquiry>* chunk_ = nullptr;
+    std::vector<std::vector<Enquiry*>> groups_;
     std::atomic<std::size_t> next_{0};
     std::size_t busy_ = 0, generation_ = 0;
     bool stop_ = false;
@@ -142,7 +147,7 @@ void WriteJson(const Enquiry& e, std::size_t near) {
         // The document `select --json` prints for the row alone, with the row's line.
         sSelectResult result;
         result.duty = {s.Q, s.H, s.viscosity, e.row.density, s.bNPSH ? std::optional<float>(s.npsh) : std::nullopt};
-        for (const auto& c : e.found) result.candidates.push_back(SelectService::Ranked(c, s, e.row.density));
+        result.candidates = e.found;
         // As `select --json` does: near misses when asked, and when no pump reaches the row's duty point.
         if (near > 0 || e.found.empty()) {
             result.bNearMisses = true;
@@ -173,42 +178,27 @@ void WriteCsv(const Enquiry& e, std::size_t near, bool margins) {
     for (std::size_t r = 0; r < e.found.size(); ++r) {
         const auto& c = e.found[r];
         std::vector<std::string> fields{line};
-        const sRankedPump ranked = SelectService::Ranked(c, e.row.selector, e.row.density);
-        for (auto& f : CandidateCsvFields(r + 1, ranked.pick, ranked.PowerRated, margins ? &ranked.margins : nullptr))
-            fields.push_back(std::move(f));
+        for (auto& f : CandidateCsvFields(r + 1, c, margins ? &c.margins : nullptr)) fields.push_back(std::move(f));
         fields.emplace_back();
         std::cout << CsvRecord(fields);
     }
 }
 
-// Opens the catalogue and reads the pumps any enquiry of the file may ask for, in catalogue order. A file
-// that can be read twice is read through first: a bad row stops the run before the catalogue is opened or
-// anything is written, and only the types and speeds the rows name are read. Standard input, read once,
-// takes every pump.
-std::vector<sPump> ReadCatalogue(Context& ctx, BatchFile& file, bool keepGoing) {
-    if (!file.Rewind()) {
-        ctx.OpenCatalogue();
-        return Pumps::GetAllDetails();
-    }
-    std::vector<std::string> types;
-    std::vector<std::int32_t> speeds;
-    sBatchEnquiry row;
-    for (;;) {
-        try {
-            if (!file.Next(row)) break;
-        } catch (const BatchRowError&) {
-            if (!keepGoing) throw;
-            continue;
+// Opens the catalogue. A file that can be read twice is read through first, so that a bad row stops the run
+// before the catalogue is opened or anything is written.
+void CheckRowsAndOpen(Context& ctx, BatchFile& file, bool keepGoing) {
+    if (file.Rewind()) {
+        sBatchEnquiry row;
+        for (;;) {
+            try {
+                if (!file.Next(row)) break;
+            } catch (const BatchRowError&) {
+                if (!keepGoing) throw;
+            }
         }
-        for (const auto& t : row.selector.types)
-            if (std::find(types.begin(), types.end(), t) == types.end()) types.push_back(t);
-        for (const auto n : row.selector.speeds)
-            if (std::find(speeds.begin(), speeds.end(), n) == speeds.end()) speeds.push_back(n);
+        if (!file.Rewind()) throw UserError(file.Name() + ": cannot be read a second time");
     }
-    if (!file.Rewind()) throw UserError(file.Name() + ": cannot be read a second time");
     ctx.OpenCatalogue();
-    if (types.empty()) return {};
-    return Pumps::GetAllDetails(types, speeds);
 }
 
 }  // namespace
@@ -260,16 +250,15 @@ std::vector<std::string> FlagCsvFields(const sPumpSpec& spec) {
     return fields;
 }
 
-std::vector<std::string> CandidateCsvFields(std::size_t rank, const sSelectedPump& c, float power,
-                                            const sMargins* margins) {
+std::vector<std::string> CandidateCsvFields(std::size_t rank, const sRankedCandidate& c, const sMargins* margins) {
     std::vector<std::string> fields{std::to_string(rank),
-                                    c.pump.GetPumpName(),
+                                    c.name,
                                     CsvNumber(c.value),
                                     CsvFlag(c.bRed),
                                     CsvNumber(c.spec.ImpSize),
                                     CsvNumber(c.spec.Efficiency),
-                                    CsvNumber(static_cast<float>(power / 1000.0)),
-                                    c.pump.type == "SEW" || !(c.spec.NPSH > 0) ? "" : CsvNumber(c.spec.NPSH),
+                                    CsvNumber(static_cast<float>(c.PowerRated / 1000.0)),
+                                    c.type == "SEW" || !(c.spec.NPSH > 0) ? "" : CsvNumber(c.spec.NPSH),
                                     CsvNumber(c.spec.QBEP)};
     for (auto& f : FlagCsvFields(c.spec)) fields.push_back(std::move(f));
     if (margins == nullptr) return fields;
@@ -291,10 +280,10 @@ void BatchOptions::Add(CLI::App& cmd) {
 
 void RunBatch(Context& ctx, const BatchOptions& batch, std::size_t limit, bool json, std::size_t near, bool margins) {
     BatchFile file(batch.file);
-    const std::vector<sPump> catalogue = ReadCatalogue(ctx, file, batch.keepGoing);
+    CheckRowsAndOpen(ctx, file, batch.keepGoing);
     const std::size_t threads =
         std::max<std::size_t>(1, std::min<std::size_t>(std::thread::hardware_concurrency(), kChunk));
-    RatingPool pool(catalogue, limit, threads);
+    RatingPool pool(limit, threads);
 
     file.Start();  // a bad header from standard input fails before any output
     if (!json) {

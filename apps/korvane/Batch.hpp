@@ -34,8 +34,8 @@ std::vector<std::string> CandidateCsvHeader(bool margins = false);
 std::vector<std::string> FlagCsvHeader();
 std::vector<std::string> FlagCsvFields(const sPumpSpec& spec);
 
-// Those fields of the candidate of 1-based `rank`; `power` is its shaft power at the duty, W.
-std::vector<std::string> CandidateCsvFields(std::size_t rank, const sSelectedPump& candidate, float power,
+// Those fields of the candidate of 1-based `rank`, with its margins where given.
+std::vector<std::string> CandidateCsvFields(std::size_t rank, const sRankedCandidate& candidate,
                                             const sMargins* margins = nullptr);
 
 }  // namespace korvane::cli

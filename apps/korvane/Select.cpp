@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <string_view>
 
 namespace korvane::cli {
 
@@ -101,6 +102,44 @@ struct SelectArgs {
     BatchOptions batch;
 };
 
+// The document of `select --json`, written candidate by candidate as JsonDocument::Text would write it
+// whole, so that a long list is never held as one document: every candidate has the same fields, so the
+// units the document keeps are those of the first alone.
+void PrintSelectJson(const sSelectResult& result) {
+    if (result.candidates.size() <= 1) {
+        PrintJson(SelectService::ToJson(result));
+        return;
+    }
+    sSelectResult first;
+    first.duty = result.duty;
+    first.candidates.push_back(result.candidates.front());
+    first.rank = result.rank;
+    first.npshRatio = result.npshRatio;
+    first.bNearMisses = result.bNearMisses;
+    first.nearMisses = result.nearMisses;
+    first.currency = result.currency;
+    const std::string text = JsonDocument::Text(SelectService::ToJson(first));
+    // The list is a member of the document, so its end is the first line after its key that closes an
+    // array at the document's own indent.
+    const std::size_t key = text.find("\n  \"candidates\": [");
+    const std::size_t end = key == std::string::npos ? key : text.find("\n  ]", key);
+    if (end == std::string::npos) {
+        PrintJson(SelectService::ToJson(result));
+        return;
+    }
+    std::cout << std::string_view(text).substr(0, end);
+    for (std::size_t i = 1; i < result.candidates.size(); ++i) {
+        const std::string candidate =
+            SelectService::CandidateJson(i + 1, result.candidates[i], result.currency.has_value()).dump(2);
+        std::cout << ",\n    ";
+        for (const char ch : candidate) {
+            std::cout << ch;
+            if (ch == '\n') std::cout << "    ";
+        }
+    }
+    std::cout << std::string_view(text).substr(end);
+}
+
 void RunSelect(Context& ctx, const SelectArgs& a) {
     CheckOneFormat(a.duty.json, a.csv);
     // The rules that only a single selection at the catalogue speeds knows.
@@ -150,7 +189,7 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
         result = SelectService::Select(r);
     }
     if (a.duty.json) {
-        PrintJson(SelectService::ToJson(result));
+        PrintSelectJson(result);
         return;
     }
     const auto& found = result.candidates;
@@ -158,8 +197,7 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
     if (a.csv) {
         std::cout << CsvRecord(CandidateCsvHeader(a.margins));
         for (std::size_t i = 0; i < found.size(); ++i)
-            std::cout << CsvRecord(
-                CandidateCsvFields(i + 1, found[i].pick, found[i].PowerRated, a.margins ? &found[i].margins : nullptr));
+            std::cout << CsvRecord(CandidateCsvFields(i + 1, found[i], a.margins ? &found[i].margins : nullptr));
         return;
     }
     if (found.empty()) {
@@ -190,20 +228,20 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
     right.push_back(false);
     TextTable table(heads, right);
     for (std::size_t i = 0; i < found.size(); ++i) {
-        const auto& c = found[i].pick;
-        const auto npsh = RatingFigures::NPSHRequired(c.pump.type, c.spec);
+        const auto& c = found[i];
+        const auto npsh = RatingFigures::NPSHRequired(c.type, c.spec);
         std::vector<std::string> cells{(c.bRed ? "!" : "") + std::to_string(i + 1),
-                                       c.pump.GetPumpName(),
+                                       c.name,
                                        FormatNumber(c.value, 1),
                                        FormatNumber(c.spec.ImpSize, 1),
                                        FormatNumber(c.spec.Efficiency, 1),
-                                       FormatNumber(found[i].PowerRated / 1000.0, 2),
+                                       FormatNumber(c.PowerRated / 1000.0, 2),
                                        npsh ? FormatNumber(*npsh, 2) : "-",
-                                       MarginText(found[i].margins),
-                                       FormatNumber(found[i].margins.HeadReserve, 2)};
-        if (costed) cells.push_back(found[i].energy ? FormatNumber(*found[i].energy, 0) : "-");
-        if (result.currency) cells.push_back(found[i].price ? FormatNumber(*found[i].price, 0) : "on request");
-        if (result.rank == "cost") cells.push_back(found[i].cost ? FormatNumber(*found[i].cost, 0) : "-");
+                                       MarginText(c.margins),
+                                       FormatNumber(c.margins.HeadReserve, 2)};
+        if (costed) cells.push_back(c.energy ? FormatNumber(*c.energy, 0) : "-");
+        if (result.currency) cells.push_back(c.price ? FormatNumber(*c.price, 0) : "on request");
+        if (result.rank == "cost") cells.push_back(c.cost ? FormatNumber(*c.cost, 0) : "-");
         cells.push_back(FlagsText(c.spec));
         table.Add(cells, colour && c.bRed);
     }
@@ -222,7 +260,7 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
         std::cout << "; the NPSH test asks NPSHa > NPSHr + 0.6 m (0.15 x NPSHa below 1 m)";
     std::cout << "; reserve is the head of the largest impeller above the duty head (10 % asked).\n";
     if (std::any_of(found.begin(), found.end(),
-                    [](const sRankedPump& c) { return c.margins.bNPSHTested && !c.margins.bNPSHChecked; }))
+                    [](const sRankedCandidate& c) { return c.margins.bNPSHTested && !c.margins.bNPSHChecked; }))
         std::cout << "not checked: the pump type carries no NPSH requirement (a submersible pump works flooded).\n";
     if (result.rank == "cost" && !result.currency)
         std::cout << "cost is the present value of the energy over the years at the tariff and discount rate; "
@@ -232,11 +270,10 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
                      "energy over the years at the tariff and discount rate; a set with a price on request is "
                      "costed by its energy alone and ranked after the priced ones.\n";
         for (const auto& c : found)
-            for (const auto& part : c.unpriced)
-                std::cout << c.pick.pump.GetPumpName() << ": price on request for " << part << ".\n";
+            for (const auto& part : c.unpriced) std::cout << c.name << ": price on request for " << part << ".\n";
     }
     PrintNearMisses(result, r.duty);
-    if (std::any_of(found.begin(), found.end(), [](const sRankedPump& c) { return c.pick.bViscosityRange; }))
+    if (std::any_of(found.begin(), found.end(), [](const sRankedCandidate& c) { return c.bViscosityRange; }))
         std::cout << "viscosity-range: " << kViscosityRangeNote << "; the figures of those pumps are uncertain.\n";
 }
 

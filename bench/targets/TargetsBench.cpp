@@ -12,9 +12,15 @@
 // without the charts (KORVANE_TARGETS_PEAK), so that the drawing libraries add nothing to that memory.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -25,13 +31,16 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "korvane/catalogue/DataBase.hpp"
 #include "korvane/catalogue/Motor.hpp"
 #include "korvane/catalogue/Pumps.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
+#include "korvane/hydraulics/CandidateRanking.hpp"
 #include "korvane/hydraulics/PumpSelector.hpp"
+#include "korvane/hydraulics/VariableSpeedSelector.hpp"
 #include "korvane/import/ReadDataBaseFromExcell.hpp"
 #ifndef KORVANE_TARGETS_PEAK
 #include "korvane/charts/CoveragePage.hpp"
@@ -144,6 +153,34 @@ void SelectUnindexedBench(benchmark::State& state, int pumps) {
     RunSelect(state, duty);
     SqlQuery::dataBaseName.clear();
     fs::remove(copy);
+}
+
+// What `korvane select [--limit K]` asks of the library: the list that names its candidates, the best
+// `limit` of them kept while the catalogue is read.
+void RankedBench(benchmark::State& state, int pumps, std::size_t limit) {
+    SqlQuery::dataBaseName = Catalogue(pumps);
+    const sPumpSelector duty = Duty(false);
+    std::size_t candidates = 0;
+    for (auto _ : state) {
+        const auto ranked = PumpSelector::SelectRanked(duty, 1000.0f, limit);
+        candidates = ranked.size();
+        benchmark::DoNotOptimize(ranked.data());
+    }
+    state.counters["candidates"] = static_cast<double>(candidates);
+}
+
+// What `korvane select --variable-speed` asks of the library: each pump's largest impeller driven at the
+// speed that meets the duty point, up to its catalogue speed.
+void VariableSpeedBench(benchmark::State& state, int pumps) {
+    SqlQuery::dataBaseName = Catalogue(pumps);
+    const sPumpSelector duty = Duty(false);
+    std::size_t candidates = 0;
+    for (auto _ : state) {
+        const auto selected = VariableSpeedSelector::SelectPumps(duty, 1000.0f, sVariableSpeedQuery{});
+        candidates = selected.size();
+        benchmark::DoNotOptimize(selected.data());
+    }
+    state.counters["candidates"] = static_cast<double>(candidates);
 }
 
 void ScanBench(benchmark::State& state, int pumps, bool envelope) {
@@ -307,6 +344,16 @@ int RunAlone(const std::vector<std::string>& args) {
         ran = !result.empty();
         resultBytes = ResultBytes(result);
         candidates = result.size();
+    } else if (args[1] == "--peak-ranked") {
+        SqlQuery::dataBaseName = args[2];
+        const std::vector<sRankedCandidate> result =
+            PumpSelector::SelectRanked(Duty(std::stof(args[3]) != 1.0f), 1000.0f, CandidateRanking::kAll);
+        ran = !result.empty();
+        resultBytes = result.capacity() * sizeof(sRankedCandidate);
+        for (const sRankedCandidate& c : result)
+            for (const std::string* text : {&c.name, &c.type})
+                if (text->capacity() > std::string().capacity()) resultBytes += text->capacity() + 1;
+        candidates = result.size();
     } else {
         ran = CScan(args[2], "*") > 0;
     }
@@ -338,6 +385,72 @@ Peak PeakOf(const std::string& args) {
     peak.memory /= 1024.0;
     peak.result /= 1024.0;
     return peak;
+}
+
+// ---------------------------------------------------------------- the command-line tool, in processes of its own
+
+// One run of a program: wall time and CPU time, s, and peak resident memory, MiB.
+struct Run {
+    double wall = 0;
+    double cpu = 0;
+    double memory = 0;
+};
+
+Run RunProgram(const std::vector<std::string>& argv) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child < 0) throw std::runtime_error("cannot fork");
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("the run of " + argv[0] + " " + argv.back() + " failed");
+    Run run;
+    run.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+              static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    run.memory = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return run;
+}
+
+// The fastest of a few runs (the machine may be shared), with the least memory of them.
+Run BestOf(const std::vector<std::string>& argv, int times) {
+    Run best = RunProgram(argv);
+    for (int i = 1; i < times; ++i) {
+        const Run r = RunProgram(argv);
+        if (r.wall < best.wall) {
+            best.wall = r.wall;
+            best.cpu = r.cpu;
+        }
+        best.memory = std::min(best.memory, r.memory);
+    }
+    return best;
+}
+
+// A batch of varied enquiries: duty points across the catalogue's range, some of them viscous.
+std::string BatchFile(std::size_t rows) {
+    const std::string file = (dataDir / ("batch-" + std::to_string(rows) + ".csv")).string();
+    std::ofstream out(file);
+    out << "flow,head,viscosity\n";
+    std::uint32_t state = 12345;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return static_cast<double>((state >> 8) & 0xffff) / 65535.0;
+    };
+    for (std::size_t i = 0; i < rows; ++i) {
+        const double viscosity = i % 5 == 3 ? 20 : i % 5 == 4 ? 100 : 1;
+        out << (rows == 1 ? 100.0 : 5 + 595 * next()) << ',' << (rows == 1 ? 50.0 : 8 + 152 * next()) << ','
+            << viscosity << '\n';
+    }
+    return file;
 }
 
 // ---------------------------------------------------------------- results and targets
@@ -391,14 +504,54 @@ std::string MiddlePump(int pumps) {
     return pump.GetPumpName();
 }
 
+// The targets of the command-line tool: select --limit against a full select, and the batch: a thousand
+// enquiries against one selection, and one enquiry against one selection.
+void CommandTargets(const std::string& library) {
+    const fs::path korvane = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "apps/korvane/korvane";
+    if (!fs::exists(korvane)) {
+        std::cout << "(no " << korvane.string() << ": the batch targets need the command-line tool of this build)\n";
+        return;
+    }
+    const std::vector<std::string> base{korvane.string(), "--catalogue", Catalogue(50000), "select"};
+    auto with = [&base](std::initializer_list<std::string> more) {
+        std::vector<std::string> argv = base;
+        argv.insert(argv.end(), more);
+        return argv;
+    };
+    const Run select = BestOf(with({"--flow", "100", "--head", "50"}), 3);
+    const Run limited = BestOf(with({"--flow", "100", "--head", "50", "--limit", "10"}), 3);
+    const Run json = BestOf(with({"--flow", "100", "--head", "50", "--json"}), 3);
+    const Run jsonLimited = BestOf(with({"--flow", "100", "--head", "50", "--json", "--limit", "10"}), 3);
+    Line("select --limit 10 vs full select 50k", limited.wall / select.wall, "x (at most 0.80)",
+         limited.wall <= 0.8 * select.wall,
+         " (" + Fixed(limited.wall, 3) + " vs " + Fixed(select.wall, 3) + " s; with --json " +
+             Fixed(jsonLimited.wall, 3) + " vs " + Fixed(json.wall, 3) + " s, peak " + Fixed(jsonLimited.memory, 1) +
+             " vs " + Fixed(json.memory, 1) + " MiB" + library + ")");
+    const Run one = BestOf(with({"--batch", BatchFile(1)}), 3);
+    const Run many = BestOf(with({"--batch", BatchFile(1000)}), 2);
+    const double cores = std::max(1u, std::thread::hardware_concurrency());
+    const double busy = many.cpu / (many.wall * cores);
+    Line("batch of 1000 enquiries 50k peak memory vs one select", many.memory / select.memory, "x (at most 2.00)",
+         many.memory <= 2.0 * select.memory,
+         " (" + Fixed(many.memory, 1) + " vs " + Fixed(select.memory, 1) + " MiB, " + Fixed(many.wall, 2) + " s)");
+    Line("batch of 1000 enquiries 50k cores busy", busy, "of " + Fixed(cores, 0) + " (at least 0.60)", busy >= 0.6,
+         " (" + Fixed(many.cpu, 1) + " s CPU in " + Fixed(many.wall, 2) + " s; a shared machine shows less)");
+    Line("batch of one row vs one select 50k, time", one.wall / select.wall, "x (at most 1.20)",
+         one.wall <= 1.2 * select.wall, " (" + Fixed(one.wall, 3) + " vs " + Fixed(select.wall, 3) + " s)");
+    Line("batch of one row vs one select 50k, peak memory", one.memory / select.memory, "x (at most 1.20)",
+         one.memory <= 1.2 * select.memory, " (" + Fixed(one.memory, 1) + " vs " + Fixed(select.memory, 1) + " MiB)");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
-    if (argc == 4 && args[1] == "--peak-select") return RunAlone(args);
+    if (argc == 4 && (args[1] == "--peak-select" || args[1] == "--peak-ranked")) return RunAlone(args);
     if (argc == 3 && args[1] == "--peak-scan") return RunAlone(args);
 #ifdef KORVANE_TARGETS_PEAK
-    std::cerr << "targets_peak: --peak-select FILE VISCOSITY or --peak-scan FILE (targets_bench runs it)\n";
+    std::cerr << "targets_peak: --peak-select FILE VISCOSITY, --peak-ranked FILE VISCOSITY or --peak-scan FILE "
+                 "(targets_bench "
+                 "runs it)\n";
     return 1;
 #else
 
@@ -428,6 +581,13 @@ int main(int argc, char** argv) {
     }
     benchmark::RegisterBenchmark("select water 50k without index", SelectUnindexedBench, 50000)->Unit(ms);
     benchmark::RegisterBenchmark("select water 1 % 50k", SelectAtBench, 50000, kRareFlow, kRareHead)->Unit(ms);
+    for (int n : {10000, 50000}) {
+        const std::string size = std::to_string(n / 1000) + "k";
+        benchmark::RegisterBenchmark(("select ranked " + size).c_str(), RankedBench, n, CandidateRanking::kAll)
+            ->Unit(ms);
+        benchmark::RegisterBenchmark(("select variable speed " + size).c_str(), VariableSpeedBench, n)->Unit(ms);
+    }
+    benchmark::RegisterBenchmark("select limit 10 50k", RankedBench, 50000, std::size_t{10})->Unit(ms);
     for (int n : {1000, 50000})
         benchmark::RegisterBenchmark(("rate one pump " + std::to_string(n / 1000) + "k").c_str(), RateBench, n,
                                      MiddlePump(n))
@@ -461,6 +621,7 @@ int main(int argc, char** argv) {
         peak["scan " + size] = PeakOf("--peak-scan '" + Catalogue(n) + "'");
         for (const char* viscosity : {"1", "100"})
             peak[std::string(viscosity) + " " + size] = PeakOf("--peak-select '" + Catalogue(n) + "' " + viscosity);
+        peak["ranked " + size] = PeakOf("--peak-ranked '" + Catalogue(n) + "' 1");
     }
     for (const char* size : {"10k", "50k"}) {
         for (const char* liquid : {"water", "100 cSt"}) {
@@ -504,6 +665,28 @@ int main(int argc, char** argv) {
                  " x: " + Fixed(p50.candidates, 0) + " vs " + Fixed(p10.candidates, 0) + " candidates, " +
                  Fixed(p50.result, 1) + " vs " + Fixed(p10.result, 1) + " MiB)");
     }
+    {
+        // The list the CLI and the web API print names each candidate instead of holding its pump.
+        const Peak& p50 = peak["ranked 50k"];
+        const Peak& p10 = peak["ranked 10k"];
+        Line("select ranked peak memory 50k vs 10k", p50.memory / p10.memory, "x (at most 1.20)",
+             p50.memory <= 1.2 * p10.memory,
+             " (" + Fixed(p50.memory, 1) + " vs " + Fixed(p10.memory, 1) + " MiB: " + Fixed(p50.candidates, 0) +
+                 " vs " + Fixed(p10.candidates, 0) + " candidates, " + Fixed(p50.result, 1) + " vs " +
+                 Fixed(p10.result, 1) + " MiB)");
+    }
+    for (const char* size : {"10k", "50k"}) {
+        const std::string speed = std::string("select variable speed ") + size;
+        const std::string plain = std::string("select water ") + size;
+        if (have({speed.c_str(), plain.c_str()}))
+            Line(speed + " vs select", t.at(speed) / t.at(plain), "x (at most 1.50)", t.at(speed) <= 1.5 * t.at(plain));
+    }
+    std::string library;
+    if (have({"select limit 10 50k", "select ranked 50k", "select water 50k"}))
+        library = "; in the library " + Fixed(t.at("select limit 10 50k"), 1) + " vs " +
+                  Fixed(t.at("select ranked 50k"), 1) + " ms, whole-pump selection " +
+                  Fixed(t.at("select water 50k"), 1) + " ms";
+    CommandTargets(library);
     if (have({"pumps import 5k", "pumps import 50k"}))
         Line("pumps import 50k vs 5k", t.at("pumps import 50k") / t.at("pumps import 5k"), "x (at most 12)",
              t.at("pumps import 50k") <= 12.0 * t.at("pumps import 5k"));

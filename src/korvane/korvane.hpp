@@ -29,10 +29,12 @@
 #include "korvane/hydraulics/sViscosityFactors.hpp"
 
 // hydraulics: selection
+#include "korvane/hydraulics/CandidateRanking.hpp"
 #include "korvane/hydraulics/NearMiss.hpp"
 #include "korvane/hydraulics/PumpSelector.hpp"
 #include "korvane/hydraulics/VariableSpeedSelector.hpp"
 #include "korvane/hydraulics/sOverlappingMinMax.hpp"
+#include "korvane/hydraulics/sRankedCandidate.hpp"
 #include "korvane/hydraulics/sSelectedPump.hpp"
 #include "korvane/hydraulics/sSpeedSelectedPump.hpp"
 

@@ -98,9 +98,9 @@ namespace {
 
 // The energy a year of a candidate over the request's profile: the impeller trimmed for the duty point, as
 // the selection rates it, or throttled where no trim is made; none when it misses a load step.
-std::optional<float> AnnualEnergy(const sSelectRequest& r, const sPump& pump) {
+std::optional<float> AnnualEnergy(const sSelectRequest& r, const std::string& name) {
     sEnergyRequest e;
-    e.name = pump.GetPumpName();
+    e.name = name;
     e.duty = r.duty;
     e.duty.npsha.reset();
     e.profile = r.profile;
@@ -141,19 +141,19 @@ void CheckCostTerms(const sSelectRequest& r) {
 
 // Reorders the value ranking by another rule: green pumps before red ones, each by the rule's figure,
 // equal figures in the order of value; a missing figure goes last.
-void RankBy(std::vector<sRankedPump>& list, const std::string& rule) {
+void RankBy(std::vector<sRankedCandidate>& list, const std::string& rule) {
     if (rule == "value") return;
-    const auto key = [&rule](const sRankedPump& c) -> double {
+    const auto key = [&rule](const sRankedCandidate& c) -> double {
         const double inf = std::numeric_limits<double>::infinity();
-        if (rule == "efficiency") return std::isfinite(c.pick.spec.Efficiency) ? -c.pick.spec.Efficiency : inf;
+        if (rule == "efficiency") return std::isfinite(c.spec.Efficiency) ? -c.spec.Efficiency : inf;
         if (rule == "power") return std::isfinite(c.PowerRated) ? c.PowerRated : inf;
         if (rule == "energy") return c.energy ? *c.energy : inf;
         return c.cost ? *c.cost : inf;
     };
     // A set on request would look cheaper by its energy alone than a priced one: it follows them.
-    const auto onRequest = [&rule](const sRankedPump& c) { return rule == "cost" && !c.unpriced.empty(); };
-    std::stable_sort(list.begin(), list.end(), [&](const sRankedPump& a, const sRankedPump& b) {
-        if (a.pick.bRed != b.pick.bRed) return !a.pick.bRed;
+    const auto onRequest = [&rule](const sRankedCandidate& c) { return rule == "cost" && !c.unpriced.empty(); };
+    std::stable_sort(list.begin(), list.end(), [&](const sRankedCandidate& a, const sRankedCandidate& b) {
+        if (a.bRed != b.bRed) return !a.bRed;
         if (onRequest(a) != onRequest(b)) return !onRequest(a);
         return key(a) < key(b);
     });
@@ -172,22 +172,20 @@ sSelectResult SelectService::Select(const sSelectRequest& r) {
     if (r.prices) result.currency = r.prices->Currency;
     result.rank = r.rank;
     if (r.npshRatio) result.npshRatio = s.npshRatio;
-    std::vector<sSelectedPump> found = PumpSelector::SelectPumps(s, result.duty.density);
-    // Another rule ranks every candidate before the limit takes the first.
-    if (!costed && r.rank == "value" && r.limit && found.size() > static_cast<std::size_t>(*r.limit))
-        found.resize(static_cast<std::size_t>(*r.limit));
-    result.candidates.reserve(found.size());
-    for (auto& c : found) {
-        sRankedPump ranked = Ranked(std::move(c), s, result.duty.density);
-        if (costed) ranked.energy = AnnualEnergy(r, ranked.pick.pump);
-        if (r.rank == "cost" && ranked.energy) ranked.energyCost = ranked.cost = LifeCycleCost(*ranked.energy, r);
+    // The value ranking keeps only its best `limit` while it reads; another rule ranks every candidate
+    // before the limit takes the first.
+    const std::size_t limit =
+        r.rank == "value" && r.limit ? static_cast<std::size_t>(*r.limit) : CandidateRanking::kAll;
+    result.candidates = PumpSelector::SelectRanked(s, result.duty.density, limit);
+    for (auto& c : result.candidates) {
+        if (costed) c.energy = AnnualEnergy(r, c.name);
+        if (r.rank == "cost" && c.energy) c.energyCost = c.cost = LifeCycleCost(*c.energy, r);
         if (r.prices) {
-            sSetPrice set = SetPrice::At(ranked.pick.pump, result.duty, *r.prices);
-            ranked.price = set.price;
-            ranked.unpriced = std::move(set.unpriced);
-            if (ranked.cost && set.price) ranked.cost = static_cast<float>(*ranked.cost + *set.price);
+            sSetPrice set = SetPrice::At(c.name, c.type, c.speed, result.duty, *r.prices);
+            c.price = set.price;
+            c.unpriced = std::move(set.unpriced);
+            if (c.cost && set.price) c.cost = static_cast<float>(*c.cost + *set.price);
         }
-        result.candidates.push_back(std::move(ranked));
     }
     RankBy(result.candidates, r.rank);
     if (r.limit && result.candidates.size() > static_cast<std::size_t>(*r.limit))
@@ -198,14 +196,6 @@ sSelectResult SelectService::Select(const sSelectRequest& r) {
             NearMisses(s, result.duty.density, static_cast<std::size_t>(r.near.value_or(kDefaultNearMisses)));
     }
     return result;
-}
-
-sRankedPump SelectService::Ranked(sSelectedPump pick, const sPumpSelector& s, float Density) {
-    sRankedPump ranked;
-    ranked.PowerRated = pick.pump.GetPowerRated(s, Density);
-    ranked.margins = NearMiss::Margins(pick.pump, pick.spec, s);
-    ranked.pick = std::move(pick);
-    return ranked;
 }
 
 std::vector<sNearMiss> SelectService::NearMisses(const sPumpSelector& s, float Density, std::size_t count) {
@@ -265,28 +255,8 @@ Json SelectService::ToJson(const sSelectResult& result) {
     Json doc = JsonDocument::New(std::move(units));
     doc["duty"] = Duty::ToJson(result.duty);
     Json candidates = Json::array();
-    for (std::size_t i = 0; i < result.candidates.size(); ++i) {
-        const auto& c = result.candidates[i];
-        candidates.push_back(Json{{"rank", i + 1},
-                                  {"name", c.pick.pump.GetPumpName()},
-                                  {"type", c.pick.pump.type},
-                                  {"speed", c.pick.pump.speed},
-                                  {"value", JsonFloat(c.pick.value)},
-                                  {"bRed", c.pick.bRed},
-                                  {"flags", Flags(c.pick.spec)},
-                                  {"PowerRated", JsonFloat(c.PowerRated)},
-                                  {"NPSHRequired", NPSHRequiredJson(c.pick.pump.type, c.pick.spec)},
-                                  {"spec", SpecJson(c.pick.spec)},
-                                  {"margins", MarginsJson(c.margins)}});
-        if (c.energy) candidates.back()["energy"] = JsonFloat(*c.energy);
-        if (c.cost) candidates.back()["cost"] = JsonFloat(*c.cost);
-        if (result.currency) {
-            auto& j = candidates.back();
-            j["energyCost"] = c.energyCost ? JsonFloat(*c.energyCost) : Json(nullptr);
-            j["price"] = c.price ? Json(*c.price) : Json(nullptr);
-            j["unpriced"] = c.unpriced;
-        }
-    }
+    for (std::size_t i = 0; i < result.candidates.size(); ++i)
+        candidates.push_back(CandidateJson(i + 1, result.candidates[i], result.currency.has_value()));
     doc["candidates"] = std::move(candidates);
     doc["rank"] = result.rank;
     if (result.currency) doc["currency"] = *result.currency;
@@ -294,6 +264,28 @@ Json SelectService::ToJson(const sSelectResult& result) {
         result.npshRatio ? Json{{"rule", "ratio"}, {"ratio", JsonFloat(*result.npshRatio)}} : Json{{"rule", "margin"}};
     if (result.bNearMisses) doc["nearMisses"] = NearMissesJson(result.nearMisses);
     return doc;
+}
+
+Json SelectService::CandidateJson(std::size_t rank, const sRankedCandidate& c, bool currency) {
+    Json j{{"rank", rank},
+           {"name", c.name},
+           {"type", c.type},
+           {"speed", c.speed},
+           {"value", JsonFloat(c.value)},
+           {"bRed", c.bRed},
+           {"flags", Flags(c.spec)},
+           {"PowerRated", JsonFloat(c.PowerRated)},
+           {"NPSHRequired", NPSHRequiredJson(c.type, c.spec)},
+           {"spec", SpecJson(c.spec)},
+           {"margins", MarginsJson(c.margins)}};
+    if (c.energy) j["energy"] = JsonFloat(*c.energy);
+    if (c.cost) j["cost"] = JsonFloat(*c.cost);
+    if (currency) {
+        j["energyCost"] = c.energyCost ? JsonFloat(*c.energyCost) : Json(nullptr);
+        j["price"] = c.price ? Json(*c.price) : Json(nullptr);
+        j["unpriced"] = c.unpriced;
+    }
+    return j;
 }
 
 std::string SelectService::NPSHStatus(const sMargins& m) {

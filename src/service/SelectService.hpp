@@ -47,28 +47,14 @@ inline const std::vector<std::string>& RankRules() {
 // How many near misses a selection lists when no pump reaches the duty point and none were asked for.
 inline constexpr std::int64_t kDefaultNearMisses = 5;
 
-// A ranked candidate with its rated power.
-struct sRankedPump {
-    sSelectedPump pick;                 // the pump, its ranking value and its rating at the duty point
-    float PowerRated = 0;               // power at the duty point for the liquid's density, W
-    sMargins margins;                   // NPSH margin and head reserve
-    std::optional<float> energy;        // kWh a year, with the impeller trimmed (throttled where no trim is made),
-                                        // when the ranking asks for it and the pump meets every load step
-    std::optional<float> cost;          // life-cycle cost when the ranking asks for it: the set's price where the
-                                        // price list has one, plus the present value of the energy cost
-    std::optional<float> energyCost;    // that present value of the energy cost
-    std::optional<double> price;        // the set's list price
-    std::vector<std::string> unpriced;  // parts of the set the price list has no price for
-};
-
 struct sSelectResult {
-    sDuty duty;                           // the duty point in working units
-    std::vector<sRankedPump> candidates;  // best first
-    std::string rank = "value";           // the ranking rule used
-    std::optional<float> npshRatio;       // the NPSH ratio rule, when it replaces the fixed margin
-    bool bNearMisses = false;             // near misses were looked for
-    std::vector<sNearMiss> nearMisses;    // closest first
-    std::optional<std::string> currency;  // the price list's currency, when the cost ranking had one
+    sDuty duty;                                // the duty point in working units
+    std::vector<sRankedCandidate> candidates;  // best first, each with its power for the liquid's density
+    std::string rank = "value";                // the ranking rule used
+    std::optional<float> npshRatio;            // the NPSH ratio rule, when it replaces the fixed margin
+    bool bNearMisses = false;                  // near misses were looked for
+    std::vector<sNearMiss> nearMisses;         // closest first
+    std::optional<std::string> currency;       // the price list's currency, when the cost ranking had one
 };
 
 // One pump to rate ("name" names the parameter).
@@ -101,14 +87,12 @@ public:
     // or limit below 1.
     static sPumpSelector Query(const sSelectRequest& request, const sDuty& duty);
 
-    // A candidate with its rated power for the liquid's Density (kg/m3) and its margins at the query.
-    static sRankedPump Ranked(sSelectedPump pick, const sPumpSelector& selector, float Density);
-
     // Up to `count` pumps of any type and speed that the query's selection does not list, closest first;
     // the catalogue must be open.
     static std::vector<sNearMiss> NearMisses(const sPumpSelector& selector, float Density, std::size_t count);
 
-    // Ranks the catalogue's pumps; the catalogue must be open.
+    // Ranks the catalogue's pumps; the catalogue must be open. By value only the best `limit` are kept
+    // while it reads; another rule ranks every candidate before the limit takes the first.
     static sSelectResult Select(const sSelectRequest& request);
 
     // Rates one pump; a not-found error when the catalogue has no pump of that name.
@@ -139,6 +123,8 @@ public:
     static Json NearMissesJson(const std::vector<sNearMiss>& misses);
 
     static Json ToJson(const sSelectResult& result);
+    // One candidate of that document, at its rank (from 1); `currency` when the ranking priced the sets.
+    static Json CandidateJson(std::size_t rank, const sRankedCandidate& candidate, bool currency = false);
     static Json ToJson(const sRateResult& result);
 };
 

@@ -9,6 +9,11 @@
 namespace korvane {
 
 sSetPrice SetPrice::At(const sPump& pump, const sDuty& duty, const sPriceList& prices) {
+    return At(pump.GetPumpName(), pump.type, pump.speed, duty, prices);
+}
+
+sSetPrice SetPrice::At(const std::string& name, const std::string& type, std::int32_t speed, const sDuty& duty,
+                       const sPriceList& prices) {
     // The set is sized as an offer item for this pump alone would be: safe area, 20 degrees C, sea level;
     // the shortest text that reads back as the same float, so that the item rates at the very duty.
     const auto Exact = [](float v) {
@@ -16,14 +21,14 @@ sSetPrice SetPrice::At(const sPump& pump, const sDuty& duty, const sPriceList& p
         return std::string(buf.data(), std::to_chars(buf.data(), buf.data() + buf.size(), v).ptr);
     };
     sProjectItem item;
-    item.Selector.SelectedPumpName = pump.GetPumpName();
-    item.PumpType.PumpType = pump.type;
+    item.Selector.SelectedPumpName = name;
+    item.PumpType.PumpType = type;
     auto& d = item.ProcessData;
     d.RatedFlow = Exact(duty.Q);
     d.UnitRatedFlow = "m3/h";
     d.DiffHead = Exact(duty.H);
     d.UnitDiffHead = "m";
-    d.Speed = std::to_string(pump.speed);
+    d.Speed = std::to_string(speed);
     d.Density = Exact(duty.density);
     if (duty.viscosity != 1.0f) d.Viscosity = Exact(duty.viscosity);
     const sItemRating rating = ItemRating::Rate(item);

@@ -23,6 +23,9 @@ public:
     // One pump with the motor, coupling and baseplate the offer would size for it at the duty, priced from
     // the list by the quotation's rules; the catalogue must be open.
     static sSetPrice At(const sPump& pump, const sDuty& duty, const sPriceList& prices);
+    // The same for the pump of that name, type and catalogue speed (rpm), as a ranked list names it.
+    static sSetPrice At(const std::string& name, const std::string& type, std::int32_t speed, const sDuty& duty,
+                        const sPriceList& prices);
 };
 
 }  // namespace korvane

@@ -332,5 +332,33 @@ TEST_F(MachineOutputTest, CsvTablesHaveAHeaderRowAndQuoteWhatTheyMust) {
     EXPECT_EQ(Run({"select", "--flow", "1", "--head", "1", "--csv", "--json", "--catalogue", "demo.db"}).code, 2);
 }
 
+// `select --json` writes its list candidate by candidate: the text must be the document written whole, with
+// what follows the list (the ranking rule, the NPSH rule, the near misses) and a candidate's optional figures.
+TEST_F(MachineOutputTest, SelectJsonWrittenInPiecesIsTheWholeDocument) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"select", "--flow", "100", "--head", "50", "--catalogue", "demo.db"},
+        {"select", "--flow", "60", "--head", "35", "--npsha", "2.5", "--near", "3", "--npsh-ratio", "1.3",
+         "--catalogue", "demo.db"},
+        {"select", "--flow", "60", "--head", "35", "--rank", "cost", "--hours", "4000", "--tariff", "0.2",
+         "--catalogue", "demo.db"},
+    };
+    for (const auto& args : cases) {
+        std::vector<std::string> json = args;
+        json.emplace_back("--json");
+        const CliResult r = Run(json);
+        ASSERT_EQ(r.code, 0) << r.err;
+        auto doc = nlohmann::ordered_json::parse(r.out);
+        ASSERT_GT(doc["candidates"].size(), 1u) << r.out;
+        EXPECT_EQ(r.out, doc.dump(2) + "\n");
+        // A list of one is written whole; the longer one holds the same document around its first candidate.
+        json.insert(json.end(), {"--limit", "1"});
+        const CliResult one = Run(json);
+        ASSERT_EQ(one.code, 0) << one.err;
+        auto& list = doc["candidates"];
+        list.erase(list.begin() + 1, list.end());
+        EXPECT_EQ(doc, nlohmann::ordered_json::parse(one.out));
+    }
+}
+
 }  // namespace
 }  // namespace korvane::test

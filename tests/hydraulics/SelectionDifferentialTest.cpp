@@ -17,12 +17,16 @@
 #include <vector>
 
 #include "korvane/Error.hpp"
+#include "korvane/catalogue/PumpRows.hpp"
 #include "korvane/catalogue/Pumps.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/catalogue/TechnicalSEW.hpp"
 #include "korvane/catalogue/detail/PumpEnvelopes.hpp"
+#include "korvane/hydraulics/CandidateRanking.hpp"
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/PumpSelector.hpp"
+#include "korvane/hydraulics/SpeedChange.hpp"
+#include "korvane/hydraulics/VariableSpeedSelector.hpp"
 #include "support/CatalogueFixture.hpp"
 #include "support/TempDir.hpp"
 
@@ -86,6 +90,20 @@ std::vector<std::uint32_t> Bits(const std::array<float, N>& values) {
     return bits;
 }
 
+void ExpectSameSpec(const sPumpSpec& p, const sPumpSpec& q) {
+    for (auto field :
+         {&sPumpSpec::tx, &sPumpSpec::ty, &sPumpSpec::value, &sPumpSpec::QBEP, &sPumpSpec::BEP, &sPumpSpec::ImpSize,
+          &sPumpSpec::NPSH, &sPumpSpec::Efficiency, &sPumpSpec::Qmin, &sPumpSpec::Qmax, &sPumpSpec::ShutOffHead,
+          &sPumpSpec::HEnd, &sPumpSpec::NPSH_BEP, &sPumpSpec::HBEP, &sPumpSpec::HMax, &sPumpSpec::Power})
+        EXPECT_EQ(Bits(p.*field), Bits(q.*field));
+    EXPECT_EQ(Bits(p.Coeff), Bits(q.Coeff));
+    EXPECT_EQ(Bits(p.Pcoeff), Bits(q.Pcoeff));
+    for (auto flag :
+         {&sPumpSpec::bRed, &sPumpSpec::DefectNPSH, &sPumpSpec::DefectAllowableRegion, &sPumpSpec::DefectPreferedRegion,
+          &sPumpSpec::DefectFreelanceQH, &sPumpSpec::DefectNotHExcessive5, &sPumpSpec::DefectViscosityRange})
+        EXPECT_EQ(p.*flag, q.*flag);
+}
+
 void ExpectSame(const sSelectedPump& a, const sSelectedPump& b, const std::string& where) {
     SCOPED_TRACE(where + " " + b.pump.GetPumpName());
     EXPECT_EQ(a.pump.GetPumpName(), b.pump.GetPumpName());
@@ -109,19 +127,26 @@ void ExpectSame(const sSelectedPump& a, const sSelectedPump& b, const std::strin
     EXPECT_EQ(a.bRed, b.bRed);
     EXPECT_EQ(a.bViscosityRange, b.bViscosityRange);
     EXPECT_EQ(Bits(a.value), Bits(b.value));
-    const sPumpSpec& p = a.spec;
-    const sPumpSpec& q = b.spec;
-    for (auto field :
-         {&sPumpSpec::tx, &sPumpSpec::ty, &sPumpSpec::value, &sPumpSpec::QBEP, &sPumpSpec::BEP, &sPumpSpec::ImpSize,
-          &sPumpSpec::NPSH, &sPumpSpec::Efficiency, &sPumpSpec::Qmin, &sPumpSpec::Qmax, &sPumpSpec::ShutOffHead,
-          &sPumpSpec::HEnd, &sPumpSpec::NPSH_BEP, &sPumpSpec::HBEP, &sPumpSpec::HMax, &sPumpSpec::Power})
-        EXPECT_EQ(Bits(p.*field), Bits(q.*field));
-    EXPECT_EQ(Bits(p.Coeff), Bits(q.Coeff));
-    EXPECT_EQ(Bits(p.Pcoeff), Bits(q.Pcoeff));
-    for (auto flag :
-         {&sPumpSpec::bRed, &sPumpSpec::DefectNPSH, &sPumpSpec::DefectAllowableRegion, &sPumpSpec::DefectPreferedRegion,
-          &sPumpSpec::DefectFreelanceQH, &sPumpSpec::DefectNotHExcessive5, &sPumpSpec::DefectViscosityRange})
-        EXPECT_EQ(p.*flag, q.*flag);
+    ExpectSameSpec(a.spec, b.spec);
+}
+
+// A ranked list that names its candidates against the first places of the plain ranking.
+void ExpectSameRanked(const std::vector<sRankedCandidate>& ranked, const std::vector<sSelectedPump>& expected,
+                      std::size_t limit, const sPumpSelector& s, float density, const std::string& where) {
+    ASSERT_EQ(ranked.size(), std::min(limit, expected.size())) << where << " limit " << limit;
+    for (std::size_t i = 0; i < ranked.size(); ++i) {
+        const sRankedCandidate& a = ranked[i];
+        const sSelectedPump& b = expected[i];
+        SCOPED_TRACE(where + " limit " + std::to_string(limit) + " " + b.pump.GetPumpName());
+        EXPECT_EQ(a.name, b.pump.GetPumpName());
+        EXPECT_EQ(a.type, b.pump.type);
+        EXPECT_EQ(a.speed, b.pump.speed);
+        EXPECT_EQ(a.bRed, b.bRed);
+        EXPECT_EQ(a.bViscosityRange, b.bViscosityRange);
+        EXPECT_EQ(Bits(a.value), Bits(b.value));
+        EXPECT_EQ(Bits(a.PowerRated), Bits(b.pump.GetPowerRated(s, density)));
+        ExpectSameSpec(a.spec, b.spec);
+    }
 }
 
 // ---------------------------------------------------------------- the grid
@@ -158,6 +183,8 @@ void CompareOverGrid(const std::vector<sPump>& pumps) {
     };
     const float viscosities[] = {1, 20, 100, 1000};
     std::size_t compared = 0;
+    std::vector<sPumpSelector> queries;
+    std::vector<std::vector<sSelectedPump>> expectations;
     for (const auto& [q, h] : DutyPoints(pumps)) {
         for (float viscosity : viscosities) {
             for (bool npsh : {false, true}) {
@@ -179,6 +206,11 @@ void CompareOverGrid(const std::vector<sPump>& pumps) {
                                               f.impellerType;
                     ASSERT_EQ(streamed.size(), expected.size()) << where;
                     for (std::size_t i = 0; i < expected.size(); ++i) ExpectSame(streamed[i], expected[i], where);
+                    // Keeping only the best few while reading gives the first places of the whole ranking.
+                    for (std::size_t limit : {std::size_t{1}, std::size_t{3}, std::size_t{10}, CandidateRanking::kAll})
+                        ExpectSameRanked(PumpSelector::SelectRanked(s, 870, limit), expected, limit, s, 870, where);
+                    queries.push_back(s);
+                    expectations.push_back(expected);
                     compared += expected.size();
                 }
             }
@@ -186,6 +218,107 @@ void CompareOverGrid(const std::vector<sPump>& pumps) {
     }
     // The grid must reach into the envelopes, or it proves nothing.
     EXPECT_GT(compared, 500u);
+    // All the queries at once in one pass, as a batch rates them: each gets the list it gets alone.
+    const std::vector<float> densities(queries.size(), 870.0f);
+    for (std::size_t limit : {std::size_t{2}, CandidateRanking::kAll}) {
+        const auto together = PumpSelector::SelectRanked(queries, densities, limit);
+        ASSERT_EQ(together.size(), queries.size());
+        for (std::size_t i = 0; i < queries.size(); ++i)
+            ExpectSameRanked(together[i], expectations[i], limit, queries[i], 870, "query " + std::to_string(i));
+    }
+}
+
+// Every pump read in full, in the order the rows were added, and searched for its speed, the filter applied
+// after, ranked as the selector ranks.
+std::vector<sSpeedSelectedPump> SearchEveryPump(const sPumpSelector& s, float density, const sVariableSpeedQuery& q) {
+    std::vector<sPump> pumps;
+    PumpRows::ForEach(s.types, s.speeds, PumpFields::All, [&pumps](PumpRow& row) { pumps.push_back(row.Pump()); });
+    std::vector<sSpeedSelectedPump> selected;
+    for (const sPump& pump : pumps) {
+        sSpeedRating rating =
+            SpeedChange::RateAtSpeed(pump, s, q.Impeller, q.MinSpeed, q.MaxSpeed > 0 ? q.MaxSpeed : pump.speed);
+        if (rating.Status != SpeedStatus::Found || !PassesImpellerFilter(pump, s, density)) continue;
+        sSpeedSelectedPump& c = selected.emplace_back();
+        c.bRed = rating.spec.bRed;
+        c.rating = std::move(rating);
+        c.pump = pump;
+    }
+    VariableSpeedSelector::Rank(selected);
+    return selected;
+}
+
+// The step of the speed search against the impeller's reach on the whole pump scaled to that speed.
+bool ReachesOnScaledPump(const sPump& pump, const sPumpSelector& s, const sIndexSelector& impeller, std::int32_t n) {
+    const sPump scaled = SpeedChange::ScalePump(pump, n);
+    const float head = SpeedChange::GetImpellerHead(scaled, s, impeller);
+    const float qa = scaled.pumpCurves[static_cast<std::size_t>(impeller.Imin)].ConvertToViscosQ(s, 4);
+    const float qb = scaled.pumpCurves[static_cast<std::size_t>(impeller.Imax)].ConvertToViscosQ(s, 4);
+    const double t = impeller.t;
+    const auto end = static_cast<float>(static_cast<double>(qa) * (1.0 - t) + static_cast<double>(qb) * t);
+    const bool meets = n == pump.speed ? SpeedChange::MeetsHead(head, s.H) : head >= s.H;
+    return meets && s.Q <= end;
+}
+
+void CompareVariableSpeedOverGrid(const std::vector<sPump>& pumps) {
+    const sVariableSpeedQuery queries[] = {
+        {SpeedImpeller::Largest, 0, 0},
+        {SpeedImpeller::Largest, 400, 3600},
+        {SpeedImpeller::Trimmed, 0, 3000},
+    };
+    std::size_t compared = 0, steps = 0;
+    for (const auto& [q, h] : DutyPoints(pumps)) {
+        for (float viscosity : {1.0f, 100.0f}) {
+            for (const sVariableSpeedQuery& query : queries) {
+                sPumpSelector s;
+                s.Q = q;
+                s.H = h;
+                s.types = {"OH1", "OH2", "OH3", "VS4", "SEW"};
+                s.speeds = {960, 1450, 2900};
+                s.ImpellerType = query.Impeller == SpeedImpeller::Trimmed ? "Vortex" : "All";
+                s.bViscosity = viscosity != 1;
+                s.viscosity = viscosity;
+                const auto expected = SearchEveryPump(s, 870, query);
+                const auto streamed = VariableSpeedSelector::SelectPumps(s, 870, query);
+                const std::string where = std::to_string(q) + " m3/h " + std::to_string(h) + " m " +
+                                          std::to_string(viscosity) + " cSt, impeller " +
+                                          std::to_string(static_cast<int>(query.Impeller)) + " up to " +
+                                          std::to_string(query.MaxSpeed) + " rpm";
+                ASSERT_EQ(streamed.size(), expected.size()) << where;
+                for (std::size_t i = 0; i < expected.size(); ++i) {
+                    const sSpeedSelectedPump& a = streamed[i];
+                    const sSpeedSelectedPump& b = expected[i];
+                    SCOPED_TRACE(where + " " + b.pump.GetPumpName());
+                    EXPECT_EQ(a.pump.GetPumpName(), b.pump.GetPumpName());
+                    EXPECT_EQ(a.rating.Speed, b.rating.Speed);
+                    EXPECT_EQ(Bits(a.rating.SpeedRatio), Bits(b.rating.SpeedRatio));
+                    EXPECT_EQ(a.bRed, b.bRed);
+                    ExpectSameSpec(a.rating.spec, b.rating.spec);
+                }
+                compared += expected.size();
+            }
+            // Every few pumps, the search's step at speeds across the range, for both impellers.
+            sPumpSelector s;
+            s.Q = q;
+            s.H = h;
+            s.bViscosity = viscosity != 1;
+            s.viscosity = viscosity;
+            for (std::size_t n = 0; n < pumps.size(); n += 7) {
+                const sPump& pump = pumps[n];
+                for (SpeedImpeller impeller : {SpeedImpeller::Largest, SpeedImpeller::Trimmed}) {
+                    const sIndexSelector i = SpeedChange::GetImpeller(pump, s, impeller);
+                    if (i.Imin < 0 || i.Imin > 4 || i.Imax < 0 || i.Imax > 4) continue;
+                    for (std::int32_t speed : {1, 500, 959, pump.speed - 1, pump.speed, pump.speed + 1, 1777, 3600}) {
+                        ASSERT_EQ(SpeedChange::ReachesAtSpeed(pump, s, i, speed),
+                                  ReachesOnScaledPump(pump, s, i, speed))
+                            << pump.GetPumpName() << " at " << speed << " rpm, " << q << " m3/h " << h << " m";
+                        ++steps;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 100u);
+    EXPECT_GT(steps, 1000u);
 }
 
 // The grid through the envelope index, then, the index taken away, through every row; both against the
@@ -206,6 +339,7 @@ TEST(SelectionDifferential, DemoCatalogue) {
     std::filesystem::copy_file(KORVANE_DEMO_CATALOGUE, file);
     SqlQuery::dataBaseName = file;
     CompareBothWays(Pumps::GetAllDetails());
+    CompareVariableSpeedOverGrid(Pumps::GetAllDetails());
     SqlQuery::dataBaseName.clear();
 }
 
@@ -264,6 +398,7 @@ TEST_F(GeneratedCatalogue, StreamedSelectionEqualsReadAllThenRate) {
     }
     SqlQuery::ExecuteNonQuery("DROP INDEX PumpsKey");
     CompareBothWays(pumps);
+    CompareVariableSpeedOverGrid(pumps);
 }
 
 // Pumps of the demo catalogue scaled into many sizes, some with empty curve slots.
@@ -391,6 +526,9 @@ TEST_F(GeneratedCatalogue, IndexMadeStaleByAnotherWriterIsNotUsed) {
     const auto found = PumpSelector::SelectPumps(s, 1000);
     ASSERT_FALSE(found.empty());
     EXPECT_EQ(found.front().pump.GetPumpName(), moved.GetPumpName());
+    const auto ranked = PumpSelector::SelectRanked(s, 1000, 1);
+    ASSERT_EQ(ranked.size(), 1u);
+    EXPECT_EQ(ranked.front().name, moved.GetPumpName());
     // The next write through the library brings the index up to date, and the selection agrees with it.
     Pumps::Delete(pumps[0].type, pumps[0].speed, pumps[0].model1, pumps[0].model2, pumps[0].suffix);
     EXPECT_TRUE(Pumps::HasEnvelopeIndex());

@@ -1,4 +1,5 @@
 korvane_add_test(selection_tests
+  ${CMAKE_CURRENT_LIST_DIR}/CandidateRankingTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PumpSelectorTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NearMissTest.cpp)
 # The streamed selection against reading every pump first, on the demo catalogue the build makes.

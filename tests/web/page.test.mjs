@@ -140,6 +140,19 @@ try {
     await again.close();
   });
 
+  await check('a list cut at its limit offers the rest of the ranking', async () => {
+    const all = cli('select', '--flow', '100', '--head', '50', '--json').candidates.length;
+    await page.$eval('#limit', (e) => { e.value = '1'; });
+    await page.click('#select-button');
+    await page.waitForFunction(() => document.querySelectorAll('#results tbody tr').length === 1 &&
+      !document.getElementById('results-more').hidden);
+    assert.match(page.url(), /[?&]limit=1/);
+    await page.click('#all-button');
+    await page.waitForFunction((n) => document.querySelectorAll('#results tbody tr').length === n, {}, all);
+    assert.equal(await page.$eval('#limit', (e) => e.value), 'all');
+    await page.$eval('#limit', (e) => { e.value = ''; });
+  });
+
   await check('a bad number is explained and marked', async () => {
     await page.$eval('#head', (e) => { e.value = ''; });
     await page.type('#head', '5O');

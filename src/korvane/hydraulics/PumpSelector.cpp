@@ -1,10 +1,11 @@
 #include "korvane/hydraulics/PumpSelector.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <string_view>
-#include <tuple>
 #include <utility>
 
 #include "korvane/Error.hpp"
@@ -13,7 +14,10 @@
 #include "korvane/catalogue/TechnicalSEW.hpp"
 #include "korvane/host/Color.hpp"
 #include "korvane/host/ListView.hpp"
+#include "korvane/hydraulics/CandidateRanking.hpp"
 #include "korvane/hydraulics/Maths.hpp"
+#include "korvane/hydraulics/NearMiss.hpp"
+#include "korvane/hydraulics/ShaftPower.hpp"
 #include "korvane/hydraulics/detail/FactorScope.hpp"
 #include "korvane/hydraulics/detail/PumpModel.hpp"
 
@@ -59,49 +63,46 @@ bool PumpSelector::HasImpellerType(const sPump& pump, const sPumpSelector& selec
 
 namespace {
 
-// The exchange ranking on (value, index) pairs: for i = 0 ... n-1 and j = i+1 ... n-1, pairs i and j change
-// places when value j is higher. Only values are compared, so ranking the pairs orders their records
-// exactly as ranking the records would, without moving a record.
-void RankPairs(std::vector<std::pair<float, std::size_t>>& pairs) {
-    const std::size_t n = pairs.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        for (std::size_t j = i + 1; j < n; ++j) {
-            if (pairs[j].first > pairs[i].first) std::swap(pairs[i], pairs[j]);
-        }
-    }
-}
-
-// Puts items[order[k]] at place k for every k, moving each record about once.
-void Reorder(std::vector<sSelectedPump>& items, const std::vector<std::pair<float, std::size_t>>& order) {
-    std::vector<bool> placed(items.size(), false);
-    for (std::size_t start = 0; start < items.size(); ++start) {
-        if (placed[start]) continue;
-        sSelectedPump held = std::move(items[start]);
-        std::size_t to = start;
-        for (;;) {
-            placed[to] = true;
-            const std::size_t from = order[to].second;
-            if (from == start) break;
-            items[to] = std::move(items[from]);
-            to = from;
-        }
-        items[to] = std::move(held);
-    }
-}
-
 // Ranks the records taken in the starting order `order` (a permutation of their places).
 void RankFrom(std::vector<sSelectedPump>& items, const std::vector<std::size_t>& order) {
-    std::vector<std::pair<float, std::size_t>> pairs;
-    pairs.reserve(order.size());
-    for (std::size_t k : order) pairs.emplace_back(items[k].value, k);
-    RankPairs(pairs);
-    Reorder(items, pairs);
+    std::vector<float> values;
+    values.reserve(order.size());
+    for (std::size_t k : order) values.push_back(items[k].value);
+    std::vector<std::size_t> ranked = CandidateRanking::Order(values);
+    for (std::size_t& k : ranked) k = order[k];
+    // In place, so that the ranking never holds a second copy of the candidates.
+    CandidateRanking::Permute(items, ranked);
 }
 
-// Catalogue order: Type (bytewise), Speed, Model1, Model2, then the order the rows were added.
-bool ListedBefore(const sPump& a, std::int64_t rowA, const sPump& b, std::int64_t rowB) {
-    if (const int c = a.type.compare(b.type); c != 0) return c < 0;
-    return std::tie(a.speed, a.model1, a.model2, rowA) < std::tie(b.speed, b.model1, b.model2, rowB);
+sCatalogueOrder OrderOf(const sPump& pump, std::int64_t row) {
+    return {pump.type, pump.speed, pump.model1, pump.model2, row};
+}
+
+// One pass over the pump rows: each is tested on the columns of its envelope alone and read in full only
+// when it holds the duty point, so only the candidates are ever kept. A pump whose largest impeller (curve
+// 0) ends before the duty flow in water is passed over unread: the envelope ends there or before it for
+// every liquid, since the viscosity correction never raises a flow (its flow factor is at most 1). The pump
+// rows and each submersible pump's technical rows are read through one open file. `inside` sees each pump
+// whose envelope holds the duty point, with its row.
+template <typename Inside>
+void ForEachInside(const sPumpSelector& selector, Inside inside) {
+    SqlReadScope scope;
+    const auto consider = [&](PumpRow& row) {
+        const FactorScope scope;  // the envelope test and the rating of one pump share their factors
+        // Without data in curve 0 or 4 the envelope runs between other curves, which the pass has not read.
+        const auto& curves = row.Pump().pumpCurves;
+        if (Maths::IsZeroArray(curves[0].Coeff) || Maths::IsZeroArray(curves[4].Coeff)) row.ReadAll();
+        if (!row.Pump().IsInside(selector)) return;
+        inside(row.ReadAll(), row.Position());
+    };
+    // At water the envelope index, where the file has an up-to-date one, hands over only the pumps whose
+    // envelope may hold the duty point, in the same order; nearly all of them do, so each is read whole at
+    // once. In another liquid the envelope is not the water one (the smallest impeller's heads fall), so
+    // every row is read.
+    const bool water = !selector.bViscosity || selector.viscosity == 1.0f;
+    if (!water || !PumpRows::ForEachInWaterEnvelope(selector.types, selector.speeds, PumpFields::All, selector.Q,
+                                                    selector.H, consider))
+        PumpRows::ForEach(selector.types, selector.speeds, PumpFields::Envelope, selector.Q, consider);
 }
 
 }  // namespace
@@ -117,38 +118,18 @@ void PumpSelector::Rank(std::vector<sSelectedPump>& candidates) {
 }
 
 std::vector<sSelectedPump> PumpSelector::SelectPumps(const sPumpSelector& selector, float Density) {
-    // One pass over the pump rows: each is tested on the columns of its envelope alone and read in full only
-    // when it holds the duty point, so only the candidates are ever kept. A pump whose largest impeller (curve
-    // 0) ends before the duty flow in water is passed over unread: the envelope ends there or before it for
-    // every liquid, since the viscosity correction never raises a flow (its flow factor is at most 1). The pump
-    // rows and each submersible pump's technical rows are read through one open file.
-    SqlReadScope scope;
     // The candidates in blocks that are filled in place and each given back as soon as it is copied out,
     // so that a selection holds its candidates about once, not twice.
     constexpr std::size_t kBlock = 128;
     std::vector<std::unique_ptr<sSelectedPump[]>> found;
     std::size_t count = 0;
-    std::vector<std::int64_t> rows;  // the row of each
-    const auto consider = [&](PumpRow& row) {
-        const FactorScope scope;  // the envelope test and the rating of one pump share their factors
-        // Without data in curve 0 or 4 the envelope runs between other curves, which the pass has not read.
-        const auto& curves = row.Pump().pumpCurves;
-        if (Maths::IsZeroArray(curves[0].Coeff) || Maths::IsZeroArray(curves[4].Coeff)) row.ReadAll();
-        if (!row.Pump().IsInside(selector)) return;
-        const sPump& pump = row.ReadAll();
+    std::vector<sCatalogueOrder> listed;  // the catalogue order of each
+    ForEachInside(selector, [&](const sPump& pump, std::int64_t row) {
         if (count == found.size() * kBlock) found.push_back(std::make_unique<sSelectedPump[]>(kBlock));
         if (!RateCandidate(pump, selector, Density, found.back()[count % kBlock])) return;
         ++count;
-        rows.push_back(row.Position());
-    };
-    // At water the envelope index, where the file has an up-to-date one, hands over only the pumps whose
-    // envelope may hold the duty point, in the same order; nearly all of them do, so each is read whole at
-    // once. In another liquid the envelope is not the water one (the smallest impeller's heads fall), so
-    // every row is read.
-    const bool water = !selector.bViscosity || selector.viscosity == 1.0f;
-    if (!water || !PumpRows::ForEachInWaterEnvelope(selector.types, selector.speeds, PumpFields::All, selector.Q,
-                                                    selector.H, consider))
-        PumpRows::ForEach(selector.types, selector.speeds, PumpFields::Envelope, selector.Q, consider);
+        listed.push_back(OrderOf(pump, row));
+    });
 
     std::vector<sSelectedPump> selected;
     selected.reserve(count);
@@ -157,13 +138,80 @@ std::vector<sSelectedPump> PumpSelector::SelectPumps(const sPumpSelector& select
         block.reset();
     }
     // The candidates in catalogue order, then ranked from there, as ranking the catalogue's list would rank them.
-    std::vector<std::size_t> listed(selected.size());
-    std::iota(listed.begin(), listed.end(), std::size_t{0});
-    std::sort(listed.begin(), listed.end(), [&selected, &rows](std::size_t a, std::size_t b) {
-        return ListedBefore(selected[a].pump, rows[a], selected[b].pump, rows[b]);
-    });
-    RankFrom(selected, listed);
+    std::vector<std::size_t> order(selected.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(),
+              [&listed](std::size_t a, std::size_t b) { return ListedBefore(listed[a], listed[b]); });
+    RankFrom(selected, order);
     return selected;
+}
+
+std::vector<sRankedCandidate> PumpSelector::SelectRanked(const sPumpSelector& selector, float Density,
+                                                         std::size_t limit) {
+    CandidateRanking ranking(limit);
+    ForEachInside(selector, [&](const sPump& pump, std::int64_t row) {
+        OfferCandidate(pump, selector, Density, OrderOf(pump, row), ranking);
+    });
+    return ranking.Take();
+}
+
+std::vector<std::vector<sRankedCandidate>> PumpSelector::SelectRanked(const std::vector<sPumpSelector>& selectors,
+                                                                      const std::vector<float>& densities,
+                                                                      std::size_t limit) {
+    // The rows any of the queries may take, and of the others those that end before the lowest duty flow
+    // passed over in the engine, as for one query.
+    sPumpSelector any;
+    any.Q = std::numeric_limits<float>::infinity();
+    for (const sPumpSelector& s : selectors) {
+        for (const auto& t : s.types)
+            if (std::find(any.types.begin(), any.types.end(), t) == any.types.end()) any.types.push_back(t);
+        for (const auto n : s.speeds)
+            if (std::find(any.speeds.begin(), any.speeds.end(), n) == any.speeds.end()) any.speeds.push_back(n);
+        if (!(s.Q >= any.Q)) any.Q = std::isnan(s.Q) ? -std::numeric_limits<float>::infinity() : s.Q;
+    }
+    std::vector<CandidateRanking> rankings(selectors.size(), CandidateRanking(limit));
+    if (!selectors.empty()) {
+        SqlReadScope scope;
+        PumpRows::ForEach(any.types, any.speeds, PumpFields::Envelope, any.Q, [&](PumpRow& row) {
+            const FactorScope factors;
+            const auto& curves = row.Pump().pumpCurves;
+            if (Maths::IsZeroArray(curves[0].Coeff) || Maths::IsZeroArray(curves[4].Coeff)) row.ReadAll();
+            for (std::size_t i = 0; i < selectors.size(); ++i) {
+                const sPumpSelector& s = selectors[i];
+                const sPump& pump = row.Pump();
+                if (std::find(s.types.begin(), s.types.end(), pump.type) == s.types.end() ||
+                    std::find(s.speeds.begin(), s.speeds.end(), pump.speed) == s.speeds.end() || !pump.IsInside(s))
+                    continue;
+                OfferCandidate(row.ReadAll(), s, densities[i], OrderOf(row.ReadAll(), row.Position()), rankings[i]);
+            }
+        });
+    }
+    std::vector<std::vector<sRankedCandidate>> ranked;
+    ranked.reserve(rankings.size());
+    for (CandidateRanking& r : rankings) ranked.push_back(r.Take());
+    return ranked;
+}
+
+void PumpSelector::OfferCandidate(const sPump& pump, const sPumpSelector& selector, float Density,
+                                  sCatalogueOrder order, CandidateRanking& ranking) {
+    const FactorScope scope;  // the filter's power, the rating and the rated power share their factors
+    if (!PassesImpellerFilter(pump, selector, Density)) return;
+    sRankedCandidate c;
+    c.spec = pump.GetPumpSpec(selector);
+    c.value = c.spec.value;
+    // A candidate that cannot be among the best kept is counted but not named.
+    if (ranking.MayKeep(c.value)) {
+        c.bRed = c.spec.bRed;
+        c.bViscosityRange = c.spec.DefectViscosityRange;
+        c.name = pump.GetPumpName();
+        c.type = pump.type;
+        c.speed = pump.speed;
+        // The rated power of the rating at hand, as GetPowerRated would rate the pump again for it.
+        c.PowerRated =
+            ShaftPower::GetPBHP(selector.Q, selector.H, Density, static_cast<float>(c.spec.Efficiency / 100.0));
+        c.margins = NearMiss::Margins(pump, c.spec, selector);
+    }
+    ranking.Add(std::move(order), std::move(c));
 }
 
 void PumpSelector::FillListBox(ListView& listView, const sPumpSelector& selector, float Density) {

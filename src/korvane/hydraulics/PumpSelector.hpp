@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -7,11 +8,14 @@
 #include "korvane/Export.hpp"
 #include "korvane/hydraulics/sOverlappingMinMax.hpp"
 #include "korvane/hydraulics/sPumpSelector.hpp"
+#include "korvane/hydraulics/sRankedCandidate.hpp"
 #include "korvane/hydraulics/sSelectedPump.hpp"
 
 namespace korvane {
 
+class CandidateRanking;
 class ListView;
+struct sCatalogueOrder;
 
 // Selection and ranking of catalogue pumps for a duty point.
 class KORVANE_EXPORT PumpSelector {
@@ -19,6 +23,22 @@ public:
     // Every catalogue pump of the query's types and speeds whose envelope holds the duty point, rated and
     // ranked best first; Density (kg/m3) serves the power of the submersible impeller-type filter only.
     static std::vector<sSelectedPump> SelectPumps(const sPumpSelector& selector, float Density);
+
+    // The same selection as a list that names each candidate instead of holding its pump, and with its
+    // shaft power for the liquid's density (kg/m3): exactly the first `limit` candidates of SelectPumps, of
+    // which only the best `limit` are ever kept while the catalogue is read.
+    static std::vector<sRankedCandidate> SelectRanked(const sPumpSelector& selector, float Density, std::size_t limit);
+
+    // The same for many queries in one pass over the catalogue, each with its liquid's density (kg/m3): for
+    // each query the list SelectRanked gives it alone.
+    static std::vector<std::vector<sRankedCandidate>> SelectRanked(const std::vector<sPumpSelector>& selectors,
+                                                                   const std::vector<float>& densities,
+                                                                   std::size_t limit);
+
+    // Rates a pump as a candidate of the query and offers it to a ranking under its catalogue order, as
+    // SelectRanked does; nothing when the impeller-type filter passes it over.
+    static void OfferCandidate(const sPump& pump, const sPumpSelector& selector, float Density, sCatalogueOrder order,
+                               CandidateRanking& ranking);
 
     // Shows the selection in a host list: one item per candidate, named by pump, dark red when a defect is set.
     static void FillListBox(ListView& listView, const sPumpSelector& selector, float Density);

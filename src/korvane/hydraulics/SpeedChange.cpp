@@ -62,30 +62,88 @@ void HeadReserveAtSpeed(sPumpSpec& spec, const sPump& atMaxSpeed, const sPumpSel
     spec.bRed = PumpModel::AnyDefect(spec);
 }
 
+// Scales what the reach of an impeller reads of a curve: its flows, heads, best point and head polynomial.
+// The fitted polynomials are scaled as they stand rather than refitted, so that a pump at its own speed keeps
+// its coefficients bit for bit.
+void ScaleHeadFields(sPumpCurve& c, double r) {
+    const double r2 = r * r;
+    ScalePoints(c.Q, r);
+    ScalePoints(c.H, r2);
+    c.QBEP = F(c.QBEP * r);
+    c.HBEP = F(c.HBEP * r2);
+    ScalePolynomial(c.Coeff, r, 2);
+}
+
+double SpeedRatio(const sPump& pump, std::int32_t speed) {
+    return static_cast<double>(speed) / pump.speed;
+}
+
+// A pump whose impeller is scaled to one speed after another, for the search: only the curves of the
+// impeller and only what its reach reads of them, so that a step costs a few products and not a whole pump.
+// The other curves stay as they are and must not be read.
+class ImpellerAtSpeed {
+public:
+    ImpellerAtSpeed(const sPump& pump, const sIndexSelector& impeller)
+        : pump_(pump), impeller_(impeller), scaled_(pump) {}
+
+    const sPump& At(std::int32_t speed) {
+        const double r = SpeedRatio(pump_, speed);
+        for (const std::int32_t i : {impeller_.Imin, impeller_.Imax}) {
+            const auto k = static_cast<std::size_t>(i);
+            sPumpCurve& c = scaled_.pumpCurves[k];
+            const sPumpCurve& from = pump_.pumpCurves[k];
+            c.Q = from.Q;
+            c.H = from.H;
+            c.QBEP = from.QBEP;
+            c.HBEP = from.HBEP;
+            c.Coeff = from.Coeff;
+            ScaleHeadFields(c, r);
+        }
+        scaled_.speed = speed;
+        return scaled_;
+    }
+
+private:
+    const sPump& pump_;
+    sIndexSelector impeller_;
+    sPump scaled_;
+};
+
+// Whether the impeller of a pump, scaled to its speed, reaches the duty point: off the catalogue speed the
+// comparison of heads stays strict, so that every speed found there is as it was.
+bool Reaches(const sPump& atSpeed, std::int32_t catalogueSpeed, const sPumpSelector& selector,
+             const sIndexSelector& impeller) {
+    const ImpellerReach r = Reach(atSpeed, selector, impeller);
+    const bool head =
+        atSpeed.speed == catalogueSpeed ? SpeedChange::MeetsHead(r.head, selector.H) : r.head >= selector.H;
+    return head && selector.Q <= r.endFlow;
+}
+
 }  // namespace
 
 sPump SpeedChange::ScalePump(const sPump& pump, std::int32_t speed) {
     sPump scaled = pump;
     if (pump.speed <= 0 || speed <= 0) return scaled;
-    const double r = static_cast<double>(speed) / pump.speed;
+    const double r = SpeedRatio(pump, speed);
     const double r2 = r * r, r3 = r2 * r;
     for (auto& c : scaled.pumpCurves) {
-        ScalePoints(c.Q, r);
-        ScalePoints(c.H, r2);
+        ScaleHeadFields(c, r);
         ScalePoints(c.QPower, r);
         ScalePoints(c.Power, r3);
         ScalePoints(c.QNPSH, r);
         ScalePoints(c.NPSH, r2);
-        c.QBEP = F(c.QBEP * r);
-        c.HBEP = F(c.HBEP * r2);
-        // The fitted polynomials are scaled as they stand rather than refitted, so that a pump at its own
-        // speed keeps its coefficients bit for bit.
-        ScalePolynomial(c.Coeff, r, 2);
         ScalePolynomial(c.CoeffPower, r, 3);
         ScalePolynomial(c.NPSHCoeff, r, 2);
     }
     scaled.speed = speed;
     return scaled;
+}
+
+bool SpeedChange::ReachesAtSpeed(const sPump& pump, const sPumpSelector& selector, const sIndexSelector& impeller,
+                                 std::int32_t speed) {
+    if (pump.speed <= 0 || speed <= 0 || !ValidImpeller(impeller)) return false;
+    ImpellerAtSpeed scaled(pump, impeller);
+    return Reaches(scaled.At(speed), pump.speed, selector, impeller);
 }
 
 sIndexSelector SpeedChange::GetImpeller(const sPump& pump, const sPumpSelector& selector, SpeedImpeller impeller) {
@@ -117,17 +175,11 @@ sSpeedRating SpeedChange::RateAtSpeed(const sPump& pump, const sPumpSelector& se
     if (pump.speed <= 0 || maxSpeed < 1 || !ValidImpeller(impeller) ||
         Maths::IsZeroArray(pump.pumpCurves[static_cast<std::size_t>(impeller.Imax)].Coeff))
         return result;
-    // Off the catalogue speed the comparison stays strict, so that every speed found there is as it was.
-    const auto reachesOn = [&](const sPump& scaled) {
-        const ImpellerReach r = Reach(scaled, selector, impeller);
-        const bool head = scaled.speed == pump.speed ? MeetsHead(r.head, selector.H) : r.head >= selector.H;
-        return head && selector.Q <= r.endFlow;
-    };
-    const auto reaches = [&](std::int32_t n) { return reachesOn(ScalePump(pump, n)); };
+    ImpellerAtSpeed scaled(pump, impeller);
+    const auto reaches = [&](std::int32_t n) { return Reaches(scaled.At(n), pump.speed, selector, impeller); };
     const std::int32_t lo = std::max(minSpeed, 1);
     if (lo > maxSpeed) return result;
-    const sPump atMaxSpeed = ScalePump(pump, maxSpeed);
-    if (!reachesOn(atMaxSpeed)) {
+    if (!reaches(maxSpeed)) {
         result.Status = SpeedStatus::AboveMaxSpeed;
         return result;
     }
@@ -146,6 +198,7 @@ sSpeedRating SpeedChange::RateAtSpeed(const sPump& pump, const sPumpSelector& se
     // Rounding can leave the point a hair outside the envelope's other edges; a few rpm more settle it. One
     // curve encloses nothing: it meets the point where it reaches it.
     const bool oneCurve = pump.GetLargestCurve() == pump.GetSmallestCurve();
+    const sPump atMaxSpeed = ScalePump(pump, maxSpeed);
     for (std::int32_t n = at; n <= std::min(maxSpeed, at + 3); ++n) {
         sPump scaled = ScalePump(pump, n);
         if (!oneCurve && !scaled.IsInside(selector)) continue;

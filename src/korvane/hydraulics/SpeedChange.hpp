@@ -56,6 +56,13 @@ public:
     // kHeadTolerance of it.
     static bool MeetsHead(float head, float dutyHead);
 
+    // Whether the impeller (from GetImpeller) of the pump scaled to speed (rpm) reaches the selector's duty
+    // point for its liquid: its head at the duty flow meets the duty head (MeetsHead at the catalogue speed,
+    // at least the duty head elsewhere) and its curve ends at or beyond the duty flow. Reads only the
+    // impeller's curves, and of them only flows, heads, best points and head polynomials.
+    static bool ReachesAtSpeed(const sPump& pump, const sPumpSelector& selector, const sIndexSelector& impeller,
+                               std::int32_t speed);
+
     // Rates the pump at the lowest whole speed, from minSpeed to maxSpeed (rpm), at which the chosen
     // impeller reaches the selector's duty point for its liquid; the speed is rounded up, so the rated
     // impeller is trimmed by at most what one rpm is worth. At the catalogue speed a head short of the duty

@@ -6,6 +6,9 @@ const $ = (id) => document.getElementById(id);
 
 // Query parameters the page keeps in its address, in the order they are written.
 const DUTY_FIELDS = ['flow', 'head', 'npsha', 'viscosity', 'density', 'types', 'speeds', 'limit'];
+// The list asks for the best this many unless the form says otherwise ("all" for every candidate): a
+// large catalogue finds thousands for one duty point.
+const DEFAULT_LIMIT = 50;
 const UNIT_FIELDS = ['flow-unit', 'head-unit', 'npsha-unit', 'viscosity-unit', 'density-unit'];
 
 const state = {
@@ -13,6 +16,7 @@ const state = {
   results: null,    // the last select document
   sort: { key: 'rank', dir: 1 },
   pump: null,       // the chosen pump's name
+  limit: null,      // how many candidates the last selection asked for, null for all
 };
 
 // ---- units -------------------------------------------------------------------------------------------
@@ -94,7 +98,16 @@ function dutyQuery() {
   const p = new URLSearchParams();
   for (const f of DUTY_FIELDS) if ($(f).value.trim() !== '') p.set(f, $(f).value.trim());
   for (const f of UNIT_FIELDS) if ($(f).value) p.set(f, $(f).value);
+  const limit = $('limit').value.trim();
+  if (limit === '') p.set('limit', String(DEFAULT_LIMIT));
+  else if (limit.toLowerCase() === 'all') p.delete('limit');
   return p;
+}
+
+// Asks for more of the ranking than the list shows: `count` more, or every candidate.
+function showMore(count) {
+  $('limit').value = count === null ? 'all' : String((state.limit || DEFAULT_LIMIT) + count);
+  runSelection();
 }
 
 // ---- requests ----------------------------------------------------------------------------------------
@@ -214,11 +227,15 @@ function renderResults() {
   );
   table.hidden = rows.length === 0;
   const summary = $('results-summary');
+  // A list as long as the limit may have been cut short.
+  const cut = state.limit !== null && rows.length >= state.limit;
+  $('results-more').hidden = !cut;
   if (rows.length === 0) {
     summary.textContent = doc.message || 'No pump of the catalogue reaches this duty point.';
   } else {
     const red = rows.filter((r) => r.red).length;
-    summary.textContent = `${rows.length} pump${rows.length === 1 ? '' : 's'}, best first` +
+    summary.textContent = (cut ? `The best ${rows.length}` : `${rows.length}`) +
+      ` pump${rows.length === 1 ? '' : 's'}, best first` +
       (red ? `; ${red} marked ! have a defect` : '') + '. Choose a row for its curve sheet.';
   }
 }
@@ -227,7 +244,9 @@ async function runSelection() {
   showMessage($('message'), null);
   $('select-button').disabled = true;
   try {
-    state.results = await api('/api/select', dutyQuery());
+    const query = dutyQuery();
+    state.limit = query.has('limit') ? Number(query.get('limit')) : null;
+    state.results = await api('/api/select', query);
     renderResults();
     const chosen = state.pump && state.results.candidates.some((c) => c.name === state.pump) ? state.pump : null;
     if (chosen) await choosePump(chosen, false);
@@ -235,6 +254,7 @@ async function runSelection() {
   } catch (error) {
     state.results = null;
     $('results').hidden = true;
+    $('results-more').hidden = true;
     $('results-summary').textContent = '';
     hidePump();
     showMessage($('message'), error);
@@ -466,6 +486,8 @@ async function start() {
       else writeAddress();
     });
   }
+  $('more-button').addEventListener('click', () => showMore(DEFAULT_LIMIT));
+  $('all-button').addEventListener('click', () => showMore(null));
   $('area').addEventListener('change', () => state.pump && choosePump(state.pump, false));
   for (const th of $('results').tHead.rows[0].cells) {
     th.querySelector('button').addEventListener('click', () => {
