@@ -95,7 +95,7 @@ struct SelectArgs {
     CLI::Option* limitOption = nullptr;
     std::string near, npshRatio, rank = "value", hours, tariff = "0", years = "10", discount = "0", prices;
     std::vector<std::string> profile;
-    bool margins = false;
+    bool margins = true;  // the margin columns of the CSV
     bool csv = false;
     SpeedArgs speed;
     SystemArgs system;
@@ -177,9 +177,9 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
     const sDriveRequest drive = a.speed.Request();
     SystemService::Resolve(drive);  // refuses drive options without the drive
     ctx.OpenCatalogue();
-    if ((drive.variableSpeed || a.system.Given()) && (explained || !a.near.empty() || a.margins))
+    if ((drive.variableSpeed || a.system.Given()) && (explained || !a.near.empty()))
         throw UserError(
-            "--rank, --npsh-ratio, --near and --margins apply to a selection at the catalogue speeds, "
+            "--rank, --npsh-ratio and --near apply to a selection at the catalogue speeds, "
             "without --variable-speed or a system curve");
     if (drive.variableSpeed || a.system.Given())
         return RunArrangedSelect({r, a.system.Request(), drive}, a.duty.json, a.csv);
@@ -469,8 +469,6 @@ void AddSelectCommands(CLI::App& app, Context& ctx) {
         cmd->add_option("--discount", a->discount, "yearly discount rate of the life-cycle cost, %")
             ->capture_default_str();
         cmd->add_option("--prices", a->prices, "price list file (TSV), adding the set prices to --rank cost");
-        cmd->add_flag("--margins", a->margins,
-                      "with --csv, add the NPSH test, NPSH margin and ratio and the head reserve columns");
         a->batch.Add(*cmd);
         // A batch file carries its own duty points; a single selection needs both, as a usage error.
         for (const auto* q : {a->duty.duty.flow.get(), a->duty.duty.head.get()}) q->option->required(false);

@@ -271,6 +271,7 @@ TEST_F(MachineOutputTest, CsvTablesHaveAHeaderRowAndQuoteWhatTheyMust) {
     std::vector<std::string> header = {"rank",           "name",     "value",   "red",     "impeller_mm",
                                        "efficiency_pct", "power_kW", "npshr_m", "qbep_m3h"};
     header.insert(header.end(), flags.begin(), flags.end());
+    for (const char* margin : {"npsh_test", "npsh_margin_m", "npsh_ratio", "head_reserve_m"}) header.emplace_back(margin);
     EXPECT_EQ(rows[0], header);
     // Data, not the screen: the rank alone, the same 32-bit values as JSON, a flag per column.
     bool red = false, flagged = false;

@@ -372,7 +372,7 @@ TEST_F(OfferCliTest, BatchSelectionEqualsSelectingEachRowAlone) {
     EXPECT_EQ(csv.code, 1);
     EXPECT_EQ(csv.err, "korvane: enquiries.csv: 1 of 5 rows failed (their notes say why)\n");
     EXPECT_EQ(csv.out.rfind("line,rank,name,", 0), 0u);
-    EXPECT_NE(csv.out.find("\r\n4,,,,,,,,,,,,,,,,enquiries.csv line 4"), std::string::npos);
+    EXPECT_NE(csv.out.find("\r\n4,,,,,,,,,,,,,,,,,,,,enquiries.csv line 4"), std::string::npos);
 
     // A unit the header gets wrong fails the file on line 1, --keep-going or not: every row would fail alike.
     WriteText(dir.Path() / "units.csv", "flow[xyz],head\n100,50\n");

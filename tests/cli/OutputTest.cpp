@@ -94,10 +94,10 @@ TEST_F(OutputTest, KeepGoingReportsBadRowsAndStillFails) {
     } cases[] = {
         {"100,50\n60,40\n", 0, "", "2,1,", "3,1,"},
         {"100,50\nx,40\n", 1, "korvane: rows.csv: 1 of 2 rows failed (their notes say why)\n", "2,1,",
-         "3,,,,,,,,,,,,,,,,rows.csv line 3 field 1 (flow): 'x' is not a number"},
+         "3,,,,,,,,,,,,,,,,,,,,rows.csv line 3 field 1 (flow): 'x' is not a number"},
         {"-1,50\n60,\n", 1, "korvane: rows.csv: 2 of 2 rows failed (their notes say why)\n",
-         "2,,,,,,,,,,,,,,,,rows.csv line 2 field 1 (flow): '-1' must be above 0",
-         "3,,,,,,,,,,,,,,,,rows.csv line 3 field 2 (head): '' is not a number"},
+         "2,,,,,,,,,,,,,,,,,,,,rows.csv line 2 field 1 (flow): '-1' must be above 0",
+         "3,,,,,,,,,,,,,,,,,,,,rows.csv line 3 field 2 (head): '' is not a number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rows);
@@ -129,7 +129,7 @@ TEST_F(OutputTest, BatchReadsQuotedLineEndsAndStandardInput) {
     const CliResult b = Run(With({"select", "--batch", "plain.csv", "--limit", "3"}));
     ASSERT_EQ(b.code, 0) << b.err;
     EXPECT_EQ(a.code, 1);
-    EXPECT_NE(a.out.find("\r\n6,,,,,,,,,,,,,,,,quoted.csv line 6 field 2 (head): 'x' is not a number\r\n"),
+    EXPECT_NE(a.out.find("\r\n6,,,,,,,,,,,,,,,,,,,,quoted.csv line 6 field 2 (head): 'x' is not a number\r\n"),
               std::string::npos)
         << a.out;
     // The same rows give the same answers, on lines 2 and 5 rather than 2 and 3.
