@@ -17,7 +17,7 @@ namespace korvane::cli {
 namespace {
 
 struct ServeArgs {
-    std::string bind = "127.0.0.1", port = "8080", threads = "8", units;
+    std::string bind = "127.0.0.1", port = "8080", threads = "8", units, prices;
     std::vector<std::string> hosts;
 };
 
@@ -35,6 +35,13 @@ void RunServe(Context& ctx, const ServeArgs& a) {
     if (options.threads < 1 || options.threads > 256) throw UserError("--threads: expected 1 to 256");
     // The page starts in the user's default units.
     if (!a.units.empty()) LoadUnits(a.units);
+    if (!a.prices.empty()) {
+        try {
+            options.prices = PriceList::Read(a.prices);
+        } catch (const Error& e) {
+            throw UserError(std::string("--prices: ") + e.what());
+        }
+    }
     // The server only reads: the catalogue is opened read-only before anything touches it.
     SqlQuery::bReadOnly = true;
     options.catalogue = ctx.OpenCatalogue();
@@ -87,6 +94,8 @@ void AddServeCommand(CLI::App& app, Context& ctx) {
     cmd->add_option("--allow-host", a->hosts,
                     "another name the page may be reached by, e.g. pumps.example.com (repeatable; the loopback "
                     "names and the --bind address are always answered)");
+    cmd->add_option("--prices", a->prices,
+                    "price list (see docs/formats.md) for the cost ranking and compare of the page's API");
     cmd->add_option("--units", a->units, "default-units file whose units the page starts in (default: m3/h, m, kw)");
     cmd->footer(
         "Opens the catalogue read-only and serves until interrupted (Ctrl-C or SIGTERM).\n"

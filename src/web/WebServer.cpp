@@ -447,6 +447,8 @@ void WebServer::Impl::Routes() {
             if (auto t = p.Get("tariff"); t && !t->empty()) r.tariff = Params::Number(*t, "tariff");
             if (auto y = p.Get("years"); y && !y->empty()) r.years = Params::Number(*y, "years");
             if (auto d = p.Get("discount"); d && !d->empty()) r.discount = Params::Number(*d, "discount");
+            // The price list is the server's own, named when it was started; a request never names a file.
+            if (r.rank == "cost") r.prices = options.prices;
             if (Arranged(p)) {
                 if (r.near || r.npshRatio || r.rank != "value" || r.hours || !r.profile.empty())
                     throw RequestError(
@@ -468,6 +470,7 @@ void WebServer::Impl::Routes() {
             r.profile = ProfileOf(p);
             if (auto h = p.Get("hours"); h && !h->empty()) r.hours = Params::Number(*h, "hours");
             if (auto t = p.Get("tariff"); t && !t->empty()) r.tariff = Params::Number(*t, "tariff");
+            r.prices = options.prices;
             return CompareService::ToJson(CompareService::Compare(r));
         });
     });

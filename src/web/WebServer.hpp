@@ -6,8 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "korvane/project/PriceList.hpp"
 
 namespace korvane {
 
@@ -22,6 +25,7 @@ struct sServeOptions {
     std::vector<std::string> hosts;                // names a request's Host may give besides the loopback and bind ones
     std::int32_t maxPictureWidth = 2000;           // widest curve sheet drawn, px
     std::chrono::milliseconds requestTime{10000};  // from a request's first byte to its last
+    std::optional<sPriceList> prices;              // the sales team's prices, for rank=cost and compare; none without
 };
 
 class WebServer {

@@ -136,6 +136,8 @@ protected:
         options.port = 0;
         options.hosts = {"Pumps.Example"};
         options.requestTime = std::chrono::seconds(2);
+        // The server's own price list, as `serve --prices` gives it: used by rank=cost and compare.
+        options.prices = PriceList::Read(KORVANE_DEMO_PRICES);
         server_ = new WebServer(options);
         port_ = server_->Bind();
         thread_ = new std::thread([] { server_->Run(); });
@@ -179,7 +181,10 @@ TEST_F(WebServerTest, EveryEndpointAnswersWithTheCommandLinesDocument) {
           "energy", "--hours", "4000", "--json"}},
         {"/api/compare?names=OH1-50-200-2900,SEW-65-200-2900&flow=60&head=35&npsha=2.5&hours=4000&tariff=0.2",
          {"compare", "OH1-50-200-2900", "SEW-65-200-2900", "--flow", "60", "--head", "35", "--npsha", "2.5", "--hours",
-          "4000", "--tariff", "0.2", "--json"}},
+          "4000", "--tariff", "0.2", "--prices", KORVANE_DEMO_PRICES, "--json"}},
+        {"/api/select?flow=60&head=35&rank=cost&hours=4000&tariff=0.2&years=10",
+         {"select", "--flow", "60", "--head", "35", "--rank", "cost", "--hours", "4000", "--tariff", "0.2", "--years",
+          "10", "--prices", KORVANE_DEMO_PRICES, "--json"}},
         {"/api/select?flow=100&head=50&viscosity=120&density=900",
          {"select", "--flow", "100", "--head", "50", "--viscosity", "120", "--density", "900", "--json"}},
         {"/api/rate?name=" + pump + "&flow=100&head=50&npsha=3",
