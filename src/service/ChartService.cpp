@@ -99,8 +99,10 @@ void ChartService::Coverage(const sCoverageRequest& r, const std::string& path) 
         throw NotFoundError("the catalogue holds no " + r.type + " pumps at " + speeds + " rpm");
     }
     // Laid out for 720 x 460 at (x, y): the axis titles reach 50/720 of the width left of x; the title sits above.
-    constexpr std::int32_t x = 90, y = 64, w = 1080, h = 690;
-    constexpr std::int32_t width = x + w + 20, height = y + h + 60;
+    // The literal chart has no title and keeps its old picture.
+    constexpr std::int32_t x = 90, w = 1080, h = 690;
+    const std::int32_t y = r.bLiteral ? 24 : 64;
+    const std::int32_t width = x + w + 20, height = y + h + 60;
     const Color bk = Colors::White;
     CairoBitmap bitmap(width, height, bk);
     {
