@@ -98,9 +98,11 @@ void ChartService::Coverage(const sCoverageRequest& r, const std::string& path) 
         for (const auto n : r.speeds) speeds += (speeds.empty() ? "" : ",") + std::to_string(n);
         throw NotFoundError("the catalogue holds no " + r.type + " pumps at " + speeds + " rpm");
     }
-    // Laid out for 720 x 460 at (x, y): the axis titles reach 50/720 of the width left of x.
-    constexpr std::int32_t x = 90, y = 24, w = 1080, h = 690;
-    constexpr std::int32_t width = x + w + 20, height = y + h + 60;
+    // Laid out for 720 x 460 at (x, y): the axis titles reach 50/720 of the width left of x; the title sits above.
+    // The literal chart has no title and keeps its old picture.
+    constexpr std::int32_t x = 90, w = 1080, h = 690;
+    const std::int32_t y = r.bLiteral ? 24 : 64;
+    const std::int32_t width = x + w + 20, height = y + h + 60;
     const Color bk = Colors::White;
     CairoBitmap bitmap(width, height, bk);
     {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -261,10 +262,12 @@ RectangleF CoverageFrame() {
 
 TEST_F(DemoCatalogue, PublishedCoverageChartsKeepEveryTextClearAndReadable) {
     const std::vector<std::pair<std::string, std::vector<std::int32_t>>> ranges = {
-        {"OH1", {1450}}, {"OH1", {2900}}, {"OH2", {960}},  {"OH2", {1450}}, {"OH2", {2900}},
-        {"VS4", {960}},  {"VS4", {1450}}, {"VS4", {2900}}, {"SEW", {1450}}, {"SEW", {2900}}};
+        {"OH1", {1450}}, {"OH1", {2900}}, {"OH2", {960}},        {"OH2", {1450}},
+        {"OH2", {2900}}, {"VS4", {960}},  {"VS4", {1450}},       {"VS4", {2900}},
+        {"SEW", {1450}}, {"SEW", {2900}}, {"OH1", {2900, 1450}}, {"OH2", {2900, 1450, 960}}};
     for (const auto& [type, speeds] : ranges) {
-        const std::string what = "coverage-" + type + "-" + std::to_string(speeds[0]);
+        std::string what = "coverage-" + type;
+        for (const auto n : speeds) what += "-" + std::to_string(n);
         const auto extremes = PumpSelector::GetOverlappingCurvesMinMax({type}, speeds, 1);
         const auto pumps = Pumps::GetAllDetails({type}, speeds);
         ASSERT_FALSE(pumps.empty()) << what;
@@ -273,22 +276,45 @@ TEST_F(DemoCatalogue, PublishedCoverageChartsKeepEveryTextClearAndReadable) {
         CoveragePage::Draw(g, bmp, pumps, speeds[0], CoveragePage::Ranges(extremes), kX, kY, kW, kH, 1, 0.5f,
                            Colors::White);
         ExpectReadable(g, {CoverageFrame()}, what);
+        // The title names the type and every speed; the legend names each speed once, and with several speeds
+        // every model label carries its own.
+        std::vector<std::string> texts;
+        for (const RecordedCall& c : g.Calls())
+            if (c.Op == GraphicsOp::DrawStringAt || c.Op == GraphicsOp::DrawStringInBox) texts.push_back(c.Text);
+        const auto title = std::find_if(texts.begin(), texts.end(),
+                                        [&](const std::string& t) { return t.starts_with(type + " pumps at "); });
+        ASSERT_NE(title, texts.end()) << what;
+        for (const auto n : speeds) {
+            EXPECT_NE(title->find(std::to_string(n)), std::string::npos) << what << ": " << *title;
+            EXPECT_EQ(std::count(texts.begin(), texts.end(), std::to_string(n) + " rpm"), 1) << what;
+        }
+        if (speeds.size() > 1)
+            for (const std::string& t : texts)
+                if (t.find('-') != std::string::npos && t.find(' ') == std::string::npos)
+                    ADD_FAILURE() << what << ": model label without its speed: " << t;
         RecordingGraphics literal;
         CoveragePage::Draw(literal, bmp, pumps, speeds[0], CoveragePage::Ranges(extremes), kX, kY, kW, kH, 1, 0.5f,
                            Colors::White, true);
         EXPECT_GT(Collisions(literal), 0u) << what << " as drawn by the chart operation";
 
-        // Every model label reads against the shade under it.
-        std::vector<std::pair<std::vector<PointF>, Color>> areas;
-        for (const RecordedCall& c : g.CallsOf(GraphicsOp::FillClosedCurve))
-            areas.emplace_back(c.Points, std::get<SolidBrush>(c.brush).color);
-        for (const RecordedCall& c : g.CallsOf(GraphicsOp::DrawStringAt)) {
-            if (c.Text.find('-') == std::string::npos) continue;
+        // Every text reads against the topmost fill drawn under it before it (areas, label boxes, the legend).
+        std::vector<std::pair<std::vector<PointF>, Color>> fills;
+        for (const RecordedCall& c : g.Calls()) {
+            if (c.Op == GraphicsOp::FillClosedCurve) fills.emplace_back(c.Points, std::get<SolidBrush>(c.brush).color);
+            if (c.Op == GraphicsOp::FillRectangle) {
+                const RectangleF& r = c.Rect;
+                fills.emplace_back(
+                    std::vector<PointF>{
+                        {r.X, r.Y}, {r.X + r.Width, r.Y}, {r.X + r.Width, r.Y + r.Height}, {r.X, r.Y + r.Height}},
+                    std::get<SolidBrush>(c.brush).color);
+            }
+            if (c.Op != GraphicsOp::DrawStringAt && c.Op != GraphicsOp::DrawStringInBox) continue;
             const Color text = std::get<SolidBrush>(c.brush).color;
             const float em = c.font.SizeInPixels();
-            const PointF middle{c.Points[0].X + 1, c.Points[0].Y + 0.6f * em};
+            const PointF corner = c.Op == GraphicsOp::DrawStringAt ? c.Points[0] : PointF{c.Rect.X, c.Rect.Y};
+            const PointF middle{corner.X + 2, corner.Y + 0.6f * em};
             Color under = Colors::White;
-            for (const auto& [outline, colour] : areas) {
+            for (const auto& [outline, colour] : fills) {
                 bool in = false;
                 for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++)
                     if ((outline[i].Y > middle.Y) != (outline[j].Y > middle.Y) &&

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "korvane/charts/Chart.hpp"
-#include "korvane/charts/detail/CoverageLayout.hpp"
 #include "korvane/charts/Graphics.hpp"
+#include "korvane/charts/detail/CoverageLayout.hpp"
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 
@@ -67,17 +67,26 @@ void sPump::Draw(Graphics& g, const SolidBrush& brush, const Pen& pen, float max
 }
 
 void sPump::DrawPumpName(Graphics& g, float maxQ, float maxH, float minH, std::int32_t Width, std::int32_t Height,
-                         std::int32_t x0, std::int32_t y0, float viscosity) const {
+                         std::int32_t x0, std::int32_t y0, float viscosity, bool bWithSpeed, bool bOnWhite) const {
     Chart::SetCoverageScaling(maxQ, minH, maxH, x0, y0, Width, Height);
     const CoverageLayout l(x0, y0, Width, Height);
     const sPumpCurve& largest = pumpCurves[static_cast<std::size_t>(GetLargestCurve())];
     const PointF end = largest.ConvertToViscos(PointF{largest.Q[4], largest.H[4]}, viscosity);
     std::string text = std::to_string(model1) + "-" + std::to_string(model2);
     if (!suffix.empty()) text += "-" + suffix;
+    if (bWithSpeed) text += " " + std::to_string(speed);
     const Font font{"Microsoft Sans Serif", 6.25f * l.a, FontStyle::Regular, GraphicsUnit::Point};
     const float right = static_cast<float>(CoverageLayout::Cut(Maths::FromQToX(end.X))) - 5 * l.a;
-    g.DrawString(text, font, SolidBrush{Color::FromRgb(30, 30, 30)},
-                 right - static_cast<float>(g.MeasureText(text, font)), Maths::FromHToY(end.Y) - 10 * l.b);
+    const auto width = static_cast<float>(g.MeasureText(text, font));
+    const SolidBrush ink{Color::FromRgb(30, 30, 30)};
+    if (!bOnWhite) {
+        g.DrawString(text, font, ink, right - width, Maths::FromHToY(end.Y) - 10 * l.b);
+        return;
+    }
+    const RectangleF box{right - width - 2 * l.a, Maths::FromHToY(end.Y) - 11 * l.b, width + 4 * l.a,
+                         font.SizeInPixels() * 1.3f};
+    g.FillRectangle(SolidBrush{Colors::White}, box.X, box.Y, box.Width, box.Height);
+    g.DrawString(text, font, ink, box);
 }
 
 }  // namespace korvane

@@ -231,9 +231,11 @@ struct KORVANE_EXPORT sPump {
     void Draw(Graphics& g, const SolidBrush& brush, const Pen& pen, float maxQ, float maxH, float minH,
               std::int32_t Width, std::int32_t Height, std::int32_t x0, std::int32_t y0, bool bDrawName,
               float viscosity) const;
-    // Writes the model label ("80-400-XL") left of and above the end of the largest impeller's curve.
+    // Writes the model label ("80-400-XL", "80-400-XL 2900" with bWithSpeed) left of and above the end of the
+    // largest impeller's curve; bOnWhite writes it in a white box, which reads on any shade.
     void DrawPumpName(Graphics& g, float maxQ, float maxH, float minH, std::int32_t Width, std::int32_t Height,
-                      std::int32_t x0, std::int32_t y0, float viscosity) const;
+                      std::int32_t x0, std::int32_t y0, float viscosity, bool bWithSpeed = false,
+                      bool bOnWhite = false) const;
     // Measured head curve (m against m3/h) with the guaranteed points and their tolerance ellipses, on a plot
     // Width x Height px; nothing is drawn for fewer than three points.
     static void DrawLabCurve(Graphics& g, std::int32_t Width, std::int32_t Height, const std::vector<PointF>& points,
