@@ -235,6 +235,23 @@ TEST(CurveSheetPage, UnitsAndLimitLinesAreWrittenAsThePageNamesThemAndALiteralPa
     }
 }
 
+TEST(CurveSheetPage, TheHeadPanelAlwaysShowsTheEfficiency) {
+    const sPump pump = test::ExamplePump();
+    for (const bool iso : {true, false}) {
+        SCOPED_TRACE(iso);
+        RecordingGraphics g;
+        sCurveSheetOptions options;
+        options.bIsoEfficiency = iso;
+        CurveSheetPage::Draw(g, pump, Duty(50, 50), 1000, 900, options);
+        // Beyond the header's one figure, the lines' levels or the figures along the curves.
+        int percentages = 0;
+        for (const auto& c : g.Calls())
+            if ((c.Op == GraphicsOp::DrawStringAt || c.Op == GraphicsOp::DrawStringInBox) && c.Text.ends_with(" %"))
+                ++percentages;
+        EXPECT_GT(percentages, 3);
+    }
+}
+
 TEST(CurveSheetPage, ASubmersiblePumpHasNoNPSHPanel) {
     sPump pump = test::ExamplePump();
     pump.type = "SEW";

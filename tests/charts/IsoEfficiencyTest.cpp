@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "korvane/charts/CurveSheetPage.hpp"
 #include "korvane/charts/IsoEfficiency.hpp"
 #include "korvane/charts/PanelLayout.hpp"
 #include "korvane/hydraulics/Maths.hpp"
@@ -66,6 +67,35 @@ TEST(IsoEfficiency, EachLineRunsThroughThePointsOfItsEfficiencyOnTheImpellerCurv
     std::vector<std::string> labels;
     for (std::size_t k = before; k < texts.size(); ++k) labels.push_back(texts[k].Text);
     EXPECT_EQ(labels, (std::vector<std::string>{"70 %", "68 %", "65 %", "60 %", "55 %", "50 %"}));
+}
+
+TEST(IsoEfficiency, OnAPageEachBranchRunsOneWayInFlowBeneathTheImpellerCurves) {
+    const sPump pump = test::ExamplePump();
+    for (const float viscosity : {1.0f, 200.0f}) {
+        SCOPED_TRACE(viscosity);
+        sPumpSelector duty;
+        duty.Q = 50;
+        duty.H = 50;
+        duty.bViscosity = viscosity != 1;
+        duty.viscosity = viscosity;
+        RecordingGraphics g;
+        CurveSheetPage::Draw(g, pump, duty, 1000, 900, sCurveSheetOptions{});
+        std::size_t firstImpeller = g.Calls().size(), lastIso = 0, lines = 0;
+        for (std::size_t i = 0; i < g.Calls().size(); ++i) {
+            const RecordedCall& c = g.Calls()[i];
+            if (c.Op != GraphicsOp::DrawCurve) continue;
+            if (c.pen.color == Colors::Black) firstImpeller = std::min(firstImpeller, i);
+            if (!(c.pen.color == IsoEfficiency::LineColor())) continue;
+            ++lines;
+            lastIso = i;
+            // Without a hook: the flow only rises or only falls along a branch.
+            const float sign = c.Points.back().X >= c.Points.front().X ? 1.0f : -1.0f;
+            for (std::size_t k = 1; k < c.Points.size(); ++k)
+                EXPECT_GE(sign * (c.Points[k].X - c.Points[k - 1].X), -1e-3f) << "line " << i << " point " << k;
+        }
+        ASSERT_GT(lines, 2u);
+        EXPECT_LT(lastIso, firstImpeller);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -75,6 +76,24 @@ TEST(LabelGraphics, LabelsOnOneSpotMoveApartAlongTheirCurveAndOffIt) {
                  inner.Calls()[i - 1].Op == GraphicsOp::FillRectangle &&
                  inner.Calls()[i - 1].Rect == inner.Calls()[i].Rect;
     EXPECT_EQ(boxes, 5u);
+}
+
+TEST(LabelGraphics, CoincidentCurvesAreNamedOnceAndDistantOnesEach) {
+    RecordingGraphics inner;
+    {
+        LabelGraphics g(inner);
+        // A rated curve on a catalogue curve names the same diameter at the same end; another panel's
+        // label of that name, far off, stays.
+        Boxed(g, "Ø 202", 303, 205);
+        Boxed(g, "Ø 202", 304, 207);
+        Boxed(g, "Ø 202", 100, 400);
+        Boxed(g, "Ø 190", 303, 205);
+        g.Flush();
+    }
+    std::vector<std::string> names;
+    for (const auto& c : Texts(inner)) names.push_back(c.Text);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Ø 190", "Ø 202", "Ø 202"}));
 }
 
 TEST(LabelGraphics, AMovedLabelKeepsItsSideOfTheCurveWhenTheNearestFreeSpotIsAcrossIt) {

@@ -557,8 +557,10 @@ TEST_F(CliTest, SheetAndCoverageDrawAsTheChartOperationsDoOnlyWhenAskedTo) {
     EXPECT_GT(count(literal, ">Ø 196.17</text>"), 0u);
     EXPECT_EQ(count(published, ">Ø 196.17</text>"), 0u);
     EXPECT_EQ(count(published, ">Ø 196.2</text>"), 3u);
-    // Lines of equal efficiency are labelled in whole percent; without them the page has fewer texts.
-    EXPECT_GT(count(published, "<text"), count(plain, "<text"));
+    // Lines of equal efficiency are labelled in whole percent; without them the curves carry their figures.
+    EXPECT_EQ(count(published, ">76 %</text>"), 1u);
+    EXPECT_EQ(count(plain, ">76 %</text>"), 0u);
+    EXPECT_GT(count(plain, " %</text>"), count(published, " %</text>"));
     EXPECT_EQ(sheet("iso.svg", {"--iso-efficiency"}), published);
 
     Ok({"coverage", "--type", "OH1", "--speeds", "2900", "-o", "a.png", "--catalogue", cat});

@@ -8,6 +8,7 @@
 #include "korvane/charts/ChartText.hpp"
 #include "korvane/charts/Graphics.hpp"
 #include "korvane/charts/PanelLayout.hpp"
+#include "korvane/charts/detail/SheetPanels.hpp"
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 
@@ -20,27 +21,34 @@ const Color kDarkGreen = Color::FromRgb(0, 100, 0);
 
 }  // namespace
 
+void SheetPanels::SetHeadScale(const sPump& pump, const sPumpSelector& selector, std::int32_t W, std::int32_t H,
+                               sAxis& flow, sAxis& head) {
+    const sPumpCurve& c0 = pump.pumpCurves[static_cast<std::size_t>(pump.GetLargestCurve())];
+    const sPumpCurve& c4 = pump.pumpCurves[static_cast<std::size_t>(pump.GetSmallestCurve())];
+    flow = AxisRules::Flow(pump, selector);
+    float headTop = c0.ConvertToViscosH(selector, 0);
+    float headBottom = c4.ConvertToViscosH(selector, 4);
+    if (!pump.HasTrimmedImpeller(selector)) {
+        headTop = std::max(headTop, selector.H);
+        headBottom = std::min(headBottom, selector.H);
+    }
+    head = AxisRules::Value(headTop, headBottom, 2);
+    sPump::SetScales(0, static_cast<float>(flow.Max), static_cast<float>(head.Min), static_cast<float>(head.Max), W, H);
+}
+
 void sPump::DrawRatedCurves(Graphics& g, std::int32_t W, std::int32_t H, const sPumpSelector& selector,
                             bool bStandardCurves, bool bInner, bool bRated, bool bWater, bool bEfficiencies,
                             bool bImpSize, bool bShowQmin, bool bShowQmax) const {
     // The outermost curves with data; trailing slots may be empty.
     const std::int32_t largest = GetLargestCurve();
     const std::int32_t smallest = GetSmallestCurve();
-    const sPumpCurve& c0 = pumpCurves[static_cast<std::size_t>(largest)];
-    const sPumpCurve& c4 = pumpCurves[static_cast<std::size_t>(smallest)];
     const float viscosity = selector.viscosity;
 
     // 1. Ranges; a duty point that no impeller reaches widens them so that it shows.
     const bool trimmed = HasTrimmedImpeller(selector);
-    const sAxis flow = AxisRules::Flow(*this, selector);
-    float headTop = c0.ConvertToViscosH(selector, 0);
-    float headBottom = c4.ConvertToViscosH(selector, 4);
-    if (!trimmed) {
-        headTop = std::max(headTop, selector.H);
-        headBottom = std::min(headBottom, selector.H);
-    }
-    const sAxis head = AxisRules::Value(headTop, headBottom, 2);
-    SetScales(0, static_cast<float>(flow.Max), static_cast<float>(head.Min), static_cast<float>(head.Max), W, H);
+    sAxis flow;
+    sAxis head;
+    SheetPanels::SetHeadScale(*this, selector, W, H, flow, head);
 
     // 2. Frame.
     DrawScalators(g, W, H, static_cast<float>(flow.Max), static_cast<float>(head.Min), static_cast<float>(head.Max),

@@ -219,11 +219,21 @@ void DrawPage(Graphics& g, const sPump& pump, const sPumpSelector& selector, flo
     clipTo(top, lay.headH);
     {
         OffsetGraphics panel(g, lay.margin, top + lay.Above(lay.headH));
+        // The lines of equal efficiency lie beneath the impeller curves; their labels come after the
+        // curves' own, which keep the first choice of place. Without them the curves carry their
+        // efficiency figures, so that a sheet always shows the efficiency.
+        std::vector<IsoEfficiency::Label> isoLabels;
+        if (layer != nullptr && options.bIsoEfficiency) {
+            sAxis flow;
+            sAxis head;
+            SheetPanels::SetHeadScale(pump, selector, lay.plotW, lay.headH, flow, head);
+            isoLabels = IsoEfficiency::DrawLines(panel, pump, selector, lay.plotW);
+        }
         pump.DrawRatedCurves(panel, lay.plotW, lay.headH, selector, options.bStandardCurves, options.bInner,
-                             options.bRated, options.bWater, options.bEfficiencies && layer == nullptr,
-                             options.bImpSize, options.bShowQmin, options.bShowQmax);
-        if (layer != nullptr && options.bIsoEfficiency)
-            IsoEfficiency::Draw(panel, pump, selector, lay.plotW, lay.headH);
+                             options.bRated, options.bWater,
+                             options.bEfficiencies && (layer == nullptr || isoLabels.empty()), options.bImpSize,
+                             options.bShowQmin, options.bShowQmax);
+        IsoEfficiency::DrawLabels(panel, isoLabels, lay.plotW, lay.headH);
         if (layer != nullptr && options.bRated && (options.bRegions || !options.TestGrade.empty()))
             OperatingRegions::Draw(panel, pump, selector, lay.plotW, lay.headH, options.bRegions,
                                    OperatingRegions::Grade(options.TestGrade));

@@ -14,11 +14,12 @@ struct sPumpSelector;
 
 // What a curve-sheet page shows; every switch is on by default.
 struct KORVANE_EXPORT sCurveSheetOptions {
-    bool bStandardCurves = true;                // the stored impeller curves
-    bool bInner = true;                         // also the inner impeller curves 1 to 3
-    bool bRated = true;                         // the rated curve and the duty-point mark
-    bool bWater = true;                         // the water envelope of a viscous liquid
-    bool bEfficiencies = true;                  // efficiency labels on the head curves (literal pages only)
+    bool bStandardCurves = true;  // the stored impeller curves
+    bool bInner = true;           // also the inner impeller curves 1 to 3
+    bool bRated = true;           // the rated curve and the duty-point mark
+    bool bWater = true;           // the water envelope of a viscous liquid
+    bool bEfficiencies =
+        true;  // efficiency labels on the head curves (published pages: where no line of equal efficiency is drawn)
     bool bImpSize = true;                       // impeller diameters at the curve ends
     bool bShowQmin = true;                      // the minimum-flow line
     bool bShowQmax = true;                      // the maximum-flow line

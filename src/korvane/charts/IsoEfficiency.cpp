@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "korvane/charts/ChartText.hpp"
@@ -56,38 +57,120 @@ std::optional<float> Crossing(const Sampled& s, float level, int step) {
     return std::nullopt;
 }
 
-// The contour of each level through the sampled curves, in panel pixels.
+// A level's crossings on the impeller curves, from the largest impeller that reaches it down to the
+// smallest, left and right of the best-efficiency flows, in panel pixels.
+struct Branches {
+    std::vector<PointF> left, right;
+    // the crossings on the largest impeller that reaches the level lie this far apart, px (without both
+    // crossings there, the level does not close on it)
+    float topSpan = std::numeric_limits<float>::infinity();
+};
+
+Branches BranchesOf(const std::vector<Sampled>& curves, std::int32_t Width, float level) {
+    const float L = PanelLayout::Margin(Width);
+    Branches b;
+    bool started = false;
+    for (const Sampled& s : curves) {
+        const auto ql = Crossing(s, level, -1), qr = Crossing(s, level, 1);
+        if (!ql && !qr) {
+            // Below the level on this impeller: the line has closed on the one before.
+            if (started) break;
+            continue;
+        }
+        auto at = [&](float q) {
+            return PointF{L + sPump::LinearFromQToX(q), sPump::LinearFromHToY(Maths::ComputeNominal(s.coeff, q))};
+        };
+        if (ql) b.left.push_back(at(*ql));
+        if (qr) b.right.push_back(at(*qr));
+        if (!started && ql && qr) b.topSpan = at(*qr).X - at(*ql).X;
+        started = true;
+    }
+    return b;
+}
+
+// The contour of each level through the sampled curves, in panel pixels: the left branch from the largest
+// impeller down, then the right one back up. It is not closed along the smallest impeller, which would hide
+// that impeller's curve.
 std::vector<std::vector<PointF>> ContoursOf(const std::vector<Sampled>& curves, std::int32_t Width,
                                             const std::vector<float>& levels) {
-    const float L = PanelLayout::Margin(Width);
     std::vector<std::vector<PointF>> contours;
     for (const float level : levels) {
-        std::vector<PointF> left, right, closing;
-        bool started = false;
-        for (const Sampled& s : curves) {
-            const auto ql = Crossing(s, level, -1), qr = Crossing(s, level, 1);
-            if (!ql && !qr) {
-                // Below the level on this impeller: the line has closed on the one before.
-                if (started) break;
-                continue;
-            }
-            started = true;
-            auto at = [&](float q) {
-                return PointF{L + sPump::LinearFromQToX(q), sPump::LinearFromHToY(Maths::ComputeNominal(s.coeff, q))};
-            };
-            if (ql) left.push_back(at(*ql));
-            if (qr) right.push_back(at(*qr));
-            // The smallest impeller that reaches the level closes the line along itself.
-            closing.clear();
-            if (ql && qr)
-                for (int k = 1; k < 8; ++k) closing.push_back(at(static_cast<float>(*ql + (*qr - *ql) * k / 8.0)));
-        }
-        std::vector<PointF> line = left;
-        line.insert(line.end(), closing.begin(), closing.end());
-        line.insert(line.end(), right.rbegin(), right.rend());
+        const Branches b = BranchesOf(curves, Width, level);
+        std::vector<PointF> line = b.left;
+        line.insert(line.end(), b.right.rbegin(), b.right.rend());
         contours.push_back(std::move(line));
     }
     return contours;
+}
+
+// A branch drawn smooth and without turning back. Its crossings step down the impellers, so the head falls
+// along it throughout; their flows may turn back by a pixel or two where the data scatter, and are first
+// pooled into a run that only rises or only falls. A monotone cubic in head through them, sampled every
+// few pixels, then keeps between its neighbours. A branch whose head does not fall throughout is left as
+// its straight segments.
+std::vector<PointF> Smooth(const std::vector<PointF>& pts) {
+    const std::size_t n = pts.size();
+    if (n < 3) return pts;
+    for (std::size_t k = 1; k < n; ++k)
+        if (!(pts[k].Y > pts[k - 1].Y)) return pts;
+    // Pooled adjacent violators: each run of flows out of order becomes its mean.
+    const double sign = pts.back().X >= pts.front().X ? 1 : -1;
+    std::vector<double> x;
+    std::vector<std::size_t> width;
+    for (const PointF& p : pts) {
+        x.push_back(sign * p.X);
+        width.push_back(1);
+        while (x.size() > 1 && x[x.size() - 2] > x.back()) {
+            const std::size_t w = width[width.size() - 2] + width.back();
+            const double mean = (x[x.size() - 2] * static_cast<double>(width[width.size() - 2]) +
+                                 x.back() * static_cast<double>(width.back())) /
+                                static_cast<double>(w);
+            x.pop_back();
+            width.pop_back();
+            x.back() = mean;
+            width.back() = w;
+        }
+    }
+    std::vector<double> X, Y;
+    for (std::size_t r = 0, k = 0; r < x.size(); ++r)
+        for (std::size_t i = 0; i < width[r]; ++i, ++k) {
+            X.push_back(sign * x[r]);
+            Y.push_back(pts[k].Y);
+        }
+    std::vector<double> d(n - 1), m(n);
+    for (std::size_t k = 0; k + 1 < n; ++k) d[k] = (X[k + 1] - X[k]) / (Y[k + 1] - Y[k]);
+    m[0] = d[0];
+    m[n - 1] = d[n - 2];
+    for (std::size_t k = 1; k + 1 < n; ++k) m[k] = d[k - 1] * d[k] <= 0 ? 0 : (d[k - 1] + d[k]) / 2;
+    // Fritsch and Carlson's limit keeps each piece between its ends.
+    for (std::size_t k = 0; k + 1 < n; ++k) {
+        if (d[k] == 0) {
+            m[k] = m[k + 1] = 0;
+            continue;
+        }
+        const double a = m[k] / d[k], b = m[k + 1] / d[k], r = a * a + b * b;
+        if (r > 9) {
+            const double t = 3 / std::sqrt(r);
+            m[k] = t * a * d[k];
+            m[k + 1] = t * b * d[k];
+        }
+    }
+    std::vector<PointF> out{PointF{static_cast<float>(X[0]), static_cast<float>(Y[0])}};
+    for (std::size_t k = 0; k + 1 < n; ++k) {
+        const double h = Y[k + 1] - Y[k];
+        const int steps = std::max(1, static_cast<int>(std::ceil(h / 3)));
+        for (int i = 1; i <= steps; ++i) {
+            const double t = static_cast<double>(i) / steps, t2 = t * t, t3 = t2 * t;
+            const double v = (2 * t3 - 3 * t2 + 1) * X[k] + (t3 - 2 * t2 + t) * h * m[k] +
+                             (-2 * t3 + 3 * t2) * X[k + 1] + (t3 - t2) * h * m[k + 1];
+            out.push_back(PointF{static_cast<float>(v), static_cast<float>(Y[k] + t * h)});
+        }
+    }
+    return out;
+}
+
+float Distance(PointF a, PointF b) {
+    return static_cast<float>(std::hypot(static_cast<double>(a.X) - b.X, static_cast<double>(a.Y) - b.Y));
 }
 
 }  // namespace
@@ -110,28 +193,52 @@ std::vector<std::vector<PointF>> IsoEfficiency::Contours(const sPump& pump, cons
     return ContoursOf(Sample(pump, selector), Width, levels);
 }
 
-void IsoEfficiency::Draw(Graphics& g, const sPump& pump, const sPumpSelector& selector, std::int32_t Width,
-                         std::int32_t Height) {
+std::vector<IsoEfficiency::Label> IsoEfficiency::DrawLines(Graphics& g, const sPump& pump,
+                                                           const sPumpSelector& selector, std::int32_t Width) {
     const std::vector<Sampled> curves = Sample(pump, selector);
     float best = 0;
     for (const Sampled& s : curves) best = std::max(best, s.eta[s.peak]);
     const std::vector<float> levels = Levels(best);
-    const auto contours = ContoursOf(curves, Width, levels);
+    const Pen pen = PanelLayout::PenOf(IsoEfficiency::LineColor(), Width, 1.2);
+    const PointF duty{PanelLayout::Margin(Width) + sPump::LinearFromQToX(selector.Q),
+                      sPump::LinearFromHToY(selector.H)};
+    const float apart = PanelLayout::X(Width, 8);
+    std::vector<Label> labels;
+    for (const float level : levels) {
+        const Branches b = BranchesOf(curves, Width, level);
+        // A level that only one impeller reaches, or that the largest one reaches only about its best point,
+        // would lie on that impeller's curve; one through the duty point would hide it.
+        if (std::max(b.left.size(), b.right.size()) < 2 || b.topSpan < 2 * apart) continue;
+        // A branch with a single crossing is a point on one curve: nothing to draw.
+        const std::vector<PointF> left = b.left.size() < 2 ? std::vector<PointF>{} : Smooth(b.left);
+        const std::vector<PointF> right = b.right.size() < 2 ? std::vector<PointF>{} : Smooth(b.right);
+        bool nearDuty = false;
+        for (const auto* branch : {&left, &right})
+            for (const PointF p : *branch) nearDuty = nearDuty || Distance(p, duty) < apart;
+        if (nearDuty) continue;
+        ChartText::Curve(g, pen, left);
+        ChartText::Curve(g, pen, right);
+        // Labelled once, at the line's end on the largest impeller that reaches the level.
+        labels.push_back(Label{Maths::FormatedString(level, 1) + " %", left.empty() ? right.front() : left.front()});
+    }
+    return labels;
+}
+
+void IsoEfficiency::DrawLabels(Graphics& g, const std::vector<Label>& labels, std::int32_t Width, std::int32_t Height) {
     const Pen pen = PanelLayout::PenOf(IsoEfficiency::LineColor(), Width, 1.2);
     const Font font = PanelLayout::Bold(Width, 10);
-    for (std::size_t i = 0; i < contours.size(); ++i) {
-        const auto& line = contours[i];
-        if (line.size() < 2) continue;
-        ChartText::Curve(g, pen, line);
-        // Labelled once, above the line's end on the largest impeller that reaches the level.
-        const std::string text = Maths::FormatedString(levels[i], 1) + " %";
+    for (const auto& [text, p] : labels) {
         const float w = static_cast<float>(g.MeasureText(text, font));
-        const PointF p = line.front();
         const RectangleF box{p.X - w / 2, p.Y - PanelLayout::Y(Height, 21), w, PanelLayout::Y(Height, 14)};
         g.FillRectangle(SolidBrush{Colors::White}, box.X, box.Y, box.Width, box.Height);
         g.DrawLine(pen, PointF{p.X, box.Y + box.Height}, p);
         g.DrawString(text, font, SolidBrush{IsoEfficiency::LineColor()}, box);
     }
+}
+
+void IsoEfficiency::Draw(Graphics& g, const sPump& pump, const sPumpSelector& selector, std::int32_t Width,
+                         std::int32_t Height) {
+    DrawLabels(g, DrawLines(g, pump, selector, Width), Width, Height);
 }
 
 }  // namespace korvane

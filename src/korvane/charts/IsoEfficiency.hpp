@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "korvane/Export.hpp"
@@ -13,7 +14,7 @@ struct sPumpSelector;
 
 // Lines of equal efficiency on a pump's head panel: each level's points on
 // the impeller curves left and right of their best-efficiency points, joined
-// from the largest impeller down and back up, labelled once.
+// from the largest impeller down on either side, labelled once.
 class KORVANE_EXPORT IsoEfficiency {
 public:
     // colour of the lines and their labels
@@ -25,8 +26,20 @@ public:
     // the head panel's linear scale must be set (DrawRatedCurves sets it)
     static std::vector<std::vector<PointF>> Contours(const sPump& pump, const sPumpSelector& selector,
                                                      std::int32_t Width, const std::vector<float>& levels);
-    // draws the contours and their labels on the head panel just drawn by DrawRatedCurves with the same
-    // Width and Height, px
+    // a level's label and the point on its line it names
+    struct Label {
+        std::string text;
+        PointF at;
+    };
+    // draws the lines on a head panel Width px wide whose scale is set, leaving out levels that would lie
+    // on a curve or about the duty point, and returns their labels
+    static std::vector<Label> DrawLines(Graphics& g, const sPump& pump, const sPumpSelector& selector,
+                                        std::int32_t Width);
+    // draws the labels DrawLines returned, on a panel of Width x Height px
+    static void DrawLabels(Graphics& g, const std::vector<Label>& labels, std::int32_t Width, std::int32_t Height);
+    // draws the lines and their labels on a head panel of Width x Height px whose scale is set, before
+    // its impeller curves, so that they lie beneath them; levels that would lie on a curve or about the
+    // duty point are left out
     static void Draw(Graphics& g, const sPump& pump, const sPumpSelector& selector, std::int32_t Width,
                      std::int32_t Height);
 };

@@ -451,6 +451,14 @@ void LabelGraphics::Hold(Label label) {
     label.Ink = InkBox(label.font, left, label.Box.Y, measured);
     // The white box blanks what it covers, so it is what must stay clear.
     if (label.bWhiteBox) label.Ink = label.Box;
+    // Two curves that coincide (a rated impeller of a catalogue diameter) would name themselves twice in one
+    // place: the first name stands for both.
+    if (label.bMovable)
+        for (const Label& held : labels_)
+            if (held.bMovable && held.Text == label.Text && held.Clip == label.Clip &&
+                std::fabs(held.Ink.X - label.Ink.X) < label.Ink.Height &&
+                std::fabs(held.Ink.Y - label.Ink.Y) < label.Ink.Height)
+                return;
     labels_.push_back(std::move(label));
 }
 

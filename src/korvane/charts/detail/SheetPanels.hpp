@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "korvane/charts/AxisRules.hpp"
 #include "korvane/charts/Graphics.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 
@@ -12,6 +13,10 @@ namespace korvane {
 // for a viscous liquid they pass through the duty point's NPSH and power. For water they are the same.
 class SheetPanels {
 public:
+    // Sets the head panel's linear scale as sPump::DrawRatedCurves does, so that layers beneath its curves
+    // can be drawn first; flow and head receive the axes.
+    static void SetHeadScale(const sPump& pump, const sPumpSelector& selector, std::int32_t W, std::int32_t H,
+                             sAxis& flow, sAxis& head);
     static void DrawNPSH(const sPump& pump, Graphics& g, std::int32_t W, std::int32_t H, const sPumpSelector& selector,
                          bool bStandardCurves, bool bInner, bool bRated, bool bImpSize);
     static void DrawPower(const sPump& pump, Graphics& g, std::int32_t W, std::int32_t H, const sPumpSelector& selector,
