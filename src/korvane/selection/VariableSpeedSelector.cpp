@@ -1,4 +1,4 @@
-#include "korvane/hydraulics/VariableSpeedSelector.hpp"
+#include "korvane/selection/VariableSpeedSelector.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,8 +8,8 @@
 #include "korvane/catalogue/PumpRows.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/hydraulics/Maths.hpp"
-#include "korvane/hydraulics/PumpSelector.hpp"
 #include "korvane/hydraulics/detail/FactorScope.hpp"
+#include "korvane/selection/PumpSelector.hpp"
 
 namespace korvane {
 
