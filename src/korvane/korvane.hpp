@@ -3,6 +3,8 @@
 // Umbrella header: every public header of the library.
 
 #include "korvane/Error.hpp"
+#include "korvane/JsonNesting.hpp"
+#include "korvane/NumberText.hpp"
 #include "korvane/PointF.hpp"
 #include "korvane/Version.hpp"
 
@@ -28,7 +30,7 @@
 #include "korvane/hydraulics/sPumpSpec.hpp"
 #include "korvane/hydraulics/sViscosityFactors.hpp"
 
-// hydraulics: selection
+// selection: catalogue selection and ranking for a duty point, above the pump model and the catalogue
 #include "korvane/selection/CandidateRanking.hpp"
 #include "korvane/selection/NearMiss.hpp"
 #include "korvane/selection/PumpSelector.hpp"
@@ -106,6 +108,7 @@
 #include "korvane/units/Quantity.hpp"
 #include "korvane/units/Settings.hpp"
 #include "korvane/units/Speeds.hpp"
+#include "korvane/units/TextFile.hpp"
 #include "korvane/units/UnitNames.hpp"
 #include "korvane/units/UnitType.hpp"
 #include "korvane/units/Units.hpp"

@@ -3,7 +3,7 @@
 #include "korvane/import/detail/ImportFile.hpp"
 
 #include "korvane/Error.hpp"
-#include "korvane/units/detail/TextFile.hpp"
+#include "korvane/units/TextFile.hpp"
 
 namespace korvane {
 

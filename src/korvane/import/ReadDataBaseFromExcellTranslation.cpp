@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "korvane/Error.hpp"
+#include "korvane/NumberText.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
-#include "korvane/detail/NumberText.hpp"
 #include "korvane/import/ReadDataBaseFromExcell.hpp"
 #include "korvane/import/detail/ImportFile.hpp"
 

@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "korvane/Error.hpp"
+#include "korvane/render/Base64.hpp"
 #include "korvane/render/CairoBitmap.hpp"
 #include "korvane/render/CairoGraphics.hpp"
-#include "korvane/render/detail/Base64.hpp"
 #include "korvane/render/detail/FontList.hpp"
 #include "korvane/render/detail/Usable.hpp"
 

@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "korvane/Error.hpp"
-#include "korvane/detail/NumberText.hpp"
+#include "korvane/NumberText.hpp"
 #include "korvane/import/ReadDataBaseFromExcell.hpp"
-#include "korvane/units/detail/TextFile.hpp"
+#include "korvane/units/TextFile.hpp"
 
 namespace korvane {
 
