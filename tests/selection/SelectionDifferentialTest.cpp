@@ -31,6 +31,9 @@
 #include "support/TempDir.hpp"
 
 namespace korvane {
+
+// The library's internals, used here by their plain names.
+using namespace detail;
 namespace {
 
 // ---------------------------------------------------------------- the reference

@@ -12,6 +12,9 @@
 
 namespace korvane {
 
+// The library's internals, used here by their plain names.
+using namespace detail;
+
 namespace {
 
 // The speeds drawn, the family's speed first, then from the fastest down.

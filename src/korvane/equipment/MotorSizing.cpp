@@ -17,6 +17,9 @@
 
 namespace korvane {
 
+// The library's internals, used here by their plain names.
+using namespace detail;
+
 namespace {
 
 // Whether a power, margin or rating can size a motor at all.

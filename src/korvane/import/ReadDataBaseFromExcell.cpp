@@ -7,6 +7,9 @@
 
 namespace korvane {
 
+// The library's internals, used here by their plain names.
+using namespace detail;
+
 std::string ReadDataBaseFromExcell::ImportFilePath;
 std::int64_t ReadDataBaseFromExcell::MaxFileSize = TextFile::kMaxFileSize;
 

@@ -14,6 +14,9 @@
 
 namespace korvane {
 
+// The library's internals, used here by their plain names.
+using namespace detail;
+
 namespace {
 
 // A decimal integer with an optional sign and white space around it; anything else is an ImportError.

@@ -23,6 +23,9 @@
 
 namespace korvane {
 
+// The library's internals, used here by their plain names.
+using namespace detail;
+
 namespace {
 
 std::string Trim(const std::string& s) {

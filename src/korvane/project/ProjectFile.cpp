@@ -15,6 +15,9 @@
 
 namespace korvane {
 
+// The library's internals, used here by their plain names.
+using namespace detail;
+
 namespace {
 
 using Json = nlohmann::ordered_json;

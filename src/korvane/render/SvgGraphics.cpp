@@ -16,6 +16,9 @@
 
 namespace korvane {
 
+// The library's internals, used here by their plain names.
+using namespace detail;
+
 namespace {
 
 // A number with at most the given decimals, in the "C" form.

@@ -13,6 +13,9 @@
 
 namespace korvane {
 
+// The library's internals, used here by their plain names.
+using namespace detail;
+
 void VariableSpeedSelector::Rank(std::vector<sSpeedSelectedPump>& candidates) {
     std::stable_sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
         if (a.bRed != b.bRed) return !a.bRed;

@@ -10,7 +10,7 @@
 #include "korvane/import/ReadDataBaseFromExcell.hpp"
 #include "korvane/units/TextFile.hpp"
 
-namespace korvane {
+namespace korvane::detail {
 
 namespace {
 
@@ -150,4 +150,4 @@ void PreparedInsert::Run(const SqlParams& values) {
     SqlQuery::ExecuteNonQuery(sql_, values);
 }
 
-}  // namespace korvane
+}  // namespace korvane::detail
