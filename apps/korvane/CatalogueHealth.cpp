@@ -3,7 +3,7 @@
 #include "Cli.hpp"
 
 #include "korvane/korvane.hpp"
-#include "korvane/units/detail/TextFile.hpp"
+#include "korvane/units/TextFile.hpp"
 
 #include <unistd.h>
 

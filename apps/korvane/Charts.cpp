@@ -7,7 +7,7 @@
 #include "service/CalculatorService.hpp"
 #include "service/ChartService.hpp"
 
-#include "korvane/detail/JsonNesting.hpp"
+#include "korvane/JsonNesting.hpp"
 #include "korvane/korvane.hpp"
 #include "korvane/render/render.hpp"
 

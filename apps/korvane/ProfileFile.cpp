@@ -1,7 +1,7 @@
 #include "ProfileFile.hpp"
 
 #include "korvane/korvane.hpp"
-#include "korvane/units/detail/TextFile.hpp"
+#include "korvane/units/TextFile.hpp"
 
 #include <cctype>
 #include <iostream>

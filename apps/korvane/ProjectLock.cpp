@@ -3,7 +3,7 @@
 #include "Support.hpp"
 
 #include "korvane/Error.hpp"
-#include "korvane/units/detail/TextFile.hpp"
+#include "korvane/units/TextFile.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -5,7 +5,7 @@
 #include "service/CatalogueService.hpp"
 #include "service/SelectService.hpp"
 
-#include "korvane/detail/JsonNesting.hpp"
+#include "korvane/JsonNesting.hpp"
 
 #include <algorithm>
 #include <cfloat>

@@ -1,8 +1,8 @@
 #include "Support.hpp"
 
-#include "korvane/detail/NumberText.hpp"
+#include "korvane/NumberText.hpp"
 #include "korvane/korvane.hpp"
-#include "korvane/units/detail/TextFile.hpp"
+#include "korvane/units/TextFile.hpp"
 
 #include <CLI/CLI.hpp>
 

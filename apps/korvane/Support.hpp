@@ -3,6 +3,7 @@
 // Shared plumbing of the command-line tool: user errors, number parsing and formatting in the user's
 // number format. Units and JSON documents come from the service layer the web server shares.
 
+#include "korvane/Error.hpp"
 #include "service/JsonDocument.hpp"
 #include "service/Quantities.hpp"
 
@@ -20,9 +21,10 @@ class App;
 namespace korvane::cli {
 
 // A mistake of the user (unknown pump, missing file, value out of range): exit code 1, one line on stderr.
-class UserError : public std::runtime_error {
+// Under the library's error root, so whatever catches the library's failures catches the tool's too.
+class UserError : public korvane::Error {
 public:
-    using std::runtime_error::runtime_error;
+    using korvane::Error::Error;
 };
 
 // A command line that does not say what to do (a value that does not read, options that exclude each

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "korvane/hydraulics/PumpSelector.hpp"
+#include "korvane/selection/PumpSelector.hpp"
 #include "support/SampleCatalogue.hpp"
 
 namespace {

@@ -38,10 +38,10 @@
 #include "korvane/catalogue/Motor.hpp"
 #include "korvane/catalogue/Pumps.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
-#include "korvane/hydraulics/CandidateRanking.hpp"
-#include "korvane/hydraulics/PumpSelector.hpp"
-#include "korvane/hydraulics/VariableSpeedSelector.hpp"
 #include "korvane/import/ReadDataBaseFromExcell.hpp"
+#include "korvane/selection/CandidateRanking.hpp"
+#include "korvane/selection/PumpSelector.hpp"
+#include "korvane/selection/VariableSpeedSelector.hpp"
 #ifndef KORVANE_TARGETS_PEAK
 #include "korvane/charts/CoveragePage.hpp"
 #include "korvane/render/CairoGraphics.hpp"

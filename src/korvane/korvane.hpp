@@ -3,6 +3,8 @@
 // Umbrella header: every public header of the library.
 
 #include "korvane/Error.hpp"
+#include "korvane/JsonNesting.hpp"
+#include "korvane/NumberText.hpp"
 #include "korvane/PointF.hpp"
 #include "korvane/Version.hpp"
 
@@ -16,10 +18,10 @@
 // hydraulics: pump model and rating
 #include "korvane/hydraulics/CurveRecords.hpp"
 #include "korvane/hydraulics/Maths.hpp"
+#include "korvane/hydraulics/PumpSet.hpp"
 #include "korvane/hydraulics/RatingFigures.hpp"
 #include "korvane/hydraulics/ShaftPower.hpp"
 #include "korvane/hydraulics/SpeedChange.hpp"
-#include "korvane/hydraulics/PumpSet.hpp"
 #include "korvane/hydraulics/SystemCurve.hpp"
 #include "korvane/hydraulics/sIndexSelector.hpp"
 #include "korvane/hydraulics/sPump.hpp"
@@ -28,15 +30,15 @@
 #include "korvane/hydraulics/sPumpSpec.hpp"
 #include "korvane/hydraulics/sViscosityFactors.hpp"
 
-// hydraulics: selection
-#include "korvane/hydraulics/CandidateRanking.hpp"
-#include "korvane/hydraulics/NearMiss.hpp"
-#include "korvane/hydraulics/PumpSelector.hpp"
-#include "korvane/hydraulics/VariableSpeedSelector.hpp"
-#include "korvane/hydraulics/sOverlappingMinMax.hpp"
-#include "korvane/hydraulics/sRankedCandidate.hpp"
-#include "korvane/hydraulics/sSelectedPump.hpp"
-#include "korvane/hydraulics/sSpeedSelectedPump.hpp"
+// selection: catalogue selection and ranking for a duty point, above the pump model and the catalogue
+#include "korvane/selection/CandidateRanking.hpp"
+#include "korvane/selection/NearMiss.hpp"
+#include "korvane/selection/PumpSelector.hpp"
+#include "korvane/selection/VariableSpeedSelector.hpp"
+#include "korvane/selection/sOverlappingMinMax.hpp"
+#include "korvane/selection/sRankedCandidate.hpp"
+#include "korvane/selection/sSelectedPump.hpp"
+#include "korvane/selection/sSpeedSelectedPump.hpp"
 
 // catalogue: access layer, database file, pumps, pump types
 #include "korvane/catalogue/DataBase.hpp"
@@ -87,9 +89,9 @@
 #include "korvane/charts/DataSheetPage.hpp"
 #include "korvane/charts/Graphics.hpp"
 #include "korvane/charts/IsoEfficiency.hpp"
-#include "korvane/charts/OperatingRegions.hpp"
 #include "korvane/charts/LabelGraphics.hpp"
 #include "korvane/charts/OffsetGraphics.hpp"
+#include "korvane/charts/OperatingRegions.hpp"
 #include "korvane/charts/PanelLayout.hpp"
 #include "korvane/charts/ScaleWalk.hpp"
 #include "korvane/charts/SystemCurveChart.hpp"
@@ -106,6 +108,7 @@
 #include "korvane/units/Quantity.hpp"
 #include "korvane/units/Settings.hpp"
 #include "korvane/units/Speeds.hpp"
+#include "korvane/units/TextFile.hpp"
 #include "korvane/units/UnitNames.hpp"
 #include "korvane/units/UnitType.hpp"
 #include "korvane/units/Units.hpp"

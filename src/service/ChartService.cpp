@@ -3,7 +3,7 @@
 #include "service/RequestError.hpp"
 #include "service/SelectService.hpp"
 
-#include "korvane/render/detail/Base64.hpp"
+#include "korvane/render/Base64.hpp"
 #include "korvane/render/render.hpp"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "service/RequestError.hpp"
 #include "service/SelectService.hpp"
 
-#include "korvane/detail/NumberText.hpp"
+#include "korvane/NumberText.hpp"
 
 #include <cmath>
 #include <locale>

@@ -15,6 +15,9 @@
 #include "support/ExamplePump.hpp"
 
 namespace korvane {
+
+// The library's internals, used here by their plain names.
+using namespace detail;
 namespace {
 
 TEST(PumpCurveTest, ComputeCoeffFitsHeadPowerAndTheNPSHPointsInUse) {

@@ -17,9 +17,9 @@
 #include "korvane/charts/CurveSheetPage.hpp"
 #include "korvane/charts/LabelGraphics.hpp"
 #include "korvane/charts/OffsetGraphics.hpp"
-#include "korvane/hydraulics/PumpSelector.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 #include "korvane/render/render.hpp"
+#include "korvane/selection/PumpSelector.hpp"
 #include "support/ExamplePump.hpp"
 #include "support/TempDir.hpp"
 

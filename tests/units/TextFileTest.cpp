@@ -1,4 +1,4 @@
-#include "korvane/units/detail/TextFile.hpp"
+#include "korvane/units/TextFile.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -40,6 +40,9 @@
 
 namespace korvane {
 
+// The library's internals, used here by their plain names.
+using namespace detail;
+
 std::string DataBase::fileName;
 
 void DataBase::Init() {

@@ -6,6 +6,9 @@
 
 namespace korvane {
 
+// The library's internals, used here by their plain names.
+using namespace detail;
+
 void MaterialClass::NewMaterialClass() {
     AddPlaceholder([&](sMaterialClass& row) { row.Part = "#Material Name"; });
 }
@@ -29,7 +32,7 @@ constexpr std::array<std::pair<std::string_view, std::string sParts::*>, 11> kPa
 }  // namespace
 
 sParts MaterialClass::GetParts(const std::string& Material) {
-    return catalogue_detail::PartsOf<MaterialClassTable, sParts>(Material, kParts);
+    return detail::PartsOf<MaterialClassTable, sParts>(Material, kParts);
 }
 
 void MaterialClass::FillOptionMaterialComboBox(const std::string& type, ComboBox& combo) {

@@ -5,6 +5,9 @@
 
 namespace korvane {
 
+// The library's internals, used here by their plain names.
+using namespace detail;
+
 void MaterialClassSEW::NewMaterialClass() {
     AddPlaceholder([&](sMaterialClassSEW& row) { row.Part = "#Material Name"; });
 }
@@ -31,7 +34,7 @@ constexpr std::array<std::pair<std::string_view, std::string sPartsSEW::*>, 14> 
 }  // namespace
 
 sPartsSEW MaterialClassSEW::GetParts(const std::string& Material) {
-    return catalogue_detail::PartsOf<MaterialClassSEWTable, sPartsSEW>(Material, kParts);
+    return detail::PartsOf<MaterialClassSEWTable, sPartsSEW>(Material, kParts);
 }
 
 void MaterialClassSEW::FillOptionMaterialComboBox(ComboBox& combo) {

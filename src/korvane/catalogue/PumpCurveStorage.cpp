@@ -12,6 +12,9 @@
 
 namespace korvane {
 
+// The library's internals, used here by their plain names.
+using namespace detail;
+
 namespace {
 
 std::string Prefix(std::int32_t i) {
@@ -66,7 +69,7 @@ std::vector<std::pair<std::string, float>> sPumpCurve::SqlUpdateCurves(std::int3
     return pairs;
 }
 
-void ReadPumpCurve(const SqlReader& reader, sPumpCurve& curve, std::int32_t i, PumpCurveOrdinals& ordinals) {
+void detail::ReadPumpCurve(const SqlReader& reader, sPumpCurve& curve, std::int32_t i, PumpCurveOrdinals& ordinals) {
     std::size_t c = 0;
     for (const PumpCurveField& field : kPumpCurveFields) {
         for (std::int32_t k = 0; k < field.Count; ++k, ++c) {

@@ -10,7 +10,7 @@
 
 #include "korvane/catalogue/detail/SqlConnection.hpp"
 
-namespace korvane::envelopes {
+namespace korvane::detail::envelopes {
 
 namespace {
 
@@ -233,4 +233,4 @@ std::string RowsSql(const std::string& columns) {
            " FROM PumpEnvelopes WHERE qMin <= ?1 AND qMax >= ?1 AND hMin <= ?2 AND hMax >= ?2) ORDER BY rowid";
 }
 
-}  // namespace korvane::envelopes
+}  // namespace korvane::detail::envelopes

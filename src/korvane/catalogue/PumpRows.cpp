@@ -16,6 +16,9 @@
 
 namespace korvane {
 
+// The library's internals, used here by their plain names.
+using namespace detail;
+
 namespace {
 
 // One float column of a pump row and the curve element it fills.

@@ -20,6 +20,9 @@
 
 namespace korvane {
 
+// The library's internals, used here by their plain names.
+using namespace detail;
+
 namespace {
 
 constexpr std::int32_t CurveColumnCount() {

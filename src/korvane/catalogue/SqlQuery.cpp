@@ -17,6 +17,9 @@
 
 namespace korvane {
 
+// The library's internals, used here by their plain names.
+using namespace detail;
+
 std::string SqlQuery::dataBaseName;
 std::int32_t SqlQuery::busyTimeoutMilliseconds = 3000;
 bool SqlQuery::bReadOnly = false;
@@ -89,7 +92,7 @@ const std::string& SqlValue::ToText(std::string_view what) const {
 
 // ---------------------------------------------------------------- connections
 
-namespace sqlite {
+namespace detail::sqlite {
 
 thread_local Connection::Session Connection::active;
 
@@ -287,7 +290,7 @@ void Statement::Run(const SqlParams& params) {
     connection_.Run(stmt_, params);
 }
 
-}  // namespace sqlite
+}  // namespace detail::sqlite
 
 // ---------------------------------------------------------------- reader
 

@@ -6,6 +6,9 @@
 
 namespace korvane {
 
+// The library's internals, used here by their plain names.
+using namespace detail;
+
 SqlTable::SqlTable(std::string conString, std::string tableName)
     : conString_(std::move(conString)), tableName_(std::move(tableName)) {}
 

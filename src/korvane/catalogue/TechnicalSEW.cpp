@@ -1,6 +1,6 @@
 #include "korvane/catalogue/TechnicalSEW.hpp"
 
-#include "korvane/detail/NumberText.hpp"
+#include "korvane/NumberText.hpp"
 
 #include <cmath>
 #include <optional>

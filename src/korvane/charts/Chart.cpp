@@ -12,6 +12,9 @@
 
 namespace korvane {
 
+// The library's internals, used here by their plain names.
+using namespace detail;
+
 const std::array<float, 72> Chart::QLines = {
     1,     1.2f,  1.4f,  1.6f,  1.8f,  2,     2.5f,  3,     3.5f,  4,     4.5f,   5,     6,    7,    8,
     9,     10,    12,    14,    16,    18,    20,    25,    30,    35,    40,     45,    50,   60,   70,

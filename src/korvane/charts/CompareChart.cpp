@@ -13,6 +13,9 @@
 
 namespace korvane {
 
+// The library's internals, used here by their plain names.
+using namespace detail;
+
 namespace {
 
 constexpr float kTitle = 56;         // px above the first panel

@@ -9,6 +9,9 @@
 
 namespace korvane {
 
+// The library's internals, used here by their plain names.
+using namespace detail;
+
 namespace {
 
 // One point of the outline per pixel column from column `from` to column `to`

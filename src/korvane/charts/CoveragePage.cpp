@@ -7,10 +7,13 @@
 #include "korvane/charts/Chart.hpp"
 #include "korvane/charts/LabelGraphics.hpp"
 #include "korvane/charts/detail/CoverageLayout.hpp"
-#include "korvane/hydraulics/sOverlappingMinMax.hpp"
 #include "korvane/hydraulics/sPump.hpp"
+#include "korvane/selection/sOverlappingMinMax.hpp"
 
 namespace korvane {
+
+// The library's internals, used here by their plain names.
+using namespace detail;
 
 namespace {
 

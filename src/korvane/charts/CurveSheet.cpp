@@ -14,6 +14,9 @@
 
 namespace korvane {
 
+// The library's internals, used here by their plain names.
+using namespace detail;
+
 namespace {
 
 const Color kLabelRed = Color::FromRgb(40, 0, 0);

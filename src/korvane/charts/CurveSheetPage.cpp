@@ -19,6 +19,9 @@
 
 namespace korvane {
 
+// The library's internals, used here by their plain names.
+using namespace detail;
+
 namespace {
 
 const Color kRule = Color::FromRgb(190, 190, 190);

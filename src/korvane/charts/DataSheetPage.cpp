@@ -7,6 +7,9 @@
 
 namespace korvane {
 
+// The library's internals, used here by their plain names.
+using namespace detail;
+
 namespace {
 
 const Color kRule = Color::FromRgb(170, 176, 186);

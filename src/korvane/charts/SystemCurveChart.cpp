@@ -16,6 +16,9 @@
 
 namespace korvane {
 
+// The library's internals, used here by their plain names.
+using namespace detail;
+
 namespace {
 
 const Color kRated = Color::FromRgb(100, 0, 0);

@@ -16,6 +16,9 @@
 
 namespace korvane {
 
+// The library's internals, used here by their plain names.
+using namespace detail;
+
 namespace {
 
 constexpr std::array<float, 26> kRatings{0.37f, 0.55f, 0.75f, 1.1f, 1.5f, 2.2f, 3,  4,   5.5f, 7.5f, 11,  15,  18.5f,

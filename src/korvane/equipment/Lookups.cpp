@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "korvane/NumberText.hpp"
 #include "korvane/catalogue/BasePlateOH1.hpp"
 #include "korvane/catalogue/BasePlateOH2.hpp"
 #include "korvane/catalogue/Couplings.hpp"
@@ -13,7 +14,6 @@
 #include "korvane/catalogue/PumpWeightVS4.hpp"
 #include "korvane/catalogue/TechnicalOH1.hpp"
 #include "korvane/catalogue/TechnicalOH2.hpp"
-#include "korvane/detail/NumberText.hpp"
 #include "korvane/equipment/sPumpDimensionOH.hpp"
 #include "korvane/equipment/sTechnicalOH.hpp"
 #include "korvane/host/MessageBox.hpp"

@@ -17,6 +17,9 @@
 
 namespace korvane {
 
+// The library's internals, used here by their plain names.
+using namespace detail;
+
 namespace {
 
 float KiloWatts(float watts) {

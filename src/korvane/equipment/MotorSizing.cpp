@@ -4,9 +4,9 @@
 #include <string>
 
 #include "korvane/Error.hpp"
+#include "korvane/NumberText.hpp"
 #include "korvane/catalogue/Motor.hpp"
 #include "korvane/catalogue/MotorSafeArea.hpp"
-#include "korvane/detail/NumberText.hpp"
 #include "korvane/equipment/AreaClass.hpp"
 #include "korvane/equipment/detail/Transmission.hpp"
 #include "korvane/equipment/sMotorSelected.hpp"
@@ -16,6 +16,9 @@
 #include "korvane/units/Conversion.hpp"
 
 namespace korvane {
+
+// The library's internals, used here by their plain names.
+using namespace detail;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "korvane/detail/NumberText.hpp"
+#include "korvane/NumberText.hpp"
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/units/Conversion.hpp"
 #include "korvane/units/UnitNames.hpp"

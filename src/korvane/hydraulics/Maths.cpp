@@ -1,6 +1,6 @@
 #include "korvane/hydraulics/Maths.hpp"
 
-#include "korvane/detail/NumberText.hpp"
+#include "korvane/NumberText.hpp"
 
 #include <algorithm>
 #include <charconv>

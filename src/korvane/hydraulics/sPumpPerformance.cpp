@@ -3,11 +3,14 @@
 #include <limits>
 
 #include "korvane/hydraulics/Maths.hpp"
-#include "korvane/hydraulics/detail/PumpModel.hpp"
 #include "korvane/hydraulics/ShaftPower.hpp"
+#include "korvane/hydraulics/detail/PumpModel.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 
 namespace korvane {
+
+// The library's internals, used here by their plain names.
+using namespace detail;
 
 namespace {
 

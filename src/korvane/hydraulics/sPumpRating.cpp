@@ -9,6 +9,9 @@
 
 namespace korvane {
 
+// The library's internals, used here by their plain names.
+using namespace detail;
+
 namespace {
 
 using Quartic = std::array<float, 5>;

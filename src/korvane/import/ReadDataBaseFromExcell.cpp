@@ -3,9 +3,12 @@
 #include "korvane/import/detail/ImportFile.hpp"
 
 #include "korvane/Error.hpp"
-#include "korvane/units/detail/TextFile.hpp"
+#include "korvane/units/TextFile.hpp"
 
 namespace korvane {
+
+// The library's internals, used here by their plain names.
+using namespace detail;
 
 std::string ReadDataBaseFromExcell::ImportFilePath;
 std::int64_t ReadDataBaseFromExcell::MaxFileSize = TextFile::kMaxFileSize;

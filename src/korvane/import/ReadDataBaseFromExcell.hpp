@@ -8,6 +8,10 @@
 
 namespace korvane {
 
+namespace detail {
+class FieldReader;
+}  // namespace detail
+
 // Fills catalogue tables from tab-separated text exports of the maker's spreadsheets.
 class KORVANE_EXPORT ReadDataBaseFromExcell {
 public:
@@ -85,7 +89,7 @@ public:
     static void DeleteRedundantPumps(const std::string& type);
 
 private:
-    friend class FieldReader;
+    friend class detail::FieldReader;
     // The part of text before its first blank (all of it when it has none).
     static std::string GetFirst(const std::string& text);
 };

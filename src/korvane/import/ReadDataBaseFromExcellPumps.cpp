@@ -13,10 +13,13 @@
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/host/MessageBox.hpp"
 #include "korvane/hydraulics/sPump.hpp"
-#include "korvane/import/detail/ImportFile.hpp"
 #include "korvane/import/ReadDataBaseFromExcell.hpp"
+#include "korvane/import/detail/ImportFile.hpp"
 
 namespace korvane {
+
+// The library's internals, used here by their plain names.
+using namespace detail;
 
 namespace {
 

@@ -34,10 +34,13 @@
 #include "korvane/catalogue/TechnicalOH2.hpp"
 #include "korvane/catalogue/TechnicalSEW.hpp"
 #include "korvane/catalogue/TechnicalVS4.hpp"
-#include "korvane/import/detail/ImportFile.hpp"
 #include "korvane/import/ReadDataBaseFromExcell.hpp"
+#include "korvane/import/detail/ImportFile.hpp"
 
 namespace korvane {
+
+// The library's internals, used here by their plain names.
+using namespace detail;
 
 std::string ReadDataBaseFromExcell::AnsiCodePage = "windows-1252";
 

@@ -7,21 +7,24 @@
 #include <limits>
 
 #include "korvane/Error.hpp"
+#include "korvane/NumberText.hpp"
 #include "korvane/catalogue/BasePlateOH2.hpp"
 #include "korvane/catalogue/MaterialClass.hpp"
 #include "korvane/catalogue/MaterialClassSEW.hpp"
 #include "korvane/catalogue/Pumps.hpp"
-#include "korvane/detail/NumberText.hpp"
 #include "korvane/equipment/AreaClass.hpp"
 #include "korvane/equipment/PowerRating.hpp"
-#include "korvane/hydraulics/Maths.hpp"
 #include "korvane/equipment/detail/Transmission.hpp"
+#include "korvane/hydraulics/Maths.hpp"
 #include "korvane/units/Conversion.hpp"
 #include "korvane/units/Speeds.hpp"
 #include "korvane/units/UnitNames.hpp"
 #include "korvane/units/Units.hpp"
 
 namespace korvane {
+
+// The library's internals, used here by their plain names.
+using namespace detail;
 
 namespace {
 

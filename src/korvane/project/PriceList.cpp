@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "korvane/Error.hpp"
-#include "korvane/units/detail/TextFile.hpp"
+#include "korvane/units/TextFile.hpp"
 
 namespace korvane {
 

@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "korvane/Error.hpp"
-#include "korvane/detail/JsonNesting.hpp"
+#include "korvane/JsonNesting.hpp"
 #include "korvane/import/detail/ImportFile.hpp"
 #include "korvane/project/ItemRating.hpp"
-#include "korvane/units/detail/TextFile.hpp"
+#include "korvane/units/TextFile.hpp"
 
 namespace korvane {
+
+// The library's internals, used here by their plain names.
+using namespace detail;
 
 namespace {
 

@@ -11,6 +11,9 @@
 
 namespace korvane {
 
+// The library's internals, used here by their plain names.
+using namespace detail;
+
 namespace {
 
 std::uint8_t Unpremultiply(std::uint32_t c, std::uint32_t a) {

@@ -20,6 +20,9 @@
 
 namespace korvane {
 
+// The library's internals, used here by their plain names.
+using namespace detail;
+
 namespace {
 
 FcPattern* MatchFont(const Font& font) {

@@ -8,13 +8,16 @@
 #include <sstream>
 
 #include "korvane/Error.hpp"
+#include "korvane/render/Base64.hpp"
 #include "korvane/render/CairoBitmap.hpp"
 #include "korvane/render/CairoGraphics.hpp"
-#include "korvane/render/detail/Base64.hpp"
 #include "korvane/render/detail/FontList.hpp"
 #include "korvane/render/detail/Usable.hpp"
 
 namespace korvane {
+
+// The library's internals, used here by their plain names.
+using namespace detail;
 
 namespace {
 

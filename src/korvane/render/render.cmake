@@ -11,12 +11,12 @@ target_sources(korvane_render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/MemoryBitmap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RecordingGraphics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SvgGraphics.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/detail/Base64.hpp
   ${CMAKE_CURRENT_LIST_DIR}/detail/FontList.hpp
   ${CMAKE_CURRENT_LIST_DIR}/detail/Pixels.hpp
   ${CMAKE_CURRENT_LIST_DIR}/detail/Usable.hpp)
 target_sources(korvane_render PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/src FILES
   ${CMAKE_CURRENT_LIST_DIR}/render.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/Base64.hpp
   ${CMAKE_CURRENT_LIST_DIR}/CairoBitmap.hpp
   ${CMAKE_CURRENT_LIST_DIR}/CairoGraphics.hpp
   ${CMAKE_CURRENT_LIST_DIR}/CurveSheetFile.hpp

@@ -2,6 +2,7 @@
 
 // Drawing surfaces: cairo image, SVG and PDF output, and the recording surface.
 
+#include "korvane/render/Base64.hpp"
 #include "korvane/render/CairoBitmap.hpp"
 #include "korvane/render/CairoGraphics.hpp"
 #include "korvane/render/CurveSheetFile.hpp"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "korvane/Error.hpp"
+#include "korvane/units/TextFile.hpp"
 #include "korvane/units/UnitNames.hpp"
-#include "korvane/units/detail/TextFile.hpp"
 
 namespace korvane {
 

@@ -3,7 +3,7 @@
 #include "korvane/Error.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/host/MessageBox.hpp"
-#include "korvane/units/detail/TextFile.hpp"
+#include "korvane/units/TextFile.hpp"
 
 namespace korvane {
 

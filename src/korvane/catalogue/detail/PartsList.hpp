@@ -11,7 +11,7 @@
 #include "korvane/Error.hpp"
 #include "korvane/catalogue/Table.hpp"
 
-namespace korvane::catalogue_detail {
+namespace korvane::detail {
 
 inline bool SameNameAnyCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -42,4 +42,4 @@ Parts PartsOf(const std::string& material,
     return result;
 }
 
-}  // namespace korvane::catalogue_detail
+}  // namespace korvane::detail

@@ -13,6 +13,8 @@ namespace korvane {
 
 class SqlReader;
 
+namespace detail {
+
 // One field of a curve and the columns it takes: one for a scalar, Count for an array (name + index).
 struct PumpCurveField {
     std::string_view Name;
@@ -54,4 +56,5 @@ using PumpCurveOrdinals = std::array<std::int32_t, kPumpCurveColumnCount>;
 // keeping its position in ordinals for the following rows of the same statement.
 void ReadPumpCurve(const SqlReader& reader, sPumpCurve& curve, std::int32_t i, PumpCurveOrdinals& ordinals);
 
+}  // namespace detail
 }  // namespace korvane

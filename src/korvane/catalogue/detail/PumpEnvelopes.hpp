@@ -12,11 +12,11 @@
 #include "korvane/Export.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 
-namespace korvane::sqlite {
+namespace korvane::detail::sqlite {
 class Connection;
 }
 
-namespace korvane::envelopes {
+namespace korvane::detail::envelopes {
 
 // Boxes per pump: the flow range is cut into this many slices, each with its own head range.
 constexpr std::int64_t kSlices = 4;
@@ -52,4 +52,4 @@ void MarkFresh(const sqlite::Connection& connection);
 // columns to read after the rowid.
 std::string RowsSql(const std::string& columns);
 
-}  // namespace korvane::envelopes
+}  // namespace korvane::detail::envelopes

@@ -10,7 +10,7 @@
 
 #include "korvane/catalogue/SqlQuery.hpp"
 
-namespace korvane::sqlite {
+namespace korvane::detail::sqlite {
 
 // An open catalogue file. Borrowed while a transaction or read scope on the same path is running, owned
 // otherwise.
@@ -87,4 +87,4 @@ private:
 // The value of column `index` of the statement's current row, taken once from the row.
 SqlValue ColumnValue(sqlite3_stmt* stmt, int index);
 
-}  // namespace korvane::sqlite
+}  // namespace korvane::detail::sqlite

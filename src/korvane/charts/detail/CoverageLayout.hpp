@@ -4,7 +4,7 @@
 
 #include "korvane/charts/ChartText.hpp"
 
-namespace korvane {
+namespace korvane::detail {
 
 // Lengths of the coverage chart, laid out for 720 x 460 pixels and scaled to
 // the rectangle x, y, Width, Height it is drawn in.
@@ -38,4 +38,4 @@ struct CoverageLayout {
     static std::int32_t Cut(double v) { return ChartText::Cut(v); }
 };
 
-}  // namespace korvane
+}  // namespace korvane::detail

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace korvane {
+namespace korvane::detail {
 
 namespace {
 
@@ -54,4 +54,4 @@ float DrawBand(Graphics& g, const SheetLayout& lay, std::int32_t width, float to
     return top + lay.bandH;
 }
 
-}  // namespace korvane
+}  // namespace korvane::detail

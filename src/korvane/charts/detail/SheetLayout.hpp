@@ -6,7 +6,7 @@
 
 #include "korvane/charts/Graphics.hpp"
 
-namespace korvane {
+namespace korvane::detail {
 
 // Colours the curve sheet and the pages built on it share.
 inline constexpr Color kSheetNavy = Color::FromRgb(0, 51, 102);     // title bar, captions
@@ -57,4 +57,4 @@ struct SheetLayout {
 float DrawBand(Graphics& g, const SheetLayout& lay, std::int32_t width, float top, const std::string& caption,
                const std::string& note);
 
-}  // namespace korvane
+}  // namespace korvane::detail

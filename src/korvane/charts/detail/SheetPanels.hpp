@@ -6,7 +6,7 @@
 #include "korvane/charts/Graphics.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 
-namespace korvane {
+namespace korvane::detail {
 
 // The NPSH and power panels as a curve-sheet page draws them by default: like sPump::DrawNPSH and
 // sPump::DrawPower, except that their rated curves follow the rated impeller's head for the liquid, so that
@@ -23,4 +23,4 @@ public:
                           float Density, bool bStandardCurves, bool bRated, bool bInner, bool bImpSize);
 };
 
-}  // namespace korvane
+}  // namespace korvane::detail

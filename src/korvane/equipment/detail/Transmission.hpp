@@ -1,6 +1,6 @@
 #pragma once
 
-namespace korvane {
+namespace korvane::detail {
 
 // Share of the motor's power that reaches the pump shaft through the coupling. Motor sizing and selection
 // divide by the single-precision value, the energy comparison by the double one; the two differ in their
@@ -8,4 +8,4 @@ namespace korvane {
 inline constexpr float kTransmission = 0.97f;
 inline constexpr double kTransmissionDouble = 0.97;
 
-}  // namespace korvane
+}  // namespace korvane::detail

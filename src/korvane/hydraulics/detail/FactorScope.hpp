@@ -2,7 +2,7 @@
 
 #include "korvane/Export.hpp"
 
-namespace korvane {
+namespace korvane::detail {
 
 // While one lives, the viscosity correction of each best-efficiency point met on this thread is computed
 // once and then looked up. The steps of one rating ask for the same few points over and over (each curve's
@@ -20,4 +20,4 @@ private:
     bool outermost_;
 };
 
-}  // namespace korvane
+}  // namespace korvane::detail

@@ -4,7 +4,7 @@
 
 #include "korvane/hydraulics/Maths.hpp"
 
-namespace korvane {
+namespace korvane::detail {
 
 namespace {
 
@@ -236,4 +236,4 @@ float PumpModel::Efficiency(float Q, float H) const {
     return E;
 }
 
-}  // namespace korvane
+}  // namespace korvane::detail

@@ -7,7 +7,7 @@
 #include "korvane/hydraulics/sIndexSelector.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 
-namespace korvane {
+namespace korvane::detail {
 
 // One evaluation of a pump for one liquid. The head quartics for the liquid are fitted once and shared
 // by every step of one operation; a model lives only for the duration of that operation.
@@ -87,4 +87,4 @@ private:
     std::int32_t smallest_ = 4;
 };
 
-}  // namespace korvane
+}  // namespace korvane::detail

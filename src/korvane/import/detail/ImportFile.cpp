@@ -6,11 +6,11 @@
 #include <optional>
 
 #include "korvane/Error.hpp"
-#include "korvane/detail/NumberText.hpp"
+#include "korvane/NumberText.hpp"
 #include "korvane/import/ReadDataBaseFromExcell.hpp"
-#include "korvane/units/detail/TextFile.hpp"
+#include "korvane/units/TextFile.hpp"
 
-namespace korvane {
+namespace korvane::detail {
 
 namespace {
 
@@ -150,4 +150,4 @@ void PreparedInsert::Run(const SqlParams& values) {
     SqlQuery::ExecuteNonQuery(sql_, values);
 }
 
-}  // namespace korvane
+}  // namespace korvane::detail

@@ -11,7 +11,7 @@
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/catalogue/Table.hpp"
 
-namespace korvane {
+namespace korvane::detail {
 
 // The import file, read once: its path, its encoding and its lines as UTF-8 text.
 class ImportFile {
@@ -99,4 +99,4 @@ private:
     PreparedInsert insert_;
 };
 
-}  // namespace korvane
+}  // namespace korvane::detail

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace korvane {
+namespace korvane::detail {
 
 // Metric-compatible substitutes for the Windows families the charts ask for.
 inline const char* SubstituteFamily(const std::string& family) {
@@ -36,4 +36,4 @@ inline std::vector<std::string> FontFamilies(const std::string& family) {
     return list;
 }
 
-}  // namespace korvane
+}  // namespace korvane::detail

@@ -4,7 +4,7 @@
 
 #include "korvane/host/Color.hpp"
 
-namespace korvane {
+namespace korvane::detail {
 
 // A colour channel scaled by alpha, rounded, as cairo image surfaces store it.
 inline std::uint32_t Premultiply(std::uint8_t c, std::uint8_t a) {
@@ -17,4 +17,4 @@ inline std::uint32_t PremultipliedArgb(Color c) {
            Premultiply(c.B, c.A);
 }
 
-}  // namespace korvane
+}  // namespace korvane::detail

@@ -6,7 +6,7 @@
 #include "korvane/PointF.hpp"
 #include "korvane/charts/Graphics.hpp"
 
-namespace korvane {
+namespace korvane::detail {
 
 // Coordinates beyond this are not drawn: cairo keeps paths in fixed point, and
 // the charts pass non-finite values on rather than report them.
@@ -33,4 +33,4 @@ inline bool UsableFont(const Font& font) {
     return std::isfinite(px) && px > 0 && px <= 10000;
 }
 
-}  // namespace korvane
+}  // namespace korvane::detail

@@ -1,4 +1,4 @@
-#include "korvane/detail/NumberText.hpp"
+#include "korvane/NumberText.hpp"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "korvane/hydraulics/CandidateRanking.hpp"
+#include "korvane/selection/CandidateRanking.hpp"
 
 #include <algorithm>
 #include <cmath>

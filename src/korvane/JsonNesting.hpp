@@ -1,9 +1,9 @@
 #pragma once
 
-// Internal: how deep the values of a JSON text nest. Every JSON file the system reads (project, pump
+// How deep the values of a JSON text nest. Every JSON file the system reads (project, pump
 // curve and lab-test files) is checked before it is parsed: copying, comparing and writing a parsed
 // document recurse once per level, so a small file of 100000 nested arrays would overflow the stack.
-// Exported for the tool, not installed.
+// Public, so a program that reads such files (the tool among them) checks them the same way.
 
 #include <cstddef>
 #include <optional>

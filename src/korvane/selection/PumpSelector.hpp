@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "korvane/Export.hpp"
-#include "korvane/hydraulics/sOverlappingMinMax.hpp"
 #include "korvane/hydraulics/sPumpSelector.hpp"
-#include "korvane/hydraulics/sRankedCandidate.hpp"
-#include "korvane/hydraulics/sSelectedPump.hpp"
+#include "korvane/selection/sOverlappingMinMax.hpp"
+#include "korvane/selection/sRankedCandidate.hpp"
+#include "korvane/selection/sSelectedPump.hpp"
 
 namespace korvane {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "korvane/Export.hpp"
-#include "korvane/hydraulics/sRankedCandidate.hpp"
+#include "korvane/selection/sRankedCandidate.hpp"
 
 namespace korvane {
 

@@ -22,15 +22,18 @@
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/catalogue/TechnicalSEW.hpp"
 #include "korvane/catalogue/detail/PumpEnvelopes.hpp"
-#include "korvane/hydraulics/CandidateRanking.hpp"
 #include "korvane/hydraulics/Maths.hpp"
-#include "korvane/hydraulics/PumpSelector.hpp"
 #include "korvane/hydraulics/SpeedChange.hpp"
-#include "korvane/hydraulics/VariableSpeedSelector.hpp"
+#include "korvane/selection/CandidateRanking.hpp"
+#include "korvane/selection/PumpSelector.hpp"
+#include "korvane/selection/VariableSpeedSelector.hpp"
 #include "support/CatalogueFixture.hpp"
 #include "support/TempDir.hpp"
 
 namespace korvane {
+
+// The library's internals, used here by their plain names.
+using namespace detail;
 namespace {
 
 // ---------------------------------------------------------------- the reference

@@ -1,7 +1,7 @@
 #pragma once
 
-// Internal: reading numbers from text, in the few forms the system meets. The tool and the service layer
-// read typed numbers through it too, so it is exported from a shared library, but not installed.
+// Reading numbers from text, in the few forms the system meets. Public, so the tool and the service layer
+// read typed numbers exactly as the library does.
 
 #include <cstdint>
 #include <locale>

@@ -1,4 +1,4 @@
-#include "korvane/hydraulics/PumpSelector.hpp"
+#include "korvane/selection/PumpSelector.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "korvane/Export.hpp"
-#include "korvane/hydraulics/NearMiss.hpp"
 #include "korvane/hydraulics/sPumpSpec.hpp"
+#include "korvane/selection/NearMiss.hpp"
 
 namespace korvane {
 

@@ -4,7 +4,7 @@
 
 #include "korvane/Export.hpp"
 #include "korvane/hydraulics/sPumpSelector.hpp"
-#include "korvane/hydraulics/sSpeedSelectedPump.hpp"
+#include "korvane/selection/sSpeedSelectedPump.hpp"
 
 namespace korvane {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "korvane/hydraulics/NearMiss.hpp"
+#include "korvane/selection/NearMiss.hpp"
 #include "support/ExamplePump.hpp"
 
 namespace korvane {

@@ -1,4 +1,4 @@
-#include "korvane/hydraulics/VariableSpeedSelector.hpp"
+#include "korvane/selection/VariableSpeedSelector.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,10 +8,13 @@
 #include "korvane/catalogue/PumpRows.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/hydraulics/Maths.hpp"
-#include "korvane/hydraulics/PumpSelector.hpp"
 #include "korvane/hydraulics/detail/FactorScope.hpp"
+#include "korvane/selection/PumpSelector.hpp"
 
 namespace korvane {
+
+// The library's internals, used here by their plain names.
+using namespace detail;
 
 void VariableSpeedSelector::Rank(std::vector<sSpeedSelectedPump>& candidates) {
     std::stable_sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {

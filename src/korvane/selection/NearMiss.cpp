@@ -1,4 +1,4 @@
-#include "korvane/hydraulics/NearMiss.hpp"
+#include "korvane/selection/NearMiss.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -7,10 +7,13 @@
 #include "korvane/catalogue/PumpRows.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/hydraulics/Maths.hpp"
-#include "korvane/hydraulics/PumpSelector.hpp"
 #include "korvane/hydraulics/detail/FactorScope.hpp"
+#include "korvane/selection/PumpSelector.hpp"
 
 namespace korvane {
+
+// The library's internals, used here by their plain names.
+using namespace detail;
 
 namespace {
 

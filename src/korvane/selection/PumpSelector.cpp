@@ -1,4 +1,4 @@
-#include "korvane/hydraulics/PumpSelector.hpp"
+#include "korvane/selection/PumpSelector.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -14,14 +14,17 @@
 #include "korvane/catalogue/TechnicalSEW.hpp"
 #include "korvane/host/Color.hpp"
 #include "korvane/host/ListView.hpp"
-#include "korvane/hydraulics/CandidateRanking.hpp"
 #include "korvane/hydraulics/Maths.hpp"
-#include "korvane/hydraulics/NearMiss.hpp"
 #include "korvane/hydraulics/ShaftPower.hpp"
 #include "korvane/hydraulics/detail/FactorScope.hpp"
 #include "korvane/hydraulics/detail/PumpModel.hpp"
+#include "korvane/selection/CandidateRanking.hpp"
+#include "korvane/selection/NearMiss.hpp"
 
 namespace korvane {
+
+// The library's internals, used here by their plain names.
+using namespace detail;
 
 namespace {
 

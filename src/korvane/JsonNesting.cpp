@@ -1,4 +1,4 @@
-#include "korvane/detail/JsonNesting.hpp"
+#include "korvane/JsonNesting.hpp"
 
 #include <nlohmann/json.hpp>
 

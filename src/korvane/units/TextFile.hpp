@@ -13,7 +13,7 @@
 
 namespace korvane {
 
-// Exported for the command-line tool, which writes its output files the same way.
+// Public, so the command-line tool writes its output files the same way.
 class KORVANE_EXPORT TextFile {
 public:
     // Largest file ReadBytes takes unless told otherwise, bytes (128 MiB).
