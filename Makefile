@@ -48,7 +48,7 @@ bench: bootstrap
 	@bash scripts/bench $(BENCH_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SHARED_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(SHARED_BUILD) $(BENCH_BUILD) $(TSAN_BUILD)
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder of its own;
 # the first report stops the run. The consumer projects are left out: they build the installed library
@@ -61,7 +61,7 @@ export ASAN_OPTIONS ?= halt_on_error=1:detect_stack_use_after_return=1:strict_st
 export UBSAN_OPTIONS ?= halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS ?= suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
 
-.PHONY: test-sanitize fuzz
+.PHONY: test-sanitize test-tsan fuzz
 
 test-sanitize: bootstrap
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_BUILD_BENCH=OFF \
@@ -69,6 +69,21 @@ test-sanitize: bootstrap
 	  -DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE_FLAGS)" $(CMAKE_FLAGS)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) -j $(JOBS) --output-on-failure -E '^consumer\.'
+
+# Under ThreadSanitizer, in a build folder of its own: only the suites labelled "concurrency" (the library's
+# drawings and selections on many threads, and the web server's tests), and only the targets they need,
+# since a whole instrumented suite would take CI's two cores far too long. The first report fails the run;
+# tools/tsan.supp names what the uninstrumented system libraries do behind their own locks.
+TSAN_BUILD ?= build-tsan
+TSAN_FLAGS := -fsanitize=thread -fno-omit-frame-pointer
+export TSAN_OPTIONS ?= halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tools/tsan.supp
+
+test-tsan: bootstrap
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_BUILD_BENCH=OFF \
+	  -DKORVANE_BUILD_EXAMPLES=OFF -DCMAKE_CXX_FLAGS="$(TSAN_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(TSAN_FLAGS)" \
+	  -DCMAKE_SHARED_LINKER_FLAGS="$(TSAN_FLAGS)" $(CMAKE_FLAGS)
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target concurrency_test web_test
+	ctest --test-dir $(TSAN_BUILD) -j $(JOBS) --output-on-failure -L concurrency
 
 # Every harness under fuzz/ for FUZZ_SECONDS each, then one line per harness: executions and findings.
 FUZZ_BUILD ?= build-fuzz

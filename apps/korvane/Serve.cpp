@@ -17,7 +17,7 @@ namespace korvane::cli {
 namespace {
 
 struct ServeArgs {
-    std::string bind = "127.0.0.1", port = "8080", threads = "8", units, prices;
+    std::string bind = "127.0.0.1", port = "8080", threads, units, prices;
     std::vector<std::string> hosts;
 };
 
@@ -31,8 +31,11 @@ void RunServe(Context& ctx, const ServeArgs& a) {
     options.hosts = a.hosts;
     options.port = ParseInt(a.port, "--port");
     if (options.port < 0 || options.port > 65535) throw UserError("--port: expected 0 to 65535 (0 for any free port)");
-    options.threads = ParseInt(a.threads, "--threads");
-    if (options.threads < 1 || options.threads > 256) throw UserError("--threads: expected 1 to 256");
+    if (!a.threads.empty()) {
+        options.threads = ParseInt(a.threads, "--threads");
+        if (options.threads < 1 || options.threads > 256) throw UserError("--threads: expected 1 to 256");
+        options.renders = options.threads;  // pictures are drawn side by side as the requests are answered
+    }
     // The page starts in the user's default units.
     if (!a.units.empty()) LoadUnits(a.units);
     if (!a.prices.empty()) {
@@ -90,7 +93,7 @@ void AddServeCommand(CLI::App& app, Context& ctx) {
     auto a = std::make_shared<ServeArgs>();
     cmd->add_option("--bind", a->bind, "address to listen on (default 127.0.0.1: this machine only)");
     cmd->add_option("--port", a->port, "TCP port (default 8080; 0 for any free port)");
-    cmd->add_option("--threads", a->threads, "requests answered at once (default 8)");
+    cmd->add_option("--threads", a->threads, "requests answered and pictures drawn at once (default: one per core)");
     cmd->add_option("--allow-host", a->hosts,
                     "another name the page may be reached by, e.g. pumps.example.com (repeatable; the loopback "
                     "names and the --bind address are always answered)");

@@ -34,6 +34,7 @@
 #include <thread>
 #include <vector>
 
+#include "TargetLine.hpp"
 #include "korvane/catalogue/DataBase.hpp"
 #include "korvane/catalogue/Motor.hpp"
 #include "korvane/catalogue/Pumps.hpp"
@@ -476,18 +477,8 @@ public:
     }
 };
 
-std::string Fixed(double v, int digits = 2) {
-    std::ostringstream out;
-    out.setf(std::ios::fixed);
-    out.precision(digits);
-    out << v;
-    return out.str();
-}
-
-void Line(const std::string& what, double ratio, const std::string& bound, bool met, const std::string& extra = "") {
-    std::cout << "target " << what << ": " << Fixed(ratio) << " " << bound << " " << (met ? "met" : "NOT met") << extra
-              << '\n';
-}
+using korvane::bench::Fixed;
+using korvane::bench::Line;
 
 // The name of the pump stored in the middle of a catalogue, for the one-pump rating.
 std::string MiddlePump(int pumps) {

@@ -1,6 +1,7 @@
 // The web server's answer time for a small request: on one kept-alive connection, on a fresh connection
 // each, and beside 500 idle connections and 8 clients sending a head a byte at a time.
 
+#include "RunningServer.hpp"
 #include "web/WebServer.hpp"
 
 #include <arpa/inet.h>
@@ -23,29 +24,8 @@ using korvane::WebServer;
 
 const char* const kTarget = "/api/convert?value=440&unit=USgpm";
 
-// A server on an ephemeral loopback port for the length of one benchmark. The calculators read no
-// catalogue, so none is needed.
-class Running {
-public:
-    Running() {
-        sServeOptions options;
-        options.catalogue = "none.db";
-        options.port = 0;
-        server_ = std::make_unique<WebServer>(options);
-        port_ = server_->Bind();
-        thread_ = std::thread([this] { server_->Run(); });
-    }
-    ~Running() {
-        server_->Stop();
-        thread_.join();
-    }
-    int Port() const { return port_; }
-
-private:
-    std::unique_ptr<WebServer> server_;
-    int port_ = 0;
-    std::thread thread_;
-};
+// A server for the length of one benchmark.
+using Running = korvane::bench::RunningServer;
 
 int Connect(int port) {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);

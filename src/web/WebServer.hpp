@@ -2,24 +2,31 @@
 
 // The local web face of the engine: a JSON API and the selection page over one catalogue, read-only.
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "korvane/project/PriceList.hpp"
 
 namespace korvane {
 
+// Requests answered and pictures drawn at once unless told otherwise: one of each per core.
+inline std::int32_t DefaultServeThreads() {
+    return static_cast<std::int32_t>(std::max(1U, std::thread::hardware_concurrency()));
+}
+
 struct sServeOptions {
     std::string catalogue;                         // catalogue file, opened read-only
     std::string bind = "127.0.0.1";                // address to listen on; the loopback address unless told otherwise
     std::int32_t port = 8080;                      // TCP port; 0 for any free port
-    std::int32_t threads = 8;                      // requests served at once
-    std::int32_t renders = 1;                      // pictures drawn at once (the chart scales are process-wide, so one)
+    std::int32_t threads = DefaultServeThreads();  // requests served at once
+    std::int32_t renders = DefaultServeThreads();  // pictures drawn at once, each on scales of its own
     std::int32_t queuedRenders = 16;               // pictures that may wait for a drawing slot
     std::size_t maxRequestBytes = 16384;           // longest request head (line and headers) and body accepted
     std::vector<std::string> hosts;                // names a request's Host may give besides the loopback and bind ones

@@ -138,6 +138,7 @@ protected:
         options.requestTime = std::chrono::seconds(2);
         // The server's own price list, as `serve --prices` gives it: used by rank=cost and compare.
         options.prices = PriceList::Read(KORVANE_DEMO_PRICES);
+        options_ = options;
         server_ = new WebServer(options);
         port_ = server_->Bind();
         thread_ = new std::thread([] { server_->Run(); });
@@ -158,11 +159,13 @@ protected:
     static WebServer* server_;
     static std::thread* thread_;
     static int port_;
+    static sServeOptions options_;
 };
 
 WebServer* WebServerTest::server_ = nullptr;
 std::thread* WebServerTest::thread_ = nullptr;
 int WebServerTest::port_ = 0;
+sServeOptions WebServerTest::options_;
 
 TEST_F(WebServerTest, EveryEndpointAnswersWithTheCommandLinesDocument) {
     const std::string pump = "OH1-65-200-2900";
@@ -316,13 +319,21 @@ TEST_F(WebServerTest, PicturesAndThePageComeWithTheirTypes) {
 }
 
 TEST_F(WebServerTest, ManyRequestsAtOnceGetTheSameAnswers) {
+    // Pictures of every kind side by side, each on scales of its own, beside selections and ratings.
     const std::vector<std::string> targets = {"/api/select?flow=100&head=50&viscosity=100",
                                               "/api/rate?name=OH1-65-200-2900&flow=100&head=50",
-                                              "/api/sheet.png?name=OH1-65-200-2900&flow=100&head=50"};
+                                              "/api/sheet.png?name=OH1-65-200-2900&flow=100&head=50",
+                                              "/api/sheet.svg?name=OH1-32-160-2900&flow=20&head=30&viscosity=50",
+                                              "/api/sheet.svg?name=OH1-65-200-2900&flow=100&head=50&literal=1",
+                                              "/api/sheet.svg?name=OH1-65-200-2900&flow=100&head=50&static-head=20"
+                                              "&parallel=2",
+                                              "/api/coverage.svg?type=OH1&speeds=2900",
+                                              "/api/coverage.png?type=OH1&speeds=1450&literal=1",
+                                              "/api/select?flow=40&head=30"};
     std::vector<std::string> expected;
     for (const auto& t : targets) expected.push_back(Get(t)->body);
     std::vector<std::future<std::pair<int, std::string>>> answers;
-    for (int i = 0; i < 32; ++i)
+    for (int i = 0; i < 36; ++i)
         answers.push_back(std::async(std::launch::async, [&, i] {
             const auto res = Get(targets[static_cast<std::size_t>(i) % targets.size()]);
             return res ? std::pair{res->status, res->body} : std::pair{-1, std::string()};
@@ -482,7 +493,9 @@ TEST_F(WebServerTest, PicturesQueueBoundedAndDropThoseWhoLeft) {
         }
         EXPECT_EQ(drawn + busy, 40);
         EXPECT_GE(drawn, 1);
-        EXPECT_GE(busy, 40 - 17 - 4) << "the queue held more than its bound";
+        // Beyond those being drawn and those waiting (and a few the drawing threads took meanwhile), every one
+        // is told to come back.
+        EXPECT_GE(busy, 40 - options_.renders - options_.queuedRenders - 4) << "the queue held more than its bound";
     }
     // Sixteen large sheets asked for and left: they take about 0.8 s each to draw, so had they been drawn
     // the next picture would wait for many seconds.
@@ -536,7 +549,9 @@ TEST(ServeCommandTest, AStopInTheMiddleOfADrawingLeavesNothingBehind) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> args = {KORVANE_BIN, "--catalogue", KORVANE_DEMO_CATALOGUE, "serve", "--port", "0"};
+    // Two drawing at a time, so that most of the pictures below wait their turn.
+    std::vector<std::string> args = {
+        KORVANE_BIN, "--catalogue", KORVANE_DEMO_CATALOGUE, "serve", "--port", "0", "--threads", "2"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -142,6 +142,10 @@ std::string EngineMessage(sqlite3* db, int rc) {
 }  // namespace
 
 Connection Connection::OpenWith(const std::string& path, int flags) {
+    // Without the engine's memory statistics, connections on many threads do not all take one lock on
+    // every allocation; it has to be said before the engine's first use (later it is refused, harmlessly).
+    static const int memoryStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)memoryStatistics;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (rc == SQLITE_OK) {

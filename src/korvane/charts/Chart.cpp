@@ -7,6 +7,7 @@
 #include "korvane/catalogue/Pumps.hpp"
 #include "korvane/charts/ControlPaint.hpp"
 #include "korvane/charts/detail/CoverageLayout.hpp"
+#include "korvane/hydraulics/ChartScales.hpp"
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 
@@ -46,8 +47,14 @@ std::string WholeNumber(float v) {
 
 void Chart::SetCoverageScaling(float qMax, float hMin, float hMax, std::int32_t x, std::int32_t y, std::int32_t Width,
                                std::int32_t Height) {
+    sChartScales::OnDefault(
+        [&](sChartScales& scales) { scales.log = CoverageScale(qMax, hMin, hMax, x, y, Width, Height); });
+}
+
+sLogScale Chart::CoverageScale(float qMax, float hMin, float hMax, std::int32_t x, std::int32_t y, std::int32_t Width,
+                               std::int32_t Height) {
     const CoverageLayout l(x, y, Width, Height);
-    Maths::SetScaling(hMin, Width, l.PlotHeight(), hMax, qMax, x, l.PlotTop());
+    return sLogScale::Of(hMin, Width, l.PlotHeight(), hMax, qMax, x, l.PlotTop());
 }
 
 bool Chart::IsQPrintOk(float q, float qMax) {
@@ -118,7 +125,14 @@ void Chart::DrawLineY(Bitmap& bmp, std::int32_t x1, std::int32_t x2, std::int32_
 
 void Chart::DrawLogDiagrams(Graphics& g, Bitmap& bmp, float qMax, float hMin, float hMax, std::int32_t x,
                             std::int32_t y, std::int32_t Width, std::int32_t Height, Color bk) {
-    SetCoverageScaling(qMax, hMin, hMax, x, y, Width, Height);
+    sChartScales::OnDefault(
+        [&](sChartScales& scales) { DrawLogDiagrams(g, scales, bmp, qMax, hMin, hMax, x, y, Width, Height, bk); });
+}
+
+void Chart::DrawLogDiagrams(Graphics& g, sChartScales& scales, Bitmap& bmp, float qMax, float hMin, float hMax,
+                            std::int32_t x, std::int32_t y, std::int32_t Width, std::int32_t Height, Color bk) {
+    scales.log = CoverageScale(qMax, hMin, hMax, x, y, Width, Height);
+    const sLogScale& scale = scales.log;
     const CoverageLayout l(x, y, Width, Height);
     const float a = l.a;
     const float b = l.b;
@@ -143,11 +157,11 @@ void Chart::DrawLogDiagrams(Graphics& g, Bitmap& bmp, float qMax, float hMin, fl
 
     // Columns between the left edge (less a little) and the right frame; rows between the frames.
     auto columnOf = [&](float q, std::int32_t& X) {
-        X = CoverageLayout::Cut(Maths::FromQToX(q));
+        X = CoverageLayout::Cut(scale.FromQToX(q));
         return !(X < x - 2 * a || X > xr);
     };
     auto rowOf = [&](float h, std::int32_t& Y) {
-        Y = CoverageLayout::Cut(Maths::FromHToY(h));
+        Y = CoverageLayout::Cut(scale.FromHToY(h));
         return !(Y < top || Y > bottom + 2 * b);
     };
     auto centred = [&](const std::string& text, float X, float textTop) {
@@ -234,20 +248,40 @@ void Chart::DrawOverlappingCurves(Graphics& g, const std::string& type, std::spa
 void Chart::DrawOverlappingCurves(Graphics& g, std::vector<sPump> pumps, std::int32_t familySpeed, float qMax,
                                   float hMin, float hMax, std::int32_t x, std::int32_t y, std::int32_t Width,
                                   std::int32_t Height, float viscosity, float brightness, Color bk, Bitmap& bmp) {
+    sChartScales::OnDefault([&](sChartScales& scales) {
+        DrawOverlappingCurves(g, scales, std::move(pumps), familySpeed, qMax, hMin, hMax, x, y, Width, Height,
+                              viscosity, brightness, bk, bmp);
+    });
+}
+
+void Chart::DrawOverlappingCurves(Graphics& g, sChartScales& scales, std::vector<sPump> pumps, std::int32_t familySpeed,
+                                  float qMax, float hMin, float hMax, std::int32_t x, std::int32_t y,
+                                  std::int32_t Width, std::int32_t Height, float viscosity, float brightness, Color bk,
+                                  Bitmap& bmp) {
     SortForCoverage(pumps);
-    DrawCoverageAreas(g, pumps, familySpeed, qMax, hMin, hMax, x, y, Width, Height, viscosity, brightness, bk);
-    DrawLogDiagrams(g, bmp, qMax, hMin, hMax, x, y, Width, Height, bk);
-    for (const sPump& pump : pumps) pump.DrawPumpName(g, qMax, hMax, hMin, Width, Height, x, y, viscosity);
+    DrawCoverageAreas(g, scales, pumps, familySpeed, qMax, hMin, hMax, x, y, Width, Height, viscosity, brightness, bk);
+    DrawLogDiagrams(g, scales, bmp, qMax, hMin, hMax, x, y, Width, Height, bk);
+    for (const sPump& pump : pumps) pump.DrawPumpName(g, scales, qMax, hMax, hMin, Width, Height, x, y, viscosity);
 }
 
 void Chart::DrawCoverageAreas(Graphics& g, const std::vector<sPump>& pumps, std::int32_t familySpeed, float qMax,
                               float hMin, float hMax, std::int32_t x, std::int32_t y, std::int32_t Width,
                               std::int32_t Height, float viscosity, float brightness, Color bk) {
+    sChartScales::OnDefault([&](sChartScales& scales) {
+        DrawCoverageAreas(g, scales, pumps, familySpeed, qMax, hMin, hMax, x, y, Width, Height, viscosity, brightness,
+                          bk);
+    });
+}
+
+void Chart::DrawCoverageAreas(Graphics& g, sChartScales& scales, const std::vector<sPump>& pumps,
+                              std::int32_t familySpeed, float qMax, float hMin, float hMax, std::int32_t x,
+                              std::int32_t y, std::int32_t Width, std::int32_t Height, float viscosity,
+                              float brightness, Color bk) {
     const auto n = static_cast<std::int32_t>(pumps.size());
     const Pen outline{Colors::Black, 1.5f * static_cast<float>(Width) / 720.0f};
     for (std::int32_t k = 0; k < n; ++k) {
         const SolidBrush fill{GetCoverageColor(familySpeed, k, n, brightness)};
-        pumps[static_cast<std::size_t>(k)].Draw(g, fill, outline, qMax, hMax, hMin, Width, Height, x, y, false,
+        pumps[static_cast<std::size_t>(k)].Draw(g, scales, fill, outline, qMax, hMax, hMin, Width, Height, x, y, false,
                                                 viscosity);
     }
     // Areas reaching left of the plot are cut off at the axis.

@@ -10,6 +10,7 @@
 #include "korvane/charts/Bitmap.hpp"
 #include "korvane/charts/Graphics.hpp"
 #include "korvane/host/Color.hpp"
+#include "korvane/hydraulics/ChartScales.hpp"
 
 namespace korvane {
 
@@ -34,17 +35,31 @@ public:
     static void DrawOverlappingCurves(Graphics& g, std::vector<sPump> pumps, std::int32_t familySpeed, float qMax,
                                       float hMin, float hMax, std::int32_t x, std::int32_t y, std::int32_t Width,
                                       std::int32_t Height, float viscosity, float brightness, Color bk, Bitmap& bmp);
+    // The same on the scales of one drawing, which it sets.
+    static void DrawOverlappingCurves(Graphics& g, sChartScales& scales, std::vector<sPump> pumps,
+                                      std::int32_t familySpeed, float qMax, float hMin, float hMax, std::int32_t x,
+                                      std::int32_t y, std::int32_t Width, std::int32_t Height, float viscosity,
+                                      float brightness, Color bk, Bitmap& bmp);
     // The pump areas of a chart, pumps already in painting order, and the strip that cuts them off left of the
     // plot: the chart without its grid, scales and model labels.
     static void DrawCoverageAreas(Graphics& g, const std::vector<sPump>& pumps, std::int32_t familySpeed, float qMax,
                                   float hMin, float hMax, std::int32_t x, std::int32_t y, std::int32_t Width,
                                   std::int32_t Height, float viscosity, float brightness, Color bk);
+    static void DrawCoverageAreas(Graphics& g, sChartScales& scales, const std::vector<sPump>& pumps,
+                                  std::int32_t familySpeed, float qMax, float hMin, float hMax, std::int32_t x,
+                                  std::int32_t y, std::int32_t Width, std::int32_t Height, float viscosity,
+                                  float brightness, Color bk);
     // Grid, scales in m3/h, m, ft, US and imperial gpm, labels and frame; the grid is toggled on bmp.
     static void DrawLogDiagrams(Graphics& g, Bitmap& bmp, float qMax, float hMin, float hMax, std::int32_t x,
                                 std::int32_t y, std::int32_t Width, std::int32_t Height, Color bk);
+    static void DrawLogDiagrams(Graphics& g, sChartScales& scales, Bitmap& bmp, float qMax, float hMin, float hMax,
+                                std::int32_t x, std::int32_t y, std::int32_t Width, std::int32_t Height, Color bk);
 
     // Sets the logarithmic chart scale for a coverage chart in the rectangle x, y, Width, Height.
     static void SetCoverageScaling(float qMax, float hMin, float hMax, std::int32_t x, std::int32_t y,
+                                   std::int32_t Width, std::int32_t Height);
+    // The logarithmic scale of a coverage chart in the rectangle x, y, Width, Height.
+    static sLogScale CoverageScale(float qMax, float hMin, float hMax, std::int32_t x, std::int32_t y,
                                    std::int32_t Width, std::int32_t Height);
     // Whether the m3/h label of flow q is shown on an axis running to qMax.
     static bool IsQPrintOk(float q, float qMax);

@@ -42,9 +42,9 @@ std::string Title(const std::vector<sPump>& pumps, const std::vector<std::int32_
 }
 
 // Each speed's areas in its own colour family, shaded from the smallest model up.
-void DrawAreas(Graphics& g, const std::vector<sPump>& pumps, const std::vector<std::int32_t>& speeds, float qMax,
-               float hMin, float hMax, std::int32_t x, std::int32_t y, std::int32_t Width, std::int32_t Height,
-               float viscosity, float brightness, Color bk) {
+void DrawAreas(Graphics& g, sChartScales& scales, const std::vector<sPump>& pumps,
+               const std::vector<std::int32_t>& speeds, float qMax, float hMin, float hMax, std::int32_t x,
+               std::int32_t y, std::int32_t Width, std::int32_t Height, float viscosity, float brightness, Color bk) {
     const Pen outline{Colors::Black, 1.5f * static_cast<float>(Width) / 720.0f};
     for (const std::int32_t speed : speeds) {
         const auto n = static_cast<std::int32_t>(
@@ -53,7 +53,7 @@ void DrawAreas(Graphics& g, const std::vector<sPump>& pumps, const std::vector<s
         for (const sPump& pump : pumps) {
             if (pump.speed != speed) continue;
             const SolidBrush fill{Chart::GetCoverageColor(speed, k++, n, brightness)};
-            pump.Draw(g, fill, outline, qMax, hMax, hMin, Width, Height, x, y, false, viscosity);
+            pump.Draw(g, scales, fill, outline, qMax, hMax, hMin, Width, Height, x, y, false, viscosity);
         }
     }
     // Areas reaching left of the plot are cut off at the axis.
@@ -89,9 +89,11 @@ sCoverageRanges CoveragePage::Ranges(const sOverlappingMinMax& extremes) {
 void CoveragePage::Draw(Graphics& g, Bitmap& bmp, std::vector<sPump> pumps, std::int32_t familySpeed,
                         const sCoverageRanges& r, std::int32_t x, std::int32_t y, std::int32_t Width,
                         std::int32_t Height, float viscosity, float brightness, Color bk, bool bLiteral) {
+    // The page's own scales: pages drawn at once on other threads keep theirs.
+    sChartScales scales;
     if (bLiteral) {
-        Chart::DrawOverlappingCurves(g, std::move(pumps), familySpeed, r.qMax, r.hMin, r.hMax, x, y, Width, Height,
-                                     viscosity, brightness, bk, bmp);
+        Chart::DrawOverlappingCurves(g, scales, std::move(pumps), familySpeed, r.qMax, r.hMin, r.hMax, x, y, Width,
+                                     Height, viscosity, brightness, bk, bmp);
         return;
     }
     const CoverageLayout l(x, y, Width, Height);
@@ -102,8 +104,8 @@ void CoveragePage::Draw(Graphics& g, Bitmap& bmp, std::vector<sPump> pumps, std:
         RectangleF{static_cast<float>(x), l.Y(40), l.RightFrame() - static_cast<float>(x), l.Bottom() - l.Y(40)});
     Chart::SortForCoverage(pumps);
     const std::vector<std::int32_t> speeds = SpeedsOf(pumps, familySpeed);
-    DrawAreas(layer, pumps, speeds, r.qMax, r.hMin, r.hMax, x, y, Width, Height, viscosity, brightness, bk);
-    Chart::DrawLogDiagrams(layer, bmp, r.qMax, r.hMin, r.hMax, x, y, Width, Height, bk);
+    DrawAreas(layer, scales, pumps, speeds, r.qMax, r.hMin, r.hMax, x, y, Width, Height, viscosity, brightness, bk);
+    Chart::DrawLogDiagrams(layer, scales, bmp, r.qMax, r.hMin, r.hMax, x, y, Width, Height, bk);
     layer.SetTextRole(LabelGraphics::TextRole::Fixed);
     const Font title{"Microsoft Sans Serif", 10 * l.a, FontStyle::Bold, GraphicsUnit::Point};
     const std::string heading = Title(pumps, speeds, viscosity);
@@ -117,7 +119,7 @@ void CoveragePage::Draw(Graphics& g, Bitmap& bmp, std::vector<sPump> pumps, std:
     layer.SetTextRole(LabelGraphics::TextRole::Movable);
     const bool bWithSpeed = speeds.size() > 1;
     for (const sPump& pump : pumps)
-        pump.DrawPumpName(layer, r.qMax, r.hMax, r.hMin, Width, Height, x, y, viscosity, bWithSpeed, true);
+        pump.DrawPumpName(layer, scales, r.qMax, r.hMax, r.hMin, Width, Height, x, y, viscosity, bWithSpeed, true);
     layer.Flush();
 }
 

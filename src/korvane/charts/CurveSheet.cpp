@@ -9,6 +9,7 @@
 #include "korvane/charts/Graphics.hpp"
 #include "korvane/charts/PanelLayout.hpp"
 #include "korvane/charts/detail/SheetPanels.hpp"
+#include "korvane/hydraulics/ChartScales.hpp"
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 
@@ -24,8 +25,8 @@ const Color kDarkGreen = Color::FromRgb(0, 100, 0);
 
 }  // namespace
 
-void SheetPanels::SetHeadScale(const sPump& pump, const sPumpSelector& selector, std::int32_t W, std::int32_t H,
-                               sAxis& flow, sAxis& head) {
+sLinearScale SheetPanels::HeadScale(const sPump& pump, const sPumpSelector& selector, std::int32_t W, std::int32_t H,
+                                    sAxis& flow, sAxis& head) {
     const sPumpCurve& c0 = pump.pumpCurves[static_cast<std::size_t>(pump.GetLargestCurve())];
     const sPumpCurve& c4 = pump.pumpCurves[static_cast<std::size_t>(pump.GetSmallestCurve())];
     flow = AxisRules::Flow(pump, selector);
@@ -36,12 +37,22 @@ void SheetPanels::SetHeadScale(const sPump& pump, const sPumpSelector& selector,
         headBottom = std::min(headBottom, selector.H);
     }
     head = AxisRules::Value(headTop, headBottom, 2);
-    sPump::SetScales(0, static_cast<float>(flow.Max), static_cast<float>(head.Min), static_cast<float>(head.Max), W, H);
+    return sLinearScale::Of(0, static_cast<float>(flow.Max), static_cast<float>(head.Min), static_cast<float>(head.Max),
+                            W, H);
 }
 
 void sPump::DrawRatedCurves(Graphics& g, std::int32_t W, std::int32_t H, const sPumpSelector& selector,
                             bool bStandardCurves, bool bInner, bool bRated, bool bWater, bool bEfficiencies,
                             bool bImpSize, bool bShowQmin, bool bShowQmax) const {
+    sChartScales::OnDefault([&](sChartScales& scales) {
+        DrawRatedCurves(g, scales, W, H, selector, bStandardCurves, bInner, bRated, bWater, bEfficiencies, bImpSize,
+                        bShowQmin, bShowQmax);
+    });
+}
+
+void sPump::DrawRatedCurves(Graphics& g, sChartScales& scales, std::int32_t W, std::int32_t H,
+                            const sPumpSelector& selector, bool bStandardCurves, bool bInner, bool bRated, bool bWater,
+                            bool bEfficiencies, bool bImpSize, bool bShowQmin, bool bShowQmax) const {
     // The outermost curves with data; trailing slots may be empty.
     const std::int32_t largest = GetLargestCurve();
     const std::int32_t smallest = GetSmallestCurve();
@@ -51,12 +62,13 @@ void sPump::DrawRatedCurves(Graphics& g, std::int32_t W, std::int32_t H, const s
     const bool trimmed = HasTrimmedImpeller(selector);
     sAxis flow;
     sAxis head;
-    SheetPanels::SetHeadScale(*this, selector, W, H, flow, head);
+    scales.linear = SheetPanels::HeadScale(*this, selector, W, H, flow, head);
+    const sLinearScale& scale = scales.linear;
 
     // 2. Frame.
-    DrawScalators(g, W, H, static_cast<float>(flow.Max), static_cast<float>(head.Min), static_cast<float>(head.Max),
-                  static_cast<float>(flow.Major), static_cast<float>(flow.Minor), static_cast<float>(head.Major),
-                  static_cast<float>(head.Minor), "m", "ft");
+    DrawScalators(g, scale, W, H, static_cast<float>(flow.Max), static_cast<float>(head.Min),
+                  static_cast<float>(head.Max), static_cast<float>(flow.Major), static_cast<float>(flow.Minor),
+                  static_cast<float>(head.Major), static_cast<float>(head.Minor), "m", "ft");
 
     const float L = PanelLayout::Margin(W);
     const Pen black = PanelLayout::PenOf(Colors::Black, W, 2);
@@ -79,7 +91,7 @@ void sPump::DrawRatedCurves(Graphics& g, std::int32_t W, std::int32_t H, const s
             if (!(static_cast<double>(1.2f) * qb < qe)) bShowQmax = false;
             for (auto [factor, points] : {std::pair{0.3f, &minPoints}, std::pair{1.2f, &maxPoints}}) {
                 const float q = static_cast<float>(static_cast<double>(factor) * qb);
-                points->push_back(PointF{L + LinearFromQToX(q), LinearFromHToY(c.GetH(q, viscosity))});
+                points->push_back(PointF{L + scale.LinearFromQToX(q), scale.LinearFromHToY(c.GetH(q, viscosity))});
             }
         }
         const Font font = PanelLayout::Bold(W, 12);
@@ -112,7 +124,7 @@ void sPump::DrawRatedCurves(Graphics& g, std::int32_t W, std::int32_t H, const s
                 const float q = c.ConvertToViscosQ(selector, k);
                 marks.push_back(PointF{q, c.GetEfficiency(q, viscosity)});
             }
-            DrawBinomial(g, black, W, H, coeff[0], coeff[1], coeff[2], coeff[3], coeff[4],
+            DrawBinomial(g, scale, black, W, H, coeff[0], coeff[1], coeff[2], coeff[3], coeff[4],
                          c.ConvertToViscosQ(selector, 0), c.ConvertToViscosQ(selector, 4), c.ImpSize, marks,
                          bEfficiencies, bImpSize);
         }
@@ -120,7 +132,7 @@ void sPump::DrawRatedCurves(Graphics& g, std::int32_t W, std::int32_t H, const s
 
     // 5. Rated curve and duty point. Beyond the largest or below the smallest impeller no trimmed
     // impeller exists: the duty point is shown alone.
-    if (bRated && !trimmed) DrawSpot(g, PanelLayout::PenOf(kDarkGreen, W, 2), W, H, selector);
+    if (bRated && !trimmed) DrawSpot(g, scale, PanelLayout::PenOf(kDarkGreen, W, 2), W, H, selector);
     if (bRated && trimmed) {
         const sPumpSpec spec = GetPumpSpec(selector);
         std::vector<PointF> marks;
@@ -136,14 +148,14 @@ void sPump::DrawRatedCurves(Graphics& g, std::int32_t W, std::int32_t H, const s
             marks.push_back(PointF{q, GetPumpSpec(at).Efficiency});
         }
         marks.push_back(PointF{spec.QBEP, spec.BEP});
-        DrawBinomial(g, PanelLayout::PenOf(Color::FromRgb(100, 0, 0), W, 2), W, H, spec.Coeff[0], spec.Coeff[1],
+        DrawBinomial(g, scale, PanelLayout::PenOf(Color::FromRgb(100, 0, 0), W, 2), W, H, spec.Coeff[0], spec.Coeff[1],
                      spec.Coeff[2], spec.Coeff[3], spec.Coeff[4], spec.Qmin, spec.Qmax, spec.ImpSize, marks,
                      bEfficiencies, bImpSize);
-        DrawSpot(g, PanelLayout::PenOf(kDarkGreen, W, 2), W, H, selector);
+        DrawSpot(g, scale, PanelLayout::PenOf(kDarkGreen, W, 2), W, H, selector);
     }
 
     // 6. Water envelope of a viscous liquid.
-    if (bWater && selector.bViscosity && selector.viscosity > 1) DrawWaterCurve(g, selector);
+    if (bWater && selector.bViscosity && selector.viscosity > 1) DrawWaterCurve(g, scale, selector);
 
     // 7.
     DrawFlowTitle(g, W, H);
@@ -152,29 +164,35 @@ void sPump::DrawRatedCurves(Graphics& g, std::int32_t W, std::int32_t H, const s
 void sPump::DrawBinomial(Graphics& g, const Pen& pen, std::int32_t W, std::int32_t H, float a, float b, float c,
                          float d, float e, float q1, float q2, float impSize, const std::vector<PointF>& eff,
                          bool bShowEff, bool bImpsize) {
+    DrawBinomial(g, sChartScales::Default().linear, pen, W, H, a, b, c, d, e, q1, q2, impSize, eff, bShowEff, bImpsize);
+}
+
+void sPump::DrawBinomial(Graphics& g, const sLinearScale& scale, const Pen& pen, std::int32_t W, std::int32_t H,
+                         float a, float b, float c, float d, float e, float q1, float q2, float impSize,
+                         const std::vector<PointF>& eff, bool bShowEff, bool bImpsize) {
     if (a == 0 && b == 0 && c == 0 && d == 0 && e == 0) return;
     const float L = PanelLayout::Margin(W);
     auto head = [&](float q) { return Maths::ComputeNominal5(a, b, c, d, e, q); };
 
-    const std::int32_t x1 = ChartText::Cut(LinearFromQToX(q1));
-    const std::int32_t x2 = ChartText::Cut(LinearFromQToX(q2));
+    const std::int32_t x1 = ChartText::Cut(scale.LinearFromQToX(q1));
+    const std::int32_t x2 = ChartText::Cut(scale.LinearFromQToX(q2));
     std::vector<PointF> points;
     ChartText::Columns(x1, x2, [&](std::int32_t x) {
-        points.push_back(PointF{L + static_cast<float>(x), LinearFromHToY(head(LinearFromXToQ(x)))});
+        points.push_back(PointF{L + static_cast<float>(x), scale.LinearFromHToY(head(scale.LinearFromXToQ(x)))});
     });
     ChartText::Curve(g, pen, points);
 
     if (bImpsize) {
         ChartText::Boxed(g, "Ø " + Maths::FormatedString(impSize, 2), PanelLayout::Bold(W, 12), kLabelRed,
-                         L + LinearFromQToX(q2) + PanelLayout::X(W, 3), LinearFromHToY(head(q2)) + PanelLayout::Y(H, 5),
-                         PanelLayout::Y(H, 15), true);
+                         L + scale.LinearFromQToX(q2) + PanelLayout::X(W, 3),
+                         scale.LinearFromHToY(head(q2)) + PanelLayout::Y(H, 5), PanelLayout::Y(H, 15), true);
     }
     if (bShowEff) {
         const Font font = PanelLayout::Bold(W, 11);
         for (const PointF mark : eff) {
             if (mark.Y == 0) continue;
-            const float X = L + LinearFromQToX(mark.X);
-            const float Y = LinearFromHToY(head(mark.X));
+            const float X = L + scale.LinearFromQToX(mark.X);
+            const float Y = scale.LinearFromHToY(head(mark.X));
             const std::string text = Maths::FormatedString(mark.Y, 1) + " %";
             const float w = Maths::GetWidthText(g, text, font);
             const RectangleF box{X, Y - PanelLayout::Y(H, 20), w, PanelLayout::Y(H, 15)};
@@ -185,12 +203,21 @@ void sPump::DrawBinomial(Graphics& g, const Pen& pen, std::int32_t W, std::int32
     }
 }
 
-void sPump::DrawSpot(Graphics& g, const Pen& pen, std::int32_t W, std::int32_t /*H*/, const sPumpSelector& selector) {
-    ChartText::DutyMark(g, pen, W, PanelLayout::Margin(W) + LinearFromQToX(selector.Q), LinearFromHToY(selector.H) - 1,
-                        true);
+void sPump::DrawSpot(Graphics& g, const Pen& pen, std::int32_t W, std::int32_t H, const sPumpSelector& selector) {
+    DrawSpot(g, sChartScales::Default().linear, pen, W, H, selector);
+}
+
+void sPump::DrawSpot(Graphics& g, const sLinearScale& scale, const Pen& pen, std::int32_t W, std::int32_t /*H*/,
+                     const sPumpSelector& selector) {
+    ChartText::DutyMark(g, pen, W, PanelLayout::Margin(W) + scale.LinearFromQToX(selector.Q),
+                        scale.LinearFromHToY(selector.H) - 1, true);
 }
 
 void sPump::DrawWaterCurve(Graphics& g, const sPumpSelector& selector) const {
+    DrawWaterCurve(g, sChartScales::Default().linear, selector);
+}
+
+void sPump::DrawWaterCurve(Graphics& g, const sLinearScale& scale, const sPumpSelector& selector) const {
     // Every conversion yields water values while the envelope is drawn.
     sPumpSelector water = selector;
     water.bViscosity = false;
@@ -198,20 +225,20 @@ void sPump::DrawWaterCurve(Graphics& g, const sPumpSelector& selector) const {
     const sPumpCurve& c4 = pumpCurves[static_cast<std::size_t>(GetSmallestCurve())];
     const auto coeff0 = c0.GetCoeffWithViscosityApplied(water);
     const auto coeff4 = c4.GetCoeffWithViscosityApplied(water);
-    const float L = PanelLayout::Margin(Width);
+    const float L = PanelLayout::Margin(scale.Width);
     auto Cut = [](double v) { return ChartText::Cut(v); };
-    const std::int32_t xa = Cut(LinearFromQToX(c0.Q[0])), xb = Cut(LinearFromQToX(c0.Q[4]));
-    const std::int32_t xc = Cut(LinearFromQToX(c4.Q[0])), xd = Cut(LinearFromQToX(c4.Q[4]));
-    const std::int32_t ya = Cut(LinearFromHToY(c0.H[0])), yb = Cut(LinearFromHToY(c0.H[4]));
-    const std::int32_t yc = Cut(LinearFromHToY(c4.H[0])), yd = Cut(LinearFromHToY(c4.H[4]));
+    const std::int32_t xa = Cut(scale.LinearFromQToX(c0.Q[0])), xb = Cut(scale.LinearFromQToX(c0.Q[4]));
+    const std::int32_t xc = Cut(scale.LinearFromQToX(c4.Q[0])), xd = Cut(scale.LinearFromQToX(c4.Q[4]));
+    const std::int32_t ya = Cut(scale.LinearFromHToY(c0.H[0])), yb = Cut(scale.LinearFromHToY(c0.H[4]));
+    const std::int32_t yc = Cut(scale.LinearFromHToY(c4.H[0])), yd = Cut(scale.LinearFromHToY(c4.H[4]));
 
     std::vector<PointF> outline;
     auto along = [&](const std::array<float, 5>& coeff, std::int32_t from, std::int32_t to) {
         if (std::abs(static_cast<std::int64_t>(to) - from) > 100000) return;
         const std::int32_t step = to >= from ? 1 : -1;
         for (std::int32_t x = from;; x += step) {
-            outline.push_back(
-                PointF{L + static_cast<float>(x), LinearFromHToY(Maths::ComputeNominal(coeff, LinearFromXToQ(x)))});
+            outline.push_back(PointF{L + static_cast<float>(x),
+                                     scale.LinearFromHToY(Maths::ComputeNominal(coeff, scale.LinearFromXToQ(x)))});
             if (x == to) break;
         }
     };
@@ -235,7 +262,7 @@ void sPump::DrawWaterCurve(Graphics& g, const sPumpSelector& selector) const {
 
     try {
         g.FillClosedCurve(SolidBrush{Color{96, 0, 0, 128}}, outline);
-        g.DrawClosedCurve(Pen{Color{96, 0, 0, 0}, PanelLayout::X(Width, 1.5)}, outline);
+        g.DrawClosedCurve(Pen{Color{96, 0, 0, 0}, PanelLayout::X(scale.Width, 1.5)}, outline);
     } catch (const Error&) {
         // The envelope is a hint only; a degenerate outline leaves it out.
     }

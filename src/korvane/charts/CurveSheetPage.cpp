@@ -14,6 +14,7 @@
 #include "korvane/charts/PanelLayout.hpp"
 #include "korvane/charts/detail/SheetLayout.hpp"
 #include "korvane/charts/detail/SheetPanels.hpp"
+#include "korvane/hydraulics/ChartScales.hpp"
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 
@@ -191,8 +192,8 @@ std::map<std::string, std::string> DiameterTexts(const sPump& pump, const sPumpS
     return map;
 }
 
-void DrawPage(Graphics& g, const sPump& pump, const sPumpSelector& selector, float Density, std::int32_t Width,
-              const sCurveSheetOptions& options, LabelGraphics* layer) {
+void DrawPage(Graphics& g, sChartScales& scales, const sPump& pump, const sPumpSelector& selector, float Density,
+              std::int32_t Width, const sCurveSheetOptions& options, LabelGraphics* layer) {
     const SheetLayout lay(Width);
     const float pageH = static_cast<float>(CurveSheetPage::PageHeight(Width));
     g.FillRectangle(SolidBrush{Colors::White}, 0, 0, static_cast<float>(Width), pageH);
@@ -229,18 +230,18 @@ void DrawPage(Graphics& g, const sPump& pump, const sPumpSelector& selector, flo
         if (layer != nullptr && options.bIsoEfficiency) {
             sAxis flow;
             sAxis head;
-            SheetPanels::SetHeadScale(pump, selector, lay.plotW, lay.headH, flow, head);
-            isoLabels = IsoEfficiency::DrawLines(panel, pump, selector, lay.plotW);
+            const sLinearScale scale = SheetPanels::HeadScale(pump, selector, lay.plotW, lay.headH, flow, head);
+            isoLabels = IsoEfficiency::DrawLines(panel, scale, pump, selector, lay.plotW);
         }
-        pump.DrawRatedCurves(panel, lay.plotW, lay.headH, selector, options.bStandardCurves, options.bInner,
+        pump.DrawRatedCurves(panel, scales, lay.plotW, lay.headH, selector, options.bStandardCurves, options.bInner,
                              options.bRated, options.bWater,
                              options.bEfficiencies && (layer == nullptr || isoLabels.empty()), options.bImpSize,
                              options.bShowQmin, options.bShowQmax);
         IsoEfficiency::DrawLabels(panel, isoLabels, lay.plotW, lay.headH);
         if (layer != nullptr && options.bRated && (options.bRegions || !options.TestGrade.empty()))
-            OperatingRegions::Draw(panel, pump, selector, lay.plotW, lay.headH, options.bRegions,
+            OperatingRegions::Draw(panel, scales.linear, pump, selector, lay.plotW, lay.headH, options.bRegions,
                                    OperatingRegions::Grade(options.TestGrade));
-        if (options.HeadPanelOverlay) options.HeadPanelOverlay(panel, lay.plotW, lay.headH);
+        if (options.HeadPanelOverlay) options.HeadPanelOverlay(panel, scales.linear, lay.plotW, lay.headH);
     }
     top += lay.Above(lay.headH) + static_cast<float>(lay.headH) + lay.Below(lay.headH);
 
@@ -251,10 +252,10 @@ void DrawPage(Graphics& g, const sPump& pump, const sPumpSelector& selector, flo
     {
         OffsetGraphics panel(g, lay.margin, top + lay.Above(lay.smallH));
         if (npshRequired && layer != nullptr)
-            SheetPanels::DrawNPSH(pump, panel, lay.plotW, lay.smallH, selector, options.bStandardCurves, options.bInner,
-                                  options.bRated, options.bImpSize);
+            SheetPanels::DrawNPSH(pump, panel, scales, lay.plotW, lay.smallH, selector, options.bStandardCurves,
+                                  options.bInner, options.bRated, options.bImpSize);
         else if (npshRequired)
-            pump.DrawNPSH(panel, lay.plotW, lay.smallH, selector, options.bStandardCurves, options.bInner,
+            pump.DrawNPSH(panel, scales, lay.plotW, lay.smallH, selector, options.bStandardCurves, options.bInner,
                           options.bRated, options.bImpSize);
         else
             PanelNote(panel, lay, lay.smallH, "A submersible pump works flooded and has no NPSH requirement");
@@ -267,11 +268,11 @@ void DrawPage(Graphics& g, const sPump& pump, const sPumpSelector& selector, flo
     {
         OffsetGraphics panel(g, lay.margin, top + lay.Above(lay.smallH));
         if (layer != nullptr)
-            SheetPanels::DrawPower(pump, panel, lay.plotW, lay.smallH, selector, Density, options.bStandardCurves,
-                                   options.bRated, options.bInner, options.bImpSize);
+            SheetPanels::DrawPower(pump, panel, scales, lay.plotW, lay.smallH, selector, Density,
+                                   options.bStandardCurves, options.bRated, options.bInner, options.bImpSize);
         else
-            pump.DrawPower(panel, lay.plotW, lay.smallH, selector, Density, options.bStandardCurves, options.bRated,
-                           options.bInner, options.bImpSize);
+            pump.DrawPower(panel, scales, lay.plotW, lay.smallH, selector, Density, options.bStandardCurves,
+                           options.bRated, options.bInner, options.bImpSize);
         // The power panel stays empty without a rating or power data; say why.
         if (spec.BEP == 0 || pump.GetMaxPowerRated(selector.viscosity, Density) == 0)
             PanelNote(panel, lay, lay.smallH, "No shaft power for this duty point");
@@ -299,8 +300,14 @@ std::int32_t CurveSheetPage::PageHeight(std::int32_t Width) {
 
 void CurveSheetPage::Draw(Graphics& g, const sPump& pump, const sPumpSelector& selector, float Density,
                           std::int32_t Width, const sCurveSheetOptions& options) {
+    sChartScales scales;
+    Draw(g, scales, pump, selector, Density, Width, options);
+}
+
+void CurveSheetPage::Draw(Graphics& g, sChartScales& scales, const sPump& pump, const sPumpSelector& selector,
+                          float Density, std::int32_t Width, const sCurveSheetOptions& options) {
     if (options.bLiteral) {
-        DrawPage(g, pump, selector, Density, Width, options, nullptr);
+        DrawPage(g, scales, pump, selector, Density, Width, options, nullptr);
         return;
     }
     LabelGraphics layer(g);
@@ -310,7 +317,7 @@ void CurveSheetPage::Draw(Graphics& g, const sPump& pump, const sPumpSelector& s
     texts["Qmin"] = "min. allowable flow";
     texts["Qmax"] = "max. allowable flow";
     layer.SetTextMap(std::move(texts));
-    DrawPage(layer, pump, selector, Density, Width, options, &layer);
+    DrawPage(layer, scales, pump, selector, Density, Width, options, &layer);
     layer.Flush();
 }
 

@@ -11,6 +11,8 @@ namespace korvane {
 
 struct sPump;
 struct sPumpSelector;
+struct sChartScales;
+struct sLinearScale;
 
 // What a curve-sheet page shows; every switch is on by default.
 struct KORVANE_EXPORT sCurveSheetOptions {
@@ -31,7 +33,7 @@ struct KORVANE_EXPORT sCurveSheetOptions {
                                                 // ("2B"); none when empty (not on literal pages)
     std::string Heading = "Performance curve";  // text of the page's header band
     // Drawn over the head panel once its curves are in, on the panel's scale (plot width and height, px).
-    std::function<void(Graphics&, std::int32_t, std::int32_t)> HeadPanelOverlay;
+    std::function<void(Graphics&, const sLinearScale&, std::int32_t, std::int32_t)> HeadPanelOverlay;
 };
 
 // A complete curve sheet as a host lays it out on one page: a title block with
@@ -52,6 +54,9 @@ public:
     static std::int32_t PageHeight(std::int32_t Width = DefaultWidth);
     // draws the page with its top-left corner at (0, 0) of g; Density in kg/m3
     static void Draw(Graphics& g, const sPump& pump, const sPumpSelector& selector, float Density,
+                     std::int32_t Width = DefaultWidth, const sCurveSheetOptions& options = {});
+    // the same page on the scales of one drawing, which it sets; the page draws on nothing process-wide
+    static void Draw(Graphics& g, sChartScales& scales, const sPump& pump, const sPumpSelector& selector, float Density,
                      std::int32_t Width = DefaultWidth, const sCurveSheetOptions& options = {});
 };
 

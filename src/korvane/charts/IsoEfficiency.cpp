@@ -7,6 +7,7 @@
 
 #include "korvane/charts/ChartText.hpp"
 #include "korvane/charts/PanelLayout.hpp"
+#include "korvane/hydraulics/ChartScales.hpp"
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 
@@ -66,7 +67,7 @@ struct Branches {
     float topSpan = std::numeric_limits<float>::infinity();
 };
 
-Branches BranchesOf(const std::vector<Sampled>& curves, std::int32_t Width, float level) {
+Branches BranchesOf(const sLinearScale& scale, const std::vector<Sampled>& curves, std::int32_t Width, float level) {
     const float L = PanelLayout::Margin(Width);
     Branches b;
     bool started = false;
@@ -78,7 +79,7 @@ Branches BranchesOf(const std::vector<Sampled>& curves, std::int32_t Width, floa
             continue;
         }
         auto at = [&](float q) {
-            return PointF{L + sPump::LinearFromQToX(q), sPump::LinearFromHToY(Maths::ComputeNominal(s.coeff, q))};
+            return PointF{L + scale.LinearFromQToX(q), scale.LinearFromHToY(Maths::ComputeNominal(s.coeff, q))};
         };
         if (ql) b.left.push_back(at(*ql));
         if (qr) b.right.push_back(at(*qr));
@@ -91,11 +92,11 @@ Branches BranchesOf(const std::vector<Sampled>& curves, std::int32_t Width, floa
 // The contour of each level through the sampled curves, in panel pixels: the left branch from the largest
 // impeller down, then the right one back up. It is not closed along the smallest impeller, which would hide
 // that impeller's curve.
-std::vector<std::vector<PointF>> ContoursOf(const std::vector<Sampled>& curves, std::int32_t Width,
-                                            const std::vector<float>& levels) {
+std::vector<std::vector<PointF>> ContoursOf(const sLinearScale& scale, const std::vector<Sampled>& curves,
+                                            std::int32_t Width, const std::vector<float>& levels) {
     std::vector<std::vector<PointF>> contours;
     for (const float level : levels) {
-        const Branches b = BranchesOf(curves, Width, level);
+        const Branches b = BranchesOf(scale, curves, Width, level);
         std::vector<PointF> line = b.left;
         line.insert(line.end(), b.right.rbegin(), b.right.rend());
         contours.push_back(std::move(line));
@@ -190,22 +191,32 @@ std::vector<float> IsoEfficiency::Levels(float best) {
 
 std::vector<std::vector<PointF>> IsoEfficiency::Contours(const sPump& pump, const sPumpSelector& selector,
                                                          std::int32_t Width, const std::vector<float>& levels) {
-    return ContoursOf(Sample(pump, selector), Width, levels);
+    return Contours(sChartScales::Default().linear, pump, selector, Width, levels);
+}
+
+std::vector<std::vector<PointF>> IsoEfficiency::Contours(const sLinearScale& scale, const sPump& pump,
+                                                         const sPumpSelector& selector, std::int32_t Width,
+                                                         const std::vector<float>& levels) {
+    return ContoursOf(scale, Sample(pump, selector), Width, levels);
 }
 
 std::vector<IsoEfficiency::Label> IsoEfficiency::DrawLines(Graphics& g, const sPump& pump,
+                                                           const sPumpSelector& selector, std::int32_t Width) {
+    return DrawLines(g, sChartScales::Default().linear, pump, selector, Width);
+}
+
+std::vector<IsoEfficiency::Label> IsoEfficiency::DrawLines(Graphics& g, const sLinearScale& scale, const sPump& pump,
                                                            const sPumpSelector& selector, std::int32_t Width) {
     const std::vector<Sampled> curves = Sample(pump, selector);
     float best = 0;
     for (const Sampled& s : curves) best = std::max(best, s.eta[s.peak]);
     const std::vector<float> levels = Levels(best);
     const Pen pen = PanelLayout::PenOf(IsoEfficiency::LineColor(), Width, 1.2);
-    const PointF duty{PanelLayout::Margin(Width) + sPump::LinearFromQToX(selector.Q),
-                      sPump::LinearFromHToY(selector.H)};
+    const PointF duty{PanelLayout::Margin(Width) + scale.LinearFromQToX(selector.Q), scale.LinearFromHToY(selector.H)};
     const float apart = PanelLayout::X(Width, 8);
     std::vector<Label> labels;
     for (const float level : levels) {
-        const Branches b = BranchesOf(curves, Width, level);
+        const Branches b = BranchesOf(scale, curves, Width, level);
         // A level that only one impeller reaches, or that the largest one reaches only about its best point,
         // would lie on that impeller's curve; one through the duty point would hide it.
         if (std::max(b.left.size(), b.right.size()) < 2 || b.topSpan < 2 * apart) continue;
@@ -238,7 +249,12 @@ void IsoEfficiency::DrawLabels(Graphics& g, const std::vector<Label>& labels, st
 
 void IsoEfficiency::Draw(Graphics& g, const sPump& pump, const sPumpSelector& selector, std::int32_t Width,
                          std::int32_t Height) {
-    DrawLabels(g, DrawLines(g, pump, selector, Width), Width, Height);
+    Draw(g, sChartScales::Default().linear, pump, selector, Width, Height);
+}
+
+void IsoEfficiency::Draw(Graphics& g, const sLinearScale& scale, const sPump& pump, const sPumpSelector& selector,
+                         std::int32_t Width, std::int32_t Height) {
+    DrawLabels(g, DrawLines(g, scale, pump, selector, Width), Width, Height);
 }
 
 }  // namespace korvane

@@ -11,6 +11,7 @@ namespace korvane {
 
 struct sPump;
 struct sPumpSelector;
+struct sLinearScale;
 
 // Lines of equal efficiency on a pump's head panel: each level's points on
 // the impeller curves left and right of their best-efficiency points, joined
@@ -26,6 +27,10 @@ public:
     // the head panel's linear scale must be set (DrawRatedCurves sets it)
     static std::vector<std::vector<PointF>> Contours(const sPump& pump, const sPumpSelector& selector,
                                                      std::int32_t Width, const std::vector<float>& levels);
+    // the same on a given scale of the head panel
+    static std::vector<std::vector<PointF>> Contours(const sLinearScale& scale, const sPump& pump,
+                                                     const sPumpSelector& selector, std::int32_t Width,
+                                                     const std::vector<float>& levels);
     // a level's label and the point on its line it names
     struct Label {
         std::string text;
@@ -35,6 +40,8 @@ public:
     // on a curve or about the duty point, and returns their labels
     static std::vector<Label> DrawLines(Graphics& g, const sPump& pump, const sPumpSelector& selector,
                                         std::int32_t Width);
+    static std::vector<Label> DrawLines(Graphics& g, const sLinearScale& scale, const sPump& pump,
+                                        const sPumpSelector& selector, std::int32_t Width);
     // draws the labels DrawLines returned, on a panel of Width x Height px
     static void DrawLabels(Graphics& g, const std::vector<Label>& labels, std::int32_t Width, std::int32_t Height);
     // draws the lines and their labels on a head panel of Width x Height px whose scale is set, before
@@ -42,6 +49,8 @@ public:
     // duty point are left out
     static void Draw(Graphics& g, const sPump& pump, const sPumpSelector& selector, std::int32_t Width,
                      std::int32_t Height);
+    static void Draw(Graphics& g, const sLinearScale& scale, const sPump& pump, const sPumpSelector& selector,
+                     std::int32_t Width, std::int32_t Height);
 };
 
 }  // namespace korvane

@@ -8,6 +8,7 @@
 #include "korvane/charts/Graphics.hpp"
 #include "korvane/charts/PanelLayout.hpp"
 #include "korvane/charts/sLabTestPoint.hpp"
+#include "korvane/hydraulics/ChartScales.hpp"
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 
@@ -67,27 +68,27 @@ std::vector<PointF> LabSplineSamples(const std::vector<PointF>& points, float c)
 
 // Sets the linear scale for measured values against flow and draws the panel frame; the flow axis runs to the
 // last measured flow, the value axis from bottom to top.
-void DrawFrame(Graphics& g, std::int32_t Width, std::int32_t Height, float qTop, float top, float bottom,
-               const std::string& unitLeft, const std::string& unitRight) {
+void DrawFrame(Graphics& g, sChartScales& scales, std::int32_t Width, std::int32_t Height, float qTop, float top,
+               float bottom, const std::string& unitLeft, const std::string& unitRight) {
     const sAxis q = AxisRules::Flow(qTop);
     const sAxis v = AxisRules::Value(top, bottom, 2);
-    sPump::SetScales(0, F(q.Max), F(v.Min), F(v.Max), Width, Height);
-    sPump().DrawScalators(g, Width, Height, F(q.Max), F(v.Min), F(v.Max), F(q.Major), F(q.Minor), F(v.Major),
-                          F(v.Minor), unitLeft, unitRight);
+    scales.linear = sLinearScale::Of(0, F(q.Max), F(v.Min), F(v.Max), Width, Height);
+    sPump().DrawScalators(g, scales.linear, Width, Height, F(q.Max), F(v.Min), F(v.Max), F(q.Major), F(q.Minor),
+                          F(v.Major), F(v.Minor), unitLeft, unitRight);
 }
 
 // The measured spline with c = 0.5 as one curve through all its samples.
-void DrawMeasured(Graphics& g, std::int32_t Width, const std::vector<PointF>& points) {
+void DrawMeasured(Graphics& g, const sLinearScale& scale, std::int32_t Width, const std::vector<PointF>& points) {
     const float L = PanelLayout::Margin(Width);
     std::vector<PointF> pixels;
     for (const PointF& s : LabSplineSamples(points, 0.5f))
-        pixels.push_back(PointF{L + sPump::LinearFromQToX(s.X), sPump::LinearFromHToY(s.Y)});
+        pixels.push_back(PointF{L + scale.LinearFromQToX(s.X), scale.LinearFromHToY(s.Y)});
     ChartText::Curve(g, PanelLayout::PenOf(Colors::Black, Width, 2), pixels);
 }
 
 // Measured values against flow on a panel whose value axis spans all points.
-void DrawMeasuredPanel(Graphics& g, std::int32_t Width, std::int32_t Height, const std::vector<PointF>& points,
-                       const std::string& unitLeft, const std::string& unitRight) {
+void DrawMeasuredPanel(Graphics& g, sChartScales& scales, std::int32_t Width, std::int32_t Height,
+                       const std::vector<PointF>& points, const std::string& unitLeft, const std::string& unitRight) {
     if (points.size() < kMinPoints) return;
     float top = points.front().Y;
     float bottom = points.front().Y;
@@ -95,8 +96,8 @@ void DrawMeasuredPanel(Graphics& g, std::int32_t Width, std::int32_t Height, con
         top = std::max(top, p.Y);
         bottom = std::min(bottom, p.Y);
     }
-    DrawFrame(g, Width, Height, points.back().X, top, bottom, unitLeft, unitRight);
-    DrawMeasured(g, Width, points);
+    DrawFrame(g, scales, Width, Height, points.back().X, top, bottom, unitLeft, unitRight);
+    DrawMeasured(g, scales.linear, Width, points);
     sPump::DrawFlowTitle(g, Width, Height);
 }
 
@@ -104,10 +105,17 @@ void DrawMeasuredPanel(Graphics& g, std::int32_t Width, std::int32_t Height, con
 
 void sPump::DrawLabCurve(Graphics& g, std::int32_t Width, std::int32_t Height, const std::vector<PointF>& points,
                          const std::vector<sLabTestPoint>& LabTestPoints) {
+    sChartScales::OnDefault(
+        [&](sChartScales& scales) { DrawLabCurve(g, scales, Width, Height, points, LabTestPoints); });
+}
+
+void sPump::DrawLabCurve(Graphics& g, sChartScales& scales, std::int32_t Width, std::int32_t Height,
+                         const std::vector<PointF>& points, const std::vector<sLabTestPoint>& LabTestPoints) {
     if (points.size() < kMinPoints) return;
     // The head axis spans the first and last measured heads only.
-    DrawFrame(g, Width, Height, points.back().X, points.front().Y, points.back().Y, "m", "ft");
-    DrawMeasured(g, Width, points);
+    DrawFrame(g, scales, Width, Height, points.back().X, points.front().Y, points.back().Y, "m", "ft");
+    const sLinearScale& scale = scales.linear;
+    DrawMeasured(g, scale, Width, points);
     const float L = PanelLayout::Margin(Width);
     const Pen spotPen = PanelLayout::PenOf(Color::FromRgb(0, 100, 0), Width, 2);
     const Pen tolerancePen = PanelLayout::PenOf(Color::FromRgb(100, 0, 100), Width, 2);
@@ -116,25 +124,37 @@ void sPump::DrawLabCurve(Graphics& g, std::int32_t Width, std::int32_t Height, c
         guaranteed.Q = test.PG.X;
         guaranteed.H = test.PG.Y;
         guaranteed.viscosity = 1;
-        DrawSpot(g, spotPen, Width, Height, guaranteed);
+        DrawSpot(g, scale, spotPen, Width, Height, guaranteed);
         const Box box = ToleranceBox(test);
-        const float left = L + LinearFromQToX(box.QLow);
-        const float right = L + LinearFromQToX(box.QHigh);
-        const float top = LinearFromHToY(box.HHigh);
-        const float bottom = LinearFromHToY(box.HLow);
+        const float left = L + scale.LinearFromQToX(box.QLow);
+        const float right = L + scale.LinearFromQToX(box.QHigh);
+        const float top = scale.LinearFromHToY(box.HHigh);
+        const float bottom = scale.LinearFromHToY(box.HLow);
         g.DrawEllipse(tolerancePen, left, top, right - left, bottom - top);
     }
     DrawFlowTitle(g, Width, Height);
 }
 
 void sPump::DrawLabEfficiencyCurve(Graphics& g, std::int32_t Width, std::int32_t Height,
+                                   const std::vector<PointF>& points, const std::vector<sLabTestPoint>& LabTestPoints) {
+    sChartScales::OnDefault(
+        [&](sChartScales& scales) { DrawLabEfficiencyCurve(g, scales, Width, Height, points, LabTestPoints); });
+}
+
+void sPump::DrawLabEfficiencyCurve(Graphics& g, sChartScales& scales, std::int32_t Width, std::int32_t Height,
                                    const std::vector<PointF>& points, const std::vector<sLabTestPoint>&) {
-    DrawMeasuredPanel(g, Width, Height, points, "m", "");
+    DrawMeasuredPanel(g, scales, Width, Height, points, "m", "");
 }
 
 void sPump::DrawLabPowerCurve(Graphics& g, std::int32_t Width, std::int32_t Height, const std::vector<PointF>& points,
-                              const std::vector<sLabTestPoint>&) {
-    DrawMeasuredPanel(g, Width, Height, points, "kw", "hp");
+                              const std::vector<sLabTestPoint>& LabTestPoints) {
+    sChartScales::OnDefault(
+        [&](sChartScales& scales) { DrawLabPowerCurve(g, scales, Width, Height, points, LabTestPoints); });
+}
+
+void sPump::DrawLabPowerCurve(Graphics& g, sChartScales& scales, std::int32_t Width, std::int32_t Height,
+                              const std::vector<PointF>& points, const std::vector<sLabTestPoint>&) {
+    DrawMeasuredPanel(g, scales, Width, Height, points, "kw", "hp");
 }
 
 bool sPump::IsLabCurveAcceptable(const std::vector<PointF>& points, float c,

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "korvane/charts/PanelLayout.hpp"
+#include "korvane/hydraulics/ChartScales.hpp"
 #include "korvane/hydraulics/Maths.hpp"
 
 namespace korvane {
@@ -16,13 +17,14 @@ constexpr Color kGrade = Color::FromRgb(150, 60, 0);
 constexpr Color kGradeFill = Color::FromArgb(45, 230, 140, 40);
 
 // The rated curve between two flows as a band of half-width `half` px around it.
-std::vector<PointF> Band(const std::array<float, 5>& coeff, float L, double q1, double q2, float half) {
+std::vector<PointF> Band(const sLinearScale& scale, const std::array<float, 5>& coeff, float L, double q1, double q2,
+                         float half) {
     std::vector<PointF> upper, lower;
     constexpr int kSteps = 40;
     for (int i = 0; i <= kSteps; ++i) {
         const auto q = static_cast<float>(q1 + (q2 - q1) * i / kSteps);
-        const float x = L + sPump::LinearFromQToX(q);
-        const float y = sPump::LinearFromHToY(Maths::ComputeNominal(coeff, q));
+        const float x = L + scale.LinearFromQToX(q);
+        const float y = scale.LinearFromHToY(Maths::ComputeNominal(coeff, q));
         if (!std::isfinite(x) || !std::isfinite(y)) continue;
         upper.push_back({x, y - half});
         lower.push_back({x, y + half});
@@ -59,6 +61,12 @@ std::vector<std::string> OperatingRegions::GradeNames() {
 
 void OperatingRegions::Draw(Graphics& g, const sPump& pump, const sPumpSelector& selector, std::int32_t Width,
                             std::int32_t Height, bool bRegions, const std::optional<sTestGrade>& grade) {
+    Draw(g, sChartScales::Default().linear, pump, selector, Width, Height, bRegions, grade);
+}
+
+void OperatingRegions::Draw(Graphics& g, const sLinearScale& scale, const sPump& pump, const sPumpSelector& selector,
+                            std::int32_t Width, std::int32_t Height, bool bRegions,
+                            const std::optional<sTestGrade>& grade) {
     const sPumpSpec spec = pump.GetPumpSpec(selector);
     const float L = PanelLayout::Margin(Width);
     if (bRegions && std::isfinite(spec.QBEP) && spec.QBEP > 0 && !Maths::IsZeroArray(spec.Coeff)) {
@@ -69,18 +77,18 @@ void OperatingRegions::Draw(Graphics& g, const sPump& pump, const sPumpSelector&
         const auto shade = [&](double from, double to, Color colour, float width) {
             const double a = clamp(from * qb), b = clamp(to * qb);
             if (!(b > a)) return;
-            const auto band = Band(spec.Coeff, L, a, b, width);
+            const auto band = Band(scale, spec.Coeff, L, a, b, width);
             if (band.size() >= 4) g.FillClosedCurve(SolidBrush{colour}, band);
         };
         shade(0.3, 1.2, kAllowable, half);
         shade(0.7, 1.1, kPreferred, half * 0.6f);
     }
     if (!grade) return;
-    const float x1 = L + sPump::LinearFromQToX(selector.Q * (1 - grade->FlowMinus));
-    const float x2 = L + sPump::LinearFromQToX(selector.Q * (1 + grade->FlowPlus));
-    const float y1 = sPump::LinearFromHToY(selector.H * (1 + grade->HeadPlus));
-    const float y2 = sPump::LinearFromHToY(selector.H * (1 - grade->HeadMinus));
-    const float x = L + sPump::LinearFromQToX(selector.Q), y = sPump::LinearFromHToY(selector.H);
+    const float x1 = L + scale.LinearFromQToX(selector.Q * (1 - grade->FlowMinus));
+    const float x2 = L + scale.LinearFromQToX(selector.Q * (1 + grade->FlowPlus));
+    const float y1 = scale.LinearFromHToY(selector.H * (1 + grade->HeadPlus));
+    const float y2 = scale.LinearFromHToY(selector.H * (1 - grade->HeadMinus));
+    const float x = L + scale.LinearFromQToX(selector.Q), y = scale.LinearFromHToY(selector.H);
     if (!std::isfinite(x1 + x2 + y1 + y2)) return;
     g.FillRectangle(SolidBrush{kGradeFill}, x1, y1, std::max(x2 - x1, 1.0f), std::max(y2 - y1, 1.0f));
     const Pen pen = PanelLayout::PenOf(kGrade, Width, 1.5);

@@ -7,6 +7,7 @@
 
 #include "korvane/Export.hpp"
 #include "korvane/charts/Graphics.hpp"
+#include "korvane/hydraulics/ChartScales.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 #include "korvane/hydraulics/sPumpSelector.hpp"
 
@@ -37,6 +38,9 @@ public:
     // to 1.1 QBEP) region, and with a grade the tolerance box and cross around the duty point.
     static void Draw(Graphics& g, const sPump& pump, const sPumpSelector& selector, std::int32_t Width,
                      std::int32_t Height, bool bRegions, const std::optional<sTestGrade>& grade);
+    // The same on a given scale of the head panel.
+    static void Draw(Graphics& g, const sLinearScale& scale, const sPump& pump, const sPumpSelector& selector,
+                     std::int32_t Width, std::int32_t Height, bool bRegions, const std::optional<sTestGrade>& grade);
 };
 
 }  // namespace korvane

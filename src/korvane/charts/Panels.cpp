@@ -8,6 +8,7 @@
 #include "korvane/charts/Graphics.hpp"
 #include "korvane/charts/PanelLayout.hpp"
 #include "korvane/charts/detail/SheetPanels.hpp"
+#include "korvane/hydraulics/ChartScales.hpp"
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/detail/PumpModel.hpp"
 #include "korvane/hydraulics/sPump.hpp"
@@ -30,14 +31,14 @@ bool Drawn(const sPump& pump, std::int32_t i, bool bInner) {
 
 // Shaft power (kW) along the head quartic coeff at columns first..last; the
 // first column repeats the next, so power is never evaluated at zero flow.
-std::vector<PointF> PowerPoints(const sPump& pump, const std::array<float, 5>& coeff, float viscosity, float Density,
-                                std::int32_t first, std::int32_t last, float L) {
+std::vector<PointF> PowerPoints(const sPump& pump, const sLinearScale& scale, const std::array<float, 5>& coeff,
+                                float viscosity, float Density, std::int32_t first, std::int32_t last, float L) {
     std::vector<PointF> points;
     ChartText::Columns(first + 1, last, [&](std::int32_t x) {
-        const float q = sPump::LinearFromXToQ(x);
+        const float q = scale.LinearFromXToQ(x);
         const float h = Maths::ComputeNominal(coeff, q);
         const float p = static_cast<float>(pump.GetPower(q, h, viscosity, Density) / 1000.0);
-        points.push_back(PointF{L + static_cast<float>(x), sPump::LinearFromHToY(p)});
+        points.push_back(PointF{L + static_cast<float>(x), scale.LinearFromHToY(p)});
     });
     if (!points.empty()) points.insert(points.begin(), PointF{L + static_cast<float>(first), points.front().Y});
     return points;
@@ -86,8 +87,9 @@ std::array<float, 5> RatedHead(const sPump& pump, float Q, float H, float viscos
     return out;
 }
 
-void NPSHPanel(const sPump& pump, Graphics& g, std::int32_t W, std::int32_t H, const sPumpSelector& selector,
-               bool bStandardCurves, bool bInner, bool bRated, bool bImpSize, bool bLiquidHead) {
+void NPSHPanel(const sPump& pump, Graphics& g, sChartScales& scales, std::int32_t W, std::int32_t H,
+               const sPumpSelector& selector, bool bStandardCurves, bool bInner, bool bRated, bool bImpSize,
+               bool bLiquidHead) {
     const float viscosity = selector.viscosity;
     const sAxis flow = AxisRules::Flow(pump, selector);
 
@@ -108,8 +110,10 @@ void NPSHPanel(const sPump& pump, Graphics& g, std::int32_t W, std::int32_t H, c
     // value rather than steps too fine to label; a pump without NPSH curves gets an empty 0 to 1 m frame.
     if (!(top >= bottom)) top = bottom = 0;
     const sAxis npsh = top - bottom < AxisRules::FlatSpan ? AxisRules::Flat(top) : AxisRules::Value(top, bottom, 1);
-    sPump::SetScales(0, static_cast<float>(flow.Max), static_cast<float>(npsh.Min), static_cast<float>(npsh.Max), W, H);
-    pump.DrawScalators(g, W, H, static_cast<float>(flow.Max), static_cast<float>(npsh.Min),
+    scales.linear = sLinearScale::Of(0, static_cast<float>(flow.Max), static_cast<float>(npsh.Min),
+                                     static_cast<float>(npsh.Max), W, H);
+    const sLinearScale& scale = scales.linear;
+    pump.DrawScalators(g, scale, W, H, static_cast<float>(flow.Max), static_cast<float>(npsh.Min),
                        static_cast<float>(npsh.Max), static_cast<float>(flow.Major), static_cast<float>(flow.Minor),
                        static_cast<float>(npsh.Major), static_cast<float>(npsh.Minor), "m", "ft");
 
@@ -119,7 +123,7 @@ void NPSHPanel(const sPump& pump, Graphics& g, std::int32_t W, std::int32_t H, c
 
     // Start column of curve i's NPSH points, made viscous.
     auto startColumn = [&](std::int32_t i) {
-        return ChartText::Cut(sPump::LinearFromQToX(
+        return ChartText::Cut(scale.LinearFromQToX(
             NPSHViscousFlow(pump, i, pump.pumpCurves[static_cast<std::size_t>(i)].QNPSH[0], viscosity)));
     };
 
@@ -140,11 +144,11 @@ void NPSHPanel(const sPump& pump, Graphics& g, std::int32_t W, std::int32_t H, c
             // The NPSH curve never runs past the end of the head curve.
             if (end > headEnd) end = headEnd;
             if (Maths::IsZeroArray(c.NPSHCoeff)) continue;
-            const std::int32_t x2 = ChartText::Cut(sPump::LinearFromQToX(end));
+            const std::int32_t x2 = ChartText::Cut(scale.LinearFromQToX(end));
             std::vector<PointF> points;
             ChartText::Columns(startColumn(i), x2, [&](std::int32_t x) {
                 points.push_back(PointF{L + static_cast<float>(x),
-                                        sPump::LinearFromHToY(c.GetNPSH(sPump::LinearFromXToQ(x), viscosity))});
+                                        scale.LinearFromHToY(c.GetNPSH(scale.LinearFromXToQ(x), viscosity))});
             });
             ChartText::Curve(g, black, points);
             if (bImpSize && !points.empty()) {
@@ -164,15 +168,15 @@ void NPSHPanel(const sPump& pump, Graphics& g, std::int32_t W, std::int32_t H, c
         const double t = index.t;
         const auto coeff = RatedHead(pump, Q, Hd, viscosity, bLiquidHead);
         const std::int32_t x1 = ChartText::Cut(startColumn(index.Imin) * (1 - t) + startColumn(index.Imax) * t);
-        const std::int32_t x2 = ChartText::Cut(sPump::LinearFromQToX(pump.GetQEnd(Q, Hd, viscosity)));
+        const std::int32_t x2 = ChartText::Cut(scale.LinearFromQToX(pump.GetQEnd(Q, Hd, viscosity)));
         std::vector<PointF> points;
         ChartText::Columns(x1, x2, [&](std::int32_t x) {
-            const float q = sPump::LinearFromXToQ(x);
+            const float q = scale.LinearFromXToQ(x);
             const float h2 = Maths::ComputeNominal(coeff, q);
-            points.push_back(PointF{L + static_cast<float>(x), sPump::LinearFromHToY(pump.GetNPSH(q, h2, viscosity))});
+            points.push_back(PointF{L + static_cast<float>(x), scale.LinearFromHToY(pump.GetNPSH(q, h2, viscosity))});
         });
         ChartText::Curve(g, PanelLayout::PenOf(kMaroon, W, 2), points);
-        pump.DrawNPSHSpot(g, PanelLayout::PenOf(kDarkGreen, W, 2), W, H, selector);
+        pump.DrawNPSHSpot(g, scale, PanelLayout::PenOf(kDarkGreen, W, 2), W, H, selector);
         if (bImpSize && !points.empty()) {
             const std::string text = D == 0 ? std::string() : "Ø " + Maths::FormatedString(D, 1);
             ChartText::Boxed(g, text, labelFont, kLabelRed, static_cast<float>(x2) + PanelLayout::X(W, 35),
@@ -183,8 +187,9 @@ void NPSHPanel(const sPump& pump, Graphics& g, std::int32_t W, std::int32_t H, c
     sPump::DrawFlowTitle(g, W, H);
 }
 
-void PowerPanel(const sPump& pump, Graphics& g, std::int32_t W, std::int32_t H, const sPumpSelector& selector,
-                float Density, bool bStandardCurves, bool bRated, bool bInner, bool bImpSize, bool bLiquidHead) {
+void PowerPanel(const sPump& pump, Graphics& g, sChartScales& scales, std::int32_t W, std::int32_t H,
+                const sPumpSelector& selector, float Density, bool bStandardCurves, bool bRated, bool bInner,
+                bool bImpSize, bool bLiquidHead) {
     const sPumpSpec spec = pump.GetPumpSpec(selector);
     if (spec.BEP == 0) return;
     const float viscosity = selector.viscosity;
@@ -194,9 +199,10 @@ void PowerPanel(const sPump& pump, Graphics& g, std::int32_t W, std::int32_t H, 
     if (pump.type == "SEW") top = static_cast<float>(static_cast<double>(top) * 1.2f);
     if (top == 0) return;
     const sAxis power = AxisRules::Value(top, bottom, 2);
-    sPump::SetScales(0, static_cast<float>(flow.Max), static_cast<float>(power.Min), static_cast<float>(power.Max), W,
-                     H);
-    pump.DrawScalators(g, W, H, static_cast<float>(flow.Max), static_cast<float>(power.Min),
+    scales.linear = sLinearScale::Of(0, static_cast<float>(flow.Max), static_cast<float>(power.Min),
+                                     static_cast<float>(power.Max), W, H);
+    const sLinearScale& scale = scales.linear;
+    pump.DrawScalators(g, scale, W, H, static_cast<float>(flow.Max), static_cast<float>(power.Min),
                        static_cast<float>(power.Max), static_cast<float>(flow.Major), static_cast<float>(flow.Minor),
                        static_cast<float>(power.Major), static_cast<float>(power.Minor), "kw", "hp");
 
@@ -206,7 +212,7 @@ void PowerPanel(const sPump& pump, Graphics& g, std::int32_t W, std::int32_t H, 
             if (!Drawn(pump, i, bInner)) continue;
             const sPumpCurve& c = pump.pumpCurves[static_cast<std::size_t>(i)];
             if (Maths::IsZeroArray(c.CoeffPower) || Maths::IsZeroArray(c.Coeff)) continue;
-            pump.DrawPowerSingle(g, black, W, H, c.GetCoeffWithViscosityApplied(viscosity), viscosity, Density,
+            pump.DrawPowerSingle(g, scale, black, W, H, c.GetCoeffWithViscosityApplied(viscosity), viscosity, Density,
                                  c.ConvertToViscosQ(selector, 0), c.ConvertToViscosQ(selector, 4), c.ImpSize, bImpSize);
         }
     }
@@ -217,14 +223,14 @@ void PowerPanel(const sPump& pump, Graphics& g, std::int32_t W, std::int32_t H, 
         const float Hd = selector.H;
         const float qe = pump.GetQEnd(Q, Hd, viscosity);
         const auto coeff = RatedHead(pump, Q, Hd, viscosity, bLiquidHead);
-        const std::int32_t x0 = ChartText::Cut(sPump::LinearFromQToX(0));
-        const std::int32_t x2 = ChartText::Cut(sPump::LinearFromQToX(qe));
-        const std::vector<PointF> points = PowerPoints(pump, coeff, viscosity, Density, x0, x2, L);
+        const std::int32_t x0 = ChartText::Cut(scale.LinearFromQToX(0));
+        const std::int32_t x2 = ChartText::Cut(scale.LinearFromQToX(qe));
+        const std::vector<PointF> points = PowerPoints(pump, scale, coeff, viscosity, Density, x0, x2, L);
         ChartText::Curve(g, PanelLayout::PenOf(kMaroon, W, 2), points);
-        pump.DrawPowerSpot(g, PanelLayout::PenOf(kDarkGreen, W, 2), W, selector, Density);
+        pump.DrawPowerSpot(g, scale, PanelLayout::PenOf(kDarkGreen, W, 2), W, selector, Density);
         if (bImpSize && !points.empty()) {
             ChartText::Boxed(g, "Ø " + Maths::FormatedString(pump.GetImpellerSize(Q, Hd, viscosity), 1),
-                             PanelLayout::Bold(W, 12), kLabelRed, L + sPump::LinearFromQToX(qe) + 3,
+                             PanelLayout::Bold(W, 12), kLabelRed, L + scale.LinearFromQToX(qe) + 3,
                              points.back().Y - 10, PanelLayout::X(W, 15), true);
         }
     }
@@ -234,42 +240,62 @@ void PowerPanel(const sPump& pump, Graphics& g, std::int32_t W, std::int32_t H, 
 
 }  // namespace
 
-void SheetPanels::DrawNPSH(const sPump& pump, Graphics& g, std::int32_t W, std::int32_t H,
+void SheetPanels::DrawNPSH(const sPump& pump, Graphics& g, sChartScales& scales, std::int32_t W, std::int32_t H,
                            const sPumpSelector& selector, bool bStandardCurves, bool bInner, bool bRated,
                            bool bImpSize) {
-    NPSHPanel(pump, g, W, H, selector, bStandardCurves, bInner, bRated, bImpSize, true);
+    NPSHPanel(pump, g, scales, W, H, selector, bStandardCurves, bInner, bRated, bImpSize, true);
 }
 
-void SheetPanels::DrawPower(const sPump& pump, Graphics& g, std::int32_t W, std::int32_t H,
+void SheetPanels::DrawPower(const sPump& pump, Graphics& g, sChartScales& scales, std::int32_t W, std::int32_t H,
                             const sPumpSelector& selector, float Density, bool bStandardCurves, bool bRated,
                             bool bInner, bool bImpSize) {
-    PowerPanel(pump, g, W, H, selector, Density, bStandardCurves, bRated, bInner, bImpSize, true);
+    PowerPanel(pump, g, scales, W, H, selector, Density, bStandardCurves, bRated, bInner, bImpSize, true);
 }
 
 void sPump::DrawNPSH(Graphics& g, std::int32_t W, std::int32_t H, const sPumpSelector& selector, bool bStandardCurves,
                      bool bInner, bool bRated, bool bImpSize) const {
-    NPSHPanel(*this, g, W, H, selector, bStandardCurves, bInner, bRated, bImpSize, false);
+    sChartScales::OnDefault(
+        [&](sChartScales& scales) { DrawNPSH(g, scales, W, H, selector, bStandardCurves, bInner, bRated, bImpSize); });
+}
+
+void sPump::DrawNPSH(Graphics& g, sChartScales& scales, std::int32_t W, std::int32_t H, const sPumpSelector& selector,
+                     bool bStandardCurves, bool bInner, bool bRated, bool bImpSize) const {
+    NPSHPanel(*this, g, scales, W, H, selector, bStandardCurves, bInner, bRated, bImpSize, false);
 }
 
 void sPump::DrawPower(Graphics& g, std::int32_t W, std::int32_t H, const sPumpSelector& selector, float Density,
                       bool bStandardCurves, bool bRated, bool bInner, bool bImpSize) const {
-    PowerPanel(*this, g, W, H, selector, Density, bStandardCurves, bRated, bInner, bImpSize, false);
+    sChartScales::OnDefault([&](sChartScales& scales) {
+        DrawPower(g, scales, W, H, selector, Density, bStandardCurves, bRated, bInner, bImpSize);
+    });
+}
+
+void sPump::DrawPower(Graphics& g, sChartScales& scales, std::int32_t W, std::int32_t H, const sPumpSelector& selector,
+                      float Density, bool bStandardCurves, bool bRated, bool bInner, bool bImpSize) const {
+    PowerPanel(*this, g, scales, W, H, selector, Density, bStandardCurves, bRated, bInner, bImpSize, false);
 }
 
 void sPump::DrawPowerSingle(Graphics& g, const Pen& pen, std::int32_t W, std::int32_t H,
                             const std::array<float, 5>& Hcoeff, float viscosity, float Density, float q1, float q2,
                             float ImpSize, bool bImpSize) const {
+    DrawPowerSingle(g, sChartScales::Default().linear, pen, W, H, Hcoeff, viscosity, Density, q1, q2, ImpSize,
+                    bImpSize);
+}
+
+void sPump::DrawPowerSingle(Graphics& g, const sLinearScale& scale, const Pen& pen, std::int32_t W, std::int32_t H,
+                            const std::array<float, 5>& Hcoeff, float viscosity, float Density, float q1, float q2,
+                            float ImpSize, bool bImpSize) const {
     if (q1 == q2) return;
     const float L = PanelLayout::Margin(W);
-    const std::int32_t x1 = ChartText::Cut(LinearFromQToX(q1));
-    const std::int32_t x2 = ChartText::Cut(LinearFromQToX(q2));
-    const std::vector<PointF> points = PowerPoints(*this, Hcoeff, viscosity, Density, x1, x2, L);
+    const std::int32_t x1 = ChartText::Cut(scale.LinearFromQToX(q1));
+    const std::int32_t x2 = ChartText::Cut(scale.LinearFromQToX(q2));
+    const std::vector<PointF> points = PowerPoints(*this, scale, Hcoeff, viscosity, Density, x1, x2, L);
     ChartText::Curve(g, pen, points);
     if (bImpSize && !points.empty()) {
         const Font font = PanelLayout::Bold(W, 12);
         const std::string text = "Ø " + ChartText::DefaultNumber(ImpSize);
         const float w = static_cast<float>(g.MeasureText(text, font));
-        const float left = L + LinearFromQToX(q2) + PanelLayout::X(W, 3);
+        const float left = L + scale.LinearFromQToX(q2) + PanelLayout::X(W, 3);
         const float top = points.back().Y - PanelLayout::Y(H, 10);
         const float height = static_cast<float>(15 * W / 532);
         g.FillRectangle(SolidBrush{Colors::White}, left, top, w, height);
@@ -277,18 +303,28 @@ void sPump::DrawPowerSingle(Graphics& g, const Pen& pen, std::int32_t W, std::in
     }
 }
 
-void sPump::DrawNPSHSpot(Graphics& g, const Pen& pen, std::int32_t W, std::int32_t /*H*/,
+void sPump::DrawNPSHSpot(Graphics& g, const Pen& pen, std::int32_t W, std::int32_t H,
+                         const sPumpSelector& selector) const {
+    DrawNPSHSpot(g, sChartScales::Default().linear, pen, W, H, selector);
+}
+
+void sPump::DrawNPSHSpot(Graphics& g, const sLinearScale& scale, const Pen& pen, std::int32_t W, std::int32_t /*H*/,
                          const sPumpSelector& selector) const {
     const float value = GetNPSH(selector.Q, selector.H, selector.viscosity);
-    ChartText::DutyMark(g, pen, W, PanelLayout::Margin(W) + LinearFromQToX(selector.Q), LinearFromHToY(value) - 1,
-                        false);
+    ChartText::DutyMark(g, pen, W, PanelLayout::Margin(W) + scale.LinearFromQToX(selector.Q),
+                        scale.LinearFromHToY(value) - 1, false);
 }
 
 void sPump::DrawPowerSpot(Graphics& g, const Pen& pen, std::int32_t W, const sPumpSelector& selector,
                           float Density) const {
+    DrawPowerSpot(g, sChartScales::Default().linear, pen, W, selector, Density);
+}
+
+void sPump::DrawPowerSpot(Graphics& g, const sLinearScale& scale, const Pen& pen, std::int32_t W,
+                          const sPumpSelector& selector, float Density) const {
     const float value = static_cast<float>(GetPower(selector.Q, selector.H, selector.viscosity, Density) / 1000.0);
-    ChartText::DutyMark(g, pen, W, PanelLayout::Margin(W) + LinearFromQToX(selector.Q), LinearFromHToY(value) - 1,
-                        true);
+    ChartText::DutyMark(g, pen, W, PanelLayout::Margin(W) + scale.LinearFromQToX(selector.Q),
+                        scale.LinearFromHToY(value) - 1, true);
 }
 
 }  // namespace korvane

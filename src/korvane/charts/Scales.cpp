@@ -6,34 +6,31 @@
 #include "korvane/charts/Graphics.hpp"
 #include "korvane/charts/PanelLayout.hpp"
 #include "korvane/charts/ScaleWalk.hpp"
+#include "korvane/hydraulics/ChartScales.hpp"
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 
 namespace korvane {
 
 void sPump::SetScales(float minQ_, float maxQ_, float minH_, float maxH_, std::int32_t Width_, std::int32_t Height_) {
-    minQ = minQ_;
-    maxQ = maxQ_;
-    minH = minH_;
-    maxH = maxH_;
-    Width = Width_;
-    Height = Height_;
+    sChartScales::OnDefault(
+        [&](sChartScales& scales) { scales.linear = sLinearScale::Of(minQ_, maxQ_, minH_, maxH_, Width_, Height_); });
 }
 
 float sPump::LinearFromQToX(float q) {
-    return static_cast<float>(static_cast<double>(q) * Width / maxQ);
+    return sChartScales::Default().linear.LinearFromQToX(q);
 }
 
 float sPump::LinearFromXToQ(std::int32_t x) {
-    return static_cast<float>(static_cast<double>(x) * maxQ / Width);
+    return sChartScales::Default().linear.LinearFromXToQ(x);
 }
 
 float sPump::LinearFromHToY(float h) {
-    return static_cast<float>(Height - (static_cast<double>(h) - minH) / (static_cast<double>(maxH) - minH) * Height);
+    return sChartScales::Default().linear.LinearFromHToY(h);
 }
 
 float sPump::LinearFromYToH(std::int32_t y) {
-    return static_cast<float>((1.0 - static_cast<double>(y) / Height) * (static_cast<double>(maxH) - minH) + minH);
+    return sChartScales::Default().linear.LinearFromYToH(y);
 }
 
 std::int32_t sPump::GetBaseScalatorToStart(double n) {
@@ -93,6 +90,12 @@ struct GallonScale {
 void sPump::DrawScalators(Graphics& g, std::int32_t W, std::int32_t H, float maxQ_, float minP, float maxP, float QS,
                           float qs, float HS, float hs, const std::string& unitLeft,
                           const std::string& unitRight) const {
+    DrawScalators(g, sChartScales::Default().linear, W, H, maxQ_, minP, maxP, QS, qs, HS, hs, unitLeft, unitRight);
+}
+
+void sPump::DrawScalators(Graphics& g, const sLinearScale& scale, std::int32_t W, std::int32_t H, float maxQ_,
+                          float minP, float maxP, float QS, float qs, float HS, float hs, const std::string& unitLeft,
+                          const std::string& unitRight) const {
     const float L = PanelLayout::Margin(W);
     const Pen majorPen{kMajorGrey, PanelLayout::X(W, 2)};
     const Pen minorPen{kMinorGrey, PanelLayout::X(W, 1)};
@@ -104,7 +107,7 @@ void sPump::DrawScalators(Graphics& g, std::int32_t W, std::int32_t H, float max
     const float yBelow2 = static_cast<float>(H + PanelLayout::Y(H, 2));
     const float yBelow3 = static_cast<float>(H + PanelLayout::Y(H, 3));
     const float plotRight = L + static_cast<float>(W);
-    auto xOf = [&](double q) { return L + LinearFromQToX(static_cast<float>(q)); };
+    auto xOf = [&](double q) { return L + scale.LinearFromQToX(static_cast<float>(q)); };
 
     // 1. Minor vertical grid.
     ScaleWalk::Walk(0, top, QS, [&](double a) {
@@ -118,7 +121,7 @@ void sPump::DrawScalators(Graphics& g, std::int32_t W, std::int32_t H, float max
     // 2. Minor horizontal grid.
     ScaleWalk::Walk(minP, maxP, hs, [&](double v) {
         if (!ScaleWalk::Same(v, minP, hs) && !ScaleWalk::Same(v, maxP, hs) && !ScaleWalk::IsMultiple(v, HS)) {
-            const float y = LinearFromHToY(static_cast<float>(v));
+            const float y = scale.LinearFromHToY(static_cast<float>(v));
             g.DrawLine(minorPen, {PanelLayout::X(W, 33), y}, {plotRight, y});
         }
         return true;
@@ -139,7 +142,7 @@ void sPump::DrawScalators(Graphics& g, std::int32_t W, std::int32_t H, float max
     bool topDrawn = false;
     auto major = [&](double v, bool atMin, bool atMax) {
         topDrawn = topDrawn || atMax;
-        const float y = LinearFromHToY(static_cast<float>(v)) - (atMin ? 1.0f : 0.0f);
+        const float y = scale.LinearFromHToY(static_cast<float>(v)) - (atMin ? 1.0f : 0.0f);
         g.DrawLine(atMin || atMax ? framePen : majorPen, {PanelLayout::X(W, 32), y}, {plotRight, y});
         const RectangleF box{0, Whole(y - 8.0 * W / 532.0), Whole(30.0 * W / 532.0), Whole(16.0 * W / 532.0)};
         g.DrawString(Maths::FormatedString(static_cast<float>(v), 2), font, black, box,
@@ -147,7 +150,7 @@ void sPump::DrawScalators(Graphics& g, std::int32_t W, std::int32_t H, float max
         if (!unitDrawn && v < middle && v + HS >= middle) {
             unitDrawn = true;
             g.DrawString(unitRight.empty() ? std::string("%") : unitLeft, font, black, PanelLayout::X(W, 10),
-                         LinearFromHToY(static_cast<float>(v + HS / 2.0)));
+                         scale.LinearFromHToY(static_cast<float>(v + HS / 2.0)));
         }
     };
     bool walked = false;
@@ -177,7 +180,7 @@ void sPump::DrawScalators(Graphics& g, std::int32_t W, std::int32_t H, float max
             if (value < minP - slack || value > maxP + slack) return true;
             const bool atBottom = ScaleWalk::Same(u, rBottom, r);
             const bool atTop = ScaleWalk::Same(u, rTop, r);
-            const float y = LinearFromHToY(static_cast<float>(value)) - (atBottom ? 1.0f : 0.0f);
+            const float y = scale.LinearFromHToY(static_cast<float>(value)) - (atBottom ? 1.0f : 0.0f);
             if (!ScaleWalk::IsMultiple(u, R) && !atBottom && !atTop) {
                 g.DrawLine(minorPen, {plotRight, y}, {plotRight + PanelLayout::X(W, 3), y});
                 return true;
@@ -189,7 +192,7 @@ void sPump::DrawScalators(Graphics& g, std::int32_t W, std::int32_t H, float max
             if (!rightUnitDrawn && u < rMiddle && u + R >= rMiddle) {
                 rightUnitDrawn = true;
                 g.DrawString(unitRight, font, black, static_cast<float>(W + 40.0 * W / 532.0),
-                             LinearFromHToY(static_cast<float>((u + R / 2) * k)));
+                             scale.LinearFromHToY(static_cast<float>((u + R / 2) * k)));
             }
             return true;
         });
@@ -232,8 +235,8 @@ void sPump::DrawScalators(Graphics& g, std::int32_t W, std::int32_t H, float max
     // 8. Frame.
     g.DrawLine(framePen, {xOf(0), 0}, {xOf(0), yBelow3});
     g.DrawLine(framePen, {xOf(top), 0}, {xOf(top), yBelow3});
-    const float yMin = LinearFromHToY(minP);
-    const float yMax = LinearFromHToY(maxP);
+    const float yMin = scale.LinearFromHToY(minP);
+    const float yMax = scale.LinearFromHToY(maxP);
     g.DrawLine(framePen, {PanelLayout::X(W, 32), yMin}, {plotRight, yMin});
     g.DrawLine(framePen, {PanelLayout::X(W, 32), yMax}, {plotRight, yMax});
 }

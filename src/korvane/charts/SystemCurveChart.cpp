@@ -10,6 +10,7 @@
 #include "korvane/charts/OffsetGraphics.hpp"
 #include "korvane/charts/PanelLayout.hpp"
 #include "korvane/charts/detail/SheetLayout.hpp"
+#include "korvane/hydraulics/ChartScales.hpp"
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/PumpSet.hpp"
 #include "korvane/hydraulics/sPump.hpp"
@@ -31,26 +32,27 @@ double Quartic(const std::array<float, 5>& c, double q) {
     return (((c[0] * q + c[1]) * q + c[2]) * q + c[3]) * q + c[4];
 }
 
-PointF At(std::int32_t Width, double q, double h) {
-    return {PanelLayout::Margin(Width) + sPump::LinearFromQToX(static_cast<float>(q)),
-            sPump::LinearFromHToY(static_cast<float>(h))};
+PointF At(const sLinearScale& scale, std::int32_t Width, double q, double h) {
+    return {PanelLayout::Margin(Width) + scale.LinearFromQToX(static_cast<float>(q)),
+            scale.LinearFromHToY(static_cast<float>(h))};
 }
 
 // A curve h(q) from q1 to q2 on the current linear scale.
 template <typename Head>
-void Trace(Graphics& g, const Pen& pen, std::int32_t Width, double q1, double q2, Head head) {
+void Trace(Graphics& g, const sLinearScale& scale, const Pen& pen, std::int32_t Width, double q1, double q2,
+           Head head) {
     std::vector<PointF> points;
     for (int i = 0; i <= 200; ++i) {
         const double q = q1 + (q2 - q1) * i / 200;
-        points.push_back(At(Width, q, head(q)));
+        points.push_back(At(scale, Width, q, head(q)));
     }
     g.DrawCurve(pen, points);
 }
 
 // A filled dot where the pumps run; an open ring (bOpen) where they run on beyond the curve.
-void Mark(Graphics& g, std::int32_t Width, double q, double h, const std::string& label, Color colour = kPoint,
-          bool bOpen = false) {
-    const PointF p = At(Width, q, h);
+void Mark(Graphics& g, const sLinearScale& scale, std::int32_t Width, double q, double h, const std::string& label,
+          Color colour = kPoint, bool bOpen = false) {
+    const PointF p = At(scale, Width, q, h);
     const float d = PanelLayout::X(Width, 9);
     if (bOpen)
         g.DrawEllipse(PanelLayout::PenOf(colour, Width, 2), p.X - d / 2, p.Y - d / 2, d, d);
@@ -93,20 +95,30 @@ void Unclip(Graphics& g, std::int32_t Width, std::int32_t Height) {
 
 void SystemCurveChart::DrawOnHeadPanel(Graphics& g, std::int32_t Width, std::int32_t Height, const sPump& pump,
                                        const sPumpSelector& selector, const sSystemChart& chart) {
+    DrawOnHeadPanel(g, sChartScales::Default().linear, Width, Height, pump, selector, chart);
+}
+
+void SystemCurveChart::DrawOnHeadPanel(Graphics& g, const sLinearScale& scale, std::int32_t Width, std::int32_t Height,
+                                       const sPump& pump, const sPumpSelector& selector, const sSystemChart& chart) {
     if (!chart.System) return;
     const sSystemCurve each = PerPump(*chart.System, chart.Parallel, chart.Series);
     // The page has the head panel's frame clipped to its block; the system curve stays within the plot.
     const float L = PanelLayout::Margin(Width);
     g.SetClip(Region{RectangleF{L, 0, static_cast<float>(Width), static_cast<float>(Height)}});
-    Trace(g, PanelLayout::PenOf(kSystem, Width, 2), Width, 0, sPump::maxQ,
+    Trace(g, scale, PanelLayout::PenOf(kSystem, Width, 2), Width, 0, scale.maxQ,
           [&](double q) { return SystemCurve::GetHead(each, static_cast<float>(q)); });
     const sOperatingPoint op = SystemCurve::GetOperatingPoint(pump, selector, each, SystemCurve::RatedImpeller);
-    if (op.Status == OperatingPointStatus::Found) Mark(g, Width, op.Q, op.H, "");
+    if (op.Status == OperatingPointStatus::Found) Mark(g, scale, Width, op.Q, op.H, "");
     Unclip(g, Width, Height);
 }
 
 void SystemCurveChart::DrawPanel(Graphics& g, std::int32_t Width, std::int32_t Height, const sPump& pump,
                                  const sPumpSelector& selector, const sSystemChart& chart) {
+    sChartScales::OnDefault([&](sChartScales& scales) { DrawPanel(g, scales, Width, Height, pump, selector, chart); });
+}
+
+void SystemCurveChart::DrawPanel(Graphics& g, sChartScales& scales, std::int32_t Width, std::int32_t Height,
+                                 const sPump& pump, const sPumpSelector& selector, const sSystemChart& chart) {
     const sPumpSpec spec = pump.GetPumpSpec(selector);
     const std::int32_t parallel = std::max(chart.Parallel, 1), series = std::max(chart.Series, 1);
     const std::int32_t n = std::max(parallel, series);
@@ -120,9 +132,10 @@ void SystemCurveChart::DrawPanel(Graphics& g, std::int32_t Width, std::int32_t H
     double hBottom = series * Quartic(spec.Coeff, q2);
     if (chart.System) hBottom = std::min<double>(hBottom, chart.System->StaticHead);
     const sAxis head = AxisRules::Value(series * hTop, hBottom, 2);
-    sPump::SetScales(0, static_cast<float>(flow.Max), static_cast<float>(head.Min), static_cast<float>(head.Max), Width,
-                     Height);
-    pump.DrawScalators(g, Width, Height, static_cast<float>(flow.Max), static_cast<float>(head.Min),
+    scales.linear = sLinearScale::Of(0, static_cast<float>(flow.Max), static_cast<float>(head.Min),
+                                     static_cast<float>(head.Max), Width, Height);
+    const sLinearScale& scale = scales.linear;
+    pump.DrawScalators(g, scale, Width, Height, static_cast<float>(flow.Max), static_cast<float>(head.Min),
                        static_cast<float>(head.Max), static_cast<float>(flow.Major), static_cast<float>(flow.Minor),
                        static_cast<float>(head.Major), static_cast<float>(head.Minor), "m", "ft");
     const float L = PanelLayout::Margin(Width);
@@ -132,28 +145,28 @@ void SystemCurveChart::DrawPanel(Graphics& g, std::int32_t Width, std::int32_t H
     for (std::int32_t k = 1; k <= n; ++k) {
         const double p = parallel > 1 ? k : 1, s = series > 1 ? k : 1;
         const auto h = [&](double q) { return s * Quartic(spec.Coeff, q / p); };
-        Trace(g, PanelLayout::PenOf(k == 1 ? kRated : kSet, Width, 2), Width, p * q1, p * q2, h);
+        Trace(g, scale, PanelLayout::PenOf(k == 1 ? kRated : kSet, Width, 2), Width, p * q1, p * q2, h);
         const std::string label = std::to_string(k) + (k == 1 ? " pump" : " pumps");
-        const PointF end = At(Width, p * q2, h(p * q2));
+        const PointF end = At(scale, Width, p * q2, h(p * q2));
         g.DrawString(label, font, SolidBrush{k == 1 ? kRated : kSet},
                      end.X - static_cast<float>(g.MeasureText(label, font)), end.Y + PanelLayout::Y(Height, 4));
     }
     if (chart.System) {
         const sSystemCurve& system = *chart.System;
-        Trace(g, PanelLayout::PenOf(kSystem, Width, 2), Width, 0, flow.Max,
+        Trace(g, scale, PanelLayout::PenOf(kSystem, Width, 2), Width, 0, flow.Max,
               [&](double q) { return SystemCurve::GetHead(system, static_cast<float>(q)); });
         for (std::int32_t k = 1; k <= n; ++k) {
             const sOperatingPoint op = SystemCurve::GetOperatingPoint(spec.Coeff, spec.Qmin, spec.Qmax, system,
                                                                       parallel > 1 ? k : 1, series > 1 ? k : 1);
             if (op.Status == OperatingPointStatus::Found)
-                Mark(g, Width, op.Q, op.H, n > 1 ? std::to_string(k) + " running" : "");
+                Mark(g, scale, Width, op.Q, op.H, n > 1 ? std::to_string(k) + " running" : "");
         }
         // Where fewer pumps run out beyond their curves, the end of their curve is marked in red: they run
         // there or further out.
         const sPumpSetCheck check = SetCheck(pump, selector, chart, 1000);
         if (check.DefectRunOut) {
             const double p = parallel > 1 ? check.RunOutRunning : 1, s = series > 1 ? check.RunOutRunning : 1;
-            Mark(g, Width, p * q2, s * Quartic(spec.Coeff, q2),
+            Mark(g, scale, Width, p * q2, s * Quartic(spec.Coeff, q2),
                  std::to_string(check.RunOutRunning) + " running: run-out", kDefect, true);
         }
     }
@@ -167,10 +180,11 @@ std::int32_t SystemCurveChart::PageHeight(std::int32_t Width) {
 
 void SystemCurveChart::DrawPage(Graphics& g, const sPump& pump, const sPumpSelector& selector, float Density,
                                 std::int32_t Width, const sSystemChart& chart, sCurveSheetOptions options) {
-    options.HeadPanelOverlay = [&](Graphics& panel, std::int32_t w, std::int32_t h) {
-        DrawOnHeadPanel(panel, w, h, pump, selector, chart);
+    sChartScales scales;
+    options.HeadPanelOverlay = [&](Graphics& panel, const sLinearScale& scale, std::int32_t w, std::int32_t h) {
+        DrawOnHeadPanel(panel, scale, w, h, pump, selector, chart);
     };
-    CurveSheetPage::Draw(g, pump, selector, Density, Width, options);
+    CurveSheetPage::Draw(g, scales, pump, selector, Density, Width, options);
     const SheetLayout lay(Width);
     const float top = static_cast<float>(CurveSheetPage::PageHeight(Width));
     g.SetClip(Region{RectangleF{0, 0, static_cast<float>(Width), static_cast<float>(PageHeight(Width))}});
@@ -188,7 +202,7 @@ void SystemCurveChart::DrawPage(Graphics& g, const sPump& pump, const sPumpSelec
                (check.RunOutRunning == 1 ? "s" : "") + " out beyond the curve";
     DrawBand(g, lay, Width, top, caption, note);
     OffsetGraphics panel(g, lay.margin, top + lay.bandH + lay.Above(lay.headH));
-    DrawPanel(panel, lay.plotW, lay.headH, pump, selector, chart);
+    DrawPanel(panel, scales, lay.plotW, lay.headH, pump, selector, chart);
 }
 
 }  // namespace korvane

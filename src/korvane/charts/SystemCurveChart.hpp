@@ -6,6 +6,7 @@
 #include "korvane/Export.hpp"
 #include "korvane/charts/CurveSheetPage.hpp"
 #include "korvane/charts/Graphics.hpp"
+#include "korvane/hydraulics/ChartScales.hpp"
 #include "korvane/hydraulics/SystemCurve.hpp"
 
 namespace korvane {
@@ -25,9 +26,14 @@ public:
     // the set sees it, and where the rated impeller of the selector's duty point runs on it.
     static void DrawOnHeadPanel(Graphics& g, std::int32_t Width, std::int32_t Height, const sPump& pump,
                                 const sPumpSelector& selector, const sSystemChart& chart);
+    static void DrawOnHeadPanel(Graphics& g, const sLinearScale& scale, std::int32_t Width, std::int32_t Height,
+                                const sPump& pump, const sPumpSelector& selector, const sSystemChart& chart);
     // A panel of plot Width x Height px with the linear panels' frame: the rated curve of one pump, the combined
     // curves of 2 ... N of them, the system curve and where 1 ... N running pumps meet it.
     static void DrawPanel(Graphics& g, std::int32_t Width, std::int32_t Height, const sPump& pump,
+                          const sPumpSelector& selector, const sSystemChart& chart);
+    // The same, setting the linear scale of `scales` (one drawing's).
+    static void DrawPanel(Graphics& g, sChartScales& scales, std::int32_t Width, std::int32_t Height, const sPump& pump,
                           const sPumpSelector& selector, const sSystemChart& chart);
 
     // Height of the page, px: the curve sheet with the system panel below it.

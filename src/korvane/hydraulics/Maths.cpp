@@ -1,5 +1,7 @@
 #include "korvane/hydraulics/Maths.hpp"
 
+#include "korvane/hydraulics/ChartScales.hpp"
+
 #include "korvane/NumberText.hpp"
 
 #include <algorithm>
@@ -197,27 +199,7 @@ std::vector<SplineCoeff> Maths::GetSplineCoeff(std::span<const PointF> ar, float
 }
 
 void Maths::Add200Points(float H1, float Q1, float H2, float Q2, std::span<PointF> points, std::int32_t n) {
-    if (n < 0) return;
-    const float dQ = F(static_cast<double>(Q1) - Q2);
-    const float dH = F(static_cast<double>(H1) - H2);
-    const bool alongFlow = std::fabs(dQ) >= std::fabs(dH);
-    const float k = alongFlow ? F(static_cast<double>(dH) / dQ) : F(static_cast<double>(dQ) / dH);
-    const float b = alongFlow ? F(H1 - static_cast<double>(k) * Q1) : F(Q1 - static_cast<double>(k) * H1);
-    for (std::size_t i = 0; i < 200; ++i) {
-        const std::size_t at = static_cast<std::size_t>(n) + i;
-        if (at >= points.size()) return;  // the caller's array is too short: write what fits
-        const double s = static_cast<double>(i) / 199.0;
-        float Q = 0;
-        float H = 0;
-        if (alongFlow) {
-            Q = F(Q1 * (1 - s) + Q2 * s);
-            H = F(static_cast<double>(k) * Q + b);
-        } else {
-            H = F(H1 * (1 - s) + H2 * s);
-            Q = F(static_cast<double>(k) * H + b);
-        }
-        points[at] = PointF{FromQToX(Q), FromHToY(H)};
-    }
+    sChartScales::Default().log.Add200Points(H1, Q1, H2, Q2, points, n);
 }
 
 bool Maths::IsInt(const std::string& s) {
@@ -281,37 +263,28 @@ std::string Maths::FormatedString(float r, std::int32_t n) {
     return out;
 }
 
+// The process-wide log scale is the default drawing's; drawings of their own carry an sLogScale.
 void Maths::SetScaling(float minH, std::int32_t Width, std::int32_t Height, float HMax, float QMax, std::int32_t x0,
                        std::int32_t y0) {
-    Maths::x0 = x0;
-    Maths::y0 = y0;
-    CURVE_X = 0;
-    CURVE_Y = 0;
-    CURVE_XMAX = Width;
-    CURVE_YMAX = Height;
-    CurveH0 = minH;
-    CurveTQ = F(std::numbers::ln2 * Width / std::log(static_cast<double>(QMax)));
-    CurveTH = F(std::numbers::ln2 * Height / std::log(static_cast<double>(HMax) / minH));
+    sChartScales scales = sChartScales::Default();
+    scales.log = sLogScale::Of(minH, Width, Height, HMax, QMax, x0, y0);
+    sChartScales::SetDefault(scales);
 }
 
 float Maths::FromQToX(float Q) {
-    if (Q == 0.0f) return static_cast<float>(x0 + CURVE_X);
-    double d = static_cast<double>(CurveTQ) * std::log2(static_cast<double>(Q));
-    if (d < 0) d = 0;
-    return F(d + CURVE_X + x0);
+    return sChartScales::Default().log.FromQToX(Q);
 }
 
 float Maths::FromHToY(float H) {
-    return F(-static_cast<double>(CurveTH) * std::log2(static_cast<double>(H) / CurveH0) + CURVE_Y + CURVE_YMAX + y0);
+    return sChartScales::Default().log.FromHToY(H);
 }
 
 float Maths::FromXToQ(std::int32_t X) {
-    return F(std::exp2((static_cast<double>(X) - x0 - CURVE_X) / CurveTQ));
+    return sChartScales::Default().log.FromXToQ(X);
 }
 
 float Maths::FromYToH(std::int32_t Y) {
-    return F(CurveH0 *
-             std::exp2((static_cast<double>(CURVE_Y) - (static_cast<double>(Y) - y0) + CURVE_YMAX) / CurveTH));
+    return sChartScales::Default().log.FromYToH(Y);
 }
 
 }  // namespace korvane

@@ -2,6 +2,7 @@
 target_sources(korvane PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/detail/FactorScope.hpp
   ${CMAKE_CURRENT_LIST_DIR}/detail/PumpModel.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/ChartScales.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Maths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/detail/PumpModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RatingFigures.cpp
@@ -14,6 +15,7 @@ target_sources(korvane PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/sPumpPerformance.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sPumpRating.cpp)
 target_sources(korvane PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/src FILES
+  ${CMAKE_CURRENT_LIST_DIR}/ChartScales.hpp
   ${CMAKE_CURRENT_LIST_DIR}/CurveRecords.hpp
   ${CMAKE_CURRENT_LIST_DIR}/Maths.hpp
   ${CMAKE_CURRENT_LIST_DIR}/RatingFigures.hpp

@@ -23,6 +23,8 @@ struct sLabTestPoint;
 struct sMotorSelected;
 struct sMotorSelector;
 struct sPumpDimensionOH;
+struct sLinearScale;
+struct sChartScales;
 struct sTechnicalOH;
 
 // One catalogue pump model at one running speed with its five impeller curves, index 0 the largest.
@@ -192,37 +194,63 @@ struct KORVANE_EXPORT sPump {
     void DrawScalators(Graphics& g, std::int32_t Width, std::int32_t Height, float maxQ, float minP, float maxP,
                        float QS, float qs, float HS, float hs, const std::string& unitLeft,
                        const std::string& unitRight) const;
+    // The same frame on the panel's own scale.
+    void DrawScalators(Graphics& g, const sLinearScale& scale, std::int32_t Width, std::int32_t Height, float maxQ,
+                       float minP, float maxP, float QS, float qs, float HS, float hs, const std::string& unitLeft,
+                       const std::string& unitRight) const;
     // The flow title "m3/h" below a linear panel of plot Width x Height px.
     static void DrawFlowTitle(Graphics& g, std::int32_t Width, std::int32_t Height);
     // Head panel of the curve sheet for the selector's duty point; plot Width x Height px.
     void DrawRatedCurves(Graphics& g, std::int32_t Width, std::int32_t Height, const sPumpSelector& selector,
                          bool bStandardCurves, bool bInner, bool bRated, bool bWater, bool bEfficiencies, bool bImpSize,
                          bool bShowQmin, bool bShowQmax) const;
+    // The same head panel, setting the linear scale of `scales` (one drawing's) instead of the process-wide one.
+    void DrawRatedCurves(Graphics& g, sChartScales& scales, std::int32_t Width, std::int32_t Height,
+                         const sPumpSelector& selector, bool bStandardCurves, bool bInner, bool bRated, bool bWater,
+                         bool bEfficiencies, bool bImpSize, bool bShowQmin, bool bShowQmax) const;
     // One head quartic a..e (m) from flow q1 to q2 (m3/h) with efficiency marks eff (flow m3/h, efficiency %).
     static void DrawBinomial(Graphics& g, const Pen& pen, std::int32_t Width, std::int32_t Height, float a, float b,
                              float c, float d, float e, float q1, float q2, float impSize,
                              const std::vector<PointF>& eff, bool bShowEff, bool bImpsize);
+    static void DrawBinomial(Graphics& g, const sLinearScale& scale, const Pen& pen, std::int32_t Width,
+                             std::int32_t Height, float a, float b, float c, float d, float e, float q1, float q2,
+                             float impSize, const std::vector<PointF>& eff, bool bShowEff, bool bImpsize);
     // The duty-point mark at the selector's flow (m3/h) and head (m).
     static void DrawSpot(Graphics& g, const Pen& pen, std::int32_t Width, std::int32_t Height,
                          const sPumpSelector& selector);
+    static void DrawSpot(Graphics& g, const sLinearScale& scale, const Pen& pen, std::int32_t Width,
+                         std::int32_t Height, const sPumpSelector& selector);
     // The area the pump covers with water, on the current linear scale.
     void DrawWaterCurve(Graphics& g, const sPumpSelector& selector) const;
+    void DrawWaterCurve(Graphics& g, const sLinearScale& scale, const sPumpSelector& selector) const;
     // NPSH panel of the curve sheet; plot Width x Height px.
     void DrawNPSH(Graphics& g, std::int32_t Width, std::int32_t Height, const sPumpSelector& selector,
                   bool bStandardCurves, bool bInner, bool bRated, bool bImpSize) const;
+    void DrawNPSH(Graphics& g, sChartScales& scales, std::int32_t Width, std::int32_t Height,
+                  const sPumpSelector& selector, bool bStandardCurves, bool bInner, bool bRated, bool bImpSize) const;
     // Power panel of the curve sheet for a liquid of Density kg/m3; plot Width x Height px.
     void DrawPower(Graphics& g, std::int32_t Width, std::int32_t Height, const sPumpSelector& selector, float Density,
                    bool bStandardCurves, bool bRated, bool bInner, bool bImpSize) const;
+    void DrawPower(Graphics& g, sChartScales& scales, std::int32_t Width, std::int32_t Height,
+                   const sPumpSelector& selector, float Density, bool bStandardCurves, bool bRated, bool bInner,
+                   bool bImpSize) const;
     // One stored power curve (kW) along the head quartic Hcoeff (m) from flow q1 to q2 (m3/h).
     void DrawPowerSingle(Graphics& g, const Pen& pen, std::int32_t Width, std::int32_t Height,
                          const std::array<float, 5>& Hcoeff, float viscosity, float Density, float q1, float q2,
                          float ImpSize, bool bImpSize) const;
+    void DrawPowerSingle(Graphics& g, const sLinearScale& scale, const Pen& pen, std::int32_t Width,
+                         std::int32_t Height, const std::array<float, 5>& Hcoeff, float viscosity, float Density,
+                         float q1, float q2, float ImpSize, bool bImpSize) const;
     // The duty-point mark at the NPSH required (m) of the duty point.
     void DrawNPSHSpot(Graphics& g, const Pen& pen, std::int32_t Width, std::int32_t Height,
+                      const sPumpSelector& selector) const;
+    void DrawNPSHSpot(Graphics& g, const sLinearScale& scale, const Pen& pen, std::int32_t Width, std::int32_t Height,
                       const sPumpSelector& selector) const;
     // The duty-point mark at the shaft power (kW) of the duty point.
     void DrawPowerSpot(Graphics& g, const Pen& pen, std::int32_t Width, const sPumpSelector& selector,
                        float Density) const;
+    void DrawPowerSpot(Graphics& g, const sLinearScale& scale, const Pen& pen, std::int32_t Width,
+                       const sPumpSelector& selector, float Density) const;
 
     // coverage and lab charts (charts/)
     // Paints the pump's coverage area (largest to smallest impeller) on the log chart of the rectangle
@@ -231,21 +259,35 @@ struct KORVANE_EXPORT sPump {
     void Draw(Graphics& g, const SolidBrush& brush, const Pen& pen, float maxQ, float maxH, float minH,
               std::int32_t Width, std::int32_t Height, std::int32_t x0, std::int32_t y0, bool bDrawName,
               float viscosity) const;
+    // The same on the log scale of `scales` (one drawing's), which it sets.
+    void Draw(Graphics& g, sChartScales& scales, const SolidBrush& brush, const Pen& pen, float maxQ, float maxH,
+              float minH, std::int32_t Width, std::int32_t Height, std::int32_t x0, std::int32_t y0, bool bDrawName,
+              float viscosity) const;
     // Writes the model label ("80-400-XL", "80-400-XL 2900" with bWithSpeed) left of and above the end of the
     // largest impeller's curve; bOnWhite writes it in a white box, which reads on any shade.
     void DrawPumpName(Graphics& g, float maxQ, float maxH, float minH, std::int32_t Width, std::int32_t Height,
                       std::int32_t x0, std::int32_t y0, float viscosity, bool bWithSpeed = false,
                       bool bOnWhite = false) const;
+    void DrawPumpName(Graphics& g, sChartScales& scales, float maxQ, float maxH, float minH, std::int32_t Width,
+                      std::int32_t Height, std::int32_t x0, std::int32_t y0, float viscosity, bool bWithSpeed = false,
+                      bool bOnWhite = false) const;
     // Measured head curve (m against m3/h) with the guaranteed points and their tolerance ellipses, on a plot
     // Width x Height px; nothing is drawn for fewer than three points.
     static void DrawLabCurve(Graphics& g, std::int32_t Width, std::int32_t Height, const std::vector<PointF>& points,
                              const std::vector<sLabTestPoint>& LabTestPoints);
+    static void DrawLabCurve(Graphics& g, sChartScales& scales, std::int32_t Width, std::int32_t Height,
+                             const std::vector<PointF>& points, const std::vector<sLabTestPoint>& LabTestPoints);
     // Measured efficiency curve (% against m3/h); nothing is drawn for fewer than three points.
     static void DrawLabEfficiencyCurve(Graphics& g, std::int32_t Width, std::int32_t Height,
                                        const std::vector<PointF>& points,
                                        const std::vector<sLabTestPoint>& LabTestPoints);
+    static void DrawLabEfficiencyCurve(Graphics& g, sChartScales& scales, std::int32_t Width, std::int32_t Height,
+                                       const std::vector<PointF>& points,
+                                       const std::vector<sLabTestPoint>& LabTestPoints);
     // Measured power curve (kW against m3/h); nothing is drawn for fewer than three points.
     static void DrawLabPowerCurve(Graphics& g, std::int32_t Width, std::int32_t Height,
+                                  const std::vector<PointF>& points, const std::vector<sLabTestPoint>& LabTestPoints);
+    static void DrawLabPowerCurve(Graphics& g, sChartScales& scales, std::int32_t Width, std::int32_t Height,
                                   const std::vector<PointF>& points, const std::vector<sLabTestPoint>& LabTestPoints);
     // Whether the measured head spline (tangent factor c) meets every tolerance box; false for fewer than
     // three points.

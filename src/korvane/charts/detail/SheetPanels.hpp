@@ -4,6 +4,7 @@
 
 #include "korvane/charts/AxisRules.hpp"
 #include "korvane/charts/Graphics.hpp"
+#include "korvane/hydraulics/ChartScales.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 
 namespace korvane::detail {
@@ -13,14 +14,15 @@ namespace korvane::detail {
 // for a viscous liquid they pass through the duty point's NPSH and power. For water they are the same.
 class SheetPanels {
 public:
-    // Sets the head panel's linear scale as sPump::DrawRatedCurves does, so that layers beneath its curves
+    // The head panel's linear scale as sPump::DrawRatedCurves sets it, so that layers beneath its curves
     // can be drawn first; flow and head receive the axes.
-    static void SetHeadScale(const sPump& pump, const sPumpSelector& selector, std::int32_t W, std::int32_t H,
-                             sAxis& flow, sAxis& head);
-    static void DrawNPSH(const sPump& pump, Graphics& g, std::int32_t W, std::int32_t H, const sPumpSelector& selector,
-                         bool bStandardCurves, bool bInner, bool bRated, bool bImpSize);
-    static void DrawPower(const sPump& pump, Graphics& g, std::int32_t W, std::int32_t H, const sPumpSelector& selector,
-                          float Density, bool bStandardCurves, bool bRated, bool bInner, bool bImpSize);
+    static sLinearScale HeadScale(const sPump& pump, const sPumpSelector& selector, std::int32_t W, std::int32_t H,
+                                  sAxis& flow, sAxis& head);
+    static void DrawNPSH(const sPump& pump, Graphics& g, sChartScales& scales, std::int32_t W, std::int32_t H,
+                         const sPumpSelector& selector, bool bStandardCurves, bool bInner, bool bRated, bool bImpSize);
+    static void DrawPower(const sPump& pump, Graphics& g, sChartScales& scales, std::int32_t W, std::int32_t H,
+                          const sPumpSelector& selector, float Density, bool bStandardCurves, bool bRated, bool bInner,
+                          bool bImpSize);
 };
 
 }  // namespace korvane::detail
