@@ -77,7 +77,8 @@ std::shared_ptr<QuantityOption> AddQuantity(CLI::App& cmd, const std::string& na
     q->unit = units.empty() ? std::string() : units.front();
     q->option = cmd.add_option("--" + name, q->text, description);
     if (required) q->option->required();
-    if (units.size() > 1) {
+    // One unit alone is still named, as the web's parameters name it.
+    if (!units.empty()) {
         std::string list;
         for (const auto& u : units) list += (list.empty() ? "" : ", ") + u;
         RecordUnitOption(
@@ -90,8 +91,8 @@ std::shared_ptr<QuantityOption> AddQuantity(CLI::App& cmd, const std::string& na
 void DutyOptions::Add(CLI::App& cmd, bool withDensity) {
     flow = AddQuantity(cmd, "flow", Quantity::Flow, "duty flow", true);
     head = AddQuantity(cmd, "head", Quantity::Head, "duty head", true);
-    viscosityOption =
-        cmd.add_option("--viscosity", viscosityText, "kinematic viscosity of the liquid, cSt (default 1, water)");
+    viscosity = AddQuantity(cmd, "viscosity", Quantity::Viscosity,
+                            "kinematic viscosity of the liquid, cSt (default 1, water)", false);
     if (withDensity)
         density = AddQuantity(cmd, "density", Quantity::Density, "liquid density, kg/m3 (default 1000)", false);
 }
@@ -100,8 +101,7 @@ sDutyRequest DutyOptions::Request() const {
     sDutyRequest r;
     r.flow = flow->Request();
     r.head = head->Request();
-    if (viscosityOption->count() > 0)
-        r.viscosity = sQuantity{ParseNumber(viscosityText, "--viscosity"), "cSt", viscosityText};
+    r.viscosity = viscosity->Optional();
     if (density) r.density = density->Optional();
     return r;
 }

@@ -49,11 +49,10 @@ struct QuantityOption {
 std::shared_ptr<QuantityOption> AddQuantity(CLI::App& cmd, const std::string& name, Quantity quantity,
                                             const std::string& description, bool required);
 
-// The duty point and liquid of a command: --flow, --head, --viscosity and, where it applies, --density.
+// The duty point and liquid of a command: --flow, --head, --viscosity and, where it applies, --density,
+// each with its unit option.
 struct DutyOptions {
-    std::shared_ptr<QuantityOption> flow, head, density;
-    std::string viscosityText;
-    CLI::Option* viscosityOption = nullptr;
+    std::shared_ptr<QuantityOption> flow, head, viscosity, density;
 
     void Add(CLI::App& cmd, bool withDensity);
     // The duty point and liquid as typed (no NPSH test), for a request.

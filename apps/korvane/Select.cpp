@@ -312,6 +312,8 @@ void RunRate(Context& ctx, const std::string& name, const DutyArgs& a, const Sys
     row("ty", spec.ty, 3, "");
     row("Efficiency", spec.Efficiency, 1, "%");
     row("Power", spec.Power / 1000.0, 2, "kW (water)");
+    // The liquid's power only where it differs from water's, so that a water rating reads as it did.
+    if (d.density != 1000.0f) row("PowerRated", result.PowerRated / 1000.0, 2, "kW (liquid)");
     if (result.NPSHRequired)
         row("NPSH", *result.NPSHRequired, 2, "m");
     else
@@ -489,7 +491,7 @@ void AddSelectCommands(CLI::App& app, Context& ctx) {
         auto name = std::make_shared<std::string>();
         auto a = std::make_shared<DutyArgs>();
         cmd->add_option("NAME", *name, "pump name, e.g. OH1-65-200-2900")->required();
-        a->Add(*cmd, false);
+        a->Add(*cmd, true);
         auto system = std::make_shared<SystemArgs>();
         system->Add(*cmd, true, true);
         OnRun(*cmd, ctx, [a, name, system, &ctx] { RunRate(ctx, *name, *a, *system); });

@@ -53,7 +53,7 @@ sCompareResult CompareService::Compare(const sCompareRequest& r) {
     for (const auto& name : r.names) {
         const sPump pump = SelectService::FindPump(name);
         sComparedPump c;
-        c.rate = SelectService::RateAt(pump, s);
+        c.rate = SelectService::RateAt(pump, s, result.duty.density);
         c.rate.duty = result.duty;
         c.type = pump.type;
         c.speed = pump.speed;

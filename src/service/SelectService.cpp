@@ -213,7 +213,7 @@ sPump SelectService::FindPump(const std::string& name) {
     return std::move(*pump);
 }
 
-sRateResult SelectService::RateAt(const sPump& pump, const sPumpSelector& s) {
+sRateResult SelectService::RateAt(const sPump& pump, const sPumpSelector& s, float Density) {
     sRateResult result;
     result.name = pump.GetPumpName();
     result.bInside = pump.IsInside(s);
@@ -222,12 +222,14 @@ sRateResult SelectService::RateAt(const sPump& pump, const sPumpSelector& s) {
     result.LargestImpSize = pump.GetLargestImpSize();
     result.NPSHRequired = RatingFigures::NPSHRequired(pump.type, result.spec);
     result.pumpType = pump.type;
+    // As a selection's candidate has it: the rating's efficiency at the liquid's density.
+    result.PowerRated = ShaftPower::GetPBHP(s.Q, s.H, Density, static_cast<float>(result.spec.Efficiency / 100.0));
     return result;
 }
 
 sRateResult SelectService::Rate(const sRateRequest& r) {
     const sDuty duty = Duty::Resolve(r.duty);
-    sRateResult result = RateAt(FindPump(r.name), duty.Selector());
+    sRateResult result = RateAt(FindPump(r.name), duty.Selector(), duty.density);
     result.duty = duty;
     return result;
 }
@@ -358,11 +360,13 @@ std::string SelectService::MissKey(MissKind kind) {
 Json SelectService::ToJson(const sRateResult& result) {
     Json units = SpecUnits();
     units["NPSHRequired"] = "m";
+    units["PowerRated"] = "W";
     Json doc = JsonDocument::New(std::move(units));
     doc["name"] = result.name;
     doc["duty"] = Duty::ToJson(result.duty);
     doc["bInside"] = result.bInside;
     doc["flags"] = Flags(result.spec);
+    doc["PowerRated"] = JsonFloat(result.PowerRated);
     doc["NPSHRequired"] = result.NPSHRequired ? JsonFloat(*result.NPSHRequired) : Json(nullptr);
     doc["spec"] = SpecJson(result.spec);
     return doc;

@@ -60,7 +60,7 @@ struct sSelectResult {
 // One pump to rate ("name" names the parameter).
 struct sRateRequest {
     std::string name;   // pump name, e.g. OH1-65-200-2900
-    sDutyRequest duty;  // duty point and NPSH test; the density does not enter a rating
+    sDutyRequest duty;  // duty point, liquid and NPSH test; the density enters the rated power only
 };
 
 struct sRateResult {
@@ -71,6 +71,7 @@ struct sRateResult {
     sPumpSpec spec;                     // rating at the duty point
     std::optional<float> NPSHRequired;  // NPSH required at the duty point, m; none without an NPSH requirement
     std::string pumpType;               // the pump's type code
+    float PowerRated = 0;               // shaft power at the duty point for the liquid's density, W
 
     float LargestImpSize = 0;  // diameter of the pump's largest impeller, mm
 };
@@ -100,7 +101,7 @@ public:
 
     // Rates a pump at a query: its name, whether the query lies inside its curves (where not, in words) and
     // its rating; the duty is left to the caller.
-    static sRateResult RateAt(const sPump& pump, const sPumpSelector& selector);
+    static sRateResult RateAt(const sPump& pump, const sPumpSelector& selector, float Density);
 
     // The catalogue pump of that name; a not-found error naming it when there is none.
     static sPump FindPump(const std::string& name);

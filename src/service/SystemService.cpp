@@ -286,7 +286,7 @@ sOperatingResult SystemService::Rate(const sOperatingRequest& r) {
     const sPumpSelector whole = result.whole.Selector();
     const sPumpSelector share = result.arrangement.Share(whole);
     const sPump pump = SelectService::FindPump(r.rate.name);
-    result.rate = SelectService::RateAt(pump, share);
+    result.rate = SelectService::RateAt(pump, share, result.whole.density);
     result.rate.duty = result.whole;
     result.rate.duty.Q = share.Q;
     result.rate.duty.H = share.H;

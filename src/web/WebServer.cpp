@@ -14,6 +14,7 @@
 #include "service/OfferService.hpp"
 #include "service/Quantities.hpp"
 #include "service/RequestError.hpp"
+#include "service/RequestParameters.hpp"
 #include "service/SelectService.hpp"
 #include "service/SystemService.hpp"
 
@@ -61,10 +62,11 @@ struct Call {
     bool bQueued = false;                                     // handed to the drawing queue
 };
 
-// The query parameters of one request, each checked against the names its endpoint knows.
+// The query parameters of one request, each checked against the names its request's description gives.
 class Params {
 public:
-    Params(const Call& request, std::initializer_list<const char*> known) : request_(request) {
+    Params(const Call& request, const std::string& described) : request_(request) {
+        const auto known = RequestParameters::QueryNames(RequestParameters::Of(described));
         const std::set<std::string> names(known.begin(), known.end());
         std::set<std::string> seen;
         for (const auto& [key, value] : request.params) {
@@ -146,10 +148,6 @@ private:
     const Call& request_;
 };
 
-// Parameter names of the duty point and liquid, with their units.
-#define KV_DUTY "flow", "flow-unit", "head", "head-unit", "viscosity", "viscosity-unit", "density", "density-unit"
-#define KV_NPSH "npsha", "npsha-unit"
-
 sDutyRequest DutyOf(const Params& p, bool npsh) {
     sDutyRequest d;
     d.flow = p.RequiredQuantity("flow", Quantity::Flow);
@@ -159,11 +157,6 @@ sDutyRequest DutyOf(const Params& p, bool npsh) {
     if (npsh) d.npsha = p.Quantity("npsha", Quantity::Head);
     return d;
 }
-
-// Parameter names of the system and the set, and of the variable-speed drive.
-#define KV_SYSTEM "static-head", "static-head-unit", "parallel", "series"
-#define KV_DRIVE "variable-speed", "min-speed", "impeller"
-#define KV_EXPLAIN "near", "npsh-ratio", "profile", "hours", "tariff"
 
 sArrangementRequest ArrangementOf(const Params& p) {
     sArrangementRequest r;
@@ -416,13 +409,13 @@ void WebServer::Impl::Handle(const sHttpRequest& request, const std::shared_ptr<
 void WebServer::Impl::Routes() {
     Get("/api/units", [this](Call& req, sHttpResponse& res) {
         Calculate(res, [&] {
-            Params p(req, {});
+            Params p(req, "units");
             return units;
         });
     });
     Get("/api/pumps", [this](Call& req, sHttpResponse& res) {
         Serve(res, [&] {
-            Params p(req, {"type", "speed"});
+            Params p(req, "pumps");
             sPumpListRequest r;
             r.type = p.Text("type");
             if (auto s = p.Get("speed"); s && !s->empty()) r.speed = Params::Integer(*s, "speed");
@@ -431,8 +424,7 @@ void WebServer::Impl::Routes() {
     });
     Get("/api/select", [this](Call& req, sHttpResponse& res) {
         Serve(res, [&] {
-            Params p(req, {KV_DUTY, KV_NPSH, "types", "speeds", "impeller-type", "limit", KV_SYSTEM, KV_DRIVE,
-                           "max-speed", KV_EXPLAIN, "rank", "years", "discount"});
+            Params p(req, "select");
             sSelectRequest r;
             r.duty = DutyOf(p, true);
             r.types = p.List("types");
@@ -462,7 +454,7 @@ void WebServer::Impl::Routes() {
     });
     Get("/api/compare", [this](Call& req, sHttpResponse& res) {
         Serve(res, [&] {
-            Params p(req, {"names", KV_DUTY, KV_NPSH, "npsh-ratio", "profile", "hours", "tariff"});
+            Params p(req, "compare");
             sCompareRequest r;
             r.names = p.List("names");
             r.duty = DutyOf(p, true);
@@ -476,7 +468,7 @@ void WebServer::Impl::Routes() {
     });
     Get("/api/rate", [this](Call& req, sHttpResponse& res) {
         Serve(res, [&] {
-            Params p(req, {"name", KV_DUTY, KV_NPSH, KV_SYSTEM, "friction"});
+            Params p(req, "rate");
             sRateRequest r;
             r.name = p.Required("name");
             r.duty = DutyOf(p, true);
@@ -486,8 +478,7 @@ void WebServer::Impl::Routes() {
     });
     Get("/api/energy", [this](Call& req, sHttpResponse& res) {
         Serve(res, [&] {
-            Params p(req, {"name", KV_DUTY, "static-head", "static-head-unit", "profile", "hours", "tariff", KV_DRIVE,
-                           "motor-class", "motor-kw", "motor-efficiency", "area", "drive-efficiency"});
+            Params p(req, "energy");
             sEnergyRequest r;
             r.name = p.Required("name");
             r.duty = DutyOf(p, false);
@@ -508,8 +499,7 @@ void WebServer::Impl::Routes() {
     });
     Get("/api/motor", [this](Call& req, sHttpResponse& res) {
         Serve(res, [&] {
-            Params p(req, {"name", KV_DUTY, "area", "temperature", "temperature-unit", "altitude", "altitude-unit",
-                           "open-valve", "end-of-curve", "derating", "recommended", "power-unit"});
+            Params p(req, "motor");
             sMotorRequest r;
             r.name = p.Required("name");
             r.duty = DutyOf(p, false);
@@ -526,7 +516,7 @@ void WebServer::Impl::Routes() {
     });
     Get("/api/equipment", [this](Call& req, sHttpResponse& res) {
         Serve(res, [&] {
-            Params p(req, {"name", "shafts", "baseplate", "length", "length-unit"});
+            Params p(req, "equipment");
             sEquipmentRequest r;
             r.name = p.Required("name");
             if (p.Get("shafts")) {
@@ -546,8 +536,7 @@ void WebServer::Impl::Routes() {
     });
     Get("/api/viscosity", [this](Call& req, sHttpResponse& res) {
         Calculate(res, [&] {
-            Params p(req, {"qbep", "qbep-unit", "hbep", "hbep-unit", "flow", "flow-unit", "npsh-bep", "npsh-bep-unit",
-                           "speed", "viscosity", "beff"});
+            Params p(req, "viscosity");
             sViscosityRequest r;
             r.qbep = p.RequiredQuantity("qbep", Quantity::Flow);
             r.hbep = p.RequiredQuantity("hbep", Quantity::Head);
@@ -561,7 +550,7 @@ void WebServer::Impl::Routes() {
     });
     Get("/api/convert", [this](Call& req, sHttpResponse& res) {
         Calculate(res, [&] {
-            Params p(req, {"value", "unit", "back"});
+            Params p(req, "convert");
             sConvertRequest r;
             r.value = Params::Number(p.Required("value"), "value");
             r.unit = p.Required("unit");
@@ -576,7 +565,7 @@ void WebServer::Impl::Routes() {
         const std::string extension = req.extension;
         sSheetRequest r;
         try {
-            Params p(req, {"name", KV_DUTY, "width", "literal", "iso-efficiency", KV_SYSTEM, "friction"});
+            Params p(req, "sheet");
             r.name = p.Required("name");
             r.duty = DutyOf(p, false);
             if (auto w = p.Get("width"); w && !w->empty()) r.width = Params::Integer(*w, "width");
@@ -585,6 +574,8 @@ void WebServer::Impl::Routes() {
                 throw RequestError("width", "expected 300 to " + std::to_string(options.maxPictureWidth) + " pixels");
             r.options.bLiteral = p.Flag("literal");
             if (p.Get("iso-efficiency")) r.options.bIsoEfficiency = p.Flag("iso-efficiency");
+            if (p.Get("regions")) r.options.bRegions = p.Flag("regions");
+            r.options.TestGrade = p.Text("test-grade");
             if (Arranged(p)) r.arrangement = ArrangementOf(p);
             ChartService::Check(r);
         } catch (const std::exception& e) {
@@ -598,7 +589,7 @@ void WebServer::Impl::Routes() {
     Get("/api/datasheet.pdf", [this](Call& req, sHttpResponse& res) {
         sDataSheetRequest r;
         try {
-            Params p(req, {"name", KV_DUTY, KV_NPSH, "area"});
+            Params p(req, "datasheet");
             r.name = p.Required("name");
             r.duty = DutyOf(p, true);
             r.area = p.Text("area", AreaClass::SafeArea);
@@ -616,7 +607,7 @@ void WebServer::Impl::Routes() {
         const std::string extension = req.extension;
         sCoverageRequest r;
         try {
-            Params p(req, {"type", "speeds", "viscosity", "brightness", "literal"});
+            Params p(req, "coverage");
             r.type = p.Required("type");
             for (const auto& s : p.List("speeds")) r.speeds.push_back(Params::Integer(s, "speeds"));
             if (auto v = p.Get("viscosity"); v && !v->empty()) r.viscosity = Params::Number(*v, "viscosity");
