@@ -16,11 +16,13 @@
 // hydraulics: pump model and rating
 #include "korvane/hydraulics/CurveRecords.hpp"
 #include "korvane/hydraulics/Maths.hpp"
+#include "korvane/hydraulics/NpshAvailable.hpp"
 #include "korvane/hydraulics/RatingFigures.hpp"
 #include "korvane/hydraulics/ShaftPower.hpp"
 #include "korvane/hydraulics/SpeedChange.hpp"
 #include "korvane/hydraulics/PumpSet.hpp"
 #include "korvane/hydraulics/SystemCurve.hpp"
+#include "korvane/hydraulics/Water.hpp"
 #include "korvane/hydraulics/sIndexSelector.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 #include "korvane/hydraulics/sPumpCurve.hpp"
