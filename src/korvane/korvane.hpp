@@ -139,6 +139,7 @@
 #include "korvane/project/Quotation.hpp"
 #include "korvane/project/State.hpp"
 #include "korvane/project/sCustomerInformation.hpp"
+#include "korvane/project/sProjectArrangement.hpp"
 #include "korvane/project/sProject.hpp"
 #include "korvane/project/sProjectInformation.hpp"
 #include "korvane/project/sProjectItem.hpp"
