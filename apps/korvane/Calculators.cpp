@@ -3,6 +3,7 @@
 #include "Cli.hpp"
 
 #include "service/CalculatorService.hpp"
+#include "service/NpshService.hpp"
 
 #include "korvane/korvane.hpp"
 
@@ -68,6 +69,41 @@ void RunViscosity(const ViscosityArgs& a) {
               << "  specific speed within range (60 or less): " << (f.bNormalCondition ? "yes" : "no") << '\n';
 }
 
+struct NpshaArgs {
+    std::shared_ptr<QuantityOption> pressure, level, losses, temperature, vapourPressure, npshr;
+    std::string density;
+    bool json = false;
+};
+
+void RunNpsha(const NpshaArgs& a) {
+    sNpshaRequest r;
+    r.pressure = a.pressure->Request();
+    r.level = a.level->Request();
+    r.losses = a.losses->Optional();
+    r.temperature = a.temperature->Optional();
+    if (!a.density.empty()) r.density = ParseNumber(a.density, "--density");
+    r.vapourPressure = a.vapourPressure->Optional();
+    r.npshr = a.npshr->Optional();
+    const sNpshaResult n = NpshService::Compute(r);
+    if (a.json) {
+        PrintJson(NpshService::ToJson(n));
+        return;
+    }
+    const auto& h = n.heads;
+    std::cout << "NPSH available " << FormatNumber(h.NPSHa, 2) << " m\n"
+              << "  surface pressure  " << FormatNumber(n.pressure, 4) << " bara = " << FormatNumber(h.PressureHead, 2)
+              << " m\n"
+              << "  vapour pressure   " << FormatNumber(n.vapourPressure, 4) << " bara = -"
+              << FormatNumber(h.VapourHead, 2) << " m"
+              << (n.bWater ? " (water at " + FormatNumber(*n.temperature, 1) + " C)" : std::string()) << "\n"
+              << "  static level      " << FormatNumber(h.Level, 2) << " m\n"
+              << "  suction losses    -" << FormatNumber(h.Losses, 2) << " m\n"
+              << "  liquid density    " << FormatNumber(n.density, 1) << " kg/m3\n";
+    if (n.npshr)
+        std::cout << "  margin over NPSHr " << FormatNumber(h.NPSHa - *n.npshr, 2) << " m, ratio NPSHa/NPSHr "
+                  << FormatNumber(h.NPSHa / *n.npshr, 2) << '\n';
+}
+
 }  // namespace
 
 void AddCalculatorCommands(CLI::App& app, Context& ctx) {
@@ -96,6 +132,26 @@ void AddCalculatorCommands(CLI::App& app, Context& ctx) {
                                  "NPSH required at the best-efficiency point (default 0)", false);
         AddJson(*cmd, a->json);
         OnRun(*cmd, ctx, [a] { RunViscosity(*a); });
+    }
+    {
+        auto* cmd = app.add_subcommand("npsha",
+                                       "NPSH available from the suction vessel, the level, the losses and the "
+                                       "liquid");
+        auto a = std::make_shared<NpshaArgs>();
+        a->pressure = AddQuantity(*cmd, "pressure", Quantity::Pressure,
+                                  "pressure on the liquid surface, e.g. 1.01325 bara for an open tank", true);
+        a->level = AddQuantity(*cmd, "level", Quantity::Head,
+                               "liquid surface above the pump's centre line; negative for a suction lift", true);
+        a->losses =
+            AddQuantity(*cmd, "losses", Quantity::Head, "suction-line losses at the duty flow (default 0)", false);
+        a->temperature = AddQuantity(*cmd, "temperature", Quantity::Temperature,
+                                     "temperature of water: its density and vapour pressure follow", false);
+        cmd->add_option("--density", a->density, "density of a liquid other than water, kg/m3");
+        a->vapourPressure = AddQuantity(*cmd, "vapour-pressure", Quantity::Pressure,
+                                        "vapour pressure of a liquid other than water", false);
+        a->npshr = AddQuantity(*cmd, "npshr", Quantity::Head, "NPSH required, for the margin and ratio", false);
+        AddJson(*cmd, a->json);
+        OnRun(*cmd, ctx, [a] { RunNpsha(*a); });
     }
 }
 

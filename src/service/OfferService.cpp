@@ -44,6 +44,24 @@ std::optional<sPriceList> LoadPrices(const std::string& name, const std::string&
     return PriceList::Read((fs::path(folder) / name).string());
 }
 
+// The item's further duty points, each an open ring with its name, over a head panel on its linear scale.
+void MarkPoints(Graphics& g, const sLinearScale& scale, std::int32_t width, const std::vector<sItemPoint>& points) {
+    const Color colour = Color::FromRgb(0, 70, 140);
+    const Font font = PanelLayout::Bold(width, 10);
+    for (const auto& p : points) {
+        if (!p.bReached) continue;
+        const float x = PanelLayout::Margin(width) + scale.LinearFromQToX(p.Q);
+        const float y = scale.LinearFromHToY(p.H);
+        const float d = PanelLayout::X(width, 8);
+        g.DrawEllipse(PanelLayout::PenOf(colour, width, 1.5), x - d / 2, y - d / 2, d, d);
+        const float boxH = PanelLayout::X(width, 14);
+        const float w = static_cast<float>(g.MeasureText(p.Name, font));
+        const float tx = x + PanelLayout::X(width, 6), ty = y + PanelLayout::X(width, 3);
+        g.FillRectangle(SolidBrush{Colors::White}, tx, ty, w, boxH);
+        g.DrawString(p.Name, font, SolidBrush{colour}, tx, ty);
+    }
+}
+
 }  // namespace
 
 std::string OfferService::CheckLogo(const std::string& name, const std::string& projectFolder) {
@@ -163,7 +181,7 @@ void OfferService::Pages(const sProject& project, const std::vector<std::size_t>
         if (item.Selector.SelectedPumpName.empty()) throw Error(which + " has no pump chosen yet");
         auto it = std::make_unique<Item>();
         try {
-            it->rating = ItemRating::Rate(item);
+            it->rating = ItemRating::Rate(item, project.Basis);
         } catch (const Error& e) {
             throw Error(which + ": " + e.what());
         }
@@ -172,6 +190,11 @@ void OfferService::Pages(const sProject& project, const std::vector<std::size_t>
                         " to draw its sheet (see 'korvane select' for pumps that reach it)");
         it->sheet = ItemDataSheet::Build(project, i, it->rating, offer.bInternal);
         it->sheet.Logo = logo;
+        if (!it->rating.Points.empty())
+            it->options.HeadPanelOverlay = [points = it->rating.Points](Graphics& g, const sLinearScale& scale,
+                                                                         std::int32_t w, std::int32_t) {
+                MarkPoints(g, scale, w, points);
+            };
         it->options.bShowQmin = item.Selector.bShowQmin;
         it->options.bShowQmax = item.Selector.bShowQmax;
         if (project.ProjectItems.size() > 1) it->options.Heading += " – item " + std::to_string(i + 1);
@@ -207,9 +230,22 @@ void OfferService::Pages(const sProject& project, const std::vector<std::size_t>
         sheetPages(item.sheet);
         // The curve sheet is taller than the paper: it is drawn at its own size and scaled to fit, a
         // half-inch margin kept top and bottom.
+        // The pump as it runs (at 60 Hz, at the drive's speed); a set on its system gets the system panel too.
+        const sItemRating& r = item.rating;
+        const sPump& run = r.Running.speed > 0 ? r.Running : r.Pump;
+        if (r.System || r.Working > 1) {
+            const sSystemChart chart{r.System, r.bSeries ? 1 : r.Working, r.bSeries ? r.Working : 1};
+            pages.push_back({CurveSheetPage::DefaultWidth, SystemCurveChart::PageHeight(),
+                             [&item, &run, chart](Graphics& g) {
+                                 SystemCurveChart::DrawPage(g, run, item.rating.Selector, item.rating.Density,
+                                                            CurveSheetPage::DefaultWidth, chart, item.options);
+                             },
+                             paper, 48});
+            continue;
+        }
         pages.push_back({CurveSheetPage::DefaultWidth, CurveSheetPage::PageHeight(),
-                         [&item](Graphics& g) {
-                             CurveSheetPage::Draw(g, item.rating.Pump, item.rating.Selector, item.rating.Density,
+                         [&item, &run](Graphics& g) {
+                             CurveSheetPage::Draw(g, run, item.rating.Selector, item.rating.Density,
                                                   CurveSheetPage::DefaultWidth, item.options);
                          },
                          paper, 48});

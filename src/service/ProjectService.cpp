@@ -12,7 +12,7 @@ sProjectSummary ProjectService::Summarize(const sProject& project) {
         sProjectItemSummary s;
         s.item = i + 1;
         try {
-            const sPumpSelector duty = ItemRating::ReadDuty(item);
+            const sPumpSelector duty = ItemRating::ReadDuty(item, project.Basis);
             s.duty.Q = duty.Q;
             s.duty.H = duty.H;
             s.duty.viscosity = duty.viscosity;
@@ -21,7 +21,7 @@ sProjectSummary ProjectService::Summarize(const sProject& project) {
             if (item.Selector.SelectedPumpName.empty())
                 s.note = "no pump chosen";
             else
-                s.rating = ItemRating::Rate(item);
+                s.rating = ItemRating::Rate(item, project.Basis);
         } catch (const NotFoundError& e) {
             s.note = e.what();
         } catch (const DatabaseError&) {

@@ -5,6 +5,7 @@
 #include "web/WorkQueue.hpp"
 
 #include "service/CalculatorService.hpp"
+#include "service/NpshService.hpp"
 #include "service/CatalogueService.hpp"
 #include "service/ChartService.hpp"
 #include "service/CompareService.hpp"
@@ -546,6 +547,22 @@ void WebServer::Impl::Routes() {
             r.viscosity = Params::Number(p.Required("viscosity"), "viscosity");
             r.beff = Params::Number(p.Required("beff"), "beff");
             return CalculatorService::ToJson(CalculatorService::Viscosity(r));
+        });
+    });
+    Get("/api/npsha", [this](Call& req, sHttpResponse& res) {
+        Calculate(res, [&] {
+            Params p(req, {"pressure", "pressure-unit", "level", "level-unit", "losses", "losses-unit", "temperature",
+                           "temperature-unit", "density", "vapour-pressure", "vapour-pressure-unit", "npshr",
+                           "npshr-unit"});
+            sNpshaRequest r;
+            r.pressure = p.RequiredQuantity("pressure", Quantity::Pressure);
+            r.level = p.RequiredQuantity("level", Quantity::Head);
+            r.losses = p.Quantity("losses", Quantity::Head);
+            r.temperature = p.Quantity("temperature", Quantity::Temperature);
+            if (const auto density = p.Get("density"); density && !density->empty()) r.density = Params::Number(*density, "density");
+            r.vapourPressure = p.Quantity("vapour-pressure", Quantity::Pressure);
+            r.npshr = p.Quantity("npshr", Quantity::Head);
+            return NpshService::ToJson(NpshService::Compute(r));
         });
     });
     Get("/api/convert", [this](Call& req, sHttpResponse& res) {

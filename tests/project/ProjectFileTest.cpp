@@ -158,7 +158,7 @@ TEST_F(ProjectFileTest, ABadFileIsRefusedWithThePathOfTheValue) {
         {"{\"version\": 1,", "'p.json': not valid JSON"},
         {"[1]", "'p.json': expected a JSON object"},
         {"{}", "'p.json': missing \"version\""},
-        {R"({"version": 2})", "'p.json': version: the file is of version 2; this program reads up to version 1"},
+        {R"({"version": 3})", "'p.json': version: the file is of version 3; this program reads up to version 2"},
         {R"({"version": "1"})", "'p.json': version: expected a whole number from 1"},
         {R"({"version": 1, "Client": "x"})", "'p.json': unknown field \"Client\""},
         {R"({"version": 1, "ProjectInformation": {"RevNo": 3}})",

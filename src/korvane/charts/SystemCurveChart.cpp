@@ -181,8 +181,11 @@ std::int32_t SystemCurveChart::PageHeight(std::int32_t Width) {
 void SystemCurveChart::DrawPage(Graphics& g, const sPump& pump, const sPumpSelector& selector, float Density,
                                 std::int32_t Width, const sSystemChart& chart, sCurveSheetOptions options) {
     sChartScales scales;
-    options.HeadPanelOverlay = [&](Graphics& panel, const sLinearScale& scale, std::int32_t w, std::int32_t h) {
+    // What the caller draws over the head panel comes on top of the system.
+    options.HeadPanelOverlay = [&, given = options.HeadPanelOverlay](Graphics& panel, const sLinearScale& scale,
+                                                                    std::int32_t w, std::int32_t h) {
         DrawOnHeadPanel(panel, scale, w, h, pump, selector, chart);
+        if (given) given(panel, scale, w, h);
     };
     CurveSheetPage::Draw(g, scales, pump, selector, Density, Width, options);
     const SheetLayout lay(Width);

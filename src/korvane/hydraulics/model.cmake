@@ -8,8 +8,10 @@ target_sources(korvane PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/RatingFigures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShaftPower.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpeedChange.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NpshAvailable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PumpSet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SystemCurve.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Water.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sPumpCurve.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sPump.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sPumpPerformance.cpp
@@ -21,8 +23,10 @@ target_sources(korvane PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/s
   ${CMAKE_CURRENT_LIST_DIR}/RatingFigures.hpp
   ${CMAKE_CURRENT_LIST_DIR}/ShaftPower.hpp
   ${CMAKE_CURRENT_LIST_DIR}/SpeedChange.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/NpshAvailable.hpp
   ${CMAKE_CURRENT_LIST_DIR}/PumpSet.hpp
   ${CMAKE_CURRENT_LIST_DIR}/SystemCurve.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/Water.hpp
   ${CMAKE_CURRENT_LIST_DIR}/sIndexSelector.hpp
   ${CMAKE_CURRENT_LIST_DIR}/sPump.hpp
   ${CMAKE_CURRENT_LIST_DIR}/sPumpCurve.hpp

@@ -5,6 +5,7 @@
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/RatingFigures.hpp"
 #include "korvane/project/ProjectDate.hpp"
+#include "korvane/units/Conversion.hpp"
 
 namespace korvane {
 
@@ -60,6 +61,145 @@ std::string Notes(const sPumpSpec& s) {
 
 using Rows = std::vector<std::vector<std::string>>;
 
+// Figures in the project's units: SI as the rating works them, or US with SI beside where asked.
+class Shown {
+public:
+    explicit Shown(const sProjectBasis& basis) : us_(basis.Units == "US"), both_(basis.bBothUnits) {}
+
+    bool US() const { return us_; }
+    // flow, m3/h
+    std::string Flow(float v, std::int32_t d) const {
+        return Two(v, "m3/h", d, Conversion::FromWorking(v, "USgpm"), "USgpm");
+    }
+    // head or NPSH, m
+    std::string Head(float v, std::int32_t d) const { return Two(v, "m", d, Conversion::FromWorking(v, "ft"), "ft"); }
+    // power, kW
+    std::string Power(float v, std::int32_t d) const { return Two(v, "kW", d, Conversion::FromWorking(v, "hp"), "hp"); }
+    // length, mm
+    std::string Millimetres(float v, std::int32_t d) const { return Two(v, "mm", d, v / 25.4, "in", d + 1); }
+    // mass, kg
+    std::string Mass(float v, std::int32_t d) const { return Two(v, "kg", d, v / 0.45359237, "lb"); }
+    // temperature, degrees C
+    std::string Temperature(float v, std::int32_t d) const {
+        return Two(v, "C", d, Conversion::FromWorking(v, "F"), "F");
+    }
+    // pressure, kPa absolute
+    std::string Pressure(float v, std::int32_t d) const {
+        return Two(v, "kPa", d, Conversion::FromWorking(v / 100.0, "psia"), "psia", d + 1);
+    }
+    // density, kg/m3
+    std::string Density(float v, std::int32_t d) const {
+        // 1 lb/ft3 = 0.45359237 kg / (0.3048 m)^3
+        return Two(v, "kg/m3", d, v / 16.01846337, "lb/ft3", d + 1);
+    }
+
+private:
+    std::string Two(float si, const char* siUnit, std::int32_t d, double us, const char* usUnit,
+                    std::int32_t usDecimals = -1) const {
+        const std::string metric = N(si, d) + " " + siUnit;
+        if (!us_) return metric;
+        const std::string imperial = N(static_cast<float>(us), usDecimals < 0 ? d : usDecimals) + " " + usUnit;
+        return both_ ? imperial + " (" + metric + ")" : imperial;
+    }
+
+    bool us_;
+    bool both_;
+};
+
+}  // namespace
+
+namespace {
+
+std::string Counted(std::int32_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// The set, the drive, the system, the further duty points and the year's energy, where the item has them.
+void AddArrangement(sDataSheet& sheet, const sProjectItem& item, const sItemRating& r, const Shown& u) {
+    const sPump& run = r.Running.speed > 0 ? r.Running : r.Pump;
+    Rows set;
+    if (r.Working > 1 || r.Standby > 0)
+        set.push_back({"Pumps", Counted(r.Working, "pump", "pumps") + " at work" +
+                                    (r.Working > 1 ? (r.bSeries ? " in series" : " in parallel") : "") +
+                                    (r.Standby > 0 ? ", " + std::to_string(r.Standby) + " on standby" : "")});
+    if (r.Frequency != 50)
+        set.push_back({"Speed at " + std::to_string(r.Frequency) + " Hz",
+                       std::to_string(r.Pump.speed) + " rpm of the catalogue runs at " +
+                           std::to_string(ItemRating::SpeedAt(r.Pump.speed, r.Frequency)) + " rpm (affinity laws)"});
+    if (r.bVariableSpeed) {
+        const auto& a = item.Arrangement;
+        std::string drive =
+            "variable speed, " + std::string(a.Impeller == "trimmed" ? "trimmed" : "largest") + " impeller";
+        if (r.Speed == SpeedStatus::Found)
+            drive += ", " + std::to_string(run.speed) + " rpm at the rated point";
+        else
+            drive += r.Speed == SpeedStatus::AboveMaxSpeed   ? ": the rated point lies above the highest speed"
+                     : r.Speed == SpeedStatus::BelowMinSpeed ? ": the rated point lies below the lowest speed"
+                                                             : ": no speed meets the rated point";
+        set.push_back({"Drive", drive});
+        if (!a.MinSpeed.empty() || !a.MaxSpeed.empty())
+            set.push_back({"Speed range", Or(a.MinSpeed, "0") + " to " + Or(a.MaxSpeed, "pump speed") + " rpm"});
+    }
+    if (r.System)
+        set.push_back({"System curve", u.Head(r.System->StaticHead, 2) + " static head, through the rated point"});
+    const sPumpSetCheck& c = r.Set;
+    if (c.DefectRunOut)
+        set.push_back({"Run-out", "with " + Counted(c.RunOutRunning, "pump", "pumps") + " at work each runs out " +
+                                      "beyond the end of its curve, " + u.Flow(c.RunOutQ, 1) + " at " +
+                                      u.Head(c.RunOutH, 1)});
+    if (c.DefectShutOff) set.push_back({"Shut-off", "the static head reaches the pumps' shut-off head"});
+    if (c.DefectRunOutNPSH) set.push_back({"Run-out NPSH", "the NPSH margin is not met at the run-out point"});
+    if (c.DefectRunOutMotor)
+        set.push_back({"Run-out power", u.Power(c.RunOutPower / 1000.0f, 2) + " at the run-out point is more than " +
+                                            "the motor sized for the duty gives"});
+    if (!set.empty()) sheet.Sections.push_back({"Arrangement", {}, set});
+
+    if (!r.Points.empty()) {
+        Rows points;
+        const auto row = [&](const std::string& name, float Q, float H, float given, std::int32_t speed,
+                             const sPumpSpec& spec, float power, bool reached) {
+            const auto npshr = RatingFigures::NPSHRequired(r.Pump.type, spec);
+            std::string note = !reached ? "not reached" : spec.bRed ? Notes(spec) : "";
+            if (reached && given > H * 1.0001f)
+                note = "valve takes " + u.Head(given - H, 1) + (note.empty() ? "" : "; " + note);
+            points.push_back({name, u.Flow(Q, 1), u.Head(H, 1), reached ? std::to_string(speed) : "-",
+                              reached ? N(spec.Efficiency, 1) : "-", reached ? u.Power(power / 1000.0f, 2) : "-",
+                              reached && npshr ? u.Head(*npshr, 2) : "-", note.empty() ? "-" : note});
+        };
+        row("Rated", r.Selector.Q, r.Selector.H, r.Selector.H, run.speed, r.Spec, r.ShaftPower, true);
+        for (const auto& p : r.Points) row(p.Name, p.Q, p.H, p.HGiven, p.Speed, p.Spec, p.ShaftPower, p.bReached);
+        sheet.Sections.push_back({"Duty points",
+                                  {"Point", "Flow", "Head", "rpm", "Eff. %", "Power", "NPSHr", "Notes"},
+                                  points,
+                                  true,
+                                  0,
+                                  {1.0f, 1.1f, 1.0f, 0.6f, 0.6f, 0.9f, 0.8f, 2.4f}});
+    }
+
+    if (r.Energy || !r.EnergyNote.empty()) {
+        Rows energy;
+        if (r.Energy) {
+            static const char* names[] = {"Throttled", "Trimmed impeller", "Variable speed"};
+            for (const auto& m : r.Energy->Methods) {
+                if (!m.bApplies) continue;
+                // A fixed-speed item shows the drive as the choice it could make; a driven one the valve.
+                energy.push_back(
+                    {names[static_cast<std::size_t>(m.Method)],
+                     (m.bReached ? N(m.Energy, 0) + " kWh a year" : std::string("a load step is not delivered")) +
+                         (r.Tariff > 0 && m.bReached ? ", " + N(m.Cost, 0) + " a year" : "")});
+            }
+            energy.push_back({"Motor", u.Power(r.Energy->MotorRating, 2) + ", " + N(r.Energy->MotorEfficiency, 1) +
+                                           " % at rated load"});
+            if (r.Working > 1)
+                energy.push_back({"Each pump at work", "figures of one pump; the set takes " +
+                                                           std::to_string(r.Working) + " times as much"});
+        } else {
+            energy.push_back({"Energy", r.EnergyNote});
+        }
+        sheet.Sections.push_back({"Energy over the load profile", {}, energy});
+    }
+}
+
 }  // namespace
 
 const std::vector<std::string>& ItemDataSheet::Headings() {
@@ -92,6 +232,9 @@ sDataSheet ItemDataSheet::Build(const sProject& project, std::size_t index, cons
     const auto& d = item.ProcessData;
     const auto& h = Headings();
     const std::string date = ProjectDate::Show(info.OrderDate, project.Offer.Calendar);
+    const Shown u(project.Basis);
+    // A rating made by hand (a host's, a test's) may leave the running pump out: it is the catalogue's.
+    const sPump& run = r.Running.speed > 0 ? r.Running : r.Pump;
     sDataSheet sheet;
     if (bInternal) sheet.Title = "Pump data sheet (internal)";
     sheet.Subtitle = r.Pump.GetPumpName();
@@ -105,13 +248,22 @@ sDataSheet ItemDataSheet::Build(const sProject& project, std::size_t index, cons
         {"Item", std::to_string(index + 1) + " of " + std::to_string(project.ProjectItems.size()) +
                      (item.PumpType.PumpSubject.empty() ? "" : ": " + item.PumpType.PumpSubject)}};
 
+    Rows process{
+        {"Liquid", Or(d.FluidName, "water")},
+        {"Rated flow", Typed(d.RatedFlow, d.UnitRatedFlow)},
+        {"Differential head", Typed(d.DiffHead, d.UnitDiffHead)},
+        {"NPSH available", d.NPSHa.empty() && r.Suction ? u.Head(r.Suction->NPSHa, 2) + " (from the suction side)"
+                                                        : Typed(d.NPSHa, d.UnitNPSHa)},
+        {"Density", r.bWater ? u.Density(r.Density, 1) + " (water at its temperature, IAPWS-IF97)"
+                             : Typed(d.Density.empty() ? "1000" : d.Density, d.UnitDensity)}};
+    if (r.VapourPressure) process.push_back({"Vapour pressure", u.Pressure(*r.VapourPressure, 2) + " absolute"});
     sheet.Sections.push_back({h[0],
                               {},
-                              Rows{{"Liquid", Or(d.FluidName, "water")},
-                                   {"Rated flow", Typed(d.RatedFlow, d.UnitRatedFlow)},
-                                   {"Differential head", Typed(d.DiffHead, d.UnitDiffHead)},
-                                   {"NPSH available", Typed(d.NPSHa, d.UnitNPSHa)},
-                                   {"Density", Typed(d.Density.empty() ? "1000" : d.Density, d.UnitDensity)},
+                              Rows{process[0],
+                                   process[1],
+                                   process[2],
+                                   process[3],
+                                   process[4],
                                    {"Viscosity", Typed(d.Viscosity, d.UnitViscosity)},
                                    {"Liquid temperature", Typed(d.FluidTemp, d.UnitFluidTemp)},
                                    {"Suction pressure, max.", Typed(d.SuctionPressureMax, d.UnitSuctionPressureMax)},
@@ -122,44 +274,64 @@ sDataSheet ItemDataSheet::Build(const sProject& project, std::size_t index, cons
                                             : d.Continuity == sProjectProcessData().Continuity ? std::string()
                                                                                                : d.Continuity},
                                    {"Quantity", Or(item.PumpType.QTY, "1")}}});
+    if (r.VapourPressure) sheet.Sections.back().Rows.insert(sheet.Sections.back().Rows.begin() + 5, process[5]);
+    if (r.Suction) {
+        const auto& a = *r.Suction;
+        sheet.Sections.back().Rows.push_back(
+            {"Suction side", u.Head(a.PressureHead, 2) + " pressure - " + u.Head(a.VapourHead, 2) + " vapour + " +
+                                 u.Head(a.Level, 2) + " level - " + u.Head(a.Losses, 2) + " losses"});
+    }
     const auto& site = item.SiteConditions;
     sheet.Sections.push_back(
         {h[1],
          {},
          // The figures the motor derating uses, typed or assumed.
          Rows{
-             {"Ambient temperature", site.AmbTemperature.empty() ? N(r.Temperature, 1) + " C"
+             {"Ambient temperature", site.AmbTemperature.empty() ? u.Temperature(r.Temperature, 1)
                                                                  : Typed(site.AmbTemperature, site.UnitAmbTemperature)},
-             {"Altitude", site.Altitude.empty() ? N(r.Altitude, 0) + " m" : Typed(site.Altitude, site.UnitAltitude)},
+             {"Altitude", site.Altitude.empty() ? u.Head(r.Altitude, 0) : Typed(site.Altitude, site.UnitAltitude)},
              {"Humidity", Typed(site.Humidity, "%")},
              {"Installation", Or(item.PumpType.Installation)}}});
 
     const sPumpSpec& s = r.Spec;
     Rows rating = {
         {"Pump", r.Pump.GetPumpName()},
-        {"Duty point", N(r.Selector.Q, 2) + " m3/h at " + N(r.Selector.H, 2) + " m"},
-        {"Speed", std::to_string(r.Pump.speed) + " rpm"},
-        {"Frequency", Frequency(r.Pump.speed) ? std::to_string(Frequency(r.Pump.speed)) + " Hz" : std::string("-")},
-        {"Rated impeller", "Ø " + N(s.ImpSize, 1) + " mm"},
+        {"Duty point",
+         u.Flow(r.Selector.Q, 2) + " at " + u.Head(r.Selector.H, 2) + (r.Working > 1 ? " each pump" : "")},
+        {"Speed", std::to_string(run.speed) + " rpm" + (r.bVariableSpeed ? ", set by the drive" : "")},
+        {"Frequency", r.Frequency != 50         ? std::to_string(r.Frequency) + " Hz"
+                      : Frequency(r.Pump.speed) ? std::to_string(Frequency(r.Pump.speed)) + " Hz"
+                                                : std::string("-")},
+        {"Rated impeller", "Ø " + u.Millimetres(s.ImpSize, 1)},
         {"Impellers, largest / smallest",
          "Ø " + N(r.Pump.pumpCurves[static_cast<std::size_t>(r.Pump.GetLargestCurve())].ImpSize, 1) + " / " +
              N(r.Pump.pumpCurves[static_cast<std::size_t>(r.Pump.GetSmallestCurve())].ImpSize, 1) + " mm"},
         {"Efficiency", N(s.Efficiency, 1) + " %"},
         {"Shaft power",
-         r.ShaftPower > 0 ? N(r.ShaftPower / 1000.0f, 2) + " kW at " + N(r.Density, 1) + " kg/m3" : std::string("-")}};
+         r.ShaftPower > 0 ? u.Power(r.ShaftPower / 1000.0f, 2) + " at " + u.Density(r.Density, 1) : std::string("-")}};
+    if (r.Working > 1)
+        rating.insert(rating.begin() + 2, {"Duty of the set", u.Flow(r.Whole.Q, 2) + " at " + u.Head(r.Whole.H, 2)});
     const auto npshRequired = RatingFigures::NPSHRequired(r.Pump.type, s);
-    rating.push_back({"NPSH required", (npshRequired ? N(*npshRequired, 2) + " m" : std::string("-")) +
-                                           (r.Selector.bNPSH ? " (available " + N(r.Selector.npsh, 2) + " m)" : "")});
-    rating.push_back({"Best-efficiency point", N(s.QBEP, 1) + " m3/h, " + N(s.HBEP, 1) + " m, " + N(s.BEP, 1) + " %"});
+    rating.push_back(
+        {"NPSH required", (npshRequired ? u.Head(*npshRequired, 2) : std::string("-")) +
+                              (r.Selector.bNPSH ? " (available " + u.Head(r.Selector.npsh, 2) + ")" : "")});
+    // The margin as the project's NPSH test reads it; items of one fixed rule print as they always did.
+    if ((r.Suction || r.NPSHRatio > 0) && r.Selector.bNPSH && npshRequired && *npshRequired > 0)
+        rating.push_back({"NPSH margin", u.Head(r.Selector.npsh - *npshRequired, 2) + ", ratio NPSHa / NPSHr " +
+                                             N(r.Selector.npsh / *npshRequired, 2) +
+                                             (r.NPSHRatio > 0 ? " (at least " + N(r.NPSHRatio, 2) + " asked)"
+                                                              : " (the rating's fixed margin asked)")});
+    rating.push_back(
+        {"Best-efficiency point", u.Flow(s.QBEP, 1) + ", " + u.Head(s.HBEP, 1) + ", " + N(s.BEP, 1) + " %"});
     // The allowable region and the ends of the rated curve are different flows; both are shown, by name.
     const sFlowRange allowable = RatingFigures::AllowableFlow(s);
-    rating.push_back({"Minimum allowable flow", N(allowable.Min, 1) + " m3/h"});
-    rating.push_back({"Maximum allowable flow", N(allowable.Max, 1) + " m3/h"});
-    rating.push_back({"Rated curve", N(s.Qmin, 1) + " to " + N(s.Qmax, 1) + " m3/h"});
-    rating.push_back({"Shut-off head", N(s.ShutOffHead, 1) + " m"});
-    if (r.EndPower > 0) rating.push_back({"Power, end of rated curve", N(r.EndPower / 1000.0f, 2) + " kW"});
-    if (r.LargestPower > 0)
-        rating.push_back({"Largest power, largest impeller", N(r.LargestPower / 1000.0f, 2) + " kW"});
+    rating.push_back({"Minimum allowable flow", u.Flow(allowable.Min, 1)});
+    rating.push_back({"Maximum allowable flow", u.Flow(allowable.Max, 1)});
+    rating.push_back({"Rated curve", u.US() ? u.Flow(s.Qmin, 1) + " to " + u.Flow(s.Qmax, 1)
+                                            : N(s.Qmin, 1) + " to " + N(s.Qmax, 1) + " m3/h"});
+    rating.push_back({"Shut-off head", u.Head(s.ShutOffHead, 1)});
+    if (r.EndPower > 0) rating.push_back({"Power, end of rated curve", u.Power(r.EndPower / 1000.0f, 2)});
+    if (r.LargestPower > 0) rating.push_back({"Largest power, largest impeller", u.Power(r.LargestPower / 1000.0f, 2)});
     rating.push_back({"Performance test", Or(project.Offer.TestStandard)});
     if (bInternal) {
         rating.push_back({"Ranking value", N(s.value, 3)});
@@ -175,17 +347,20 @@ sDataSheet ItemDataSheet::Build(const sProject& project, std::size_t index, cons
         rating.push_back({"Operating notes", Notes(s)});
     if (!r.bInside) rating.push_back({"The duty point lies outside the pump's curves; the figures are extrapolated."});
     sheet.Sections.push_back({h[2], {}, rating});
+    AddArrangement(sheet, item, r, u);
 
     const auto& md = item.MotorData;
     Rows motor = {{"Area classification", Or(md.AreaClassification, "Safe Area")}};
     if (r.Motor) {
         const auto& m = *r.Motor;
-        motor.insert(motor.end(), {{"Rating", N(m.KW, 2) + " kW"},
+        motor.insert(motor.end(), {{"Rating", u.Power(m.KW, 2)},
                                    {"Frame", Or(m.Frame)},
                                    {"Speed", std::to_string(m.Speed) + " rpm"},
                                    {"Rated current", N(m.IN, 1) + " A"},
                                    {"Starting current", N(m.IS_IN, 1) + " x IN"},
-                                   {"Weight", N(m.Weight, 0) + " kg"}});
+                                   {"Weight", u.Mass(m.Weight, 0)}});
+        if (!r.SizingPoint.empty())
+            motor.push_back({"Sized for", "the " + r.SizingPoint + " duty point, of the largest shaft power"});
     } else {
         motor.push_back({"Motor", r.MotorNote});
     }
@@ -213,8 +388,8 @@ sDataSheet ItemDataSheet::Build(const sProject& project, std::size_t index, cons
         motor.push_back({"Motor chosen", N(r.Motor->KW, 2) + " kW, the smallest listed of at least " +
                                              N(r.Motor->PNmin / 1000.0f, 2) + " kW"});
     }
-    motor.push_back({"Temperature derating", N(r.FT, 3) + " at " + N(r.Temperature, 1) + " C"});
-    motor.push_back({"Altitude derating", N(r.FA, 3) + " at " + N(r.Altitude, 0) + " m"});
+    motor.push_back({"Temperature derating", N(r.FT, 3) + " at " + u.Temperature(r.Temperature, 1)});
+    motor.push_back({"Altitude derating", N(r.FA, 3) + " at " + u.Head(r.Altitude, 0)});
     motor.push_back({"Supplied by", Or(md.DriverSuppliedBy)});
     sheet.Sections.push_back({h[3], {}, motor});
 
@@ -260,11 +435,11 @@ sDataSheet ItemDataSheet::Build(const sProject& project, std::size_t index, cons
         dims.push_back({"Bearing, motor side", Or(r.Bearings.BearingSizeMotorSide)});
     }
     dims.push_back({"Bearing lubrication", Or(item.Materials.BearingLubrication)});
-    if (dm.Weight > 0) dims.push_back({"Pump weight", N(dm.Weight, 0) + " kg"});
+    if (dm.Weight > 0) dims.push_back({"Pump weight", u.Mass(dm.Weight, 0)});
     if (r.WeightVS4)
-        dims.push_back({"Pump weight", N(*r.WeightVS4, 0) + " kg at " + Typed(d.PumpLength, d.UnitPumpLength)});
+        dims.push_back({"Pump weight", u.Mass(*r.WeightVS4, 0) + " at " + Typed(d.PumpLength, d.UnitPumpLength)});
     if (r.Motor && (dm.Weight > 0 || r.WeightVS4))
-        dims.push_back({"Pump and motor", N((r.WeightVS4 ? *r.WeightVS4 : dm.Weight) + r.Motor->Weight, 0) + " kg"});
+        dims.push_back({"Pump and motor", u.Mass((r.WeightVS4 ? *r.WeightVS4 : dm.Weight) + r.Motor->Weight, 0)});
     sheet.Sections.push_back({h[5], {}, dims});
 
     const auto& seal = item.ShaftSealingSystem;

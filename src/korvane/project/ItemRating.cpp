@@ -16,6 +16,7 @@
 #include "korvane/equipment/PowerRating.hpp"
 #include "korvane/equipment/detail/Transmission.hpp"
 #include "korvane/hydraulics/Maths.hpp"
+#include "korvane/hydraulics/Water.hpp"
 #include "korvane/units/Conversion.hpp"
 #include "korvane/units/Speeds.hpp"
 #include "korvane/units/UnitNames.hpp"
@@ -102,6 +103,170 @@ void CheckUnit(const std::string& unit, Quantity kind, const std::string& field)
 
 }  // namespace
 
+namespace {
+
+// The liquid temperature in degrees C, when typed.
+std::optional<float> LiquidTemperature(const sProjectItem& item) {
+    const auto& d = item.ProcessData;
+    const auto t = Number(d.FluidTemp, "ProcessData.FluidTemp");
+    if (!t) return std::nullopt;
+    return Working(*t, Quantity::Temperature, d.UnitFluidTemp, "ProcessData.FluidTemp");
+}
+
+// Water of the item at its temperature; none for another liquid or water of no temperature.
+std::optional<sLiquidState> WaterOf(const sProjectItem& item) {
+    if (!item.Liquid.bWater) return std::nullopt;
+    const auto t = LiquidTemperature(item);
+    if (!t) return std::nullopt;
+    try {
+        return Water::AtTemperature(*t);
+    } catch (const Error& e) {
+        throw Error(std::string("ProcessData.FluidTemp: ") + e.what());
+    }
+}
+
+// A value of a field with a unit field beside it in the same record ("Suction.Level" and "Suction.UnitLevel").
+std::optional<float> WithUnit(const std::string& text, const std::string& unit, Quantity kind, const std::string& field,
+                              const std::string& unitField) {
+    const auto v = Number(text, field);
+    if (!unit.empty()) UnitNames::Check(kind, unit, unitField);
+    if (!v) return std::nullopt;
+    return static_cast<float>(Conversion::ToWorking(*v, unit));
+}
+
+// Vapour pressure of the item's liquid, kPa absolute: water's at its temperature, or as typed.
+std::optional<float> VapourPressureOf(const sProjectItem& item) {
+    if (const auto w = WaterOf(item)) return w->VapourPressure;
+    const auto& l = item.Liquid;
+    const auto bara = WithUnit(l.VapourPressure, l.UnitVapourPressure, Quantity::Pressure, "Liquid.VapourPressure",
+                               "Liquid.UnitVapourPressure");
+    if (!bara) return std::nullopt;
+    if (!(*bara >= 0)) throw Error("Liquid.VapourPressure: the value must be at least 0 (absolute)");
+    return static_cast<float>(static_cast<double>(*bara) * 100.0);
+}
+
+// NPSH available from the suction side, when its pressure and level are given.
+std::optional<sNpshAvailable> SuctionOf(const sProjectItem& item, float density) {
+    const auto& s = item.Suction;
+    const auto p = WithUnit(s.Pressure, s.UnitPressure, Quantity::Pressure, "Suction.Pressure", "Suction.UnitPressure");
+    const auto z = WithUnit(s.Level, s.UnitLevel, Quantity::Head, "Suction.Level", "Suction.UnitLevel");
+    const auto h = WithUnit(s.Losses, s.UnitLosses, Quantity::Head, "Suction.Losses", "Suction.UnitLosses");
+    if (!p && !z && !h) return std::nullopt;
+    if (!p) throw Error("Suction.Pressure: the pressure on the liquid surface is missing");
+    if (!(*p > 0)) throw Error("Suction.Pressure: the value must be above 0 (absolute)");
+    if (!z) throw Error("Suction.Level: the liquid level above the pump is missing");
+    if (h && !(*h >= 0)) throw Error("Suction.Losses: the value must be at least 0");
+    const auto pv = VapourPressureOf(item);
+    if (!pv)
+        throw Error(
+            "Suction: the NPSH available needs the liquid's vapour pressure (Liquid.VapourPressure, or "
+            "Liquid.bWater with the liquid temperature)");
+    sSuction suction;
+    suction.Pressure = static_cast<float>(static_cast<double>(*p) * 100.0);
+    suction.Level = *z;
+    suction.Losses = h ? *h : 0.0f;
+    suction.VapourPressure = *pv;
+    suction.Density = density;
+    return NpshAvailable::Compute(suction);
+}
+
+// The NPSH ratio of the item or, when it gives none, of the project; 0 for the fixed margin.
+float RatioOf(const sProjectItem& item, const sProjectBasis& basis) {
+    const bool own = !Trim(item.NPSHRatio).empty();
+    const std::string field = own ? "NPSHRatio" : "Basis.NPSHRatio";
+    const auto ratio = Number(own ? item.NPSHRatio : basis.NPSHRatio, field);
+    if (!ratio) return 0.0f;
+    if (!(*ratio >= 1 && *ratio <= 10)) throw Error(field + ": expected a ratio NPSHa / NPSHr from 1 to 10");
+    return *ratio;
+}
+
+}  // namespace
+
+namespace {
+
+std::int32_t Count(const std::string& text, const char* field, std::int32_t least, std::int32_t fallback) {
+    const std::string t = Trim(text);
+    if (t.empty()) return fallback;
+    std::int32_t n = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
+    if (ec != std::errc() || end != t.data() + t.size() || n < least || n > 20)
+        throw Error(std::string(field) + ": '" + text + "' is not a count from " + std::to_string(least) + " to 20");
+    return n;
+}
+
+std::int32_t DriveSpeed(const std::string& text, const char* field) {
+    const std::string t = Trim(text);
+    if (t.empty()) return 0;
+    std::int32_t n = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
+    if (ec != std::errc() || end != t.data() + t.size() || n <= 0 || n > 10000)
+        throw Error(std::string(field) + ": '" + text + "' is not a speed in rpm");
+    return n;
+}
+
+sPumpSelector At(const sPumpSelector& s, float Q, float H) {
+    sPumpSelector out = s;
+    out.Q = Q;
+    out.H = H;
+    return out;
+}
+
+// "1:2000; 0.75:3000": flow fraction and hours of each load step.
+std::vector<sLoadPoint> ReadProfile(const std::string& text) {
+    std::vector<sLoadPoint> steps;
+    for (std::size_t pos = 0; pos <= text.size();) {
+        const auto semi = text.find(';', pos);
+        const std::string piece = Trim(text.substr(pos, semi == std::string::npos ? semi : semi - pos));
+        if (!piece.empty()) {
+            const auto colon = piece.find(':');
+            const auto fraction =
+                colon == std::string::npos ? std::nullopt : Number(piece.substr(0, colon), "Arrangement.Profile");
+            const auto hours =
+                colon == std::string::npos ? std::nullopt : Number(piece.substr(colon + 1), "Arrangement.Profile");
+            if (!fraction || !hours)
+                throw Error("Arrangement.Profile: '" + piece + "' is not a flow fraction and hours, e.g. 0.75:3000");
+            steps.push_back({*fraction, *hours});
+        }
+        if (semi == std::string::npos) break;
+        pos = semi + 1;
+    }
+    return steps;
+}
+
+}  // namespace
+
+void ItemRating::CheckArrangement(const sProjectItem& item, const sProjectBasis& basis) {
+    const auto& a = item.Arrangement;
+    ReadFrequency(item, basis);
+    RatioOf(item, basis);
+    Count(a.Running, "Arrangement.Running", 1, 1);
+    Count(a.Standby, "Arrangement.Standby", 0, 0);
+    if (const std::string c = Trim(a.Connection); c != "parallel" && c != "series" && !c.empty())
+        throw Error("Arrangement.Connection: '" + a.Connection + "' is not parallel or series");
+    if (const std::string i = Trim(a.Impeller); i != "largest" && i != "trimmed" && !i.empty())
+        throw Error("Arrangement.Impeller: '" + a.Impeller + "' is not largest or trimmed");
+    const auto lowest = DriveSpeed(a.MinSpeed, "Arrangement.MinSpeed");
+    const auto highest = DriveSpeed(a.MaxSpeed, "Arrangement.MaxSpeed");
+    if (highest > 0 && lowest > highest) throw Error("Arrangement.MinSpeed: the lowest speed lies above the highest");
+    if (WithUnit(a.StaticHead, a.UnitStaticHead, Quantity::Head, "Arrangement.StaticHead", "Arrangement.UnitStaticHead")
+            .value_or(0.0f) < 0)
+        throw Error("Arrangement.StaticHead: the static head must be 0 or more");
+    for (const auto& step : ReadProfile(a.Profile))
+        if (!(step.FlowFraction >= kMinFlowFraction && step.FlowFraction <= 1 && step.Hours >= 0))
+            throw Error("Arrangement.Profile: a step takes a flow fraction from 0.01 to 1 and hours of 0 or more");
+    if (Number(a.Tariff, "Arrangement.Tariff").value_or(0.0f) < 0)
+        throw Error("Arrangement.Tariff: the price must be 0 or more");
+    for (std::size_t i = 0; i < item.DutyPoints.size(); ++i) {
+        const std::string at = "DutyPoints[" + std::to_string(i) + "].";
+        for (const auto& [field, text] : {std::pair<const char*, const std::string&>{"Flow", item.DutyPoints[i].Flow},
+                                          {"Head", item.DutyPoints[i].Head}})
+            if (const auto v = Number(text, at + field); !v || !(*v > 0))
+                throw Error(at + field + ": the value must be above 0");
+    }
+    VapourPressureOf(item);
+    SuctionOf(item, ReadDensity(item));
+}
+
 void ItemRating::CheckField(const sProjectItem& item, const std::string& path) {
     const auto& d = item.ProcessData;
     const auto& site = item.SiteConditions;
@@ -149,6 +314,12 @@ void ItemRating::CheckField(const sProjectItem& item, const std::string& path) {
         const auto factor = Number(item.MotorData.DeratingFactor, path);
         if (factor && !(*factor > 0)) throw Error(path + ": the factor must be above 0");
     }
+    // The fields of sets, drives, further points, the liquid and the suction side read together.
+    for (const char* group : {"Arrangement.", "DutyPoints[", "Liquid.", "Suction.", "Frequency", "NPSHRatio"})
+        if (path.rfind(group, 0) == 0 || (path == "ProcessData.FluidTemp" && item.Liquid.bWater)) {
+            CheckArrangement(item);
+            break;
+        }
     if (path == "PumpType.QTY" && !Trim(item.PumpType.QTY).empty()) {
         const std::string qty = Trim(item.PumpType.QTY);
         std::int32_t n = 0;
@@ -159,13 +330,14 @@ void ItemRating::CheckField(const sProjectItem& item, const std::string& path) {
 }
 
 float ItemRating::ReadDensity(const sProjectItem& item) {
+    if (const auto w = WaterOf(item)) return w->Density;
     const auto d = Number(item.ProcessData.Density, "ProcessData.Density");
     if (!d) return 1000.0f;
     if (!(*d > 0)) throw Error("ProcessData.Density: the value must be above 0");
     return *d;
 }
 
-sPumpSelector ItemRating::ReadDuty(const sProjectItem& item) {
+sPumpSelector ItemRating::ReadDuty(const sProjectItem& item, const sProjectBasis& basis) {
     const auto& d = item.ProcessData;
     sPumpSelector s;
     s.Q = Positive(d.RatedFlow, Quantity::Flow, d.UnitRatedFlow, "ProcessData.RatedFlow");
@@ -173,7 +345,15 @@ sPumpSelector ItemRating::ReadDuty(const sProjectItem& item) {
     if (!Trim(d.NPSHa).empty()) {
         s.bNPSH = true;
         s.npsh = Positive(d.NPSHa, Quantity::Head, d.UnitNPSHa, "ProcessData.NPSHa");
+    } else if (const auto suction = SuctionOf(item, ReadDensity(item))) {
+        // The NPSH available typed wins over the one the suction side gives.
+        if (!(suction->NPSHa > 0))
+            throw Error("Suction: the suction side leaves no NPSH available (" +
+                        Maths::FormatedString(suction->NPSHa, 2) + " m)");
+        s.bNPSH = true;
+        s.npsh = suction->NPSHa;
     }
+    s.npshRatio = RatioOf(item, basis);
     s.viscosity = Viscosity(item, ReadDensity(item));
     s.bViscosity = s.viscosity != 1.0f;
     s.types = {item.PumpType.PumpType};
@@ -205,27 +385,139 @@ sMotorSelector ItemRating::MotorRequest(const sProjectItem& item) {
     return r;
 }
 
-sItemRating ItemRating::Rate(const sProjectItem& item) {
+std::int32_t ItemRating::ReadFrequency(const sProjectItem& item, const sProjectBasis& basis) {
+    const bool own = !Trim(item.Frequency).empty();
+    const std::string text = Trim(own ? item.Frequency : basis.Frequency);
+    if (text.empty() || text == "50") return 50;
+    if (text == "60") return 60;
+    throw Error(std::string(own ? "Frequency" : "Basis.Frequency") + ": '" + text + "' is not 50 or 60 (Hz)");
+}
+
+std::int32_t ItemRating::SpeedAt(std::int32_t speed, std::int32_t frequency) {
+    if (frequency != 60 || speed <= 0) return speed;
+    // Rated speeds of 2, 4, 6 and 8-pole motors at 50 and at 60 Hz.
+    constexpr struct {
+        double sync, at50, at60;
+    } poles[] = {{3000, 2900, 3500}, {1500, 1450, 1750}, {1000, 960, 1160}, {750, 720, 870}};
+    for (const auto& p : poles)
+        if (speed <= p.sync && speed >= 0.93 * p.sync)
+            return static_cast<std::int32_t>(std::lround(speed * p.at60 / p.at50));
+    return static_cast<std::int32_t>(std::lround(speed * 1.2));
+}
+
+sItemRating ItemRating::Rate(const sProjectItem& item, const sProjectBasis& basis) {
     const std::string& name = item.Selector.SelectedPumpName;
     if (name.empty()) throw NotFoundError("The item has no pump chosen yet.");
     auto pump = Pumps::GetDetails(name);
     if (!pump) throw NotFoundError("The catalogue has no pump '" + name + "'.");
     sItemRating r;
     r.Pump = std::move(*pump);
-    r.Selector = ReadDuty(item);
-    const sMotorSelector request = MotorRequest(item);
+    r.Whole = ReadDuty(item, basis);
+    r.Frequency = ReadFrequency(item, basis);
+    const auto& a = item.Arrangement;
+    r.Working = Count(a.Running, "Arrangement.Running", 1, 1);
+    r.Standby = Count(a.Standby, "Arrangement.Standby", 0, 0);
+    const std::string connection = Trim(a.Connection);
+    if (connection != "parallel" && connection != "series" && !connection.empty())
+        throw Error("Arrangement.Connection: '" + a.Connection + "' is not parallel or series");
+    r.bSeries = connection == "series";
+    // Each pump at work takes its share of the duty, as a set's rating does.
+    r.Selector = r.Working == 1 ? r.Whole
+                 : r.bSeries    ? At(r.Whole, r.Whole.Q, r.Whole.H / static_cast<float>(r.Working))
+                                : At(r.Whole, r.Whole.Q / static_cast<float>(r.Working), r.Whole.H);
+    const sMotorSelector whole = MotorRequest(item);
+    sMotorSelector request = whole;
+    request.Q = r.Selector.Q;
+    request.H = r.Selector.H;
     r.Density = request.Density;
     r.Temperature = request.Temperature;
     r.Altitude = request.Altitude;
-    r.bInside = r.Pump.IsInside(r.Selector);
-    r.Spec = r.Pump.GetPumpSpec(r.Selector);
-    r.ShaftPower = r.Pump.GetPower(r.Selector.Q, r.Selector.H, r.Selector.viscosity, r.Density);
+    if (const auto w = WaterOf(item)) {
+        r.bWater = true;
+        r.VapourPressure = w->VapourPressure;
+    } else {
+        r.VapourPressure = VapourPressureOf(item);
+    }
+    if (Trim(item.ProcessData.NPSHa).empty()) r.Suction = SuctionOf(item, r.Density);
+    r.NPSHRatio = r.Whole.npshRatio;
+
+    // The catalogue's curves are those of 50 Hz; at 60 Hz the same pump runs faster by the affinity laws.
+    const sPump atFrequency =
+        r.Frequency == 50 ? r.Pump : SpeedChange::ScalePump(r.Pump, SpeedAt(r.Pump.speed, r.Frequency));
+    r.Running = atFrequency;
+    const SpeedImpeller impeller = Trim(a.Impeller) == "trimmed" ? SpeedImpeller::Trimmed : SpeedImpeller::Largest;
+    if (!Trim(a.Impeller).empty() && Trim(a.Impeller) != "trimmed" && Trim(a.Impeller) != "largest")
+        throw Error("Arrangement.Impeller: '" + a.Impeller + "' is not largest or trimmed");
+    const std::int32_t minSpeed = DriveSpeed(a.MinSpeed, "Arrangement.MinSpeed");
+    const std::int32_t maxSpeed =
+        a.MaxSpeed.empty() ? atFrequency.speed : DriveSpeed(a.MaxSpeed, "Arrangement.MaxSpeed");
+    if (minSpeed > maxSpeed) throw Error("Arrangement.MinSpeed: the lowest speed lies above the highest");
+    sIndexSelector driven;
+    if (a.bVariableSpeed) {
+        r.bVariableSpeed = true;
+        driven = SpeedChange::GetImpeller(atFrequency, r.Selector, impeller);
+        const sSpeedRating sr = SpeedChange::RateAtSpeed(atFrequency, r.Selector, driven, minSpeed, maxSpeed);
+        r.Speed = sr.Status;
+        if (sr.Status == SpeedStatus::Found) r.Running = sr.pump;
+    }
+    const sPump& run = r.Running;
+    r.bInside = run.IsInside(r.Selector) || (r.bVariableSpeed && r.Speed == SpeedStatus::Found);
+    r.Spec = run.GetPumpSpec(r.Selector);
+    r.ShaftPower = run.GetPower(r.Selector.Q, r.Selector.H, r.Selector.viscosity, r.Density);
     r.FT = sPump::GetFT(r.Temperature);
     r.FA = sPump::GetFA(r.Altitude);
     r.FS = sPump::GetFS(r.ShaftPower);
     // Far outside, the extrapolation gives impellers, efficiencies and powers no pump has.
     r.bFiguresUsable = r.bInside || (r.Spec.ImpSize > 0 && r.Spec.Efficiency > 0 && r.Spec.Efficiency <= 100 &&
                                      std::isfinite(r.ShaftPower) && r.ShaftPower > 0);
+
+    // The further duty points run on the impeller chosen for the rated one: at fixed speed the pump gives
+    // the head of its rated curve and a valve takes the rest; a drive finds each point's own speed.
+    sPump sizedPump = run;
+    float sizingPointPower = r.ShaftPower;
+    for (std::size_t i = 0; i < item.DutyPoints.size(); ++i) {
+        const auto& p = item.DutyPoints[i];
+        const auto& d = item.ProcessData;
+        const std::string at = "DutyPoints[" + std::to_string(i) + "].";
+        sItemPoint pt;
+        pt.Name = Trim(p.Name).empty() ? "Point " + std::to_string(i + 2) : p.Name;
+        const auto q = Number(p.Flow, at + "Flow");
+        const auto h = Number(p.Head, at + "Head");
+        if (!q || !(*q > 0)) throw Error(at + "Flow: the value must be above 0");
+        if (!h || !(*h > 0)) throw Error(at + "Head: the value must be above 0");
+        const auto Q = static_cast<float>(Conversion::ToWorking(*q, d.UnitRatedFlow));
+        const auto H = static_cast<float>(Conversion::ToWorking(*h, d.UnitDiffHead));
+        const sPumpSelector share = r.Working == 1 ? At(r.Selector, Q, H)
+                                    : r.bSeries    ? At(r.Selector, Q, H / static_cast<float>(r.Working))
+                                                   : At(r.Selector, Q / static_cast<float>(r.Working), H);
+        pt.Q = share.Q;
+        pt.H = share.H;
+        sPump pointPump = run;
+        if (r.bVariableSpeed) {
+            const sSpeedRating sr = SpeedChange::RateAtSpeed(atFrequency, share, driven, minSpeed, maxSpeed);
+            pt.bReached = sr.Status == SpeedStatus::Found;
+            if (pt.bReached) pointPump = sr.pump;
+            pt.HGiven = pt.bReached ? share.H : 0.0f;
+        } else {
+            pt.HGiven = Maths::ComputeNominal(r.Spec.Coeff, share.Q);
+            pt.bReached = SpeedChange::MeetsHead(pt.HGiven, share.H) && share.Q <= r.Spec.Qmax;
+        }
+        pt.Speed = pointPump.speed;
+        if (pt.bReached) {
+            const sPumpSelector given = At(share, share.Q, pt.HGiven);
+            pt.Spec = pointPump.GetPumpSpec(given);
+            pt.ShaftPower = pointPump.GetPower(given.Q, given.H, given.viscosity, r.Density);
+            // The motor drives every point the item names.
+            if (std::isfinite(pt.ShaftPower) && pt.ShaftPower > sizingPointPower) {
+                sizingPointPower = pt.ShaftPower;
+                r.SizingPoint = pt.Name;
+                sizedPump = pointPump;
+                request.Q = given.Q;
+                request.H = given.H;
+            }
+        }
+        r.Points.push_back(pt);
+    }
 
     // Outside its curves a pump's figures are extrapolations: a motor sized on them would be sized on
     // nothing the pump can do.
@@ -241,7 +533,10 @@ sItemRating ItemRating::Rate(const sProjectItem& item) {
         r.MotorNote = "not sized: the temperature and altitude deratings leave no motor power";
     } else {
         try {
-            r.Motor = r.Pump.SelectMotor(request);
+            // The motor tables list motors by their 50 Hz speed: the pump's own pole count.
+            sizedPump.speed = r.Pump.speed;
+            r.Motor = sizedPump.SelectMotor(request);
+            if (r.Motor) r.Motor->Speed = SpeedAt(r.Motor->Speed, r.Frequency);
         } catch (const DatabaseError&) {
             throw;
         } catch (const Error& e) {
@@ -250,16 +545,49 @@ sItemRating ItemRating::Rate(const sProjectItem& item) {
         }
     }
 
+    const auto staticText = Number(a.StaticHead, "Arrangement.StaticHead");
+    if (staticText) {
+        const std::string& unit = a.UnitStaticHead.empty() ? item.ProcessData.UnitDiffHead : a.UnitStaticHead;
+        if (!a.UnitStaticHead.empty()) UnitNames::Check(Quantity::Head, a.UnitStaticHead, "Arrangement.UnitStaticHead");
+        const auto hs = static_cast<float>(Conversion::ToWorking(*staticText, unit));
+        if (!(hs >= 0 && hs < r.Whole.H))
+            throw Error("Arrangement.StaticHead: the static head must be 0 or more and below the rated head");
+        r.System = SystemCurve::FromDutyPoint(hs, r.Whole.Q, r.Whole.H);
+        if (r.Working > 1)
+            r.Set = PumpSet::Check(run, r.Selector, *r.System, r.bSeries ? 1 : r.Working, r.bSeries ? r.Working : 1,
+                                   r.Density);
+    }
+    if (!Trim(a.Profile).empty()) {
+        sEnergyQuery q;
+        q.Profile = ReadProfile(a.Profile);
+        const auto tariff = Number(a.Tariff, "Arrangement.Tariff");
+        if (tariff && !(*tariff >= 0)) throw Error("Arrangement.Tariff: the price must be 0 or more");
+        r.Tariff = tariff ? *tariff : 0.0f;
+        q.Tariff = r.Tariff;
+        // One pump of the set sees the static head its share of the system asks.
+        q.StaticHead = r.System ? r.System->StaticHead / static_cast<float>(r.bSeries ? r.Working : 1) : 0.0f;
+        q.Impeller = impeller;
+        q.MinSpeed = minSpeed;
+        if (r.Motor) q.MotorRating = r.Motor->KW;
+        try {
+            r.Energy = Energy::Compare(atFrequency, r.Selector, r.Density, q);
+        } catch (const DatabaseError&) {
+            throw;
+        } catch (const Error& e) {
+            r.EnergyNote = e.what();
+        }
+    }
+
     // The figures the sizing works with, so that a sheet prints the arithmetic it really did.
     r.Transmission = kTransmission;
     if (r.bFiguresUsable) {
-        const float qEnd = r.Pump.GetQEnd(r.Selector.Q, r.Selector.H, r.Selector.viscosity);
-        const float hEnd = r.Pump.GetHEnd(r.Selector.Q, r.Selector.H, r.Selector.viscosity);
-        r.EndPower = r.Pump.GetPower(qEnd, hEnd, r.Selector.viscosity, r.Density);
-        const sPumpCurve& largest = r.Pump.pumpCurves[static_cast<std::size_t>(r.Pump.GetLargestCurve())];
-        r.LargestPower = r.Pump.GetPower(largest.Q[4], largest.H[4], r.Selector.viscosity, r.Density);
+        const float qEnd = run.GetQEnd(r.Selector.Q, r.Selector.H, r.Selector.viscosity);
+        const float hEnd = run.GetHEnd(r.Selector.Q, r.Selector.H, r.Selector.viscosity);
+        r.EndPower = run.GetPower(qEnd, hEnd, r.Selector.viscosity, r.Density);
+        const sPumpCurve& largest = run.pumpCurves[static_cast<std::size_t>(run.GetLargestCurve())];
+        r.LargestPower = run.GetPower(largest.Q[4], largest.H[4], r.Selector.viscosity, r.Density);
     }
-    r.SizingPower = request.bMotorSizingBasedOnEndCurve ? r.EndPower : r.ShaftPower;
+    r.SizingPower = request.bMotorSizingBasedOnEndCurve ? r.EndPower : sizingPointPower;
     r.SizingMargin = sPump::GetFS(r.SizingPower);
     if (!request.bMotorSizingBasedOnEndCurve)
         if (const auto margin = NumberText::Read(request.DeratingFactor, NumberSource::CatalogueText);

@@ -196,6 +196,56 @@ void Fields(V& v, sProjectOffer& r) {
 }
 
 template <class V>
+void Fields(V& v, sProjectDutyPoint& r) {
+    v("Name", r.Name);
+    v("Flow", r.Flow);
+    v("Head", r.Head);
+}
+
+template <class V>
+void Fields(V& v, sProjectArrangement& r) {
+    v("Running", r.Running);
+    v("Standby", r.Standby);
+    v("Connection", r.Connection);
+    v("bVariableSpeed", r.bVariableSpeed);
+    v("MinSpeed", r.MinSpeed);
+    v("MaxSpeed", r.MaxSpeed);
+    v("Impeller", r.Impeller);
+    v("StaticHead", r.StaticHead);
+    v("UnitStaticHead", r.UnitStaticHead);
+    v("Profile", r.Profile);
+    v("Tariff", r.Tariff);
+}
+
+template <class V>
+void Fields(V& v, sProjectLiquid& r) {
+    v("bWater", r.bWater);
+    v("VapourPressure", r.VapourPressure);
+    v("UnitVapourPressure", r.UnitVapourPressure);
+}
+
+template <class V>
+void Fields(V& v, sProjectSuction& r) {
+    v("Pressure", r.Pressure);
+    v("UnitPressure", r.UnitPressure);
+    v("Level", r.Level);
+    v("UnitLevel", r.UnitLevel);
+    v("Losses", r.Losses);
+    v("UnitLosses", r.UnitLosses);
+}
+
+template <class V>
+void Fields(V& v, sProjectBasis& r) {
+    v("Frequency", r.Frequency);
+    v("Units", r.Units);
+    v("bBothUnits", r.bBothUnits);
+    v("NPSHRatio", r.NPSHRatio);
+}
+
+// The fields of version 2 in the records that had fields before: a file of version 1 leaves them out.
+constexpr const char* kItemFields2[] = {"DutyPoints", "Arrangement", "Liquid", "Suction", "Frequency", "NPSHRatio"};
+
+template <class V>
 void Fields(V& v, sProjectItem& r) {
     v("PumpType", r.PumpType);
     v("ProcessData", r.ProcessData);
@@ -208,6 +258,12 @@ void Fields(V& v, sProjectItem& r) {
     v("ScopeOfSupply", r.ScopeOfSupply);
     v("bCanExport", r.bCanExport);
     v("Price", r.Price);
+    v("DutyPoints", r.DutyPoints);
+    v("Arrangement", r.Arrangement);
+    v("Liquid", r.Liquid);
+    v("Suction", r.Suction);
+    v("Frequency", r.Frequency);
+    v("NPSHRatio", r.NPSHRatio);
 }
 
 template <class V>
@@ -216,6 +272,22 @@ void Fields(V& v, sProject& r) {
     v("CustomerInformation", r.CustomerInformation);
     v("ProjectItems", r.ProjectItems);
     v("Offer", r.Offer);
+    v("Basis", r.Basis);
+}
+
+// Whether an item holds anything of version 2: a file of one pump at one duty point at 50 Hz stays version 1,
+// readable by every program that reads project files.
+bool NeedsVersion2(const sProjectItem& item) {
+    const sProjectItem fresh;
+    return !item.DutyPoints.empty() || item.Arrangement != fresh.Arrangement || item.Liquid != fresh.Liquid ||
+           item.Suction != fresh.Suction || !item.Frequency.empty() || !item.NPSHRatio.empty();
+}
+
+std::int32_t VersionOf(const sProject& project) {
+    if (project.Basis != sProjectBasis()) return 2;
+    for (const auto& item : project.ProjectItems)
+        if (NeedsVersion2(item)) return 2;
+    return 1;
 }
 
 std::string TooLong(const std::string& text) {
@@ -380,8 +452,14 @@ sProject ProjectFile::Read(const std::string& path) {
 std::string ProjectFile::Format(const sProject& project) {
     sProject copy = project;
     Writer w;
-    w.out["version"] = Version;
+    const std::int32_t version = VersionOf(project);
+    w.out["version"] = version;
     Fields(w, copy);
+    if (version < 2) {
+        w.out.erase("Basis");
+        for (auto& item : w.out["ProjectItems"])
+            for (const char* field : kItemFields2) item.erase(field);
+    }
     if (const auto bad = BadText(w.out, "")) throw Error(*bad + ", so the project cannot be written");
     try {
         return w.out.dump(2) + "\n";
@@ -400,6 +478,7 @@ sProjectItem ProjectFile::SetField(const sProjectItem& item, const std::string& 
     // Walk "A.B[2].C" down the item as written, so the path names exactly what a file holds.
     Json* at = &doc;
     std::size_t pos = 0;
+    std::string key;
     const auto fail = [&path](const std::string& problem) -> void { throw Error("'" + path + "': " + problem); };
     if (path.empty()) fail("no field named");
     while (pos < path.size()) {
@@ -410,6 +489,11 @@ sProjectItem ProjectFile::SetField(const sProjectItem& item, const std::string& 
             if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 6)
                 fail("expected a line number in [ ]");
             const auto index = std::stoul(digits);
+            // The further duty points grow by naming the line after the last.
+            if (index == at->size() && key == "DutyPoints") {
+                sProjectDutyPoint point;
+                at->push_back(Writer::Value(point));
+            }
             if (index >= at->size())
                 fail("line " + digits + " does not exist (the list has " + std::to_string(at->size()) + " lines)");
             at = &(*at)[index];
@@ -418,7 +502,7 @@ sProjectItem ProjectFile::SetField(const sProjectItem& item, const std::string& 
             continue;
         }
         const auto end = path.find_first_of(".[", pos);
-        const std::string key = path.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        key = path.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
         if (!at->is_object() || !at->contains(key)) fail("no such field of a project item");
         at = &(*at)[key];
         pos = end == std::string::npos ? path.size() : (path[end] == '.' ? end + 1 : end);
@@ -435,6 +519,8 @@ sProjectItem ProjectFile::SetField(const sProjectItem& item, const std::string& 
     }
     sProjectItem result;
     Reader(path).Read(doc, "", result);
+    // A duty point emptied of name, flow and head is gone.
+    std::erase_if(result.DutyPoints, [](const sProjectDutyPoint& p) { return p == sProjectDutyPoint(); });
     ItemRating::CheckField(result, path);
     return result;
 }

@@ -14,8 +14,10 @@ namespace korvane {
 // have, a value of the wrong kind or a newer version is refused with the JSON path of the value.
 class KORVANE_EXPORT ProjectFile {
 public:
-    // the version this library writes and the newest it reads
-    static constexpr std::int32_t Version = 1;
+    // The newest version this library reads and writes: 1 holds one pump at one duty point at 50 Hz; 2 adds
+    // further duty points, sets, variable speed, 60 Hz, the document units, the liquid's properties, the
+    // suction side and the NPSH ratio. A project that uses none of them is written as version 1.
+    static constexpr std::int32_t Version = 2;
     // Longest text of a field, bytes: a name or an address is far shorter, and a text of megabytes
     // would take minutes to lay out on a data sheet.
     static constexpr std::size_t MaxTextBytes = 4096;

@@ -19,6 +19,7 @@ target_sources(korvane PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/s
   ${CMAKE_CURRENT_LIST_DIR}/PriceList.hpp
   ${CMAKE_CURRENT_LIST_DIR}/Quotation.hpp
   ${CMAKE_CURRENT_LIST_DIR}/sProjectOffer.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/sProjectArrangement.hpp
   ${CMAKE_CURRENT_LIST_DIR}/ProjectFile.hpp
   ${CMAKE_CURRENT_LIST_DIR}/ItemRating.hpp
   ${CMAKE_CURRENT_LIST_DIR}/ItemUnits.hpp

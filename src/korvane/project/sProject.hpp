@@ -16,6 +16,7 @@ struct KORVANE_EXPORT sProject {
     sCustomerInformation CustomerInformation;  // customer
     std::vector<sProjectItem> ProjectItems;    // pump items in the customer's order
     sProjectOffer Offer;                       // calendar, paper, prices and terms of the offer
+    sProjectBasis Basis;                       // frequency, document units and NPSH rule of every item
 
     friend bool operator==(const sProject&, const sProject&) = default;
 };

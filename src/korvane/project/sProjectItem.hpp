@@ -1,6 +1,10 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "korvane/Export.hpp"
+#include "korvane/project/sProjectArrangement.hpp"
 #include "korvane/project/sProjectMaterials.hpp"
 #include "korvane/project/sProjectMotorData.hpp"
 #include "korvane/project/sProjectOffer.hpp"
@@ -27,6 +31,12 @@ struct KORVANE_EXPORT sProjectItem {
     sProjectScopeOfSupply ScopeOfSupply;            // the scope of supply
     bool bCanExport = false;                        // the item is complete enough for an offer
     sProjectItemPrice Price;                        // tag, price, discount and options in the offer
+    std::vector<sProjectDutyPoint> DutyPoints;      // further duty points beside the rated one
+    sProjectArrangement Arrangement;                // set, drive, system curve and load profile
+    sProjectLiquid Liquid;                          // water by temperature, or the vapour pressure given
+    sProjectSuction Suction;                        // the suction side, for the NPSH available
+    std::string Frequency;                          // "50" or "60" Hz; empty for the project's
+    std::string NPSHRatio;                          // least NPSHa / NPSHr; empty for the project's rule
 
     friend bool operator==(const sProjectItem&, const sProjectItem&) = default;
 };
