@@ -45,6 +45,10 @@ const std::vector<std::string>& FlagNames() {
 // The candidates of a group of enquiries in one pass over the catalogue, exactly as a selection of each
 // alone would find them: ranked, the best `limit` kept while the pumps are read.
 void Select(const std::vector<Enquiry*>& group, std::size_t limit) {
+    // Each thread streams the catalogue once per group: a small page cache serves a pass from start to end
+    // as well as a large one, and the threads' caches add up.
+    const SqlReadScope scope;
+    SqlQuery::ExecuteNonQuery("PRAGMA cache_size = -256");
     if (group.size() == 1) {
         // One enquiry alone reads only its own envelopes where the envelope index serves it.
         Enquiry& e = *group.front();
@@ -57,10 +61,6 @@ void Select(const std::vector<Enquiry*>& group, std::size_t limit) {
         selectors.push_back(e->row.selector);
         densities.push_back(e->row.density);
     }
-    // Each thread streams the catalogue once per group: a small page cache serves a pass from start to end
-    // as well as a large one, and the threads' caches add up.
-    const SqlReadScope scope;
-    SqlQuery::ExecuteNonQuery("PRAGMA cache_size = -256");
     std::vector<std::vector<sRankedCandidate>> found = PumpSelector::SelectRanked(selectors, densities, limit);
     for (std::size_t i = 0; i < group.size(); ++i) group[i]->found = std::move(found[i]);
 }

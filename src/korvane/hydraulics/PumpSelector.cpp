@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <numeric>
@@ -208,7 +209,8 @@ std::vector<std::vector<sRankedCandidate>> PumpSelector::SelectRanked(const std:
             if (std::find(any.speeds.begin(), any.speeds.end(), n) == any.speeds.end()) any.speeds.push_back(n);
         if (!(s.Q >= any.Q)) any.Q = std::isnan(s.Q) ? -std::numeric_limits<float>::infinity() : s.Q;
     }
-    std::vector<CandidateRanking> rankings(selectors.size(), CandidateRanking(limit));
+    std::deque<CandidateRanking> rankings;  // each kept in place, as it holds its candidates in blocks
+    for (std::size_t i = 0; i < selectors.size(); ++i) rankings.emplace_back(limit);
     if (!selectors.empty()) {
         SqlReadScope scope;
         PumpRows::ForEach(any.types, any.speeds, PumpFields::Envelope, any.Q, [&](PumpRow& row) {
