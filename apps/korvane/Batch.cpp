@@ -45,16 +45,22 @@ const std::vector<std::string>& FlagNames() {
 // The candidates of a group of enquiries in one pass over the catalogue, exactly as a selection of each
 // alone would find them: ranked, the best `limit` kept while the pumps are read.
 void Select(const std::vector<Enquiry*>& group, std::size_t limit) {
+    // Each thread streams the catalogue once per group: a small page cache serves a pass from start to end
+    // as well as a large one, and the threads' caches add up.
+    const SqlReadScope scope;
+    SqlQuery::ExecuteNonQuery("PRAGMA cache_size = -256");
+    if (group.size() == 1) {
+        // One enquiry alone reads only its own envelopes where the envelope index serves it.
+        Enquiry& e = *group.front();
+        e.found = PumpSelector::SelectRanked(e.row.selector, e.row.density, limit);
+        return;
+    }
     std::vector<sPumpSelector> selectors;
     std::vector<float> densities;
     for (const Enquiry* e : group) {
         selectors.push_back(e->row.selector);
         densities.push_back(e->row.density);
     }
-    // Each thread streams the catalogue once per group: a small page cache serves a pass from start to end
-    // as well as a large one, and the threads' caches add up.
-    const SqlReadScope scope;
-    SqlQuery::ExecuteNonQuery("PRAGMA cache_size = -256");
     std::vector<std::vector<sRankedCandidate>> found = PumpSelector::SelectRanked(selectors, densities, limit);
     for (std::size_t i = 0; i < group.size(); ++i) group[i]->found = std::move(found[i]);
 }
@@ -80,12 +86,25 @@ public:
 
     // Rates every row of `chunk` that holds an enquiry; returns when all are done.
     void Rate(std::vector<Enquiry>& chunk) {
-        // A group per thread, the rows dealt round so that each group has its share of costly ones.
-        std::vector<Enquiry*> rows;
-        for (Enquiry& e : chunk)
-            if (e.error.empty()) rows.push_back(&e);
+        // Where the envelope index serves an enquiry (at water), it is rated alone and reads only the pumps
+        // that may hold its duty point. The others share passes over the whole catalogue: a group per
+        // thread, the rows dealt round so that each group has its share of costly ones. The groups go
+        // first and the lone enquiries fill the threads that finish early.
+        bool indexed = false;
+        try {
+            indexed = Pumps::HasEnvelopeIndex();
+        } catch (const Error&) {
+            // An index that cannot be read is as good as none.
+        }
+        std::vector<Enquiry*> rows, alone;
+        for (Enquiry& e : chunk) {
+            if (!e.error.empty()) continue;
+            const sPumpSelector& s = e.row.selector;
+            (indexed && (!s.bViscosity || s.viscosity == 1.0f) ? alone : rows).push_back(&e);
+        }
         groups_.assign(std::min(rows.size(), count_), {});
         for (std::size_t i = 0; i < rows.size(); ++i) groups_[i % groups_.size()].push_back(rows[i]);
+        for (Enquiry* e : alone) groups_.push_back({e});
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             next_ = 0;

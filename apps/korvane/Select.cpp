@@ -226,28 +226,30 @@ void RunSelect(Context& ctx, const SelectArgs& a) {
     if (result.rank == "cost") heads.emplace_back("cost" + cur), right.push_back(true);
     heads.emplace_back("flags");
     right.push_back(false);
-    TextTable table(heads, right);
-    for (std::size_t i = 0; i < found.size(); ++i) {
+    // The rows are made as they are written (and once before, for the widths), so that a long list is
+    // never held a second time as text.
+    const TextTable table(heads, right);
+    const auto row = [&](std::size_t i, std::vector<std::string>& cells) {
         const auto& c = found[i];
         const auto npsh = RatingFigures::NPSHRequired(c.type, c.spec);
-        std::vector<std::string> cells{(c.bRed ? "!" : "") + std::to_string(i + 1),
-                                       c.name,
-                                       FormatNumber(c.value, 1),
-                                       FormatNumber(c.spec.ImpSize, 1),
-                                       FormatNumber(c.spec.Efficiency, 1),
-                                       FormatNumber(c.PowerRated / 1000.0, 2),
-                                       npsh ? FormatNumber(*npsh, 2) : "-",
-                                       MarginText(c.margins),
-                                       FormatNumber(c.margins.HeadReserve, 2)};
+        cells = {(c.bRed ? "!" : "") + std::to_string(i + 1),
+                 c.name,
+                 FormatNumber(c.value, 1),
+                 FormatNumber(c.spec.ImpSize, 1),
+                 FormatNumber(c.spec.Efficiency, 1),
+                 FormatNumber(c.PowerRated / 1000.0, 2),
+                 npsh ? FormatNumber(*npsh, 2) : "-",
+                 MarginText(c.margins),
+                 FormatNumber(c.margins.HeadReserve, 2)};
         if (costed) cells.push_back(c.energy ? FormatNumber(*c.energy, 0) : "-");
         if (result.currency) cells.push_back(c.price ? FormatNumber(*c.price, 0) : "on request");
         if (result.rank == "cost") cells.push_back(c.cost ? FormatNumber(*c.cost, 0) : "-");
         cells.push_back(FlagsText(c.spec));
-        table.Add(cells, colour && c.bRed);
-    }
+        return colour && c.bRed;
+    };
     std::cout << found.size() << " pump" << (found.size() == 1 ? "" : "s") << " for " << FormatFloat(d.Q) << " m3/h at "
               << FormatFloat(d.H) << " m, best first by " << RankText(result.rank) << ":\n";
-    table.Print(std::cout);
+    table.Stream(std::cout, found.size(), row);
     std::cout << "! marks a red candidate (a defect flag is set). Power at " << FormatFloat(d.density)
               << " kg/m3; NPSHr is the NPSH required at the duty point (- without an NPSH requirement: a submersible "
                  "pump or no NPSH curve).\n";

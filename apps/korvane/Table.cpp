@@ -47,24 +47,42 @@ void TextTable::Add(std::vector<std::string> cells, bool red) {
     red_.push_back(red);
 }
 
-void TextTable::Print(std::ostream& out) const {
-    std::vector<std::size_t> widths(headers_.size());
-    for (std::size_t c = 0; c < headers_.size(); ++c) {
-        widths[c] = Width(headers_[c]);
-        for (const auto& row : rows_) widths[c] = std::max(widths[c], Width(row[c]));
+void TextTable::Line(std::ostream& out, const std::vector<std::size_t>& widths, const std::vector<std::string>& cells,
+                     bool red) const {
+    std::string text;
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        const std::string pad(widths[c] - Width(cells[c]), ' ');
+        if (c > 0) text += "  ";
+        text += right_[c] ? pad + cells[c] : (c + 1 == cells.size() ? cells[c] : cells[c] + pad);
     }
-    const auto line = [&](const std::vector<std::string>& cells, bool red) {
-        std::string text;
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            const std::string pad(widths[c] - Width(cells[c]), ' ');
-            if (c > 0) text += "  ";
-            text += right_[c] ? pad + cells[c] : (c + 1 == cells.size() ? cells[c] : cells[c] + pad);
-        }
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        out << (red ? "\x1b[31m" + text + "\x1b[0m" : text) << '\n';
-    };
-    line(headers_, false);
-    for (std::size_t r = 0; r < rows_.size(); ++r) line(rows_[r], red_[r]);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    out << (red ? "\x1b[31m" + text + "\x1b[0m" : text) << '\n';
+}
+
+void TextTable::Print(std::ostream& out) const {
+    Stream(out, rows_.size(), [this](std::size_t r, std::vector<std::string>& cells) {
+        cells = rows_[r];
+        return static_cast<bool>(red_[r]);
+    });
+}
+
+void TextTable::Stream(std::ostream& out, std::size_t rows, const RowSource& row) const {
+    std::vector<std::size_t> widths(headers_.size());
+    for (std::size_t c = 0; c < headers_.size(); ++c) widths[c] = Width(headers_[c]);
+    std::vector<std::string> cells;
+    for (std::size_t r = 0; r < rows; ++r) {
+        cells.clear();
+        row(r, cells);
+        cells.resize(headers_.size());
+        for (std::size_t c = 0; c < headers_.size(); ++c) widths[c] = std::max(widths[c], Width(cells[c]));
+    }
+    Line(out, widths, headers_, false);
+    for (std::size_t r = 0; r < rows; ++r) {
+        cells.clear();
+        const bool red = row(r, cells);
+        cells.resize(headers_.size());
+        Line(out, widths, cells, red);
+    }
 }
 
 }  // namespace korvane::cli

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -32,7 +34,16 @@ public:
     void Print(std::ostream& out) const;
     bool Empty() const { return rows_.empty(); }
 
+    // Fills the cells of row `index` and says whether it is red.
+    using RowSource = std::function<bool(std::size_t index, std::vector<std::string>& cells)>;
+    // Prints the header and `rows` rows as Print prints them, without holding them: each row is made twice,
+    // once for the column widths and once as it is written.
+    void Stream(std::ostream& out, std::size_t rows, const RowSource& row) const;
+
 private:
+    void Line(std::ostream& out, const std::vector<std::size_t>& widths, const std::vector<std::string>& cells,
+              bool red) const;
+
     std::vector<std::string> headers_;
     std::vector<bool> right_;
     std::vector<std::vector<std::string>> rows_;

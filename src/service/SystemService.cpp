@@ -262,17 +262,14 @@ sArrangedSelectResult SystemService::Select(const sArrangedSelectRequest& r) {
         c.bRed = spec.bRed || c.set.bRed;
         result.candidates.push_back(std::move(c));
     };
+    // Only the best `limit` are kept while the catalogue is read.
     const auto limit = r.select.limit ? static_cast<std::size_t>(*r.select.limit) : SIZE_MAX;
     if (result.variableSpeed) {
-        for (const auto& c : VariableSpeedSelector::SelectPumps(share, density, result.drive)) {
-            if (result.candidates.size() >= limit) break;
+        for (const auto& c : VariableSpeedSelector::SelectPumps(share, density, result.drive, limit))
             add(c.pump, c.rating.pump, c.rating.Speed, c.rating.SpeedRatio, c.rating.spec);
-        }
     } else {
-        for (const auto& c : PumpSelector::SelectPumps(share, density)) {
-            if (result.candidates.size() >= limit) break;
+        for (const auto& c : PumpSelector::SelectPumps(share, density, limit))
             add(c.pump, c.pump, c.pump.speed, 1, c.spec);
-        }
     }
     return result;
 }

@@ -62,6 +62,30 @@ TEST_F(ArrangementCliTest, VariableSpeedSelectionMeetsTheDutyAndSaysSo) {
     for (const auto& c : capped["candidates"]) EXPECT_LT(c["speed"].get<int>(), top);
 }
 
+TEST_F(ArrangementCliTest, ALimitKeepsTheFirstPlacesOfTheWholeList) {
+    // Only the best few are kept while the catalogue is read; they must be the whole list's first places.
+    const std::vector<std::vector<std::string>> selections = {
+        {"--variable-speed"},
+        {"--variable-speed", "--max-speed", "3600", "--viscosity", "100"},
+        {"--static-head", "20"},
+        {"--parallel", "2", "--static-head", "10", "--viscosity", "20"},
+    };
+    for (const auto& extra : selections) {
+        std::vector<std::string> args = {"select", "--flow", "100", "--head", "50", "--json"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        SCOPED_TRACE(extra.front() + " " + extra.back());
+        const json whole = OkJson(With(args))["candidates"];
+        ASSERT_GE(whole.size(), 3u);
+        for (const std::size_t limit : {std::size_t{1}, std::size_t{2}, whole.size() - 1, whole.size() + 5}) {
+            std::vector<std::string> limited = args;
+            limited.insert(limited.end(), {"--limit", std::to_string(limit)});
+            const json first = OkJson(With(limited))["candidates"];
+            ASSERT_EQ(first.size(), std::min(limit, whole.size())) << limit;
+            for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], whole[i]) << limit << " " << i;
+        }
+    }
+}
+
 TEST_F(ArrangementCliTest, PumpsOfASetAreRatedAsOnePumpAtItsShare) {
     const json one = OkJson(With({"select", "--flow", "100", "--head", "50", "--json"}));
     const json parallel = OkJson(With({"select", "--flow", "200", "--head", "50", "--parallel", "2", "--json"}));

@@ -3,6 +3,8 @@
 
 #include "cli/CliFixture.hpp"
 
+#include "korvane/catalogue/SqlQuery.hpp"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -218,6 +220,51 @@ std::string FormatsExample(const std::string& heading) {
     const auto close = text.find("```\n", open + 4);
     if (at == std::string::npos || close == std::string::npos) return "";
     return text.substr(open + 4, close - open - 4);
+}
+
+TEST_F(OutputTest, EachBatchRowGetsTheListSelectGivesIt) {
+    // Water rows go through the envelope index alone, the others share passes over every row; each row's
+    // list must be the one select gives the same enquiry, with the index and without it.
+    const std::vector<std::vector<std::string>> enquiries = {
+        {"100", "50", "", ""},    {"60", "40", "", "4"}, {"150", "20", "100", ""},
+        {"100", "50", "20", "3"}, {"30", "80", "1", ""}, {"400", "30", "1000", ""},
+        {"1", "1", "", ""},       {"250", "60", "", ""}, {"100", "50", "100", ""},
+    };
+    std::string rows = "flow,head,viscosity,npsha\n";
+    for (const auto& e : enquiries) rows += e[0] + "," + e[1] + "," + e[2] + "," + e[3] + "\n";
+    WriteText(dir.Path() / "rows.csv", rows);
+    for (const bool indexed : {true, false}) {
+        SCOPED_TRACE(indexed ? "through the index" : "every row");
+        if (!indexed) {
+            SqlQuery::dataBaseName = (dir.Path() / cat).string();
+            SqlQuery::ExecuteNonQuery("UPDATE PumpEnvelopeState SET Fresh = 0");
+            SqlQuery::dataBaseName.clear();
+        }
+        const CliResult batch = Run(With({"select", "--batch", "rows.csv", "--limit", "4"}));
+        ASSERT_EQ(batch.code, 0) << batch.err;
+        const auto lines = Lines(batch.out);
+        std::size_t at = 1;
+        for (std::size_t i = 0; i < enquiries.size(); ++i) {
+            const auto& e = enquiries[i];
+            std::vector<std::string> args = {"select", "--csv", "--limit", "4", "--flow", e[0], "--head", e[1]};
+            if (!e[2].empty()) args.insert(args.end(), {"--viscosity", e[2]});
+            if (!e[3].empty()) args.insert(args.end(), {"--npsha", e[3]});
+            const CliResult one = Run(With(args));
+            ASSERT_EQ(one.code, 0) << one.err;
+            const auto expected = Lines(one.out);
+            const std::string line = std::to_string(i + 2) + ",";
+            if (expected.size() == 1) {  // no pump: the row's note says so
+                ASSERT_LT(at, lines.size());
+                EXPECT_TRUE(lines[at++].starts_with(line)) << line;
+                continue;
+            }
+            for (std::size_t k = 1; k < expected.size(); ++k, ++at) {
+                ASSERT_LT(at, lines.size());
+                EXPECT_EQ(lines[at], line + expected[k] + ",") << "row " << i + 2;
+            }
+        }
+        EXPECT_EQ(at, lines.size());
+    }
 }
 
 TEST_F(OutputTest, TheDocumentedBatchFileRunsAndGivesTheDocumentedColumns) {

@@ -80,7 +80,9 @@ TEST(CandidateRanking, OrdersExactlyAsTheExchangeDoes) {
 TEST(CandidateRanking, KeepsExactlyTheFirstPlacesOfTheWholeRanking) {
     std::mt19937 random(17);
     for (int trial = 0; trial < 300; ++trial) {
-        const std::size_t n = 1 + static_cast<std::size_t>(trial % 150);
+        // The first few lists span several of the blocks the candidates are held in.
+        const std::size_t n =
+            trial < 4 ? 1100 + 150 * static_cast<std::size_t>(trial) : 1 + static_cast<std::size_t>(trial % 150);
         const std::vector<float> values = Values(random, n, 1 + trial % 9, trial % 3 == 0);
         // Catalogue order: type, speed, model numbers, then the row.
         std::vector<sCatalogueOrder> listed;
@@ -99,7 +101,8 @@ TEST(CandidateRanking, KeepsExactlyTheFirstPlacesOfTheWholeRanking) {
         std::vector<std::size_t> offered(n);
         std::iota(offered.begin(), offered.end(), std::size_t{0});
         std::shuffle(offered.begin(), offered.end(), random);
-        for (std::size_t limit : {std::size_t{1}, std::size_t{3}, std::size_t{10}, n, CandidateRanking::kAll}) {
+        for (std::size_t limit :
+             {std::size_t{1}, std::size_t{3}, std::size_t{10}, std::size_t{600}, n, CandidateRanking::kAll}) {
             CandidateRanking ranking(limit);
             for (std::size_t i : offered) {
                 sRankedCandidate c;

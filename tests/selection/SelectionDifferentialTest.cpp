@@ -210,8 +210,13 @@ void CompareOverGrid(const std::vector<sPump>& pumps) {
                     ASSERT_EQ(streamed.size(), expected.size()) << where;
                     for (std::size_t i = 0; i < expected.size(); ++i) ExpectSame(streamed[i], expected[i], where);
                     // Keeping only the best few while reading gives the first places of the whole ranking.
-                    for (std::size_t limit : {std::size_t{1}, std::size_t{3}, std::size_t{10}, CandidateRanking::kAll})
+                    for (std::size_t limit :
+                         {std::size_t{1}, std::size_t{3}, std::size_t{10}, CandidateRanking::kAll}) {
                         ExpectSameRanked(PumpSelector::SelectRanked(s, 870, limit), expected, limit, s, 870, where);
+                        const auto first = PumpSelector::SelectPumps(s, 870, limit);
+                        ASSERT_EQ(first.size(), std::min(limit, expected.size())) << where;
+                        for (std::size_t i = 0; i < first.size(); ++i) ExpectSame(first[i], expected[i], where);
+                    }
                     queries.push_back(s);
                     expectations.push_back(expected);
                     compared += expected.size();
@@ -281,21 +286,25 @@ void CompareVariableSpeedOverGrid(const std::vector<sPump>& pumps) {
                 s.bViscosity = viscosity != 1;
                 s.viscosity = viscosity;
                 const auto expected = SearchEveryPump(s, 870, query);
-                const auto streamed = VariableSpeedSelector::SelectPumps(s, 870, query);
                 const std::string where = std::to_string(q) + " m3/h " + std::to_string(h) + " m " +
                                           std::to_string(viscosity) + " cSt, impeller " +
                                           std::to_string(static_cast<int>(query.Impeller)) + " up to " +
                                           std::to_string(query.MaxSpeed) + " rpm";
-                ASSERT_EQ(streamed.size(), expected.size()) << where;
-                for (std::size_t i = 0; i < expected.size(); ++i) {
-                    const sSpeedSelectedPump& a = streamed[i];
-                    const sSpeedSelectedPump& b = expected[i];
-                    SCOPED_TRACE(where + " " + b.pump.GetPumpName());
-                    EXPECT_EQ(a.pump.GetPumpName(), b.pump.GetPumpName());
-                    EXPECT_EQ(a.rating.Speed, b.rating.Speed);
-                    EXPECT_EQ(Bits(a.rating.SpeedRatio), Bits(b.rating.SpeedRatio));
-                    EXPECT_EQ(a.bRed, b.bRed);
-                    ExpectSameSpec(a.rating.spec, b.rating.spec);
+                // Whole, and with only the best few kept while reading: the first places of the whole list.
+                for (std::size_t limit : {std::size_t{1}, std::size_t{3}, std::size_t{10}, CandidateRanking::kAll}) {
+                    const auto streamed = VariableSpeedSelector::SelectPumps(s, 870, query, limit);
+                    ASSERT_EQ(streamed.size(), std::min(limit, expected.size())) << where << " limit " << limit;
+                    for (std::size_t i = 0; i < streamed.size(); ++i) {
+                        const sSpeedSelectedPump& a = streamed[i];
+                        const sSpeedSelectedPump& b = expected[i];
+                        SCOPED_TRACE(where + " " + b.pump.GetPumpName() + " limit " + std::to_string(limit));
+                        EXPECT_EQ(a.pump.GetPumpName(), b.pump.GetPumpName());
+                        EXPECT_EQ(a.pump.suffix, b.pump.suffix);
+                        EXPECT_EQ(a.rating.Speed, b.rating.Speed);
+                        EXPECT_EQ(Bits(a.rating.SpeedRatio), Bits(b.rating.SpeedRatio));
+                        EXPECT_EQ(a.bRed, b.bRed);
+                        ExpectSameSpec(a.rating.spec, b.rating.spec);
+                    }
                 }
                 compared += expected.size();
             }

@@ -88,6 +88,29 @@ std::vector<Result> Interleave(const std::vector<std::size_t>& stays, const std:
 
 }  // namespace
 
+void CandidateBlocks::push_back(sRankedCandidate candidate) {
+    if (size_ == blocks_.size() * kBlock) blocks_.push_back(std::make_unique<sRankedCandidate[]>(kBlock));
+    (*this)[size_++] = std::move(candidate);
+}
+
+void CandidateBlocks::resize(std::size_t n) {
+    for (std::size_t k = n; k < size_; ++k) (*this)[k] = {};
+    size_ = std::min(n, size_);
+    blocks_.resize((size_ + kBlock - 1) / kBlock);
+}
+
+std::vector<sRankedCandidate> CandidateBlocks::TakeAll() {
+    std::vector<sRankedCandidate> out;
+    out.reserve(size_);
+    for (std::unique_ptr<sRankedCandidate[]>& block : blocks_) {
+        for (std::size_t k = 0; k < kBlock && out.size() < size_; ++k) out.push_back(std::move(block[k]));
+        block.reset();
+    }
+    blocks_.clear();
+    size_ = 0;
+    return out;
+}
+
 bool ListedBefore(const sCatalogueOrder& a, const sCatalogueOrder& b) {
     if (const int c = a.type.compare(b.type); c != 0) return c < 0;
     return std::tie(a.speed, a.model1, a.model2, a.row) < std::tie(b.speed, b.model1, b.model2, b.row);
@@ -157,53 +180,61 @@ void CandidateRanking::DropBelowThreshold() {
 
 std::vector<sRankedCandidate> CandidateRanking::Take() {
     DropBelowThreshold();
-    // Only the entries of the kept values or higher enter the first places, so ranking them alone from
-    // catalogue order gives those places exactly.
-    std::vector<std::size_t> listed(kept_.size());
-    std::iota(listed.begin(), listed.end(), std::size_t{0});
-    std::sort(listed.begin(), listed.end(),
-              [this](std::size_t a, std::size_t b) { return ListedBefore(keptOrder_[a], keptOrder_[b]); });
-    std::vector<sCatalogueOrder> first;
-    for (first.reserve(firstListed_.size()); !firstListed_.empty(); firstListed_.pop())
-        first.push_back(firstListed_.top());
-    std::reverse(first.begin(), first.end());
-    std::vector<std::size_t> stays, stayers, numbers;
-    std::vector<float> values;
-    for (std::size_t place = 0; place < listed.size(); ++place) {
-        const std::size_t k = listed[place];
-        const float value = kept_[k].value;
-        if (!std::isnan(value)) {
-            numbers.push_back(k);
-            values.push_back(value);
-            continue;
+    // The places are worked out in a scope of their own, so that their working lists are gone before the
+    // candidates are moved.
+    std::vector<std::size_t> source;
+    std::size_t places = 0;
+    {
+        // Only the entries of the kept values or higher enter the first places, so ranking them alone from
+        // catalogue order gives those places exactly.
+        std::vector<std::size_t> listed(kept_.size());
+        std::iota(listed.begin(), listed.end(), std::size_t{0});
+        std::sort(listed.begin(), listed.end(),
+                  [this](std::size_t a, std::size_t b) { return ListedBefore(keptOrder_[a], keptOrder_[b]); });
+        std::vector<sCatalogueOrder> first;
+        for (first.reserve(firstListed_.size()); !firstListed_.empty(); firstListed_.pop())
+            first.push_back(firstListed_.top());
+        std::reverse(first.begin(), first.end());
+        std::vector<std::size_t> stays, stayers, numbers;
+        std::vector<float> values;
+        numbers.reserve(listed.size());
+        values.reserve(listed.size());
+        for (std::size_t place = 0; place < listed.size(); ++place) {
+            const std::size_t k = listed[place];
+            const float value = kept_[k].value;
+            if (!std::isnan(value)) {
+                numbers.push_back(k);
+                values.push_back(value);
+                continue;
+            }
+            // Its place among every candidate offered, as the whole list would be ranked; beyond the first
+            // `limit` it stands in none of the places kept.
+            std::size_t at = place;
+            if (limit_ != kAll) {
+                const auto it = std::lower_bound(first.begin(), first.end(), keptOrder_[k], ListedBefore);
+                if (it == first.end() || ListedBefore(keptOrder_[k], *it)) continue;
+                at = static_cast<std::size_t>(it - first.begin());
+            }
+            stayers.push_back(k);
+            stays.push_back(at);
         }
-        // Its place among every candidate offered, as the whole list would be ranked; beyond the first
-        // `limit` it stands in none of the places kept.
-        std::size_t at = place;
-        if (limit_ != kAll) {
-            const auto it = std::lower_bound(first.begin(), first.end(), keptOrder_[k], ListedBefore);
-            if (it == first.end() || ListedBefore(keptOrder_[k], *it)) continue;
-            at = static_cast<std::size_t>(it - first.begin());
-        }
-        stayers.push_back(k);
-        stays.push_back(at);
+        std::vector<std::size_t> ranked = NumberOrder(values, limit_);
+        for (std::size_t& k : ranked) k = numbers[k];
+        const std::vector<std::size_t> order = Interleave(stays, stayers, ranked, limit_);
+        // The ranked candidates moved into place within the list itself, the others after them in any order, and
+        // then each into the answer as its block is given back: it never holds a second copy of them.
+        std::vector<bool> ranks(kept_.size(), false);
+        for (const std::size_t k : order) ranks[k] = true;
+        source = order;
+        for (std::size_t k = 0; k < kept_.size(); ++k)
+            if (!ranks[k]) source.push_back(k);
+        places = order.size();
     }
-    std::vector<std::size_t> ranked = NumberOrder(values, limit_);
-    for (std::size_t& k : ranked) k = numbers[k];
-    const std::vector<std::size_t> order = Interleave(stays, stayers, ranked, limit_);
-    // The ranked candidates moved into place within the list itself, the others after them in any order: it
-    // never holds a second copy of them.
-    std::vector<bool> ranks(kept_.size(), false);
-    for (const std::size_t k : order) ranks[k] = true;
-    std::vector<std::size_t> source = order;
-    for (std::size_t k = 0; k < kept_.size(); ++k)
-        if (!ranks[k]) source.push_back(k);
-    Permute(kept_, source);
-    kept_.resize(order.size());
-    std::vector<sRankedCandidate> out = std::move(kept_);
-    kept_ = {};
     keptOrder_ = {};
-    return out;
+    Permute(kept_, source);
+    source = {};
+    kept_.resize(places);
+    return kept_.TakeAll();
 }
 
 }  // namespace korvane

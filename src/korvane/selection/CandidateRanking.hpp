@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <queue>
 #include <span>
 #include <string>
@@ -28,6 +30,33 @@ struct KORVANE_EXPORT sCatalogueOrder {
 // Whether a comes before b in catalogue order.
 KORVANE_EXPORT bool ListedBefore(const sCatalogueOrder& a, const sCatalogueOrder& b);
 
+// Candidates held in blocks of a fixed size, so that the list grows without moving what it holds and each
+// block is given back as soon as its candidates are moved out: a long list is never held twice over.
+class KORVANE_EXPORT CandidateBlocks {
+public:
+    using value_type = sRankedCandidate;
+
+    CandidateBlocks() = default;
+    CandidateBlocks(const CandidateBlocks&) = delete;
+    CandidateBlocks& operator=(const CandidateBlocks&) = delete;
+    CandidateBlocks(CandidateBlocks&&) noexcept = default;
+    CandidateBlocks& operator=(CandidateBlocks&&) noexcept = default;
+
+    std::size_t size() const { return size_; }
+    sRankedCandidate& operator[](std::size_t k) { return blocks_[k / kBlock][k % kBlock]; }
+    const sRankedCandidate& operator[](std::size_t k) const { return blocks_[k / kBlock][k % kBlock]; }
+    void push_back(sRankedCandidate candidate);
+    // Keeps the first n (at most size()).
+    void resize(std::size_t n);
+    // Every candidate in order, the list left empty.
+    std::vector<sRankedCandidate> TakeAll();
+
+private:
+    static constexpr std::size_t kBlock = 512;
+    std::vector<std::unique_ptr<sRankedCandidate[]>> blocks_;
+    std::size_t size_ = 0;
+};
+
 // The ranking by exchange (for i = 0 ... n-1 and j = i+1 ... n-1, entries i and j change places when value j
 // is higher), computed without its n^2 comparisons, and a list that keeps only the best of what it is given.
 //
@@ -46,12 +75,12 @@ public:
     static std::vector<std::size_t> Order(std::span<const float> values, std::size_t limit = kAll);
 
     // Puts items[order[k]] at place k for every k of a permutation, moving each item about once.
-    template <typename T>
-    static void Permute(std::vector<T>& items, const std::vector<std::size_t>& order) {
+    template <typename Items>
+    static void Permute(Items& items, const std::vector<std::size_t>& order) {
         std::vector<bool> placed(items.size(), false);
         for (std::size_t start = 0; start < items.size(); ++start) {
             if (placed[start]) continue;
-            T held = std::move(items[start]);
+            typename Items::value_type held = std::move(items[start]);
             std::size_t to = start;
             for (;;) {
                 placed[to] = true;
@@ -84,8 +113,8 @@ private:
     std::size_t limit_;
     std::size_t offered_ = 0;
     std::priority_queue<float, std::vector<float>, std::greater<float>> best_;  // the best `limit` numbers
-    std::vector<sCatalogueOrder> keptOrder_;  // where each kept candidate stands in catalogue order
-    std::vector<sRankedCandidate> kept_;
+    std::deque<sCatalogueOrder> keptOrder_;  // where each kept candidate stands in catalogue order
+    CandidateBlocks kept_;
     // With a limit, the first `limit` places in catalogue order among all candidates offered: an entry whose
     // value is no number keeps its place, which counts only if it is one of these.
     struct Later {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <numeric>
+#include <queue>
 #include <string_view>
 #include <utility>
 
@@ -149,6 +151,44 @@ std::vector<sSelectedPump> PumpSelector::SelectPumps(const sPumpSelector& select
     return selected;
 }
 
+std::vector<sSelectedPump> PumpSelector::SelectPumps(const sPumpSelector& selector, float Density, std::size_t limit) {
+    if (limit == CandidateRanking::kAll) return SelectPumps(selector, Density);
+    if (limit == 0) return {};
+    // The entries of a value v or more rank among themselves as if the others were not there, so a candidate
+    // below the best `limit` values met so far can never reach the first `limit` places and is let go. An
+    // entry whose value is no number keeps its place, which depends on all the others: after one, every
+    // candidate is kept.
+    // Each kept candidate with its place in catalogue order.
+    std::vector<std::pair<sCatalogueOrder, sSelectedPump>> kept;
+    std::priority_queue<float, std::vector<float>, std::greater<float>> best;  // the best `limit` values
+    bool numbers = true;
+    const auto drop = [&] {
+        if (numbers && best.size() == limit)
+            std::erase_if(kept, [&best](const auto& entry) { return entry.second.value < best.top(); });
+    };
+    sSelectedPump candidate;
+    ForEachInside(selector, [&](const sPump& pump, std::int64_t row) {
+        if (!RateCandidate(pump, selector, Density, candidate)) return;
+        numbers = numbers && !std::isnan(candidate.value);
+        if (numbers && best.size() == limit && candidate.value < best.top()) return;
+        if (numbers) {
+            best.push(candidate.value);
+            if (best.size() > limit) best.pop();
+        }
+        kept.emplace_back(OrderOf(pump, row), std::move(candidate));
+        if (kept.size() >= 2 * limit + 8) drop();
+    });
+    drop();
+    std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return ListedBefore(a.first, b.first); });
+    std::vector<sSelectedPump> selected;
+    selected.reserve(kept.size());
+    for (auto& entry : kept) selected.push_back(std::move(entry.second));
+    kept = {};
+    Rank(selected);
+    if (selected.size() > limit) selected.resize(limit);
+    return selected;
+}
+
 std::vector<sRankedCandidate> PumpSelector::SelectRanked(const sPumpSelector& selector, float Density,
                                                          std::size_t limit) {
     CandidateRanking ranking(limit);
@@ -172,7 +212,8 @@ std::vector<std::vector<sRankedCandidate>> PumpSelector::SelectRanked(const std:
             if (std::find(any.speeds.begin(), any.speeds.end(), n) == any.speeds.end()) any.speeds.push_back(n);
         if (!(s.Q >= any.Q)) any.Q = std::isnan(s.Q) ? -std::numeric_limits<float>::infinity() : s.Q;
     }
-    std::vector<CandidateRanking> rankings(selectors.size(), CandidateRanking(limit));
+    std::deque<CandidateRanking> rankings;  // each kept in place, as it holds its candidates in blocks
+    for (std::size_t i = 0; i < selectors.size(); ++i) rankings.emplace_back(limit);
     if (!selectors.empty()) {
         SqlReadScope scope;
         PumpRows::ForEach(any.types, any.speeds, PumpFields::Envelope, any.Q, [&](PumpRow& row) {

@@ -23,6 +23,8 @@ public:
     // Every catalogue pump of the query's types and speeds whose envelope holds the duty point, rated and
     // ranked best first; Density (kg/m3) serves the power of the submersible impeller-type filter only.
     static std::vector<sSelectedPump> SelectPumps(const sPumpSelector& selector, float Density);
+    // Exactly the first `limit` of that ranking, of which only the best few are kept while the catalogue is read.
+    static std::vector<sSelectedPump> SelectPumps(const sPumpSelector& selector, float Density, std::size_t limit);
 
     // The same selection as a list that names each candidate instead of holding its pump, and with its
     // shaft power for the liquid's density (kg/m3): exactly the first `limit` candidates of SelectPumps, of

@@ -1,6 +1,7 @@
 #include "korvane/selection/VariableSpeedSelector.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -16,16 +17,20 @@ namespace korvane {
 // The library's internals, used here by their plain names.
 using namespace detail;
 
-void VariableSpeedSelector::Rank(std::vector<sSpeedSelectedPump>& candidates) {
-    std::stable_sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
-        if (a.bRed != b.bRed) return !a.bRed;
-        if (a.rating.spec.Efficiency != b.rating.spec.Efficiency)
-            return a.rating.spec.Efficiency > b.rating.spec.Efficiency;
-        return a.rating.spec.Power < b.rating.spec.Power;
-    });
+namespace {
+
+// Whether a ranks before b: without a defect first, then by efficiency, highest first, then by power.
+bool RanksBefore(const sSpeedSelectedPump& a, const sSpeedSelectedPump& b) {
+    if (a.bRed != b.bRed) return !a.bRed;
+    if (a.rating.spec.Efficiency != b.rating.spec.Efficiency)
+        return a.rating.spec.Efficiency > b.rating.spec.Efficiency;
+    return a.rating.spec.Power < b.rating.spec.Power;
 }
 
-namespace {
+// Whether a candidate's ranking figures are all numbers: only then does it order against every other one.
+bool Comparable(const sSpeedSelectedPump& c) {
+    return !std::isnan(c.rating.spec.Efficiency) && !std::isnan(c.rating.spec.Power);
+}
 
 // The end flow (m3/h) below which a pump's largest impeller (curve 0, as stored) cannot reach the duty flow
 // at any speed the query allows, so that its row need not be read. The viscosity correction never raises a
@@ -45,9 +50,21 @@ float LowestEndFlow(const sPumpSelector& selector, const sVariableSpeedQuery& qu
 
 }  // namespace
 
+void VariableSpeedSelector::Rank(std::vector<sSpeedSelectedPump>& candidates) {
+    std::stable_sort(candidates.begin(), candidates.end(), RanksBefore);
+}
+
 std::vector<sSpeedSelectedPump> VariableSpeedSelector::SelectPumps(const sPumpSelector& selector, float Density,
-                                                                   const sVariableSpeedQuery& query) {
+                                                                   const sVariableSpeedQuery& query,
+                                                                   std::size_t limit) {
     std::vector<sSpeedSelectedPump> selected;
+    if (limit == 0) return selected;
+    // With a limit the list is ranked and cut to it now and then. The ranking is stable and each new
+    // candidate comes after the kept ones in catalogue order, so the first `limit` stay those of the whole
+    // list; a candidate that does not rank before the last kept one cannot enter them. A figure that is no
+    // number orders with nothing, so after one nothing more is cut.
+    const bool limited = limit != std::numeric_limits<std::size_t>::max();
+    bool comparable = true, cut = false;
     SqlReadScope scope;
     // Each row is first read as far as the envelope, which is what either impeller's first test reads of a
     // pump whose curves 0 and 4 both have data: the trimmed one needs the duty point inside the curves, and
@@ -75,10 +92,18 @@ std::vector<sSpeedSelectedPump> VariableSpeedSelector::SelectPumps(const sPumpSe
             sSpeedSelectedPump candidate;
             candidate.bRed = rating.spec.bRed;
             candidate.rating = std::move(rating);
+            comparable = comparable && Comparable(candidate);
+            if (limited && comparable && cut && !RanksBefore(candidate, selected[limit - 1])) return;
             candidate.pump = pump;
             selected.push_back(std::move(candidate));
+            if (limited && comparable && selected.size() >= 2 * limit + 8) {
+                Rank(selected);
+                selected.resize(limit);
+                cut = true;
+            }
         });
     Rank(selected);
+    if (limited && selected.size() > limit) selected.resize(limit);
     return selected;
 }
 
