@@ -204,6 +204,15 @@ std::string ProjectStore::PaperName(const std::string& paper) {
 Json ProjectStore::ToJson(const std::string& folder, const std::string& name, const sProject& project) {
     Json doc = ProjectService::ToJson(ProjectService::Summarize(project));
     doc["name"] = name;
+    // The duty as typed, in the units the item keeps: the page shows a project in its own units.
+    for (std::size_t i = 0; i < project.ProjectItems.size() && i < doc["items"].size(); ++i) {
+        const auto& d = project.ProjectItems[i].ProcessData;
+        doc["items"][i]["typed"] = Json{{"flow", d.RatedFlow},     {"flow-unit", d.UnitRatedFlow},
+                                        {"head", d.DiffHead},      {"head-unit", d.UnitDiffHead},
+                                        {"npsha", d.NPSHa},        {"npsha-unit", d.UnitNPSHa},
+                                        {"density", d.Density},    {"density-unit", d.UnitDensity},
+                                        {"viscosity", d.Viscosity}};
+    }
     Json fields = Json::object();
     for (const auto& [field, member] : ProjectFields()) fields[field] = member(const_cast<sProject&>(project));
     doc["fields"] = std::move(fields);

@@ -110,7 +110,10 @@ TEST_F(ProjectApiTest, APageMadeProjectIsTheCommandLinesProjectAndItsOfferTheSam
     ASSERT_EQ(cli["items"].size(), 1u);
     EXPECT_EQ(cli["items"][0]["pump"], "OH1-65-200-2900");
     EXPECT_EQ(cli["items"][0]["service"], "Cooling water");
-    EXPECT_EQ(cli["items"][0], page["items"][0]);
+    json item = page["items"][0];
+    EXPECT_EQ(item["typed"]["flow-unit"], "USgpm");  // the page shows the project in the units it was typed in
+    item.erase("typed");
+    EXPECT_EQ(cli["items"][0], item);
     // The item is the one `project item add` makes of the same enquiry, but for what the page set after.
     const std::string made = (dir.Path() / "cli.kvp").string();
     const std::vector<std::string> catalogue = {"--catalogue", KORVANE_DEMO_CATALOGUE};
