@@ -229,6 +229,7 @@ Json ProjectStore::ToJson(const std::string& folder, const std::string& name, co
                               {"unitPrice", l.UnitPrice ? Json(*l.UnitPrice) : Json(nullptr)},
                               {"discount", l.Discount},
                               {"total", l.Total ? Json(*l.Total) : Json(nullptr)},
+                              {"totalText", l.Total ? Json(PriceList::Money(*l.Total)) : Json(nullptr)},
                               {"unpriced", l.Unpriced},
                               {"fields", Json{{"Price.Tag", item.Price.Tag},
                                               {"Price.UnitPrice", item.Price.UnitPrice},

@@ -355,6 +355,15 @@ function renderResults() {
       return tr;
     }),
   );
+  // A column no pump has a figure for (the energy without hours, the NPSH of a set) is left out.
+  const empty = (key) => rows.every((r) => r[key] === null || r[key] === undefined);
+  const hideColumns = { energy: empty('energy'), npshr: empty('npshr'), npshMargin: empty('npshMargin') &&
+    rows.every((r) => r.npshTest !== 'not checked'), reserve: empty('reserve') };
+  [...table.tHead.rows[0].cells].forEach((th, i) => {
+    const hide = hideColumns[th.dataset.key] === true;
+    th.hidden = hide;
+    for (const tr of tbody.rows) tr.cells[i].hidden = hide;
+  });
   table.hidden = rows.length === 0;
   $('compare-bar').hidden = rows.length < 2;
   updateCompareBar();
@@ -619,6 +628,14 @@ async function choosePump(name, focus = true) {
   $('add-item-bar').hidden = !state.project;
   const motorQuery = new URLSearchParams(withoutNpsh);
   motorQuery.set('area', $('area').value);
+  // Each pump of a set is driven by its own motor, sized at its share of the duty.
+  const share = state.results && state.results.share;
+  if (share && (Number(value('parallel') || '1') > 1 || Number(value('series') || '1') > 1)) {
+    motorQuery.set('flow', String(share.Q));
+    motorQuery.set('flow-unit', 'm3/h');
+    motorQuery.set('head', String(share.H));
+    motorQuery.set('head-unit', 'm');
+  }
   const equipmentQuery = new URLSearchParams({ name });
   const [rate, motor, equipment] = await Promise.allSettled([
     api('/api/rate', systemParams(new URLSearchParams(duty))),
@@ -763,6 +780,14 @@ async function post(path, body) {
   return doc;
 }
 
+// The project's own texts in the order a quotation reads them.
+const PROJECT_FIELDS = [
+  'CustomerInformation.Name', 'CustomerInformation.ContactPerson', 'CustomerInformation.Address',
+  'CustomerInformation.Tel', 'CustomerInformation.Fax', 'ProjectInformation.ProjectName',
+  'ProjectInformation.ProjectNo', 'ProjectInformation.Client', 'ProjectInformation.OrderNo',
+  'ProjectInformation.RevNo', 'Offer.Delivery', 'Offer.Terms', 'Offer.TestStandard', 'Offer.PreparedBy',
+];
+
 async function listProjects(selected) {
   const doc = await api('/api/projects');
   const select = $('project-name');
@@ -839,7 +864,7 @@ function renderProject() {
   if (!doc) return;
   $('project-name').value = doc.name;
   $('project').dataset.project = doc.name;
-  $('project-fields').replaceChildren(...Object.entries(doc.fields).map(([field, text]) =>
+  $('project-fields').replaceChildren(...PROJECT_FIELDS.filter((f) => f in doc.fields).map((field) => [field, doc.fields[field]]).map(([field, text]) =>
     projectInput(`pf-${field.replace(/\./g, '-')}`, labelOf(field), text,
       (input) => setProjectField({ field, value: input.value }, input))));
   const lines = new Map(doc.quotation.lines.map((l) => [l.item, l]));
@@ -867,7 +892,7 @@ function renderProject() {
       cell(item.motor ? `${power(item.motor.KW * 1000)} ${item.motor.Frame}` : (item.note || '–')),
       cell(edit('Price.Tag', 'Tag')), cell(edit('PumpType.QTY', 'Quantity')),
       cell(edit('Price.UnitPrice', 'Unit price')), cell(edit('Price.Discount', 'Discount')),
-      cell(line && line.total !== null ? line.total.toFixed(2) : 'on request'));
+      cell(line && line.totalText !== null ? line.totalText : 'on request'));
     tr.lastChild.className = 'num';
     return tr;
   }));
