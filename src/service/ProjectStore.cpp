@@ -9,10 +9,7 @@
 #include "korvane/project/Quotation.hpp"
 #include "korvane/render/render.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <map>
 
@@ -48,24 +45,15 @@ const std::map<std::string, Member>& ProjectFields() {
     return fields;
 }
 
-// Written beside the project and renamed over it: a failure leaves the old file whole.
+// Checked whole before anything is written; the file is then replaced through a temporary one, so a
+// failure leaves the old file as it was.
 void WriteProject(const fs::path& file, const sProject& project) {
     try {
         ProjectFile::Format(project);
     } catch (const Error& e) {
         throw RequestError("value", e.what());
     }
-    static std::atomic<unsigned> counter{0};
-    const fs::path temp = file.parent_path() / ("." + file.filename().string() + "." + std::to_string(::getpid()) +
-                                                "-" + std::to_string(++counter) + ".tmp");
-    try {
-        ProjectFile::Write(temp.string(), project);
-        fs::rename(temp, file);
-    } catch (...) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        throw;
-    }
+    ProjectFile::Write(file.string(), project);
 }
 
 bool IsProjectFile(const fs::path& path) {

@@ -754,7 +754,13 @@ void WebServer::Impl::Routes() {
                 } catch (const RequestError&) {
                     throw;
                 } catch (const Error& e) {
-                    throw RequestError("value", e.what());
+                    // A path the item does not have is the field's fault; anything else the value's.
+                    const std::string why = e.what();
+                    const bool path = why.find("no such field") != std::string::npos ||
+                                      why.find("no field named") != std::string::npos ||
+                                      why.find("a line number") != std::string::npos ||
+                                      why.find("does not exist") != std::string::npos;
+                    throw RequestError(path ? "field" : "value", why);
                 }
             });
             return ProjectStore::ToJson(Projects(), name, project);
