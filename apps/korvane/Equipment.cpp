@@ -4,6 +4,7 @@
 #include "Table.hpp"
 
 #include "service/EquipmentService.hpp"
+#include "service/FieldLabels.hpp"
 #include "service/MotorService.hpp"
 
 #include "korvane/korvane.hpp"
@@ -44,18 +45,23 @@ void RunMotor(Context& ctx, const MotorArgs& a) {
     const float shaft = result.ShaftPower;
     std::cout << "Motor for " << result.name << " (" << result.area << ") at " << FormatFloat(d.Q) << " m3/h, "
               << FormatFloat(d.H) << " m\n";
+    // The fields named as the page names them.
+    const auto row = [](const char* field, const std::string& value, const std::string& unit = "") {
+        const sFieldLabel l = FieldLabels::Of(field);
+        return std::vector<std::string>{l.label, value, unit.empty() ? l.unit : unit};
+    };
     TextTable t({"field", "value", "unit"}, {false, true, false});
-    t.Add({"shaft power", FormatNumber(shaft / 1000.0, 2), "kW"});
-    t.Add({"PNmin", FormatNumber(m.PNmin / 1000.0, 2), "kW required"});
-    t.Add({"KW", FormatFloat(m.KW), "kW rated"});
-    t.Add({"Frame", m.Frame, ""});
-    t.Add({"rpm", std::to_string(m.rpm), "speed class"});
-    t.Add({"Speed", std::to_string(m.Speed), "rpm rated"});
-    t.Add({"IN", FormatFloat(m.IN), "A"});
-    t.Add({"IS_IN", FormatFloat(m.IS_IN), "x IN"});
-    t.Add({"Weight", FormatFloat(m.Weight), "kg"});
-    t.Add({"PhiD", FormatFloat(m.PhiD), "shaft diameter"});
-    t.Add({"k", FormatFloat(m.k), "length"});
+    t.Add(row("ShaftPower", FormatNumber(shaft / 1000.0, 2), "kW"));
+    t.Add(row("PNmin", FormatNumber(m.PNmin / 1000.0, 2), "kW"));
+    t.Add(row("KW", FormatFloat(m.KW)));
+    t.Add(row("Frame", m.Frame));
+    t.Add(row("rpm", std::to_string(m.rpm)));
+    t.Add(row("Speed", std::to_string(m.Speed)));
+    t.Add(row("IN", FormatFloat(m.IN)));
+    t.Add(row("IS_IN", FormatFloat(m.IS_IN)));
+    t.Add(row("Weight", FormatFloat(m.Weight)));
+    t.Add(row("PhiD", FormatFloat(m.PhiD)));
+    t.Add(row("k", FormatFloat(m.k)));
     t.Print(std::cout);
     std::cout << "Ratings on offer:";
     for (const auto& item : result.options) std::cout << "  " << item;
@@ -98,12 +104,16 @@ void RunEquipment(Context& ctx, const EquipmentArgs& a) {
             std::cout << "  none in the catalogue\n";
             return;
         }
-        TextTable t({"field", "value"}, {false, true});
-        for (const auto& [k, v] : j.items())
-            if (k != "fits")
-                t.Add({k, v.is_string()         ? v.get<std::string>()
-                          : v.is_number_float() ? FormatFloat(static_cast<float>(v.get<double>()))
-                                                : v.dump()});
+        TextTable t({"field", "value", "unit"}, {false, true, false});
+        for (const auto& [k, v] : j.items()) {
+            if (k == "fits") continue;
+            const sFieldLabel l = FieldLabels::Of(k);
+            t.Add({l.label,
+                   v.is_string()         ? v.get<std::string>()
+                   : v.is_number_float() ? FormatFloat(static_cast<float>(v.get<double>()))
+                                         : v.dump(),
+                   l.unit});
+        }
         t.Print(std::cout);
         if (j.contains("fits") && !j["fits"].get<bool>())
             std::cout << "  nothing in the table is large enough: its first row is shown\n";

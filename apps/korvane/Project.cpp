@@ -7,6 +7,7 @@
 
 #include "service/OfferService.hpp"
 #include "service/ProjectService.hpp"
+#include "service/ProjectStore.hpp"
 
 #include <charconv>
 #include <filesystem>
@@ -76,8 +77,7 @@ sProject Load(const std::string& file) {
 // Reads, changes and writes the project under its lock, so that a change made meanwhile by another
 // process is never lost. `mending` reads the file with its unit names unchecked, for the commands that
 // can mend a faulty item; they check what they leave.
-void Change(const std::string& file, bool force, const std::function<void(sProject&)>& change,
-            bool mending = false) {
+void Change(const std::string& file, bool force, const std::function<void(sProject&)>& change, bool mending = false) {
     // A name that holds no project is said so before a lock file is made beside it.
     if (!fs::is_regular_file(file)) Load(file);
     const ProjectLock lock(file);
@@ -101,18 +101,11 @@ void AddOfferLook(CLI::App& cmd, std::string& calendar, std::string& paper) {
 }
 
 std::string PaperName(const std::string& paper) {
-    return sPaper::Named(paper).Width == sPaper::Letter().Width ? "Letter" : "A4";
+    return ProjectStore::PaperName(paper);
 }
 
 void SetCalendar(sProject& project, const std::string& calendar) {
-    if (calendar.empty()) return;
-    const std::string name = ProjectDate::Calendar(calendar);
-    auto& info = project.ProjectInformation;
-    // The dates a project holds move to the calendar with it, so header and footer never disagree.
-    info.OrderDate = ProjectDate::Show(info.OrderDate, name);
-    info.ArrangementTime = ProjectDate::Show(info.ArrangementTime, name);
-    project.Offer.ValidUntil = ProjectDate::Show(project.Offer.ValidUntil, name);
-    project.Offer.Calendar = name;
+    ProjectStore::SetCalendar(project, calendar);
 }
 
 sProject LoadProject(const std::string& file, const std::string& hint) {
@@ -329,8 +322,7 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
             Change(a->file, a->force, [&](sProject& changed) {
                 if (!a->prices.empty()) {
                     const fs::path parent = fs::path(a->file).parent_path();
-                    const fs::path folder =
-                        fs::absolute(parent.empty() ? fs::path(".") : parent).lexically_normal();
+                    const fs::path folder = fs::absolute(parent.empty() ? fs::path(".") : parent).lexically_normal();
                     const fs::path relative = fs::absolute(a->prices).lexically_normal().lexically_relative(folder);
                     if (relative.empty() || *relative.begin() == "..")
                         throw UserError("--prices: the price list must be a file inside the project's folder");

@@ -1,26 +1,23 @@
 #pragma once
 
-// One writer at a time for a project file: each change reads, edits and writes the whole file, so two
-// at once would lose one of the changes.
+// The project file lock on the command line: the shared lock, its failures a user's to act on.
 
+#include "service/ProjectLock.hpp"
+
+#include <optional>
 #include <string>
 
 namespace korvane::cli {
 
 class ProjectLock {
 public:
-    // Seconds a writer waits for another one to finish before it gives up.
-    static constexpr int kWaitSeconds = 3;
+    static constexpr int kWaitSeconds = korvane::ProjectLock::kWaitSeconds;
 
-    // Takes the lock of the project file `file` (links followed), held on ".NAME.lock" beside it, waiting
-    // up to kWaitSeconds; a user error when another writer keeps it longer or it cannot be made.
+    // Takes the lock of the project file `file`; a user error when it cannot.
     explicit ProjectLock(const std::string& file);
-    ~ProjectLock();
-    ProjectLock(const ProjectLock&) = delete;
-    ProjectLock& operator=(const ProjectLock&) = delete;
 
 private:
-    int fd_ = -1;
+    std::optional<korvane::ProjectLock> lock_;
 };
 
 }  // namespace korvane::cli

@@ -9,6 +9,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
@@ -17,7 +18,7 @@ namespace korvane::cli {
 namespace {
 
 struct ServeArgs {
-    std::string bind = "127.0.0.1", port = "8080", threads, units, prices;
+    std::string bind = "127.0.0.1", port = "8080", threads, units, prices, projects;
     std::vector<std::string> hosts;
 };
 
@@ -37,7 +38,11 @@ void RunServe(Context& ctx, const ServeArgs& a) {
         options.renders = options.threads;  // pictures are drawn side by side as the requests are answered
     }
     // The page starts in the user's default units.
-    if (!a.units.empty()) LoadUnits(a.units);
+    // The built-in ones otherwise: a project item the page adds keeps its units as `project item add` does.
+    if (!a.units.empty())
+        LoadUnits(a.units);
+    else
+        DefaultUnits::Reset();
     if (!a.prices.empty()) {
         try {
             options.prices = PriceList::Read(a.prices);
@@ -45,7 +50,14 @@ void RunServe(Context& ctx, const ServeArgs& a) {
             throw UserError(std::string("--prices: ") + e.what());
         }
     }
-    // The server only reads: the catalogue is opened read-only before anything touches it.
+    if (!a.projects.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(a.projects, ec))
+            throw UserError("--projects: " + Quoted(a.projects) + " is not a folder");
+        // Requests name projects, never paths: every name is taken inside this one folder.
+        options.projects = std::filesystem::absolute(a.projects).lexically_normal().string();
+    }
+    // The server only reads the catalogue: it is opened read-only before anything touches it.
     SqlQuery::bReadOnly = true;
     options.catalogue = ctx.OpenCatalogue();
 
@@ -99,6 +111,8 @@ void AddServeCommand(CLI::App& app, Context& ctx) {
                     "names and the --bind address are always answered)");
     cmd->add_option("--prices", a->prices,
                     "price list (see docs/formats.md) for the cost ranking and compare of the page's API");
+    cmd->add_option("--projects", a->projects,
+                    "folder of project files the page may create and change (default: none, the page is read-only)");
     cmd->add_option("--units", a->units, "default-units file whose units the page starts in (default: m3/h, m, kw)");
     cmd->footer(
         "Opens the catalogue read-only and serves until interrupted (Ctrl-C or SIGTERM).\n"

@@ -26,7 +26,7 @@ target_sources(korvane_cli PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Calculators.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Serve.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Project.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ProjectLock.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProjectLockCli.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataSheet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Batch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BatchFile.cpp

@@ -64,6 +64,23 @@ void MarkPoints(Graphics& g, const sLinearScale& scale, std::int32_t width, cons
 
 }  // namespace
 
+std::vector<sQuotationLine> OfferService::QuotationLines(const sProject& project, const std::string& projectFolder) {
+    std::vector<std::size_t> items;
+    std::vector<sItemRating> rated;
+    for (std::size_t i = 0; i < project.ProjectItems.size(); ++i) {
+        if (project.ProjectItems[i].Selector.SelectedPumpName.empty()) continue;
+        try {
+            rated.push_back(ItemRating::Rate(project.ProjectItems[i]));
+        } catch (const Error& e) {
+            throw Error("item " + std::to_string(i + 1) + ": " + e.what());
+        }
+        items.push_back(i);
+    }
+    std::vector<const sItemRating*> ratings;
+    for (const auto& r : rated) ratings.push_back(&r);
+    return Quotation::Lines(project, items, ratings, LoadPrices(project.Offer.PriceList, projectFolder));
+}
+
 std::string OfferService::CheckLogo(const std::string& name, const std::string& projectFolder) {
     // A name that climbs out of the project's folder, or a link that leads out of it, is refused, so a
     // project file received from elsewhere cannot make the tool read any file of the machine.

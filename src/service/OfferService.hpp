@@ -51,6 +51,10 @@ public:
     // A number as a project file keeps it: the shortest text of the 32-bit value, with a decimal point.
     static std::string Stored(float value);
 
+    // The quotation's lines of the items that have a pump, priced as the offer's quotation page prices them
+    // (the project's own price list, read from its folder); an error naming the item that cannot be rated.
+    static std::vector<sQuotationLine> QuotationLines(const sProject& project, const std::string& projectFolder);
+
     // A project of one item: the pump at the duty point, in working units.
     static sProject SinglePump(const sDataSheetRequest& request);
 

@@ -209,6 +209,7 @@ sHttpParse HttpRequest::Parse(std::string_view bytes, const sHttpLimits& limits)
     if (bytes.size() - headEnd < bodyLength) return {};
     result.state = sHttpParse::eState::Complete;
     result.used = headEnd + bodyLength;
+    r.body = std::string(bytes.substr(headEnd, bodyLength));
     return result;
 }
 

@@ -16,7 +16,7 @@ namespace korvane {
 struct sHttpLimits {
     std::size_t maxLine = 8192;    // request line, bytes
     std::size_t maxHead = 16384;   // request line and every header together, bytes
-    std::size_t maxBody = 16384;   // body, bytes (read and set aside: every answer is a GET's)
+    std::size_t maxBody = 16384;   // body, bytes
     std::size_t maxHeaders = 100;  // header lines
 };
 
@@ -29,6 +29,7 @@ struct sHttpRequest {
     bool bHttp10 = false;                                      // an HTTP/1.0 request
     bool bKeepAlive = true;                                    // the connection may carry another request
     std::vector<std::pair<std::string, std::string>> headers;  // names in lower case, values trimmed
+    std::string body;                                          // as sent, for a POST; empty without one
 
     // The value of a header, by its lower-case name.
     std::optional<std::string> Header(std::string_view name) const;

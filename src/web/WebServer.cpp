@@ -11,8 +11,10 @@
 #include "service/CompareService.hpp"
 #include "service/EnergyService.hpp"
 #include "service/EquipmentService.hpp"
+#include "service/FieldLabels.hpp"
 #include "service/MotorService.hpp"
 #include "service/OfferService.hpp"
+#include "service/ProjectStore.hpp"
 #include "service/Quantities.hpp"
 #include "service/RequestError.hpp"
 #include "service/RequestParameters.hpp"
@@ -253,6 +255,27 @@ std::string HostName(const std::string& host) {
     return name;
 }
 
+// A POST's JSON object of texts (numbers are taken in their written form) as the parameters of a query.
+std::vector<std::pair<std::string, std::string>> BodyParameters(const std::string& body) {
+    Json doc;
+    try {
+        doc = Json::parse(body);
+    } catch (const Json::exception&) {
+        throw RequestError("body", "not a JSON document");
+    }
+    if (!doc.is_object()) throw RequestError("body", "expected a JSON object of parameters");
+    std::vector<std::pair<std::string, std::string>> params;
+    for (const auto& [key, value] : doc.items()) {
+        if (value.is_string())
+            params.emplace_back(key, value.get<std::string>());
+        else if (value.is_number() || value.is_boolean())
+            params.emplace_back(key, value.dump());
+        else if (!value.is_null())
+            throw RequestError(key, "expected a text or a number");
+    }
+    return params;
+}
+
 }  // namespace
 
 struct WebServer::Impl {
@@ -269,15 +292,35 @@ struct WebServer::Impl {
     sServeOptions options;
     std::unique_ptr<HttpServer> http;
     std::map<std::string, Route> routes;
-    std::set<std::string> hosts;  // the names a request's Host may give
-    fs::path scratch;             // private folder for pictures being drawn, emptied as each is sent
-    Json units;                   // the page's units, read from the settings once, before any request runs
+    std::map<std::string, Route> posts;  // the routes that change a project: POST only
+    std::set<std::string> hosts;         // the names a request's Host may give
+    fs::path scratch;                    // private folder for pictures being drawn, emptied as each is sent
+    Json units;                          // the page's units, read from the settings once, before any request runs
 
     WorkQueue<Drawing> drawings;
 
     explicit Impl(sServeOptions o) : options(std::move(o)) {}
 
     void Get(const std::string& path, Route route) { routes.emplace(path, std::move(route)); }
+    void Post(const std::string& path, Route route) { posts.emplace(path, std::move(route)); }
+
+    // The project folder, or a not-found answer where the server was started without one.
+    const std::string& Projects() const {
+        if (options.projects.empty())
+            throw UnknownProjectError("this server keeps no projects (start it with korvane serve --projects DIR)");
+        return options.projects;
+    }
+
+    // Whether a POST comes from this server's own page: its body is JSON, which another site's page can
+    // send only after asking leave (which is never given), and an Origin it names is one of our names.
+    bool OwnPage(const sHttpRequest& request) const {
+        const auto type = request.Header("content-type");
+        if (!type || type->rfind("application/json", 0) != 0) return false;
+        const auto origin = request.Header("origin");
+        if (!origin) return true;
+        const auto scheme = origin->find("://");
+        return scheme != std::string::npos && hosts.count(HostName(origin->substr(scheme + 3))) > 0;
+    }
 
     // Runs `answer`, turning failures into the error document; the calculators need no catalogue, so they
     // answer even while the catalogue file is being replaced.
@@ -309,7 +352,10 @@ struct WebServer::Impl {
         const std::string kind = doc["error"]["kind"];
         int status = 400;
         if (kind == "not-found")
-            status = dynamic_cast<const UnknownPumpError*>(&e) != nullptr ? 404 : 422;
+            status = dynamic_cast<const UnknownPumpError*>(&e) != nullptr ||
+                             dynamic_cast<const UnknownProjectError*>(&e) != nullptr
+                         ? 404
+                         : 422;
         else if (kind == "database" || kind == "file" || kind == "internal")
             status = 500;
         Send(response, status, JsonDocument::Text(doc));
@@ -382,20 +428,28 @@ struct WebServer::Impl {
 void WebServer::Impl::Handle(const sHttpRequest& request, const std::shared_ptr<HttpExchange>& exchange) {
     sHttpResponse response;
     Call call{request, {}, {}, exchange};
-    const auto route = routes.find(request.path);
+    const bool post = posts.count(request.path) > 0;
+    const auto& table = post ? posts : routes;
+    const auto route = table.find(request.path);
     if (!HostAllowed(request)) {
         Fail(response, HttpFailure{403, "input",
                                    "this server does not answer for the host this request names "
                                    "(korvane serve --allow-host NAME adds a name)"});
-    } else if (request.method != "GET" && request.method != "HEAD") {
+    } else if (post && request.method != "POST") {
+        Fail(response, HttpFailure{405, "input", "a project is changed with POST"});
+        response.headers.emplace_back("Allow", "POST");
+    } else if (!post && request.method != "GET" && request.method != "HEAD") {
         Fail(response, HttpFailure{405, "input", "only GET and HEAD are served"});
         response.headers.emplace_back("Allow", "GET, HEAD");
-    } else if (route == routes.end()) {
+    } else if (post && !OwnPage(request)) {
+        Fail(response, HttpFailure{403, "input", "a project is changed only by this server's page, with a JSON body"});
+    } else if (route == table.end()) {
         Fail(response, HttpFailure{404, "not-found", "no such page: " + request.path});
     } else {
         try {
             // The page keeps its own state in its address; only the API reads the query.
             if (request.path.rfind("/api/", 0) == 0) call.params = HttpRequest::Parameters(request.query);
+            if (post) call.params = BodyParameters(request.body);
             if (const auto dot = request.path.rfind('.');
                 dot != std::string::npos && request.path.rfind("/api/", 0) == 0)
                 call.extension = request.path.substr(dot);
@@ -620,6 +674,130 @@ void WebServer::Impl::Routes() {
                                 [&](const std::vector<sDocumentPage>& pages) { DocumentFile::WritePdf(file, pages); });
         });
     });
+    Get("/api/compare.svg", [this](Call& req, sHttpResponse& res) {
+        sCompareRequest r;
+        try {
+            Params p(req, {"names", KV_DUTY, "static-head", "static-head-unit"});
+            r.names = p.List("names");
+            r.duty = DutyOf(p, false);
+            r.staticHead = p.Quantity("static-head", Quantity::Head);
+            if (r.names.size() < 2 || r.names.size() > 4)
+                throw RequestError("names", "expected two to four pump names, separated by commas");
+            Duty::Resolve(r.duty);
+        } catch (const std::exception& e) {
+            Fail(res, e);
+            return;
+        }
+        Picture(req, res, ".svg", "image/svg+xml", [r](const std::string& file) { CompareService::Chart(r, file); });
+    });
+
+    // Projects: names inside the server's folder, never paths; each change under the project file lock.
+    Get("/api/projects", [this](Call& req, sHttpResponse& res) {
+        Calculate(res, [&] {
+            Params p(req, {});
+            Json doc = JsonDocument::New();
+            doc["projects"] = ProjectStore::List(Projects());
+            return doc;
+        });
+    });
+    Get("/api/project", [this](Call& req, sHttpResponse& res) {
+        Serve(res, [&] {
+            Params p(req, {"project"});
+            const std::string name = p.Required("project");
+            return ProjectStore::ToJson(Projects(), name, ProjectStore::Read(Projects(), name));
+        });
+    });
+    Post("/api/project/new", [this](Call& req, sHttpResponse& res) {
+        Serve(res, [&] {
+            std::vector<std::pair<std::string, std::string>> fields;
+            std::string name;
+            for (const auto& [key, value] : req.params) {
+                if (key == "project")
+                    name = value;
+                else
+                    fields.emplace_back(key, value);
+            }
+            const sProject project = ProjectStore::Create(Projects(), name, fields);
+            return ProjectStore::ToJson(Projects(), name, project);
+        });
+    });
+    Post("/api/project/item", [this](Call& req, sHttpResponse& res) {
+        Serve(res, [&] {
+            Params p(req, {"project", "name", KV_DUTY, KV_NPSH, "area", "service", "qty"});
+            const std::string name = p.Required("project");
+            ProjectStore::PathOf(Projects(), name);
+            sItemRequest r;
+            r.pump = p.Required("name");
+            r.duty = DutyOf(p, true);
+            r.area = p.Text("area", AreaClass::SafeArea);
+            r.service = p.Text("service");
+            r.qty = p.Text("qty");
+            // The pump is chosen before the project is locked: the rating reads the catalogue.
+            sProjectItem item;
+            ProjectStore::MakeItem(r, item);
+            const sProject project = ProjectStore::Change(
+                Projects(), name, [&](sProject& changed) { changed.ProjectItems.push_back(item); });
+            return ProjectStore::ToJson(Projects(), name, project);
+        });
+    });
+    Post("/api/project/set", [this](Call& req, sHttpResponse& res) {
+        Serve(res, [&] {
+            Params p(req, {"project", "item", "field", "value"});
+            const std::string name = p.Required("project");
+            const std::string field = p.Required("field");
+            const std::string value = p.Text("value");
+            std::optional<std::int32_t> item;
+            if (auto n = p.Get("item"); n && !n->empty()) item = Params::Integer(*n, "item");
+            const sProject project = ProjectStore::Change(Projects(), name, [&](sProject& changed) {
+                if (!item) {
+                    ProjectStore::SetProjectField(changed, field, value);
+                    return;
+                }
+                if (*item < 1 || static_cast<std::size_t>(*item) > changed.ProjectItems.size())
+                    throw RequestError("item", "the project has no item " + std::to_string(*item));
+                auto& it = changed.ProjectItems[static_cast<std::size_t>(*item - 1)];
+                try {
+                    it = ProjectFile::SetField(it, field, value);
+                    ItemUnits::Check(it, "");
+                } catch (const RequestError&) {
+                    throw;
+                } catch (const Error& e) {
+                    // A path the item does not have is the field's fault; anything else the value's.
+                    const std::string why = e.what();
+                    const bool path = why.find("no such field") != std::string::npos ||
+                                      why.find("no field named") != std::string::npos ||
+                                      why.find("a line number") != std::string::npos ||
+                                      why.find("does not exist") != std::string::npos;
+                    throw RequestError(path ? "field" : "value", why);
+                }
+            });
+            return ProjectStore::ToJson(Projects(), name, project);
+        });
+    });
+    Get("/api/project/offer.pdf", [this](Call& req, sHttpResponse& res) {
+        sProject project;
+        std::string folder;
+        try {
+            Params p(req, {"project"});
+            folder = Projects();
+            project = ProjectStore::Read(folder, p.Required("project"));
+            if (project.ProjectItems.empty()) throw RequestError("project", "the project has no items yet");
+        } catch (const std::exception& e) {
+            Fail(res, e);
+            return;
+        }
+        // The offer as `datasheet FILE` writes it: the quotation first, then every item's sheets.
+        Picture(req, res, ".pdf", "application/pdf", [project, folder](const std::string& file) {
+            std::vector<std::size_t> items;
+            for (std::size_t i = 0; i < project.ProjectItems.size(); ++i) items.push_back(i);
+            sOfferOptions options;
+            options.bQuotation = true;
+            OfferService::Pages(
+                project, items, folder,
+                [&](const std::vector<sDocumentPage>& pages) { DocumentFile::WritePdf(file, pages); }, options);
+        });
+    });
+
     const auto coverage = [this](Call& req, sHttpResponse& res) {
         const std::string extension = req.extension;
         sCoverageRequest r;
@@ -659,6 +837,8 @@ WebServer::WebServer(sServeOptions options) : impl_(std::make_unique<Impl>(std::
     SqlQuery::bReadOnly = true;
     Picture::SetLoader(CairoBitmap::LoadPicture);
     impl.units = UnitsJson(impl.options.catalogue);
+    impl.units["fields"] = FieldLabels::ToJson();
+    impl.units["projects"] = !impl.options.projects.empty();
     if (impl.options.threads < 1 || impl.options.renders < 1 || impl.options.queuedRenders < 0)
         throw Error("the server needs at least one thread and one drawing slot");
     impl.hosts = {"localhost", "127.0.0.1", "::1"};

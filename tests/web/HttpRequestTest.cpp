@@ -28,6 +28,8 @@ TEST(HttpRequestTest, ARequestReadsTheSameByteByByte) {
     EXPECT_EQ(whole.used, request.size());
     EXPECT_EQ(whole.request.path, "/api/units");
     EXPECT_EQ(whole.request.query, "a=1");
+    // The body is the request's own, not the next request's first bytes.
+    EXPECT_EQ(whole.request.body, "abc");
     const struct {
         sHttpLimits limits;
         int status;

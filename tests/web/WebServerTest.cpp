@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <set>
 #include <string_view>
 #include <thread>
 
@@ -35,6 +36,7 @@ namespace korvane {
 namespace {
 
 namespace fs = std::filesystem;
+using nlohmann::json;
 using test::RunKorvane;
 
 // A plain socket to the server on loopback, for requests no HTTP library would send; it gives up on a
@@ -236,6 +238,31 @@ TEST_F(WebServerTest, EveryEndpointAnswersWithTheCommandLinesDocument) {
         EXPECT_EQ(res->get_header_value("Content-Type"), "application/json");
         EXPECT_EQ(res->get_header_value("Cache-Control"), "no-store");
         EXPECT_EQ(res->body, cli.out);
+    }
+}
+
+// The page names every figure of the motor and equipment panels from the table the command line's text
+// uses: a field the table lacks would show by its bare name.
+TEST_F(WebServerTest, EveryFigureOfTheMotorAndEquipmentHasItsWordsAndUnit) {
+    const json units = json::parse(Get("/api/units")->body);
+    for (const std::string target : {"/api/motor?name=OH1-65-200-2900&flow=100&head=50",
+                                     "/api/equipment?name=OH1-65-200-2900&shafts=55,32&baseplate=900,350",
+                                     "/api/equipment?name=VS4-100-300-1450&length=3.5"}) {
+        SCOPED_TRACE(target);
+        const auto res = Get(target);
+        ASSERT_EQ(res->status, 200) << res->body;
+        const json doc = json::parse(res->body);
+        std::vector<std::pair<std::string, json>> fields;
+        for (const auto& [k, v] : doc.items()) fields.emplace_back(k, v);
+        for (const auto& part : {"dimensions", "bearings", "coupling", "baseplate"})
+            if (doc.contains(part) && doc[part].is_object())
+                for (const auto& [k, v] : doc[part].items()) fields.emplace_back(k, v);
+        for (const auto& [field, value] : fields) {
+            if (value.is_object() || value.is_array() ||
+                std::set<std::string>{"version", "name", "type", "model", "fits"}.count(field))
+                continue;
+            EXPECT_TRUE(units["fields"].contains(field)) << field;
+        }
     }
 }
 

@@ -6,6 +6,15 @@ const $ = (id) => document.getElementById(id);
 
 // Query parameters the page keeps in its address, in the order they are written.
 const DUTY_FIELDS = ['flow', 'head', 'npsha', 'viscosity', 'density', 'types', 'speeds', 'limit'];
+// The engineering choices beyond the duty point: the set, the system, the drive, the ranking and the energy.
+const SET_FIELDS = ['parallel', 'series', 'static-head', 'min-speed', 'max-speed'];
+const RANK_FIELDS = ['npsh-ratio', 'near', 'hours', 'profile', 'tariff', 'years', 'discount'];
+// Choices from a list, with the value the page leaves out of its address.
+const CHOICES = { area: 'Safe Area', rank: 'value', impeller: 'largest' };
+// Fields that name a set, a system or a drive: the selection then runs the pumps on the system.
+const ARRANGED = ['parallel', 'series', 'static-head', 'min-speed', 'max-speed'];
+// The energy belongs to the ranking at catalogue speeds; with a system it is the chosen pump's comparison.
+const ENERGY_FIELDS = ['hours', 'profile', 'tariff', 'years', 'discount'];
 // The list asks for the best this many unless the form says otherwise ("all" for every candidate): a
 // large catalogue finds thousands for one duty point.
 const DEFAULT_LIMIT = 50;
@@ -17,7 +26,35 @@ const state = {
   sort: { key: 'rank', dir: 1 },
   pump: null,       // the chosen pump's name
   limit: null,      // how many candidates the last selection asked for, null for all
+  compare: [],      // the names ticked for the comparison, in the order ticked
+  project: null,    // the open project's document, null for none
 };
+
+// ---- labels ------------------------------------------------------------------------------------------
+
+// A field's words and unit kind from the server's one table (the command line's text names them alike).
+function labelOf(field) {
+  const entry = state.units && state.units.fields && state.units.fields[field];
+  const label = entry ? entry.label : field;
+  return label.charAt(0).toUpperCase() + label.slice(1);
+}
+
+function unitKindOf(field) {
+  const entry = state.units && state.units.fields && state.units.fields[field];
+  return entry ? entry.unit : '';
+}
+
+// A value of `field` with its unit: powers, flows and heads in the page's one unit for each.
+function withUnit(field, value) {
+  if (value === null || value === undefined) return '–';
+  if (Array.isArray(value)) return value.length ? value.join(', ') : 'none';
+  if (typeof value !== 'number') return String(value);
+  const kind = unitKindOf(field);
+  if (kind === 'power') return power(value);
+  if (kind === 'flow') return `${show(fromWorking('flow', $('flow-unit').value, value))} ${$('flow-unit').value}`;
+  if (kind === 'head') return `${show(fromWorking('head', $('head-unit').value, value))} ${$('head-unit').value}`;
+  return kind ? `${show(value)} ${kind}` : show(value);
+}
 
 // ---- units -------------------------------------------------------------------------------------------
 
@@ -60,37 +97,63 @@ function fillUnitSelects() {
 
 // ---- address -----------------------------------------------------------------------------------------
 
-function readAddress() {
-  const p = new URLSearchParams(location.search);
-  for (const f of DUTY_FIELDS) if (p.has(f)) $(f).value = p.get(f);
-  for (const f of UNIT_FIELDS) {
-    if (!p.has(f)) continue;
-    const select = $(f);
-    if ([...select.options].some((o) => o.value === p.get(f))) select.value = select.dataset.previous = p.get(f);
+// Sets a list's value from the address; a value it does not offer is an error of that field, and the
+// list keeps its default rather than going blank.
+function chooseFrom(select, value, problems, name) {
+  if ([...select.options].some((o) => o.value === value)) {
+    select.value = value;
+    return true;
   }
-  if (p.has('area')) $('area').value = p.get('area');
-  if (p.has('type')) $('coverage-type').value = p.get('type');
-  if (p.has('coverage-speeds')) $('coverage-speeds').value = p.get('coverage-speeds');
-  state.pump = p.get('pump');
-  return p;
+  const offered = [...select.options].map((o) => o.value).join(', ');
+  problems.push({ parameter: name, message: `${name}: '${value}' is not one of ${offered}` });
+  return false;
 }
 
-function writeAddress() {
+// The page's fields from its address; returns the parameters and what in them could not be used.
+function readAddress() {
+  const p = new URLSearchParams(location.search);
+  const problems = [];
+  for (const f of [...DUTY_FIELDS, ...SET_FIELDS, ...RANK_FIELDS]) $(f).value = p.has(f) ? p.get(f) : '';
+  for (const f of UNIT_FIELDS) {
+    const select = $(f);
+    const value = p.has(f) ? p.get(f) : state.units.quantities[select.dataset.quantity].default;
+    if (chooseFrom(select, value, problems, f)) select.dataset.previous = select.value;
+  }
+  for (const [f, fallback] of Object.entries(CHOICES)) {
+    $(f).value = fallback;
+    if (p.has(f)) chooseFrom($(f), p.get(f), problems, f);
+  }
+  $('variable-speed').checked = p.has('variable-speed') && p.get('variable-speed') !== '0';
+  if (p.has('type')) chooseFrom($('coverage-type'), p.get('type'), problems, 'type');
+  if (p.has('coverage-speeds')) $('coverage-speeds').value = p.get('coverage-speeds');
+  state.pump = p.get('pump');
+  state.compare = p.has('compare') ? p.get('compare').split(',').filter((n) => n) : [];
+  return { params: p, problems };
+}
+
+// Keeps the page's state in its address: a new selection, a chosen pump or a comparison is a step of
+// its own in the history (Back returns to it), a change of unit or sorting only rewrites the step.
+function writeAddress(step = false) {
   const p = new URLSearchParams();
-  for (const f of DUTY_FIELDS) if ($(f).value.trim() !== '') p.set(f, $(f).value.trim());
+  for (const f of [...DUTY_FIELDS, ...SET_FIELDS, ...RANK_FIELDS]) if ($(f).value.trim() !== '') p.set(f, $(f).value.trim());
   for (const f of UNIT_FIELDS) {
     const select = $(f);
     if (select.value !== state.units.quantities[select.dataset.quantity].default) p.set(f, select.value);
   }
+  if ($('variable-speed').checked) p.set('variable-speed', '1');
+  for (const [f, fallback] of Object.entries(CHOICES)) if ($(f).value !== fallback) p.set(f, $(f).value);
   if (state.pump) p.set('pump', state.pump);
-  if ($('area').value !== 'Safe Area') p.set('area', $('area').value);
+  if (state.compare.length) p.set('compare', state.compare.join(','));
+  if (state.project) p.set('project', state.project.name);
   if (!$('view-coverage').hidden) {
     p.set('tab', 'coverage');
     p.set('type', $('coverage-type').value);
     p.set('coverage-speeds', $('coverage-speeds').value.trim());
   }
   const query = p.toString();
-  history.replaceState(null, '', query ? `?${query}` : location.pathname);
+  const target = query ? `?${query}` : location.pathname;
+  if (step && target !== location.search) history.pushState(null, '', target);
+  else history.replaceState(null, '', target);
 }
 
 // The duty parameters of an API request, as the form holds them.
@@ -101,6 +164,44 @@ function dutyQuery() {
   const limit = $('limit').value.trim();
   if (limit === '') p.set('limit', String(DEFAULT_LIMIT));
   else if (limit.toLowerCase() === 'all') p.delete('limit');
+  return p;
+}
+
+function value(id) {
+  return $(id).value.trim();
+}
+
+// Whether the form names a set, a system or a drive.
+function arranged() {
+  return $('variable-speed').checked || ARRANGED.some((f) => value(f) !== '') || $('impeller').value !== 'largest';
+}
+
+// The selection's request: the duty point with every choice of the form.
+function selectQuery() {
+  const p = dutyQuery();
+  const system = arranged();
+  for (const f of SET_FIELDS) if (value(f) !== '') p.set(f, value(f));
+  if (value('static-head') !== '') p.set('static-head-unit', $('head-unit').value);
+  if ($('variable-speed').checked) {
+    p.set('variable-speed', '1');
+    p.set('impeller', $('impeller').value);
+  }
+  for (const f of RANK_FIELDS) {
+    // With a system the energy is the chosen pump's comparison, not the ranking's.
+    if (system && ENERGY_FIELDS.includes(f)) continue;
+    if (value(f) !== '') p.set(f, value(f));
+  }
+  if ($('rank').value !== 'value') p.set('rank', $('rank').value);
+  return p;
+}
+
+// The system and set of the chosen pump's rating and sheet.
+function systemParams(p) {
+  for (const f of ['parallel', 'series']) if (value(f) !== '') p.set(f, value(f));
+  if (value('static-head') !== '') {
+    p.set('static-head', value('static-head'));
+    p.set('static-head-unit', $('head-unit').value);
+  }
   return p;
 }
 
@@ -132,18 +233,28 @@ async function api(path, params) {
   return body;
 }
 
-function showMessage(element, error) {
+// The field a refused parameter names: the unit's list for a unit, the number's field otherwise.
+function fieldOf(parameter) {
+  if (parameter === 'static-head-unit') return $('head-unit');
+  if (parameter === 'type') return $('coverage-type');
+  return $(parameter) || $(parameter.replace(/-unit$/, ''));
+}
+
+// Says what was refused under the form and marks each field it names. `errors` is one error, a list of
+// {parameter, message}, or nothing to clear.
+function showMessage(element, errors) {
   for (const input of document.querySelectorAll('[aria-invalid]')) input.removeAttribute('aria-invalid');
-  if (!error) {
+  const list = !errors ? [] : Array.isArray(errors) ? errors
+    : [{ parameter: errors.body && errors.body.error && errors.body.error.parameter, message: errors.message }];
+  if (list.length === 0) {
     element.hidden = true;
     element.textContent = '';
     return;
   }
-  element.textContent = error.message;
+  element.textContent = list.map((e) => e.message).join(' · ');
   element.hidden = false;
-  const parameter = error.body && error.body.error && error.body.error.parameter;
-  if (parameter) {
-    const input = $(parameter.replace(/-unit$/, '')) || $(parameter);
+  for (const e of list) {
+    const input = e.parameter && fieldOf(e.parameter);
     if (input) {
       input.setAttribute('aria-invalid', 'true');
       input.setAttribute('aria-describedby', element.id);
@@ -157,10 +268,13 @@ function rowsOf(doc) {
   return doc.candidates.map((c) => ({
     rank: c.rank,
     name: c.name,
-    value: c.value,
+    value: c.value ?? c.spec.value,
+    speed: c.speed,
     impeller: c.spec.ImpSize,
     efficiency: c.spec.Efficiency,
-    power: c.PowerRated,
+    // A set on its system states the shaft power of each pump at the duty point.
+    power: c.PowerRated ?? c.ShaftPower,
+    energy: c.energy ?? null,
     // null where the pump has no NPSH requirement, as the command line's table shows '-'
     npshr: c.NPSHRequired,
     npshTest: c.margins ? c.margins.NPSH : 'not tested',
@@ -185,6 +299,7 @@ function renderResults() {
     return dir * ((x ?? -Infinity) - (y ?? -Infinity)) || a.rank - b.rank;
   });
   for (const th of table.tHead.rows[0].cells) {
+    if (!th.querySelector('button')) continue;
     th.setAttribute('aria-sort', th.dataset.key === key ? (dir > 0 ? 'ascending' : 'descending') : 'none');
   }
   const powerUnit = state.units.powerUnit;
@@ -200,13 +315,25 @@ function renderResults() {
       tr.tabIndex = 0;
       if (r.red) tr.classList.add('red');
       tr.setAttribute('aria-selected', r.name === state.pump ? 'true' : 'false');
+      const pick = document.createElement('td');
+      pick.className = 'pick';
+      pick.dataset.label = 'Compare';
+      const box = document.createElement('input');
+      box.type = 'checkbox';
+      box.className = 'compare-pick';
+      box.checked = state.compare.includes(r.name);
+      box.setAttribute('aria-label', `Compare ${r.name}`);
+      pick.append(box);
+      tr.append(pick);
       const cells = [
         [String(r.rank), 'rank'],
         [r.name, 'name'],
         [show(r.value), 'value num'],
+        [String(r.speed ?? '–'), 'speed num'],
         [show(r.impeller), 'impeller num'],
         [show(r.efficiency, 3), 'efficiency num'],
         [show(r.power * powerUnit.scale, POWER_DIGITS), 'power num'],
+        [r.energy === null ? '–' : show(r.energy, 5), 'energy num'],
         [r.npshr === null || r.npshr === undefined ? '–' : show(fromWorking('head', headUnit, r.npshr), 3), 'npshr num'],
         // A submersible pump carries no NPSH requirement: say so rather than pass it silently.
         [r.npshTest === 'not checked' ? 'not checked'
@@ -216,16 +343,33 @@ function renderResults() {
           'reserve num'],
         [r.flags.join(', '), 'flags'],
       ];
-      for (const [text, cls] of cells) {
+      const headings = [...table.tHead.rows[0].cells].slice(1).map((th) => th.textContent.trim());
+      cells.forEach(([text, cls], i) => {
         const td = document.createElement('td');
         td.textContent = text;
         td.className = cls;
+        // The card a narrow window shows names each figure as the table's heading does.
+        td.dataset.label = headings[i];
         tr.append(td);
-      }
+      });
       return tr;
     }),
   );
+  // A column no pump has a figure for (the energy without hours, the NPSH of a set) is left out.
+  const empty = (key) => rows.every((r) => r[key] === null || r[key] === undefined);
+  const hideColumns = { energy: empty('energy'), npshr: empty('npshr'), npshMargin: empty('npshMargin') &&
+    rows.every((r) => r.npshTest !== 'not checked'), reserve: empty('reserve') };
+  [...table.tHead.rows[0].cells].forEach((th, i) => {
+    const hide = hideColumns[th.dataset.key] === true;
+    th.hidden = hide;
+    for (const tr of tbody.rows) tr.cells[i].hidden = hide;
+  });
   table.hidden = rows.length === 0;
+  $('compare-bar').hidden = rows.length < 2;
+  updateCompareBar();
+  renderNearMisses(doc);
+  const wrap = table.parentElement;
+  $('scroll-cue').hidden = table.hidden || wrap.scrollWidth <= wrap.clientWidth + 1;
   const summary = $('results-summary');
   // A list as long as the limit may have been cut short.
   const cut = state.limit !== null && rows.length >= state.limit;
@@ -240,28 +384,119 @@ function renderResults() {
   }
 }
 
-async function runSelection() {
+// Near misses with the reasons each misses the duty point, amounts in the page's units.
+function renderNearMisses(doc) {
+  const misses = doc.nearMisses || [];
+  $('near-misses').hidden = misses.length === 0;
+  $('near-list').replaceChildren(...misses.map((m) => {
+    const li = document.createElement('li');
+    li.dataset.pump = m.name;
+    const reasons = m.fails.map((f) => {
+      if (f.amount === null || f.amount === undefined) return f.text;
+      const kind = f.unit === 'm3/h' ? 'flow' : f.unit === 'm' ? 'head' : null;
+      const unit = kind ? $(`${kind}-unit`).value : f.unit;
+      const amount = kind ? fromWorking(kind, unit, f.amount) : f.amount;
+      return `${f.text} by ${show(amount, 3)} ${unit}`;
+    });
+    li.textContent = `${m.name}: ${reasons.join('; ')}`;
+    return li;
+  }));
+}
+
+function updateCompareBar() {
+  const n = state.compare.length;
+  $('compare-button').disabled = n < 2 || n > 4;
+  $('compare-count').textContent = n === 0 ? 'Tick two to four rows to compare them.'
+    : n > 4 ? `${n} ticked: compare at most four.` : `${n} ticked.`;
+}
+
+async function runSelection(step = false) {
   showMessage($('message'), null);
   $('select-button').disabled = true;
   try {
-    const query = dutyQuery();
+    const query = selectQuery();
     state.limit = query.has('limit') ? Number(query.get('limit')) : null;
     state.results = await api('/api/select', query);
     renderResults();
     const chosen = state.pump && state.results.candidates.some((c) => c.name === state.pump) ? state.pump : null;
     if (chosen) await choosePump(chosen, false);
     else hidePump();
+    if (state.compare.length >= 2) await runCompare();
+    else $('compare').hidden = true;
   } catch (error) {
     state.results = null;
     $('results').hidden = true;
     $('results-more').hidden = true;
+    $('compare-bar').hidden = true;
+    $('near-misses').hidden = true;
+    $('compare').hidden = true;
     $('results-summary').textContent = '';
     hidePump();
     showMessage($('message'), error);
   } finally {
     $('select-button').disabled = false;
-    writeAddress();
+    writeAddress(step);
   }
+}
+
+// ---- compare -----------------------------------------------------------------------------------------
+
+// The rows of the comparison: each a field of the pumps' documents, named and shown with its unit.
+const COMPARE_ROWS = [
+  ['type', (p) => p.type], ['speed', (p) => p.speed], ['ImpSize', (p) => p.spec.ImpSize],
+  ['Efficiency', (p) => p.spec.Efficiency], ['PowerRated', (p) => p.PowerRated],
+  ['NPSHRequired', (p) => (p.spec.NPSH > 0 ? p.spec.NPSH : null)],
+  ['NPSHMargin', (p) => p.margins.NPSHMargin], ['HeadReserve', (p) => p.margins.HeadReserve],
+  ['QBEP', (p) => p.spec.QBEP], ['BEP', (p) => p.spec.BEP], ['motor', (p) => p.motor],
+  ['energy', (p) => p.energy], ['energyCost', (p) => p.energyCost], ['price', (p) => p.price],
+  ['flags', (p) => p.flags],
+];
+
+async function runCompare() {
+  const names = state.compare.slice(0, 4);
+  const p = dutyQuery();
+  for (const f of ['types', 'speeds', 'limit']) p.delete(f);
+  p.set('names', names.join(','));
+  for (const f of ['npsh-ratio', 'hours', 'profile', 'tariff']) if (value(f) !== '') p.set(f, value(f));
+  const doc = await api('/api/compare', p);
+  const table = $('compare-table');
+  const head = document.createElement('tr');
+  const corner = document.createElement('th');
+  corner.scope = 'col';
+  corner.textContent = 'Field';
+  head.append(corner, ...doc.pumps.map((pump) => {
+    const th = document.createElement('th');
+    th.scope = 'col';
+    th.className = 'num';
+    th.textContent = pump.name;
+    return th;
+  }));
+  table.tHead.replaceChildren(head);
+  table.tBodies[0].replaceChildren(...COMPARE_ROWS.map(([field, get]) => {
+    const tr = document.createElement('tr');
+    tr.dataset.field = field;
+    const th = document.createElement('th');
+    th.scope = 'row';
+    th.textContent = labelOf(field);
+    tr.append(th, ...doc.pumps.map((pump) => {
+      const td = document.createElement('td');
+      td.className = 'num';
+      const v = get(pump);
+      td.textContent = field === 'price' && v !== null && doc.currency ? `${show(v, 8)} ${doc.currency}` : withUnit(field, v);
+      return td;
+    }));
+    return tr;
+  }));
+  const chart = dutyQuery();
+  for (const f of ['types', 'speeds', 'limit', 'npsha', 'npsha-unit']) chart.delete(f);
+  chart.set('names', names.join(','));
+  if (value('static-head') !== '') {
+    chart.set('static-head', value('static-head'));
+    chart.set('static-head-unit', $('head-unit').value);
+  }
+  $('compare-chart').src = `/api/compare.svg?${chart}`;
+  $('compare').hidden = false;
+  $('compare').dataset.pumps = doc.pumps.map((pump) => pump.name).join(',');
 }
 
 // ---- the chosen pump ---------------------------------------------------------------------------------
@@ -294,18 +529,19 @@ function renderRating(doc) {
   const headUnit = $('head-unit').value;
   const q = (v) => `${show(fromWorking('flow', flowUnit, v))} ${flowUnit}`;
   const h = (v) => `${show(fromWorking('head', headUnit, v))} ${headUnit}`;
+  const npshr = doc.NPSHRequired ?? (doc.spec.NPSH > 0 ? doc.spec.NPSH : null);
   factsList($('rating'), [
-    ['Impeller', `${show(s.ImpSize)} mm`],
-    ['Efficiency', `${show(s.Efficiency, 3)} %`],
-    ['Shaft power (water)', power(s.Power)],
+    [labelOf('ImpSize'), withUnit('ImpSize', s.ImpSize)],
+    [labelOf('Efficiency'), `${show(s.Efficiency, 3)} %`],
+    [labelOf('Power'), power(s.Power)],
     // '–' where the pump has no NPSH requirement, as in the list and the command line's tables.
-    ['NPSH required', doc.NPSHRequired === null || doc.NPSHRequired === undefined ? '–' : h(doc.NPSHRequired)],
-    ['Best efficiency', `${show(s.BEP, 3)} % at ${q(s.QBEP)}, ${h(s.HBEP)}`],
+    [labelOf('NPSHRequired'), npshr === null ? '–' : h(npshr)],
+    [labelOf('BEP'), `${show(s.BEP, 3)} % at ${q(s.QBEP)}, ${h(s.HBEP)}`],
     // The rated curve's ends and the allowable region are different flows.
     ['Allowable flow', `${q(s.QAllowableMin)} to ${q(s.QAllowableMax)}`],
     ['Rated curve', `${q(s.Qmin)} to ${q(s.Qmax)}`],
-    ['Shut-off head', h(s.ShutOffHead)],
-    ['Defects', doc.flags.length ? doc.flags.join(', ') : 'none'],
+    [labelOf('ShutOffHead'), h(s.ShutOffHead)],
+    [labelOf('flags'), doc.flags.length ? doc.flags.join(', ') : 'none'],
   ]);
   $('rating').dataset.efficiency = s.Efficiency;
   const note = $('pump-note');
@@ -313,18 +549,14 @@ function renderRating(doc) {
   note.textContent = doc.bInside === false ? 'The duty point lies outside this pump’s curves: the figures are extrapolated.' : '';
 }
 
-// A JSON object as facts, numbers with the units the document states.
-function renderObject(element, object, units = {}) {
+// A JSON object as facts, each named and with its unit by the one table of fields.
+function renderObject(element, object) {
   const entries = [];
   for (const [key, value] of Object.entries(object)) {
-    if (key === 'version' || value === null || typeof value === 'object') continue;
-    // Powers take the page's one power unit, whatever unit the document states them in.
-    if (typeof value === 'number' && (units[key] === 'W' || units[key] === 'kW')) {
-      entries.push([key, power(units[key] === 'kW' ? value * 1000 : value)]);
-      continue;
-    }
-    const unit = units[key] ? ` ${units[key]}` : '';
-    entries.push([key, typeof value === 'number' ? `${show(value)}${unit}` : `${value}${unit}`]);
+    if (['version', 'name', 'fits', 'type', 'model'].includes(key) || value === null || typeof value === 'object') continue;
+    // A motor rating in kW is a power like any other: shown in the page's one power unit.
+    const shown = unitKindOf(key) === 'kW' && typeof value === 'number' ? power(value * 1000) : withUnit(key, value);
+    entries.push([labelOf(key), shown]);
   }
   factsList(element, entries);
 }
@@ -335,7 +567,7 @@ function renderMotor(doc) {
   box.className = 'facts';
   box.id = 'motor-facts';
   const motor = doc.motor || doc;
-  renderObject(box, motor, doc.units || {});
+  renderObject(box, motor);
   element.replaceChildren(box);
   element.dataset.kw = motor.KW ?? '';
 }
@@ -346,10 +578,10 @@ function renderEquipment(doc) {
   for (const [key, value] of Object.entries(doc)) {
     if (key === 'version' || key === 'units' || value === null || typeof value !== 'object' || Array.isArray(value)) continue;
     const h = document.createElement('h4');
-    h.textContent = key;
+    h.textContent = key.charAt(0).toUpperCase() + key.slice(1);
     const dl = document.createElement('dl');
     dl.className = 'facts';
-    renderObject(dl, value, doc.units || {});
+    renderObject(dl, value);
     parts.push(h, dl);
   }
   if (parts.length === 0) {
@@ -383,22 +615,35 @@ async function choosePump(name, focus = true) {
   const withoutNpsh = new URLSearchParams(duty);
   withoutNpsh.delete('npsha');
   withoutNpsh.delete('npsha-unit');
-  $('sheet').src = `/api/sheet.svg?${withoutNpsh}`;
-  $('sheet-pdf').href = `/api/sheet.pdf?${withoutNpsh}`;
+  // The sheet and the rating show the set on its system where the form names one.
+  const sheetQuery = systemParams(new URLSearchParams(withoutNpsh));
+  $('sheet').src = `/api/sheet.svg?${sheetQuery}`;
+  $('sheet-pdf').href = `/api/sheet.pdf?${sheetQuery}`;
   $('sheet-pdf').setAttribute('download', `${name}.pdf`);
   const offer = new URLSearchParams(duty);
   offer.set('area', $('area').value);
   $('datasheet-pdf').href = `/api/datasheet.pdf?${offer}`;
   $('datasheet-pdf').setAttribute('download', `${name}-data-sheet.pdf`);
-  writeAddress();
+  writeAddress(focus);
+  $('add-item-bar').hidden = !state.project;
   const motorQuery = new URLSearchParams(withoutNpsh);
   motorQuery.set('area', $('area').value);
+  // Each pump of a set is driven by its own motor, sized at its share of the duty.
+  const share = state.results && state.results.share;
+  if (share && (Number(value('parallel') || '1') > 1 || Number(value('series') || '1') > 1)) {
+    motorQuery.set('flow', String(share.Q));
+    motorQuery.set('flow-unit', 'm3/h');
+    motorQuery.set('head', String(share.H));
+    motorQuery.set('head-unit', 'm');
+  }
   const equipmentQuery = new URLSearchParams({ name });
   const [rate, motor, equipment] = await Promise.allSettled([
-    api('/api/rate', duty),
+    api('/api/rate', systemParams(new URLSearchParams(duty))),
     api('/api/motor', motorQuery),
     api('/api/equipment', equipmentQuery),
+    renderEnergy(name, withoutNpsh),
   ]);
+  renderSet(state.results && state.results.candidates.find((c) => c.name === name));
   if ($('pump').dataset.pump !== name) return;  // another pump was chosen meanwhile
   if (rate.status === 'fulfilled') renderRating(rate.value);
   else failInto($('rating'), rate.reason);
@@ -408,6 +653,287 @@ async function choosePump(name, focus = true) {
   else failInto($('equipment'), equipment.reason);
   panel.dataset.ready = 'true';
   if (focus) $('pump-name').scrollIntoView({ block: 'nearest' });
+}
+
+// A small table of rows of cells, the first row its headings.
+function fillTable(table, headings, rows) {
+  const head = document.createElement('thead');
+  const tr = document.createElement('tr');
+  tr.append(...headings.map((text) => {
+    const th = document.createElement('th');
+    th.scope = 'col';
+    th.textContent = text;
+    return th;
+  }));
+  head.append(tr);
+  const body = document.createElement('tbody');
+  body.append(...rows.map((cells) => {
+    const row = document.createElement('tr');
+    row.append(...cells.map((text) => {
+      const td = document.createElement('td');
+      td.textContent = text;
+      return td;
+    }));
+    return row;
+  }));
+  table.replaceChildren(head, body);
+}
+
+// The set running on its system: one, two, ... of its pumps, as the command line's table shows it.
+function renderSet(candidate) {
+  const running = candidate && candidate.running;
+  $('set-panel').hidden = !running;
+  if (!running) return;
+  const flowUnit = $('flow-unit').value;
+  const headUnit = $('head-unit').value;
+  fillTable($('set-table'), ['Running', `Flow, ${flowUnit}`, `Head, ${headUnit}`, `Each, ${flowUnit}`,
+    `Efficiency, %`, `Power each, ${state.units.powerUnit.label}`, 'Defects'],
+  running.map((r) => [String(r.running),
+    r.found ? show(fromWorking('flow', flowUnit, r.Q)) : '–', r.found ? show(fromWorking('head', headUnit, r.H)) : '–',
+    r.found ? show(fromWorking('flow', flowUnit, r.eachQ)) : '–', r.found ? show(r.Efficiency, 3) : '–',
+    r.found ? show(r.ShaftPower * state.units.powerUnit.scale, POWER_DIGITS) : '–',
+    r.found ? (r.flags.length ? r.flags.join(', ') : 'none') : 'does not meet the system']));
+}
+
+// Throttling, trimming and variable speed compared over the year, where the form gives a tariff and the
+// hours or a load profile.
+async function renderEnergy(name, duty) {
+  const panel = $('energy-panel');
+  if (value('tariff') === '' || (value('hours') === '' && value('profile') === '')) {
+    panel.hidden = true;
+    return;
+  }
+  const p = new URLSearchParams(duty);
+  // Pumps side by side run in step on the system: each at its share of the flow, on the same system
+  // curve, so each one's year is the energy command's at the share the selection states.
+  const share = state.results && state.results.share;
+  const parallel = Number(value('parallel') || '1');
+  const heading = $('energy-panel').querySelector('h3');
+  heading.textContent = parallel > 1 ? `Energy a year, each of the ${parallel} pumps` : 'Energy a year';
+  if (Number(value('series') || '1') > 1) {
+    panel.hidden = false;
+    failInto($('energy-table'), new Error('The energy of pumps in series is compared pump by pump with korvane energy.'));
+    return;
+  }
+  if (share && parallel > 1) {
+    p.set('flow', String(share.Q));
+    p.set('flow-unit', 'm3/h');
+    p.set('head', String(share.H));
+    p.set('head-unit', 'm');
+  }
+  for (const f of ['hours', 'profile', 'tariff']) if (value(f) !== '') p.set(f, value(f));
+  if (value('hours') !== '' && value('profile') !== '') p.delete('hours');
+  if (value('static-head') !== '') {
+    p.set('static-head', value('static-head'));
+    p.set('static-head-unit', $('head-unit').value);
+  }
+  p.set('variable-speed', '1');
+  if (value('min-speed') !== '') p.set('min-speed', value('min-speed'));
+  p.set('impeller', $('impeller').value);
+  panel.hidden = false;
+  try {
+    const doc = await api('/api/energy', p);
+    panel.dataset.flow = p.get('flow');
+    panel.dataset.head = p.get('head');
+    const best = Math.min(...doc.methods.filter((m) => m.bReached).map((m) => m.Cost));
+    fillTable($('energy-table'), ['Method', 'kWh a year', 'Cost a year', 'Saving'],
+      doc.methods.map((m) => [m.method, m.bReached ? show(m.Energy, 6) : 'not reached',
+        m.bReached ? show(m.Cost, 6) : '–',
+        m.bReached ? show(doc.methods[0].Cost - m.Cost, 5) + (m.Cost === best ? ' (least)' : '') : '–']));
+    panel.dataset.ready = 'true';
+  } catch (error) {
+    failInto($('energy-table'), error);
+  }
+}
+
+// ---- zoom --------------------------------------------------------------------------------------------
+
+const zoom = { level: 1, width: 0 };
+
+function setZoom(level) {
+  zoom.level = Math.min(4, Math.max(0.5, level));
+  const img = $('zoom-sheet');
+  img.style.width = `${Math.round(zoom.width * zoom.level)}px`;
+  $('zoom-level').textContent = `${Math.round(zoom.level * 100)} %`;
+}
+
+// The curve sheet at its own size, larger or smaller by steps: it is SVG, so its type stays sharp.
+function openZoom() {
+  const img = $('zoom-sheet');
+  img.src = $('sheet').src;
+  zoom.width = $('sheet').naturalWidth || 900;
+  setZoom(1);
+  $('zoom-title').textContent = `Curve sheet of ${state.pump}`;
+  $('zoom').showModal();
+}
+
+// ---- projects ----------------------------------------------------------------------------------------
+
+async function post(path, body) {
+  const response = await fetch(path, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json', Accept: 'application/json' },
+    body: JSON.stringify(body),
+  });
+  const doc = await response.json().catch(() => null);
+  if (!response.ok) throw new ApiError(doc, response.status);
+  return doc;
+}
+
+// The project's own texts in the order a quotation reads them.
+const PROJECT_FIELDS = [
+  'CustomerInformation.Name', 'CustomerInformation.ContactPerson', 'CustomerInformation.Address',
+  'CustomerInformation.Tel', 'CustomerInformation.Fax', 'ProjectInformation.ProjectName',
+  'ProjectInformation.ProjectNo', 'ProjectInformation.Client', 'ProjectInformation.OrderNo',
+  'ProjectInformation.RevNo', 'Offer.Delivery', 'Offer.Terms', 'Offer.TestStandard', 'Offer.PreparedBy',
+];
+
+async function listProjects(selected) {
+  const doc = await api('/api/projects');
+  const select = $('project-name');
+  select.replaceChildren(new Option('none', ''), ...doc.projects.map((n) => new Option(n, n)));
+  select.value = doc.projects.includes(selected) ? selected : '';
+}
+
+function projectError(error) {
+  const message = $('project-message');
+  showMessage(message, error);
+  if (error && error.body && error.body.error && error.body.error.parameter === 'project')
+    $('new-project').setAttribute('aria-invalid', 'true');
+}
+
+async function openProject(name, step = true) {
+  projectError(null);
+  if (!name) {
+    state.project = null;
+    renderProject();
+    writeAddress(step);
+    return;
+  }
+  try {
+    state.project = await api('/api/project', new URLSearchParams({ project: name }));
+  } catch (error) {
+    state.project = null;
+    projectError(error);
+  }
+  renderProject();
+  // A project is shown in its own units: those its first item was typed in.
+  const first = state.project && state.project.items[0] && state.project.items[0].typed;
+  if (first) {
+    for (const [f, quantity] of [['flow-unit', 'flow'], ['head-unit', 'head']]) {
+      if (unitOf(quantity, first[f]) && $(f).value !== first[f]) {
+        $(f).value = first[f];
+        convertInput($(f));
+      }
+    }
+    if (state.results) renderResults();
+  }
+  writeAddress(step);
+}
+
+function projectInput(id, label, text, onChange) {
+  const div = document.createElement('div');
+  div.className = 'field';
+  const l = document.createElement('label');
+  l.htmlFor = id;
+  l.textContent = label;
+  const input = document.createElement('input');
+  input.id = id;
+  input.value = text;
+  input.autocomplete = 'off';
+  input.addEventListener('change', () => onChange(input));
+  div.append(l, input);
+  return div;
+}
+
+async function setProjectField(body, input) {
+  try {
+    state.project = await post('/api/project/set', { project: state.project.name, ...body });
+    projectError(null);
+    renderProject();
+  } catch (error) {
+    projectError(error);
+    if (input) input.setAttribute('aria-invalid', 'true');
+  }
+}
+
+function renderProject() {
+  const doc = state.project;
+  $('project-body').hidden = !doc;
+  $('add-item-bar').hidden = !doc || $('pump').hidden;
+  if (!doc) return;
+  $('project-name').value = doc.name;
+  $('project').dataset.project = doc.name;
+  $('project-fields').replaceChildren(...PROJECT_FIELDS.filter((f) => f in doc.fields).map((field) => [field, doc.fields[field]]).map(([field, text]) =>
+    projectInput(`pf-${field.replace(/\./g, '-')}`, labelOf(field), text,
+      (input) => setProjectField({ field, value: input.value }, input))));
+  const lines = new Map(doc.quotation.lines.map((l) => [l.item, l]));
+  $('project-items').tBodies[0].replaceChildren(...doc.items.map((item) => {
+    const tr = document.createElement('tr');
+    tr.dataset.item = item.item;
+    const line = lines.get(item.item);
+    const t = item.typed;
+    const cell = (content) => {
+      const td = document.createElement('td');
+      if (typeof content === 'string') td.textContent = content;
+      else td.append(content);
+      return td;
+    };
+    const edit = (field, label) => {
+      const input = document.createElement('input');
+      input.value = line ? line.fields[field] : '';
+      input.setAttribute('aria-label', `${label} of item ${item.item}`);
+      input.dataset.field = field;
+      input.addEventListener('change', () => setProjectField({ item: String(item.item), field, value: input.value }, input));
+      return input;
+    };
+    tr.append(cell(String(item.item)), cell(item.pump || '–'),
+      cell(`${t.flow} ${t['flow-unit']} at ${t.head} ${t['head-unit']}`),
+      cell(item.motor ? `${power(item.motor.KW * 1000)} ${item.motor.Frame}` : (item.note || '–')),
+      cell(edit('Price.Tag', 'Tag')), cell(edit('PumpType.QTY', 'Quantity')),
+      cell(edit('Price.UnitPrice', 'Unit price')), cell(edit('Price.Discount', 'Discount')),
+      cell(line && line.totalText !== null ? line.totalText : 'on request'));
+    tr.lastChild.className = 'num';
+    return tr;
+  }));
+  const q = doc.quotation;
+  $('quotation-total').textContent = doc.items.length === 0 ? 'No items yet: choose a pump and add it.'
+    : `${q.bComplete ? 'Total' : 'Total of the priced items'}: ${q.totalText}`;
+  $('quotation-total').dataset.total = q.total;
+  const offer = $('offer-pdf');
+  offer.hidden = doc.items.length === 0;
+  offer.href = `/api/project/offer.pdf?${new URLSearchParams({ project: doc.name })}`;
+  offer.setAttribute('download', `${doc.name}-offer.pdf`);
+}
+
+async function addItem() {
+  const p = dutyQuery();
+  const body = { project: state.project.name, name: state.pump, area: $('area').value };
+  for (const f of ['flow', 'head', 'npsha', 'viscosity', 'density', ...UNIT_FIELDS]) if (p.get(f)) body[f] = p.get(f);
+  try {
+    state.project = await post('/api/project/item', body);
+    projectError(null);
+    renderProject();
+  } catch (error) {
+    projectError(error);
+  }
+}
+
+async function createProject() {
+  const name = value('new-project');
+  const body = { project: name };
+  if (value('new-customer') !== '') body['CustomerInformation.Name'] = value('new-customer');
+  try {
+    state.project = await post('/api/project/new', body);
+    projectError(null);
+    await listProjects(name);
+    $('new-project').value = '';
+    $('new-customer').value = '';
+    renderProject();
+    writeAddress(true);
+  } catch (error) {
+    projectError(error);
+  }
 }
 
 // ---- coverage ----------------------------------------------------------------------------------------
@@ -433,14 +959,14 @@ async function drawCoverage() {
 
 // ---- tabs --------------------------------------------------------------------------------------------
 
-function showTab(name) {
+function showTab(name, write = true) {
   for (const [tab, view] of [['tab-selection', 'view-selection'], ['tab-coverage', 'view-coverage']]) {
     const on = tab === `tab-${name}`;
     $(tab).setAttribute('aria-selected', on ? 'true' : 'false');
     $(tab).tabIndex = on ? 0 : -1;
     $(view).hidden = !on;
   }
-  writeAddress();
+  if (write) writeAddress();
 }
 
 // ---- wiring ------------------------------------------------------------------------------------------
@@ -471,16 +997,61 @@ async function start() {
     $('catalogue').textContent = `${state.units.catalogue} · ${n} pump${n === 1 ? '' : 's'}`;
   }, () => {});
 
-  const params = readAddress();
+  const { params, problems } = readAddress();
 
   $('duty-form').addEventListener('submit', (event) => {
     event.preventDefault();
     state.pump = null;
-    runSelection();
+    runSelection(true);
   });
+  // Back and Forward step through the selections: each step's address is read into the page again.
+  window.addEventListener('popstate', async () => {
+    const step = readAddress();
+    showTab(step.params.get('tab') === 'coverage' ? 'coverage' : 'selection', false);
+    if (step.problems.length) {
+      showMessage($('message'), step.problems);
+      return;
+    }
+    if (state.units.projects && (step.params.get('project') || '') !== (state.project ? state.project.name : ''))
+      await openProject(step.params.get('project') || '', false);
+    if ($('flow').value && $('head').value) await runSelection(false);
+  });
+  $('results').tBodies[0].addEventListener('change', (event) => {
+    const box = event.target.closest('input.compare-pick');
+    if (!box) return;
+    const name = box.closest('tr').dataset.pump;
+    state.compare = state.compare.filter((n) => n !== name);
+    if (box.checked) state.compare.push(name);
+    updateCompareBar();
+    writeAddress();
+  });
+  $('compare-button').addEventListener('click', async () => {
+    try {
+      await runCompare();
+      writeAddress(true);
+      $('compare').scrollIntoView({ block: 'nearest' });
+    } catch (error) {
+      showMessage($('message'), error);
+    }
+  });
+  $('sheet-open').addEventListener('click', openZoom);
+  $('zoom-in').addEventListener('click', () => setZoom(zoom.level * 1.25));
+  $('zoom-out').addEventListener('click', () => setZoom(zoom.level / 1.25));
+  $('zoom-close').addEventListener('click', () => $('zoom').close());
+  $('zoom').addEventListener('keydown', (event) => {
+    if (event.key === '+' || event.key === '=') setZoom(zoom.level * 1.25);
+    if (event.key === '-') setZoom(zoom.level / 1.25);
+  });
+  $('add-item').addEventListener('click', addItem);
+  $('project-open').addEventListener('submit', (event) => {
+    event.preventDefault();
+    createProject();
+  });
+  $('project-name').addEventListener('change', () => openProject($('project-name').value));
   for (const select of document.querySelectorAll('select[data-quantity]')) {
     select.addEventListener('change', () => {
       convertInput(select);
+      for (const span of document.querySelectorAll('form [data-unit="head"]')) span.textContent = $('head-unit').value;
       renderResults();
       if (state.pump && !$('pump').hidden) choosePump(state.pump, false);
       else writeAddress();
@@ -490,6 +1061,7 @@ async function start() {
   $('all-button').addEventListener('click', () => showMore(null));
   $('area').addEventListener('change', () => state.pump && choosePump(state.pump, false));
   for (const th of $('results').tHead.rows[0].cells) {
+    if (!th.querySelector('button')) continue;
     th.querySelector('button').addEventListener('click', () => {
       const key = th.dataset.key;
       state.sort = { key, dir: state.sort.key === key ? -state.sort.dir : 1 };
@@ -498,12 +1070,13 @@ async function start() {
   }
   const tbody = $('results').tBodies[0];
   tbody.addEventListener('click', (event) => {
+    if (event.target.closest('input.compare-pick')) return;
     const tr = event.target.closest('tr');
     if (tr) choosePump(tr.dataset.pump);
   });
   tbody.addEventListener('keydown', (event) => {
     const tr = event.target.closest('tr');
-    if (!tr) return;
+    if (!tr || event.target.closest('input.compare-pick')) return;
     if (event.key === 'Enter' || event.key === ' ') {
       event.preventDefault();
       choosePump(tr.dataset.pump);
@@ -530,11 +1103,22 @@ async function start() {
     drawCoverage();
   });
 
+  if (state.units.projects) {
+    $('project').hidden = false;
+    try {
+      await listProjects(params.get('project'));
+      if (params.get('project')) await openProject(params.get('project'), false);
+    } catch (error) {
+      projectError(error);
+    }
+  }
   if (params.get('tab') === 'coverage') {
     showTab('coverage');
     drawCoverage();
   }
-  if ($('flow').value && $('head').value) await runSelection();
+  // What in the address cannot be used is said at its field, and nothing is asked of the server with it.
+  if (problems.length) showMessage($('message'), problems);
+  else if ($('flow').value && $('head').value) await runSelection();
   document.body.dataset.ready = 'true';
 }
 

@@ -1,6 +1,4 @@
-#include "ProjectLock.hpp"
-
-#include "Support.hpp"
+#include "service/ProjectLock.hpp"
 
 #include "korvane/Error.hpp"
 #include "korvane/units/TextFile.hpp"
@@ -15,7 +13,7 @@
 #include <filesystem>
 #include <thread>
 
-namespace korvane::cli {
+namespace korvane {
 
 ProjectLock::ProjectLock(const std::string& file) {
     namespace fs = std::filesystem;
@@ -23,26 +21,26 @@ ProjectLock::ProjectLock(const std::string& file) {
     try {
         target = TextFile::WritableTarget(file);
     } catch (const FileError& e) {
-        throw UserError(Quoted(file) + " " + e.Reason());
+        throw Error(QuoteText(file) + " " + e.Reason());
     }
     // The lock file stays: removing it while another writer waits on it would let a third one in.
     const fs::path lock = target.parent_path() / ("." + target.filename().string() + ".lock");
     // Opened for reading only: whoever may read it may lock it, whoever made it.
     fd_ = ::open(lock.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd_ < 0)
-        throw UserError("cannot lock the project " + Quoted(file) + " (" + Quoted(lock.string()) +
-                        "): " + std::strerror(errno));
+        throw Error("cannot lock the project " + QuoteText(file) + " (" + QuoteText(lock.string()) +
+                    "): " + std::strerror(errno));
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kWaitSeconds);
     while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK && errno != EINTR) {
             const std::string reason = std::strerror(errno);
             ::close(fd_);
-            throw UserError("cannot lock the project " + Quoted(file) + ": " + reason);
+            throw Error("cannot lock the project " + QuoteText(file) + ": " + reason);
         }
         if (std::chrono::steady_clock::now() >= until) {
             ::close(fd_);
-            throw UserError("the project " + Quoted(file) + " is being changed by another process (waited " +
-                            std::to_string(kWaitSeconds) + " s); try again when it has finished");
+            throw Error("the project " + QuoteText(file) + " is being changed by another process (waited " +
+                        std::to_string(kWaitSeconds) + " s); try again when it has finished");
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -53,4 +51,4 @@ ProjectLock::~ProjectLock() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-}  // namespace korvane::cli
+}  // namespace korvane

@@ -1,0 +1,241 @@
+// Projects through the web API: made, filled and changed by the page, read back by the command line, and
+// the offer the page downloads against the one `datasheet` writes from the same file.
+
+#include "web/WebServer.hpp"
+
+#include "RunKorvane.hpp"
+#include "TempDir.hpp"
+
+#include "korvane/korvane.hpp"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+namespace korvane {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using test::RunKorvane;
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// A PDF with its creation time blanked: two writings of one document differ only there.
+std::string Undated(const std::string& pdf) {
+    return std::regex_replace(pdf, std::regex(R"(/CreationDate \(D:[0-9]+Z\))"), "/CreationDate ()");
+}
+
+class Server {
+public:
+    explicit Server(const std::string& projects) {
+        // The units `korvane serve` starts in without --units.
+        DefaultUnits::Reset();
+        sServeOptions options;
+        options.catalogue = KORVANE_DEMO_CATALOGUE;
+        options.port = 0;
+        options.projects = projects;
+        server_ = std::make_unique<WebServer>(options);
+        port_ = server_->Bind();
+        thread_ = std::thread([this] { server_->Run(); });
+    }
+    ~Server() {
+        server_->Stop();
+        thread_.join();
+    }
+
+    httplib::Result Get(const std::string& target) const { return Client().Get(target); }
+    httplib::Result Post(const std::string& path, const json& body, const std::string& type = "application/json",
+                         const httplib::Headers& headers = {}) const {
+        return Client().Post(path, headers, body.dump(), type);
+    }
+
+private:
+    httplib::Client Client() const {
+        httplib::Client client("127.0.0.1", port_);
+        client.set_read_timeout(60, 0);
+        return client;
+    }
+    std::unique_ptr<WebServer> server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+class ProjectApiTest : public ::testing::Test {
+protected:
+    test::TempDir dir;
+};
+
+TEST_F(ProjectApiTest, APageMadeProjectIsTheCommandLinesProjectAndItsOfferTheSame) {
+    const Server server(dir.Path().string());
+    auto r = server.Post("/api/project/new", {{"project", "Acme 2027"}, {"CustomerInformation.Name", "Acme"}});
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->status, 200) << r->body;
+    r = server.Post("/api/project/item", {{"project", "Acme 2027"},
+                                          {"name", "OH1-65-200-2900"},
+                                          {"flow", "440"},
+                                          {"flow-unit", "USgpm"},
+                                          {"head", "164"},
+                                          {"head-unit", "ft"},
+                                          {"npsha", "12"},
+                                          {"service", "Cooling water"}});
+    ASSERT_EQ(r->status, 200) << r->body;
+    r = server.Post("/api/project/set",
+                    {{"project", "Acme 2027"}, {"item", "1"}, {"field", "Price.UnitPrice"}, {"value", "12500"}});
+    ASSERT_EQ(r->status, 200) << r->body;
+    r = server.Post("/api/project/set",
+                    {{"project", "Acme 2027"}, {"item", "1"}, {"field", "PumpType.QTY"}, {"value", "2"}});
+    ASSERT_EQ(r->status, 200) << r->body;
+    const json page = json::parse(r->body);
+    EXPECT_EQ(page["quotation"]["total"], 25000.0);
+    EXPECT_EQ(page["quotation"]["bComplete"], true);
+
+    // The command line reads what the page wrote, with the duty as typed.
+    const std::string file = (dir.Path() / "Acme 2027.kvp").string();
+    const auto shown =
+        RunKorvane({"--catalogue", KORVANE_DEMO_CATALOGUE, "project", "show", file, "--json"}, dir.Path());
+    ASSERT_EQ(shown.code, 0) << shown.err;
+    const json cli = json::parse(shown.out);
+    ASSERT_EQ(cli["items"].size(), 1u);
+    EXPECT_EQ(cli["items"][0]["pump"], "OH1-65-200-2900");
+    EXPECT_EQ(cli["items"][0]["service"], "Cooling water");
+    json item = page["items"][0];
+    EXPECT_EQ(item["typed"]["flow-unit"], "USgpm");  // the page shows the project in the units it was typed in
+    item.erase("typed");
+    EXPECT_EQ(cli["items"][0], item);
+    // The item is the one `project item add` makes of the same enquiry, but for what the page set after.
+    const std::string made = (dir.Path() / "cli.kvp").string();
+    const std::vector<std::string> catalogue = {"--catalogue", KORVANE_DEMO_CATALOGUE};
+    ASSERT_EQ(RunKorvane({"project", "new", made}, dir.Path()).code, 0);
+    const auto added = RunKorvane({"--catalogue", KORVANE_DEMO_CATALOGUE,
+                                   "project",     "item",
+                                   "add",         made,
+                                   "--flow",      "440",
+                                   "--flow-unit", "USgpm",
+                                   "--head",      "164",
+                                   "--head-unit", "ft",
+                                   "--npsha",     "12",
+                                   "--service",   "Cooling water",
+                                   "--qty",       "2",
+                                   "--pump",      "OH1-65-200-2900"},
+                                  dir.Path());
+    ASSERT_EQ(added.code, 0) << added.err;
+    json expected = json::parse(ReadBytes(made))["ProjectItems"][0];
+    expected["Price"]["UnitPrice"] = "12500";
+    EXPECT_EQ(json::parse(ReadBytes(file))["ProjectItems"][0], expected);
+
+    const auto offer = server.Get("/api/project/offer.pdf?project=Acme%202027");
+    ASSERT_TRUE(offer);
+    ASSERT_EQ(offer->status, 200) << offer->body;
+    EXPECT_EQ(offer->get_header_value("Content-Type"), "application/pdf");
+    const auto written = RunKorvane(
+        {"--catalogue", KORVANE_DEMO_CATALOGUE, "datasheet", file, "-o", (dir.Path() / "offer.pdf").string()},
+        dir.Path());
+    ASSERT_EQ(written.code, 0) << written.err;
+    EXPECT_EQ(Undated(offer->body), Undated(ReadBytes(dir.Path() / "offer.pdf")));
+}
+
+TEST_F(ProjectApiTest, NamesStayInTheFolderAndChangesComeOnlyFromThePage) {
+    const Server server(dir.Path().string());
+    ASSERT_EQ(server.Post("/api/project/new", {{"project", "p"}})->status, 200);
+    ASSERT_EQ(
+        server
+            .Post("/api/project/item", {{"project", "p"}, {"name", "OH1-65-200-2900"}, {"flow", "100"}, {"head", "50"}})
+            ->status,
+        200);
+    const std::string before = ReadBytes(dir.Path() / "p.kvp");
+    const struct {
+        std::string what, path;
+        json body;
+        std::string type;
+        httplib::Headers headers;
+        int status;
+        std::string parameter;
+    } cases[] = {
+        {"a path", "/api/project/new", {{"project", "../out"}}, "application/json", {}, 400, "project"},
+        {"a hidden name", "/api/project/new", {{"project", ".p"}}, "application/json", {}, 400, "project"},
+        {"a folder", "/api/project/new", {{"project", "a/b"}}, "application/json", {}, 400, "project"},
+        {"an existing one", "/api/project/new", {{"project", "p"}}, "application/json", {}, 400, "project"},
+        {"no such project",
+         "/api/project/set",
+         {{"project", "q"}, {"field", "Offer.Terms"}},
+         "application/json",
+         {},
+         404,
+         ""},
+        {"a field of no project",
+         "/api/project/set",
+         {{"project", "p"}, {"field", "Offer.PriceList"}, {"value", "x"}},
+         "application/json",
+         {},
+         400,
+         "field"},
+        {"a price that does not read",
+         "/api/project/set",
+         {{"project", "p"}, {"item", "1"}, {"field", "Price.UnitPrice"}, {"value", "abc"}},
+         "application/json",
+         {},
+         400,
+         "value"},
+        {"a field of no item",
+         "/api/project/set",
+         {{"project", "p"}, {"item", "1"}, {"field", "Price.Colour"}, {"value", "red"}},
+         "application/json",
+         {},
+         400,
+         "field"},
+        {"an item it lacks",
+         "/api/project/set",
+         {{"project", "p"}, {"item", "2"}, {"field", "Price.UnitPrice"}, {"value", "1"}},
+         "application/json",
+         {},
+         400,
+         "item"},
+        {"a form of another site",
+         "/api/project/set",
+         {{"project", "p"}, {"field", "Offer.Terms"}, {"value", "x"}},
+         "application/x-www-form-urlencoded",
+         {},
+         403,
+         ""},
+        {"another site's origin",
+         "/api/project/set",
+         {{"project", "p"}, {"field", "Offer.Terms"}, {"value", "x"}},
+         "application/json",
+         {{"Origin", "http://pumps.example.com"}},
+         403,
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = server.Post(c.path, c.body, c.type, c.headers);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, c.status) << r->body;
+        if (!c.parameter.empty()) {
+            EXPECT_EQ(json::parse(r->body)["error"]["parameter"], c.parameter) << r->body;
+        }
+    }
+    EXPECT_EQ(ReadBytes(dir.Path() / "p.kvp"), before);
+    EXPECT_FALSE(fs::exists(dir.Path().parent_path() / "out.kvp"));
+    EXPECT_EQ(server.Get("/api/project/set")->status, 405);
+    EXPECT_EQ(json::parse(server.Get("/api/projects")->body)["projects"], json::array({"p"}));
+
+    // Without a folder the page is read-only.
+    const Server readOnly("");
+    EXPECT_EQ(readOnly.Post("/api/project/new", {{"project", "r"}})->status, 404);
+    EXPECT_EQ(readOnly.Get("/api/projects")->status, 404);
+}
+
+}  // namespace
+}  // namespace korvane
