@@ -32,3 +32,18 @@ def test_duty_grid_writes_the_table_and_the_chart(catalogue_path, tmp_path):
         top = max(c.spec.Efficiency for c in sound)
         assert float(r["efficiency [%]"]) == round(top, 1)
     assert (tmp_path / "duty-grid.png").read_bytes().startswith(b"\x89PNG")
+
+
+def _blocks(path, language):
+    text = pathlib.Path(path).read_text()
+    return [b.split("\n", 1)[1] for b in text.split("```")[1::2] if b.startswith(language + "\n")]
+
+
+def test_the_tour_of_the_python_guide_runs(catalogue_path, tmp_path, monkeypatch):
+    guide = pathlib.Path(os.environ["KORVANE_SOURCE"]) / "docs" / "python.md"
+    tour = [b for b in _blocks(guide, "python") if "korvane.Catalogue(" in b]
+    assert tour
+    monkeypatch.chdir(tmp_path)
+    for block in tour:
+        exec(compile(block.replace("build/demo/demo-catalogue.db", catalogue_path), str(guide), "exec"), {})
+    assert (tmp_path / "sheet.pdf").read_bytes().startswith(b"%PDF")
