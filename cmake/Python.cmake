@@ -30,8 +30,6 @@ if(KORVANE_BUILD_PYTHON)
   if(NOT KORVANE_BUILD_CLI)
     message(FATAL_ERROR "KORVANE_BUILD_PYTHON needs the service layer, which KORVANE_BUILD_CLI builds")
   endif()
-  # The static libraries go into a loadable module.
-  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
   message(STATUS "Korvane: the Python module is built for ${Python3_EXECUTABLE} (${Python3_VERSION})")
 elseif(NOT korvane_sanitized EQUAL -1)
   message(STATUS "Korvane: no Python module under the sanitizers")

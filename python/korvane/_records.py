@@ -27,7 +27,8 @@ class Record(Mapping):
         return _wrap(value)
 
     def __getattr__(self, key: str) -> Any:
-        if key.startswith("__"):
+        # Underscored names are Python's own (copy, pickle), never a document's fields.
+        if key.startswith("_"):
             raise AttributeError(key)
         try:
             return self[key]
@@ -49,6 +50,10 @@ class Record(Mapping):
     def __repr__(self) -> str:
         name = self._data.get("name")
         return f"<{type(self).__name__}{' ' + name if isinstance(name, str) else ''}: {', '.join(self._data)}>"
+
+    def __reduce__(self):
+        # Records go to other processes (a multiprocessing pool of a study) as their data.
+        return (type(self), (self._data,))
 
     def to_dict(self) -> Dict[str, Any]:
         """The fields as plain JSON data (a copy)."""

@@ -208,3 +208,30 @@ def test_stubs_name_the_runtime_signatures():
         assert names == list(sig.parameters), op
         kwonly = [a.arg for a in f.kwonlyargs]
         assert kwonly == [n for n, p in sig.parameters.items() if p.kind is p.KEYWORD_ONLY], op
+
+
+def test_records_copy_and_pickle_as_their_data(cat):
+    import copy
+    import pickle
+
+    selection = cat.select(100, 50, limit=2)
+    for clone in (pickle.loads(pickle.dumps(selection)), copy.deepcopy(selection), copy.copy(selection)):
+        assert type(clone) is korvane.Selection
+        assert clone.to_dict() == selection.to_dict()
+        assert isinstance(clone.candidates[0], korvane.Candidate)
+
+
+def test_reading_leaves_the_catalogue_file_as_it_was(catalogue_path, tmp_path):
+    import hashlib
+    import shutil
+
+    path = tmp_path / "catalogue.db"
+    shutil.copyfile(catalogue_path, path)
+    before = hashlib.sha256(path.read_bytes()).hexdigest()
+    mine = korvane.Catalogue(path)
+    assert mine.read_only
+    mine.select(100, 50)
+    mine.rate(PUMP, 100, 50)
+    mine.sheet(PUMP, 100, 50)
+    assert sorted(p.name for p in tmp_path.iterdir()) == ["catalogue.db"]
+    assert hashlib.sha256(path.read_bytes()).hexdigest() == before
