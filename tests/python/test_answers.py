@@ -14,6 +14,7 @@ from korvane import _parameters
 
 PUMP = "OH1-65-200-2900"
 OTHER = "OH1-80-250-2900"
+PRICES = str(pathlib.Path(os.environ["KORVANE_SOURCE"]) / "data" / "demo" / "prices.tsv")
 
 # (method, positional arguments, keywords, the same on the command line)
 CASES = [
@@ -51,6 +52,13 @@ CASES = [
         {"variable_speed": True, "limit": 2},
         ["select", "--flow", "100", "--head", "50", "--variable-speed", "--limit", "2"],
     ),
+    (
+        "select",
+        (100, 50),
+        {"rank": "cost", "prices": PRICES, "hours": 4000, "tariff": 0.2, "years": 5, "discount": 3},
+        ["select", "--flow", "100", "--head", "50", "--rank", "cost", "--prices", PRICES, "--hours", "4000",
+         "--tariff", "0.2", "--years", "5", "--discount", "3"],
+    ),
     ("rate", (PUMP, 100, 50), {"npsha": 5}, ["rate", PUMP, "--flow", "100", "--head", "50", "--npsha", "5"]),
     ("rate", (PUMP, 250, 50), {}, ["rate", PUMP, "--flow", "250", "--head", "50"]),
     (
@@ -64,6 +72,13 @@ CASES = [
         ([PUMP, OTHER], 100, 50),
         {"hours": 4000, "tariff": 0.2},
         ["compare", PUMP, OTHER, "--flow", "100", "--head", "50", "--hours", "4000", "--tariff", "0.2"],
+    ),
+    (
+        "compare",
+        ([PUMP, OTHER], 100, 50),
+        {"prices": PRICES, "npsha": 6, "npsh_ratio": 1.3},
+        ["compare", PUMP, OTHER, "--flow", "100", "--head", "50", "--prices", PRICES, "--npsha", "6",
+         "--npsh-ratio", "1.3"],
     ),
     (
         "motor",
@@ -153,6 +168,26 @@ def test_sheet_as_bytes_or_file(cat, tmp_path):
     assert cat.sheet(PUMP, 100, 50, format="pdf").startswith(b"%PDF")
     written = cat.sheet(PUMP, 100, 50, path=tmp_path / "sheet.svg")
     assert written == tmp_path / "sheet.svg" and b"<svg" in written.read_bytes()[:400]
+
+
+@pytest.mark.parametrize(
+    "kwargs,options,suffix",
+    [
+        ({"format": "svg"}, [], ".svg"),
+        ({"width": 600}, ["--width", "600"], ".png"),
+        ({"format": "svg", "literal": True, "static_head": 20}, ["--literal", "--static-head", "20"], ".svg"),
+        ({"format": "svg", "iso_efficiency": False, "viscosity": 80}, ["--no-iso-efficiency", "--viscosity", "80"],
+         ".svg"),
+    ],
+)
+def test_sheet_bytes_equal_the_command_line_s_file(cat, catalogue_path, tmp_path, kwargs, options, suffix):
+    out = tmp_path / ("cli" + suffix)
+    subprocess.run(
+        [os.environ["KORVANE_CLI"], "--catalogue", catalogue_path, "sheet", PUMP, "--flow", "100", "--head", "50",
+         "-o", str(out), *options],
+        check=True, capture_output=True, timeout=120,
+    )
+    assert cat.sheet(PUMP, 100, 50, **kwargs) == out.read_bytes()
 
 
 def test_sheet_notes_are_warnings(cat):
