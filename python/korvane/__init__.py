@@ -39,6 +39,7 @@ from ._records import (
     Equipment,
     MotorSizing,
     NearMiss,
+    PumpEntry,
     Rating,
     Record,
     Selection,
@@ -65,6 +66,7 @@ __all__ = [
     "Selection",
     "Candidate",
     "NearMiss",
+    "PumpEntry",
     "Rating",
     "Comparison",
     "MotorSizing",
@@ -143,6 +145,12 @@ class Catalogue:
     energy = _operation(
         "energy", _korvane.energy, EnergyComparison, "Yearly energy and cost: throttle, trim or variable speed."
     )
+
+    _pumps = _operation("pumps", _korvane.pumps, Record, "")
+
+    def pumps(self, *, type: Optional[str] = None, speed: Optional[int] = None) -> "list[PumpEntry]":
+        """The catalogue's pumps in catalogue order, of one type and speed when given."""
+        return [PumpEntry(p) for p in self._pumps(type=type, speed=speed).to_dict()["pumps"]]
 
     _sheet_signature = _parameters.signature("sheet", self_first=True)
 

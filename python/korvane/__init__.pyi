@@ -69,6 +69,12 @@ class Candidate(Record):
 
 class NearMiss(Record): ...
 
+class PumpEntry(Record):
+    name: str
+    type: str
+    speed: int
+    impellers: list[float]
+
 class Selection(Record):
     duty: Record
     units: Record
@@ -264,6 +270,8 @@ class Catalogue:
         units: Mapping[str, str] | None = None,
     ) -> EnergyComparison:
         """Yearly energy and cost: throttle, trim or variable speed."""
+    def pumps(self, *, type: str | None = None, speed: int | None = None) -> list[PumpEntry]:
+        """The catalogue's pumps in catalogue order, of one type and speed when given."""
     def sheet(
         self,
         name: str,

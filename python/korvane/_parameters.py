@@ -190,6 +190,10 @@ OPERATIONS: Dict[str, List[Param]] = {
         Param("format", TEXT, "png", "picture format without a path: png, svg or pdf"),
     ]
     + UNITS_PARAM,
+    "pumps": [
+        Param("type", TEXT, None, "only pumps of this type, e.g. OH1"),
+        Param("speed", INTEGER, None, "only pumps of this speed, rpm"),
+    ],
     "viscosity_factors": _quantity("qbep", "m3/h", FLOW_UNITS, "best-efficiency flow of the pump (water)", REQUIRED)
     + _quantity("hbep", "m", HEAD_UNITS, "best-efficiency head of the pump (water)", REQUIRED)
     + [

@@ -72,6 +72,10 @@ class Candidate(Record):
     """A ranked pump of a selection: rank, name, type, speed, value, flags, spec (its rating), margins..."""
 
 
+class PumpEntry(Record):
+    """A catalogue pump: name, type, model, speed, sizes and impeller diameters."""
+
+
 class NearMiss(Record):
     """A pump that just misses the duty point, with what it fails and by how much."""
 

@@ -4,6 +4,7 @@
 // answered with the error document, which the package turns into its exception.
 
 #include "service/CalculatorService.hpp"
+#include "service/CatalogueService.hpp"
 #include "service/ChartService.hpp"
 #include "service/CompareService.hpp"
 #include "service/Duty.hpp"
@@ -355,6 +356,14 @@ Json Sheet(const sSheetCall& c) {
     return doc;
 }
 
+sPumpListRequest ReadPumps(const Params& p) {
+    return {p.Text("type"), p.Integer("speed")};
+}
+
+Json Pumps(const sPumpListRequest& r) {
+    return CatalogueService::ListJson(CatalogueService::ListPumps(r));
+}
+
 // A catalogue call of the package: (catalogue file, read only, request) to a document.
 template <class Request>
 void Define(py::module_& m, const char* name, Request (*read)(const Params&), Json (*work)(const Request&),
@@ -378,6 +387,7 @@ void Bind(py::module_& m) {
     Define<sMotorRequest>(m, "motor", ReadMotor, Motor, "The motor document.");
     Define<sEquipmentRequest>(m, "equipment", ReadEquipment, EquipmentService::Lookup, "The equipment document.");
     Define<sEnergyRequest>(m, "energy", ReadEnergy, Energy, "The energy document.");
+    Define<sPumpListRequest>(m, "pumps", ReadPumps, Pumps, "The pump list document.");
     Define<sSheetCall>(m, "sheet", ReadSheet, Sheet, "Draws a curve sheet into params['output']; the notes.");
 
     m.def(

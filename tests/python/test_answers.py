@@ -105,6 +105,13 @@ def test_answers_equal_the_command_line(cat, cli, method, args, kwargs, command)
     assert answer.to_dict() == cli(*command)
 
 
+@pytest.mark.parametrize("kwargs,options", [({}, []), ({"type": "OH1", "speed": 2900}, ["--type", "OH1", "--speed", "2900"])])
+def test_pump_list_equals_the_command_line(cat, cli, kwargs, options):
+    pumps = cat.pumps(**kwargs)
+    assert pumps and all(isinstance(p, korvane.PumpEntry) for p in pumps)
+    assert [p.to_dict() for p in pumps] == cli("pumps", "list", *options)["pumps"]
+
+
 def test_fields_read_as_attributes_and_keys(cat, cli):
     selection = cat.select(100, 50, limit=2)
     best = selection.candidates[0]
@@ -201,11 +208,12 @@ def test_version_is_the_library_s(cli):
 
 
 def _help(command):
-    out = subprocess.run([os.environ["KORVANE_CLI"], command, "--help"], capture_output=True, text=True, check=True)
+    out = subprocess.run([os.environ["KORVANE_CLI"], *command.split(), "--help"], capture_output=True, text=True,
+                         check=True)
     return out.stdout
 
 
-CLI_OF = {"operating_point": "rate", "viscosity_factors": "viscosity"}
+CLI_OF = {"operating_point": "rate", "viscosity_factors": "viscosity", "pumps": "pumps list"}
 # Keywords of the module alone: the unit mapping, the positional pump names, a picture's path and format
 # (the command line writes a file), and a system curve's own function.
 MODULE_ONLY = {"units", "name", "names", "path", "format"}
