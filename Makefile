@@ -43,7 +43,8 @@ demo:
 	@bash scripts/demo $(BUILD)
 
 bench: bootstrap
-	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANE_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANE_BUILD_TESTS=OFF \
+	  -DKORVANE_BUILD_PYTHON=OFF $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@bash scripts/bench $(BENCH_BUILD)
 

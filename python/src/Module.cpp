@@ -1,0 +1,482 @@
+// The engine under the `korvane` Python package: each call takes the request as a dict keyed by the parameter
+// names the command line and the web API use ("flow", "flow-unit", "impeller-type"), runs the service layer
+// with the interpreter lock released, and answers with the JSON document both front ends send. A failure is
+// answered with the error document, which the package turns into its exception.
+
+#include "service/CalculatorService.hpp"
+#include "service/CatalogueService.hpp"
+#include "service/ChartService.hpp"
+#include "service/CompareService.hpp"
+#include "service/Duty.hpp"
+#include "service/EnergyService.hpp"
+#include "service/EquipmentService.hpp"
+#include "service/JsonDocument.hpp"
+#include "service/MotorService.hpp"
+#include "service/Quantities.hpp"
+#include "service/RequestError.hpp"
+#include "service/SelectService.hpp"
+#include "service/SystemService.hpp"
+
+#include "korvane/korvane.hpp"
+#include "korvane/render/render.hpp"
+
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace py = pybind11;
+
+namespace korvane {
+
+namespace {
+
+// The catalogue file and its read-only switch are still process-wide in the library: every call names its own
+// file under this lock, so that Catalogue objects of different files stay apart in any thread. This is the one
+// place to hand each call a catalogue handle of its own once the library has one.
+std::mutex& CatalogueLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+// Opens `path` for the call that holds the lock.
+void UseCatalogue(const std::string& path, bool bReadOnly) {
+    SqlQuery::dataBaseName = path;
+    SqlQuery::bReadOnly = bReadOnly;
+}
+
+// How a message names a parameter: the Python keyword ("flow_unit" for "flow-unit").
+std::string KeywordName(const std::string& parameter) {
+    std::string out = parameter;
+    for (char& c : out)
+        if (c == '-') c = '_';
+    return out;
+}
+
+std::string ErrorText(const std::exception& e) {
+    return JsonDocument::Text(JsonDocument::Error(e, KeywordName));
+}
+
+// The request as the package hands it over: values already of their Python type, absent or None when not given.
+class Params {
+public:
+    explicit Params(const py::dict& d) : d_(d) {}
+
+    bool Has(const char* name) const { return d_.contains(name) && !d_[name].is_none(); }
+
+    std::optional<double> Number(const char* name) const {
+        if (!Has(name)) return std::nullopt;
+        return d_[name].cast<double>();
+    }
+    std::optional<std::int32_t> Integer(const char* name) const {
+        if (!Has(name)) return std::nullopt;
+        return d_[name].cast<std::int32_t>();
+    }
+    std::string Text(const char* name, const std::string& fallback = {}) const {
+        return Has(name) ? d_[name].cast<std::string>() : fallback;
+    }
+    bool Flag(const char* name) const { return Has(name) && d_[name].cast<bool>(); }
+    template <class T>
+    std::vector<T> List(const char* name) const {
+        return Has(name) ? d_[name].cast<std::vector<T>>() : std::vector<T>{};
+    }
+
+    // A number with its unit on "`name`-unit"; a unit given is checked even without the number.
+    std::optional<sQuantity> Quantity(const std::string& name, korvane::Quantity kind) const {
+        const std::string unitName = name + "-unit";
+        const std::string unit = Text(unitName.c_str());
+        if (!unit.empty()) Quantities::CheckUnit(kind, unit, unitName);
+        if (!Has(name.c_str())) return std::nullopt;
+        const double value = d_[name.c_str()].cast<double>();
+        return sQuantity{value, unit, py::str(d_[name.c_str()]).cast<std::string>()};
+    }
+    sQuantity Required(const std::string& name, korvane::Quantity kind) const {
+        auto q = Quantity(name, kind);
+        if (!q) throw RequestError(name, "missing");
+        return *q;
+    }
+
+    sDutyRequest Duty(bool npsh) const {
+        sDutyRequest d;
+        d.flow = Required("flow", Quantity::Flow);
+        d.head = Required("head", Quantity::Head);
+        d.viscosity = Quantity("viscosity", Quantity::Viscosity);
+        d.density = Quantity("density", Quantity::Density);
+        if (npsh) d.npsha = Quantity("npsha", Quantity::Head);
+        return d;
+    }
+
+    std::vector<sLoadPoint> Profile() const {
+        std::vector<sLoadPoint> out;
+        for (const auto& [fraction, hours] : List<std::pair<double, double>>("profile"))
+            out.push_back({static_cast<float>(fraction), static_cast<float>(hours)});
+        return out;
+    }
+
+    sArrangementRequest Arrangement() const {
+        sArrangementRequest r;
+        r.staticHead = Quantity("static-head", Quantity::Head);
+        r.friction = Number("friction");
+        if (auto n = Integer("parallel")) r.parallel = *n;
+        if (auto n = Integer("series")) r.series = *n;
+        return r;
+    }
+
+    sDriveRequest Drive() const {
+        sDriveRequest r;
+        r.variableSpeed = Flag("variable-speed");
+        r.maxSpeed = Integer("max-speed");
+        r.minSpeed = Integer("min-speed");
+        r.impeller = Text("impeller", "largest");
+        return r;
+    }
+
+    // Whether a request names the system, a set or the drive.
+    bool Arranged() const {
+        // The package sends every keyword with its default: a default names nothing.
+        for (const char* name : {"static-head", "friction", "parallel", "series", "max-speed", "min-speed"})
+            if (Has(name)) return true;
+        return Flag("variable-speed") || Text("impeller", "largest") != "largest";
+    }
+
+private:
+    const py::dict& d_;
+};
+
+// Runs `work` on the catalogue with the interpreter lock released; the request was read before, under it.
+std::string OnCatalogue(const std::string& path, bool bReadOnly, const std::function<Json()>& work) {
+    py::gil_scoped_release release;
+    try {
+        const std::lock_guard<std::mutex> lock(CatalogueLock());
+        UseCatalogue(path, bReadOnly);
+        return JsonDocument::Text(work());
+    } catch (const std::exception& e) {
+        return ErrorText(e);
+    }
+}
+
+// Reads the request under the interpreter lock, then runs the work on the catalogue without it.
+template <class Request>
+std::string Call(const std::string& path, bool bReadOnly, const py::dict& params,
+                 const std::function<Request(const Params&)>& read, const std::function<Json(const Request&)>& work) {
+    std::optional<Request> request;
+    try {
+        request = read(Params(params));
+    } catch (const py::cast_error& e) {
+        return ErrorText(Error(std::string("a value of the wrong type: ") + e.what()));
+    } catch (const std::exception& e) {
+        return ErrorText(e);
+    }
+    return OnCatalogue(path, bReadOnly, [&] { return work(*request); });
+}
+
+// A calculation without a catalogue.
+std::string Compute(const std::function<Json()>& work) {
+    try {
+        return JsonDocument::Text(work());
+    } catch (const std::exception& e) {
+        return ErrorText(e);
+    }
+}
+
+std::string Open(const std::string& path, bool bReadOnly) {
+    return OnCatalogue(path, bReadOnly, [&] {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        if (!fs::exists(path, ec)) throw FileError(path, "no such catalogue file");
+        if (!fs::is_regular_file(path, ec)) throw FileError(path, "not a regular file");
+        // Any other file would fail later with the engine's words ("no such table").
+        if (SqlQuery::ExecuteInt("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'Pumps'") == 0)
+            throw Error("'" + path + "' is not a catalogue file: it is a database without a Pumps table");
+        Json doc = JsonDocument::New();
+        doc["file"] = path;
+        return doc;
+    });
+}
+
+sSelectRequest SelectRequest(const Params& p) {
+    sSelectRequest r;
+    r.duty = p.Duty(true);
+    r.types = p.List<std::string>("types");
+    r.speeds = p.List<std::int32_t>("speeds");
+    r.impellerType = p.Text("impeller-type", "All");
+    if (auto l = p.Integer("limit")) r.limit = *l;
+    if (auto n = p.Integer("near")) r.near = *n;
+    r.npshRatio = p.Number("npsh-ratio");
+    r.rank = p.Text("rank", "value");
+    r.profile = p.Profile();
+    r.hours = p.Number("hours");
+    r.tariff = p.Number("tariff").value_or(0);
+    r.years = p.Number("years").value_or(10);
+    r.discount = p.Number("discount").value_or(0);
+    if (p.Has("prices")) r.prices = PriceList::Read(p.Text("prices"));
+    return r;
+}
+
+struct sSelectCall {
+    sSelectRequest select;
+    std::optional<sArrangementRequest> arrangement;  // a system, a set or a drive was named
+    sDriveRequest drive;
+};
+
+sSelectCall ReadSelect(const Params& p) {
+    sSelectCall c{SelectRequest(p), std::nullopt, p.Drive()};
+    if (p.Arranged()) c.arrangement = p.Arrangement();
+    return c;
+}
+
+Json Select(const sSelectCall& c) {
+    if (c.arrangement) {
+        const sSelectRequest& r = c.select;
+        if (r.near || r.npshRatio || r.rank != "value" || r.hours || !r.profile.empty())
+            throw RequestError("rank",
+                               "near, npsh-ratio and rank apply to a selection at the catalogue speeds, without a "
+                               "drive or a system");
+        return SystemService::ToJson(SystemService::Select({r, *c.arrangement, c.drive}));
+    }
+    return SelectService::ToJson(SelectService::Select(c.select));
+}
+
+struct sRateCall {
+    sRateRequest rate;
+    std::optional<sArrangementRequest> arrangement;  // the operating points on a system
+};
+
+sRateCall ReadRate(const Params& p) {
+    sRateCall c{{p.Text("name"), p.Duty(true)}, std::nullopt};
+    if (p.Arranged()) c.arrangement = p.Arrangement();
+    return c;
+}
+
+Json Rate(const sRateCall& c) {
+    if (c.arrangement) return SystemService::ToJson(SystemService::Rate({c.rate, *c.arrangement}));
+    return SelectService::ToJson(SelectService::Rate(c.rate));
+}
+
+sCompareRequest ReadCompare(const Params& p) {
+    sCompareRequest r;
+    r.names = p.List<std::string>("names");
+    r.duty = p.Duty(true);
+    r.npshRatio = p.Number("npsh-ratio");
+    r.profile = p.Profile();
+    r.hours = p.Number("hours");
+    r.tariff = p.Number("tariff").value_or(0);
+    if (p.Has("prices")) r.prices = PriceList::Read(p.Text("prices"));
+    return r;
+}
+
+Json Compare(const sCompareRequest& r) {
+    return CompareService::ToJson(CompareService::Compare(r));
+}
+
+sMotorRequest ReadMotor(const Params& p) {
+    sMotorRequest r;
+    r.name = p.Text("name");
+    r.duty = p.Duty(false);
+    r.area = p.Text("area", AreaClass::SafeArea);
+    r.temperature = p.Quantity("temperature", Quantity::Temperature);
+    r.altitude = p.Quantity("altitude", Quantity::Length);
+    r.bOpenValve = p.Flag("open-valve");
+    r.bEndOfCurve = p.Flag("end-of-curve");
+    r.derating = p.Text("derating");
+    r.recommended = p.Text("recommended");
+    r.powerUnit = p.Text("power-unit", "kw");
+    return r;
+}
+
+Json Motor(const sMotorRequest& r) {
+    return MotorService::ToJson(MotorService::Size(r));
+}
+
+sEquipmentRequest ReadEquipment(const Params& p) {
+    sEquipmentRequest r;
+    r.name = p.Text("name");
+    if (p.Has("shafts")) {
+        const auto parts = p.List<std::int32_t>("shafts");
+        r.shafts.emplace(parts.at(0), parts.at(1));
+    }
+    if (p.Has("baseplate")) {
+        const auto parts = p.List<double>("baseplate");
+        r.baseplate.emplace(parts.at(0), parts.at(1));
+    }
+    r.length = p.Quantity("length", Quantity::Length);
+    return r;
+}
+
+sEnergyRequest ReadEnergy(const Params& p) {
+    sEnergyRequest r;
+    r.name = p.Text("name");
+    r.duty = p.Duty(false);
+    r.staticHead = p.Quantity("static-head", Quantity::Head);
+    r.profile = p.Profile();
+    r.hours = p.Number("hours");
+    r.tariff = p.Number("tariff").value_or(0);
+    r.motorClass = p.Text("motor-class", "IE3");
+    r.motorKw = p.Number("motor-kw");
+    r.motorEfficiency = p.Number("motor-efficiency");
+    r.area = p.Text("area");
+    r.driveEfficiency = p.Number("drive-efficiency");
+    r.drive = p.Drive();
+    return r;
+}
+
+Json Energy(const sEnergyRequest& r) {
+    return EnergyService::ToJson(EnergyService::Compare(r));
+}
+
+struct sSheetCall {
+    sSheetRequest sheet;
+    std::string file;  // the picture to write, by its extension
+};
+
+sSheetCall ReadSheet(const Params& p) {
+    sSheetCall c;
+    sSheetRequest& r = c.sheet;
+    r.name = p.Text("name");
+    r.duty = p.Duty(false);
+    if (auto w = p.Integer("width")) r.width = *w;
+    r.options.bLiteral = p.Flag("literal");
+    if (p.Has("iso-efficiency")) r.options.bIsoEfficiency = p.Flag("iso-efficiency");
+    if (p.Arranged()) r.arrangement = p.Arrangement();
+    ChartService::Check(r);
+    c.file = p.Text("output");
+    return c;
+}
+
+Json Sheet(const sSheetCall& c) {
+    Json doc = JsonDocument::New();
+    doc["file"] = c.file;
+    doc["notes"] = ChartService::Sheet(c.sheet, c.file);
+    return doc;
+}
+
+sPumpListRequest ReadPumps(const Params& p) {
+    return {p.Text("type"), p.Integer("speed")};
+}
+
+Json Pumps(const sPumpListRequest& r) {
+    return CatalogueService::ListJson(CatalogueService::ListPumps(r));
+}
+
+// A catalogue call of the package: (catalogue file, read only, request) to a document.
+template <class Request>
+void Define(py::module_& m, const char* name, Request (*read)(const Params&), Json (*work)(const Request&),
+            const char* doc) {
+    m.def(
+        name,
+        [read, work](const std::string& path, bool bReadOnly, const py::dict& params) {
+            return Call<Request>(path, bReadOnly, params, read, work);
+        },
+        py::arg("path"), py::arg("read_only"), py::arg("params"), doc);
+}
+
+void Bind(py::module_& m) {
+    m.attr("__version__") = JsonDocument::Version();
+
+    m.def("open", &Open, py::arg("path"), py::arg("read_only"), "Checks a catalogue file; the open document.");
+
+    Define<sSelectCall>(m, "select", ReadSelect, Select, "The ranking document.");
+    Define<sRateCall>(m, "rate", ReadRate, Rate, "The rating document; with a system, its operating points.");
+    Define<sCompareRequest>(m, "compare", ReadCompare, Compare, "The comparison document.");
+    Define<sMotorRequest>(m, "motor", ReadMotor, Motor, "The motor document.");
+    Define<sEquipmentRequest>(m, "equipment", ReadEquipment, EquipmentService::Lookup, "The equipment document.");
+    Define<sEnergyRequest>(m, "energy", ReadEnergy, Energy, "The energy document.");
+    Define<sPumpListRequest>(m, "pumps", ReadPumps, Pumps, "The pump list document.");
+    Define<sSheetCall>(m, "sheet", ReadSheet, Sheet, "Draws a curve sheet into params['output']; the notes.");
+
+    m.def(
+        "convert",
+        [](double value, const std::string& from, const std::string& to) {
+            return Compute([&] {
+                const auto known = [](const std::string& unit) {
+                    for (std::int32_t q = 0; q <= static_cast<std::int32_t>(Quantity::Pressure); ++q)
+                        if (UnitNames::IsKnown(static_cast<Quantity>(q), unit)) return true;
+                    return false;
+                };
+                if (!known(from)) throw RequestError("from-unit", "unknown unit " + QuoteText(from));
+                if (!known(to)) throw RequestError("to-unit", "unknown unit " + QuoteText(to));
+                for (std::int32_t q = 0; q <= static_cast<std::int32_t>(Quantity::Pressure); ++q) {
+                    const auto quantity = static_cast<Quantity>(q);
+                    if (!UnitNames::IsKnown(quantity, from) || !UnitNames::IsKnown(quantity, to)) continue;
+                    // The other viscosity units need the density.
+                    if (quantity == Quantity::Viscosity && from != to)
+                        throw RequestError("to-unit", "viscosity units convert only with the liquid's density");
+                    sConvertRequest there{value, from, false};
+                    const double working = CalculatorService::Convert(there).result;
+                    sConvertRequest back{working, to, true};
+                    Json doc = JsonDocument::New(Json{{"value", from}, {"result", to}});
+                    doc["value"] = JsonFloat(static_cast<float>(value));
+                    doc["result"] = JsonFloat(static_cast<float>(CalculatorService::Convert(back).result));
+                    return doc;
+                }
+                throw RequestError("to-unit",
+                                   QuoteText(from) + " and " + QuoteText(to) + " measure different quantities");
+            });
+        },
+        py::arg("value"), py::arg("from_unit"), py::arg("to_unit"), "The conversion document.");
+
+    m.def(
+        "viscosity_factors",
+        [](const py::dict& params) {
+            try {
+                const Params p(params);
+                sViscosityRequest r;
+                r.qbep = p.Required("qbep", Quantity::Flow);
+                r.hbep = p.Required("hbep", Quantity::Head);
+                r.flow = p.Required("flow", Quantity::Flow);
+                r.npshBep = p.Quantity("npsh-bep", Quantity::Head);
+                r.speed = p.Integer("speed").value_or(0);
+                r.viscosity = p.Number("viscosity").value_or(0);
+                r.beff = p.Number("beff").value_or(0);
+                return Compute([&] { return CalculatorService::ToJson(CalculatorService::Viscosity(r)); });
+            } catch (const std::exception& e) {
+                return ErrorText(e);
+            }
+        },
+        "The viscosity factors document.");
+
+    m.def(
+        "system_curve",
+        [](const py::dict& params) {
+            try {
+                const Params p(params);
+                const sDuty duty = Duty::Resolve(p.Duty(false));
+                const sQuantity lift = p.Required("static-head", Quantity::Head);
+                const double staticHead = Quantities::Working(lift, Quantity::Head, "static-head");
+                return Compute([&] {
+                    const sSystemCurve s = SystemCurve::FromDutyPoint(static_cast<float>(staticHead), duty.Q, duty.H);
+                    Json doc = JsonDocument::New(Json{{"staticHead", "m"}, {"friction", "m/(m3/h)2"}});
+                    doc["staticHead"] = JsonFloat(s.StaticHead);
+                    doc["friction"] = JsonFloat(s.Friction);
+                    return doc;
+                });
+            } catch (const std::exception& e) {
+                return ErrorText(e);
+            }
+        },
+        "The system curve through a duty point.");
+
+    m.def(
+        "system_head",
+        [](float staticHead, float friction, float flow) {
+            return SystemCurve::GetHead(sSystemCurve{staticHead, friction}, flow);
+        },
+        py::arg("static_head"), py::arg("friction"), py::arg("flow"), "Head the system asks at a flow, m.");
+}
+
+}  // namespace
+
+}  // namespace korvane
+
+PYBIND11_MODULE(_korvane, m) {
+    m.doc() = "The Korvane engine; use the korvane package.";
+    // Seal pictures on data sheets are PNG files, read as the other hosts read them.
+    korvane::Picture::SetLoader(korvane::CairoBitmap::LoadPicture);
+    korvane::Bind(m);
+}
