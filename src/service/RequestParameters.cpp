@@ -316,6 +316,21 @@ std::vector<sRequestDescription> Describe() {
           AtLeast(Amount("npsh-bep", Quantity::Head, "3", "NPSH required at the best-efficiency point (default 0)"),
                   0)},
          machine});
+    all.push_back(
+        {"npsha",
+         "npsha",
+         {"/api/npsha"},
+         {Required(Amount("pressure", Quantity::Pressure, "1.01325",
+                          "pressure on the liquid surface, e.g. 1.01325 bara for an open tank")),
+          Required(Amount("level", Quantity::Head, "2",
+                          "liquid surface above the pump's centre line; negative for a suction lift")),
+          Amount("losses", Quantity::Head, "0.5", "suction-line losses at the duty flow (default 0)"),
+          Amount("temperature", Quantity::Temperature, "80",
+                 "temperature of water: its density and vapour pressure follow"),
+          Number("density", "850", "density of a liquid other than water, kg/m3"),
+          Amount("vapour-pressure", Quantity::Pressure, "0.3", "vapour pressure of a liquid other than water"),
+          Amount("npshr", Quantity::Head, "3", "NPSH required, for the margin and ratio")},
+         machine});
     all.push_back({"convert",
                    "convert",
                    {"/api/convert"},
@@ -387,6 +402,40 @@ std::vector<sRequestDescription> Describe() {
          {"item", "output", "force", "prices", "calendar", "paper", "internal", "liquid", "liquid-temperature",
           "ambient", "altitude", "derating", "recommended", "end-of-curve", "length", "length-unit", "service",
           "qty"}});
+    // The overlay chart of `compare -o FILE` and the project folder of `serve --projects`: the web's own
+    // requests for what the command line does with files.
+    all.push_back({"compare-chart",
+                   "",
+                   {"/api/compare.svg"},
+                   Join(std::vector<sParameter>{{.name = "names",
+                                                 .type = T::List,
+                                                 .catalogueValues = ParameterValues::PumpNames,
+                                                 .bRequired = true,
+                                                 .example = "OH1-50-200-2900,SEW-65-200-2900",
+                                                 .help = "two to four pump names"}},
+                        Duty(true),
+                        std::vector<sParameter>{StaticHead("static head of a system curve through the duty point")}),
+                   {}});
+    const sParameter project{
+        .name = "project", .bRequired = true, .example = "Refinery", .help = "project name inside the folder"};
+    all.push_back({"projects", "", {"/api/projects"}, {}, {}});
+    all.push_back({"project", "", {"/api/project", "/api/project/offer.pdf"}, {project}, {}});
+    all.push_back({"project-item",
+                   "",
+                   {"/api/project/item"},
+                   Join(std::vector<sParameter>{project, Pump()}, Duty(true),
+                        std::vector<sParameter>{
+                            NPSHa(),
+                            Text("area", "EExd II T4", "\"Safe Area\" or a hazardous-area class", "Safe Area"),
+                            Text("service", "Cooling water", "what the pump is for"),
+                            Text("qty", "2 + 1", "pumps of the item, e.g. \"2 + 1\"")}),
+                   {}});
+    all.push_back({"project-set",
+                   "",
+                   {"/api/project/set"},
+                   {project, AtLeast(Integer("item", "1", "item number; none for a project field"), 1),
+                    Required(Text("field", "Customer.Name", "field path")), Text("value", "ACME", "its new value")},
+                   {}});
     // The page's units: the web's alone, since the command line has no page to tell.
     all.push_back({"units", "", {"/api/units"}, {}, {}});
     return all;

@@ -605,9 +605,7 @@ void WebServer::Impl::Routes() {
     });
     Get("/api/npsha", [this](Call& req, sHttpResponse& res) {
         Calculate(res, [&] {
-            Params p(req, {"pressure", "pressure-unit", "level", "level-unit", "losses", "losses-unit", "temperature",
-                           "temperature-unit", "density", "vapour-pressure", "vapour-pressure-unit", "npshr",
-                           "npshr-unit"});
+            Params p(req, "npsha");
             sNpshaRequest r;
             r.pressure = p.RequiredQuantity("pressure", Quantity::Pressure);
             r.level = p.RequiredQuantity("level", Quantity::Head);
@@ -677,7 +675,7 @@ void WebServer::Impl::Routes() {
     Get("/api/compare.svg", [this](Call& req, sHttpResponse& res) {
         sCompareRequest r;
         try {
-            Params p(req, {"names", KV_DUTY, "static-head", "static-head-unit"});
+            Params p(req, "compare-chart");
             r.names = p.List("names");
             r.duty = DutyOf(p, false);
             r.staticHead = p.Quantity("static-head", Quantity::Head);
@@ -694,7 +692,7 @@ void WebServer::Impl::Routes() {
     // Projects: names inside the server's folder, never paths; each change under the project file lock.
     Get("/api/projects", [this](Call& req, sHttpResponse& res) {
         Calculate(res, [&] {
-            Params p(req, {});
+            Params p(req, "projects");
             Json doc = JsonDocument::New();
             doc["projects"] = ProjectStore::List(Projects());
             return doc;
@@ -702,7 +700,7 @@ void WebServer::Impl::Routes() {
     });
     Get("/api/project", [this](Call& req, sHttpResponse& res) {
         Serve(res, [&] {
-            Params p(req, {"project"});
+            Params p(req, "project");
             const std::string name = p.Required("project");
             return ProjectStore::ToJson(Projects(), name, ProjectStore::Read(Projects(), name));
         });
@@ -723,7 +721,7 @@ void WebServer::Impl::Routes() {
     });
     Post("/api/project/item", [this](Call& req, sHttpResponse& res) {
         Serve(res, [&] {
-            Params p(req, {"project", "name", KV_DUTY, KV_NPSH, "area", "service", "qty"});
+            Params p(req, "project-item");
             const std::string name = p.Required("project");
             ProjectStore::PathOf(Projects(), name);
             sItemRequest r;
@@ -742,7 +740,7 @@ void WebServer::Impl::Routes() {
     });
     Post("/api/project/set", [this](Call& req, sHttpResponse& res) {
         Serve(res, [&] {
-            Params p(req, {"project", "item", "field", "value"});
+            Params p(req, "project-set");
             const std::string name = p.Required("project");
             const std::string field = p.Required("field");
             const std::string value = p.Text("value");
@@ -778,7 +776,7 @@ void WebServer::Impl::Routes() {
         sProject project;
         std::string folder;
         try {
-            Params p(req, {"project"});
+            Params p(req, "project");
             folder = Projects();
             project = ProjectStore::Read(folder, p.Required("project"));
             if (project.ProjectItems.empty()) throw RequestError("project", "the project has no items yet");
