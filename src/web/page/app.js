@@ -890,7 +890,7 @@ function renderProject() {
     tr.append(cell(String(item.item)), cell(item.pump || '–'),
       cell(`${t.flow} ${t['flow-unit']} at ${t.head} ${t['head-unit']}`),
       cell(item.motor ? `${power(item.motor.KW * 1000)} ${item.motor.Frame}` : (item.note || '–')),
-      cell(edit('Price.Tag', 'Tag')), cell(edit('PumpType.QTY', 'Quantity')),
+      cell(edit('PumpType.PumpSubject', 'Service')), cell(edit('Price.Tag', 'Tag')), cell(edit('PumpType.QTY', 'Quantity')),
       cell(edit('Price.UnitPrice', 'Unit price')), cell(edit('Price.Discount', 'Discount')),
       cell(line && line.totalText !== null ? line.totalText : 'on request'));
     tr.lastChild.className = 'num';
