@@ -173,7 +173,8 @@ function value(id) {
 
 // Whether the form names a set, a system or a drive.
 function arranged() {
-  return $('variable-speed').checked || ARRANGED.some((f) => value(f) !== '') || $('impeller').value !== 'largest';
+  // The impeller belongs to the drive: without variable speed it asks nothing of the selection.
+  return $('variable-speed').checked || ARRANGED.some((f) => value(f) !== '');
 }
 
 // The selection's request: the duty point with every choice of the form.
