@@ -7,6 +7,7 @@
 #include "Table.hpp"
 
 #include "service/CompareService.hpp"
+#include "service/FieldLabels.hpp"
 #include "service/SelectService.hpp"
 
 #include "korvane/korvane.hpp"
@@ -403,7 +404,8 @@ void RunCompare(Context& ctx, const CompareArgs& a) {
     right.push_back(false);
     TextTable table(heads, right);
     for (const auto& row : rows) {
-        std::vector<std::string> cells{row.field};
+        // Named as the page names them; the CSV keeps the fields' own names.
+        std::vector<std::string> cells{FieldLabels::Of(row.field).label};
         for (const auto& v : row.values) {
             // Numbers for the eye: a few decimals; words as they are.
             char* end = nullptr;

@@ -22,6 +22,7 @@
 #include "service/SystemService.hpp"
 
 #include "korvane/korvane.hpp"
+#include "korvane/project/Quotation.hpp"
 #include "korvane/render/render.hpp"
 
 #include <unistd.h>
@@ -732,7 +733,16 @@ void WebServer::Impl::Routes() {
             r.qty = p.Text("qty");
             // The pump is chosen before the project is locked: the rating reads the catalogue.
             sProjectItem item;
-            ProjectStore::MakeItem(r, item);
+            const sItemRating rating = ProjectStore::MakeItem(r, item);
+            // The server's price list prices the set as the quotation would, kept as the item's own price.
+            if (options.prices) {
+                std::vector<std::string> unpriced;
+                if (const auto price = Quotation::SetPrice(rating, *options.prices, unpriced)) {
+                    char text[64];
+                    const auto end = std::to_chars(text, text + sizeof text, *price, std::chars_format::fixed, 2).ptr;
+                    item.Price.UnitPrice.assign(text, end);
+                }
+            }
             const sProject project = ProjectStore::Change(
                 Projects(), name, [&](sProject& changed) { changed.ProjectItems.push_back(item); });
             return ProjectStore::ToJson(Projects(), name, project);

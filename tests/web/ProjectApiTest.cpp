@@ -39,13 +39,14 @@ std::string Undated(const std::string& pdf) {
 
 class Server {
 public:
-    explicit Server(const std::string& projects) {
+    explicit Server(const std::string& projects, const std::string& prices = "") {
         // The units `korvane serve` starts in without --units.
         DefaultUnits::Reset();
         sServeOptions options;
         options.catalogue = KORVANE_DEMO_CATALOGUE;
         options.port = 0;
         options.projects = projects;
+        if (!prices.empty()) options.prices = PriceList::Read(prices);
         server_ = std::make_unique<WebServer>(options);
         port_ = server_->Bind();
         thread_ = std::thread([this] { server_->Run(); });
@@ -235,6 +236,24 @@ TEST_F(ProjectApiTest, NamesStayInTheFolderAndChangesComeOnlyFromThePage) {
     const Server readOnly("");
     EXPECT_EQ(readOnly.Post("/api/project/new", {{"project", "r"}})->status, 404);
     EXPECT_EQ(readOnly.Get("/api/projects")->status, 404);
+}
+
+// With `serve --prices` an added item takes its set's list price, the one compare states for the pump.
+TEST_F(ProjectApiTest, TheServersPriceListPricesAnAddedItem) {
+    const Server server(dir.Path().string(), KORVANE_DEMO_PRICES);
+    ASSERT_EQ(server.Post("/api/project/new", {{"project", "p"}})->status, 200);
+    const auto r = server.Post("/api/project/item",
+                               {{"project", "p"}, {"name", "OH1-65-200-2900"}, {"flow", "100"}, {"head", "50"}});
+    ASSERT_EQ(r->status, 200) << r->body;
+    const json line = json::parse(r->body)["quotation"]["lines"][0];
+    const auto compared =
+        RunKorvane({"--catalogue", KORVANE_DEMO_CATALOGUE, "compare", "OH1-65-200-2900", "OH1-50-200-2900", "--flow",
+                    "100", "--head", "50", "--prices", KORVANE_DEMO_PRICES, "--json"},
+                   dir.Path());
+    ASSERT_EQ(compared.code, 0) << compared.err;
+    const double price = json::parse(compared.out)["pumps"][0]["price"].get<double>();
+    EXPECT_NEAR(line["unitPrice"].get<double>(), price, 0.005);
+    EXPECT_FALSE(line["fields"]["Price.UnitPrice"].get<std::string>().empty());
 }
 
 }  // namespace

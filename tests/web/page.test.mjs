@@ -410,6 +410,10 @@ if (!failed) {
       assert.ok(undated(await offer.arrayBuffer()) === undated(readFileSync(written)), 'the offers differ');
       await page.screenshot({ path: path.join(outDir, 'project.png'), fullPage: true });
       assert.deepEqual(await accessibility(page), []);
+      await page.setViewport({ width: 420, height: 800 });
+      const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+      assert.ok(overflow <= 1, `the project page is ${overflow} px wider than the window`);
+      await page.screenshot({ path: path.join(outDir, 'project-narrow.png'), fullPage: true });
     });
   } catch {
     failed = true;

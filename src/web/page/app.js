@@ -173,7 +173,8 @@ function value(id) {
 
 // Whether the form names a set, a system or a drive.
 function arranged() {
-  return $('variable-speed').checked || ARRANGED.some((f) => value(f) !== '') || $('impeller').value !== 'largest';
+  // The impeller belongs to the drive: without variable speed it asks nothing of the selection.
+  return $('variable-speed').checked || ARRANGED.some((f) => value(f) !== '');
 }
 
 // The selection's request: the duty point with every choice of the form.
@@ -890,7 +891,7 @@ function renderProject() {
     tr.append(cell(String(item.item)), cell(item.pump || '–'),
       cell(`${t.flow} ${t['flow-unit']} at ${t.head} ${t['head-unit']}`),
       cell(item.motor ? `${power(item.motor.KW * 1000)} ${item.motor.Frame}` : (item.note || '–')),
-      cell(edit('Price.Tag', 'Tag')), cell(edit('PumpType.QTY', 'Quantity')),
+      cell(edit('PumpType.PumpSubject', 'Service')), cell(edit('Price.Tag', 'Tag')), cell(edit('PumpType.QTY', 'Quantity')),
       cell(edit('Price.UnitPrice', 'Unit price')), cell(edit('Price.Discount', 'Discount')),
       cell(line && line.totalText !== null ? line.totalText : 'on request'));
     tr.lastChild.className = 'num';
