@@ -332,6 +332,8 @@ void AddChartCommands(CLI::App& app, Context& ctx) {
         cmd->add_flag("--literal", a->options.bLiteral,
                       "draw the panels exactly as the chart operations do: labels where they fall, efficiencies "
                       "written on the curves, no lines of equal efficiency");
+        cmd->add_flag("--regions", a->options.bRegions,
+                      "shading of the preferred and allowable regions along the rated curve (the default)");
         cmd->add_flag_callback(
             "--no-regions", [a] { a->options.bRegions = false; },
             "leave out the shading of the preferred and allowable regions along the rated curve");

@@ -15,7 +15,7 @@ namespace korvane::cli {
 namespace {
 
 struct MotorArgs {
-    std::string name, area, derating, recommended, powerUnit = "kW";
+    std::string name, area = AreaClass::SafeArea, derating, recommended, powerUnit = "kW";
     DutyOptions duty;
     std::shared_ptr<QuantityOption> temperature, altitude;
     bool openValve = false, endOfCurve = false, json = false;
@@ -128,7 +128,9 @@ void AddEquipmentCommands(CLI::App& app, Context& ctx) {
         auto a = std::make_shared<MotorArgs>();
         cmd->add_option("NAME", a->name, "pump name, e.g. OH1-65-200-2900")->required();
         a->duty.Add(*cmd, true);
-        cmd->add_option("--area", a->area, "\"Safe Area\" or a hazardous-area class, e.g. \"EExd II T4\"")->required();
+        // The web's motor, the data sheet and a project item size for the safe area unless told otherwise.
+        cmd->add_option("--area", a->area, "\"Safe Area\" or a hazardous-area class, e.g. \"EExd II T4\"")
+            ->capture_default_str();
         a->temperature = AddQuantity(*cmd, "temperature", Quantity::Temperature,
                                      "temperature for the derating (default 20 C)", false);
         a->altitude = AddQuantity(*cmd, "altitude", Quantity::Length, "site altitude (default 0 m)", false);

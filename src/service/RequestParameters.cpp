@@ -33,9 +33,16 @@ sParameter Required(sParameter p) {
     return p;
 }
 
-sParameter Above(sParameter p, double min) {
+sParameter Above(sParameter p, double min, const std::string& needs = {}) {
     p.min = min;
     p.bAboveMin = true;
+    if (!needs.empty()) p.needs.push_back(needs);
+    return p;
+}
+
+sParameter Below(sParameter p, double max) {
+    p.max = max;
+    p.bBelowMax = true;
     return p;
 }
 
@@ -44,9 +51,15 @@ sParameter AtLeast(sParameter p, double min) {
     return p;
 }
 
-sParameter Bounded(sParameter p, double min, double max) {
+sParameter Needs(sParameter p, const std::string& other) {
+    p.needs.push_back(other);
+    return p;
+}
+
+sParameter Bounded(sParameter p, double min, double max, const std::string& needs = {}) {
     p.min = min;
     p.max = max;
+    if (!needs.empty()) p.needs.push_back(needs);
     return p;
 }
 
@@ -115,12 +128,13 @@ sParameter Friction() {
     return Above(Number("friction", "0.003",
                         "friction coefficient K of the system H = static head + K Q2, m/(m3/h)2 (default: through the "
                         "duty point)"),
-                 0);
+                 0, "static-head");
 }
 
-std::vector<sParameter> Sets() {
-    return {Bounded(Integer("parallel", "2", "N identical pumps in parallel share the duty flow"), 1, 20),
-            Bounded(Integer("series", "2", "N identical pumps in series share the duty head"), 1, 20)};
+// A rating's set runs on a system, so there it needs the static head; a selection or a sheet takes a set alone.
+std::vector<sParameter> Sets(const std::string& needs = {}) {
+    return {Bounded(Integer("parallel", "2", "N identical pumps in parallel share the duty flow"), 1, 20, needs),
+            Bounded(Integer("series", "2", "N identical pumps in series share the duty head"), 1, 20, needs)};
 }
 
 sParameter VariableSpeed(const std::string& help) {
@@ -132,13 +146,15 @@ sParameter MaxSpeed() {
                            "highest drive speed, rpm, up to " + std::to_string(kMaxDriveSpeed) +
                                "; a pump above its catalogue speed is flagged overspeed (default: the pump's "
                                "catalogue speed)"),
-                   1, kMaxDriveSpeed);
+                   1, kMaxDriveSpeed, "variable-speed");
 }
 
 std::vector<sParameter> Drive() {
-    return {
-        Bounded(Integer("min-speed", "1000", "lowest drive speed, rpm (default: no limit)"), 1, kMaxDriveSpeed),
-        Text("impeller", "trimmed", "impeller the drive turns: largest or trimmed", "largest", {"largest", "trimmed"})};
+    return {Bounded(Integer("min-speed", "1000", "lowest drive speed, rpm (default: no limit)"), 1, kMaxDriveSpeed,
+                    "variable-speed"),
+            Needs(Text("impeller", "trimmed", "impeller the drive turns: largest or trimmed", "largest",
+                       {"largest", "trimmed"}),
+                  "variable-speed")};
 }
 
 sParameter Hours(const std::string& help) {
@@ -180,37 +196,38 @@ std::vector<sRequestDescription> Describe() {
         {"select",
          "select",
          {"/api/select"},
-         Join(Duty(true),
-              std::vector<sParameter>{
-                  NPSHa(), Types("pump types to consider, e.g. OH1,OH2 (default all)"),
-                  Speeds("speeds to consider, rpm (default 960,1450,2900)"),
-                  Text("impeller-type", "Vortex", "impeller type wanted for SEW pumps, e.g. Vortex or Channel", "All"),
-                  Above(Integer("limit", "3",
-                                "show at most N candidates (with --batch: per row, "
-                                "default 1)"),
-                        0),
-                  Above(Integer("near", "3",
-                                "also list up to N pumps that just miss, with what "
-                                "each fails and by how much (shown anyway when no "
-                                "pump reaches the duty point)"),
-                        0),
-                  NPSHRatio("NPSH test as a least ratio NPSHa / NPSHr, e.g. 1.3 "
-                            "(default: NPSHr + 0.6 m)"),
-                  Text("rank", "energy", "ranking rule: value, efficiency, power, energy or cost", "value",
-                       {"value", "efficiency", "power", "energy", "cost"}),
-                  Hours("hours a year at the duty point, for --rank energy or cost"),
-                  Profile("load step FRACTION:HOURS (repeatable) in place of --hours, "
-                          "e.g. 0.75:3000"),
-                  Tariff("price of a kWh, for --rank cost", "0"),
-                  Bounded(Number("years", "20", "years of energy in the life-cycle cost", "10"), 1, 100),
-                  AtLeast(Number("discount", "5", "yearly discount rate of the life-cycle cost, %", "0"), 0),
-                  VariableSpeed("drive each pump at the speed at which its impeller "
-                                "meets the duty point"),
-                  MaxSpeed()},
-              Drive(),
-              std::vector<sParameter>{
-                  StaticHead("static head of the system; the system curve runs through the duty point")},
-              Sets()),
+         Join(
+             Duty(true),
+             std::vector<sParameter>{
+                 NPSHa(), Types("pump types to consider, e.g. OH1,OH2 (default all)"),
+                 Speeds("speeds to consider, rpm (default 960,1450,2900)"),
+                 Text("impeller-type", "Vortex", "impeller type wanted for SEW pumps, e.g. Vortex or Channel", "All"),
+                 Above(Integer("limit", "3",
+                               "show at most N candidates (with --batch: per row, "
+                               "default 1)"),
+                       0),
+                 Above(Integer("near", "3",
+                               "also list up to N pumps that just miss, with what "
+                               "each fails and by how much (shown anyway when no "
+                               "pump reaches the duty point)"),
+                       0),
+                 NPSHRatio("NPSH test as a least ratio NPSHa / NPSHr, e.g. 1.3 "
+                           "(default: NPSHr + 0.6 m)"),
+                 Text("rank", "efficiency", "ranking rule: value, efficiency, power, energy or cost", "value",
+                      {"value", "efficiency", "power", "energy", "cost"}),
+                 Hours("hours a year at the duty point, for --rank energy or cost"),
+                 Profile("load step FRACTION:HOURS (repeatable) in place of --hours, "
+                         "e.g. 0.75:3000"),
+                 Tariff("price of a kWh, for --rank cost", "0"),
+                 Bounded(Number("years", "20", "years of energy in the life-cycle cost", "10"), 1, 100),
+                 Below(AtLeast(Number("discount", "5", "yearly discount rate of the life-cycle cost, %", "0"), 0), 100),
+                 VariableSpeed("drive each pump at the speed at which its impeller "
+                               "meets the duty point"),
+                 MaxSpeed()},
+             Drive(),
+             std::vector<sParameter>{
+                 StaticHead("static head of the system; the system curve runs through the duty point")},
+             Sets()),
          // The price list is the server's own on the web; a batch file and the output forms are the command
          // line's.
          {"json", "csv", "prices", "batch", "keep-going"}});
@@ -242,7 +259,7 @@ std::vector<sRequestDescription> Describe() {
               std::vector<sParameter>{
                   NPSHa(), StaticHead("static head of the system; the system curve runs through the duty point"),
                   Friction()},
-              Sets()),
+              Sets("static-head")),
          machine});
     all.push_back(
         {"energy",
@@ -411,7 +428,7 @@ Json ValueSchema(ParameterType type, const sParameter& p) {
     }
     if (type == T::Number || type == T::Integer) {
         if (p.min) s[p.bAboveMin ? "exclusiveMinimum" : "minimum"] = *p.min;
-        if (p.max) s["maximum"] = *p.max;
+        if (p.max) s[p.bBelowMax ? "exclusiveMaximum" : "maximum"] = *p.max;
     }
     if (type == T::Text && !p.values.empty()) s["enum"] = p.values;
     return s;
@@ -452,6 +469,7 @@ std::vector<std::string> RequestParameters::UnitNames(const sParameter& paramete
 Json RequestParameters::Schema(const sRequestDescription& request) {
     Json properties = Json::object();
     Json required = Json::array();
+    Json dependent = Json::object();
     for (const auto& p : request.parameters) {
         Json s;
         if (p.type == T::List) {
@@ -476,6 +494,7 @@ Json RequestParameters::Schema(const sRequestDescription& request) {
                                                 {"default", UnitNames(p).front()},
                                                 {"description", "unit of " + p.name}};
         if (p.bRequired) required.push_back(p.name);
+        if (!p.needs.empty()) dependent[p.name] = p.needs;
     }
     return Json{{"$schema", "https://json-schema.org/draft/2020-12/schema"},
                 {"$id", request.name + ".request.schema.json"},
@@ -483,6 +502,7 @@ Json RequestParameters::Schema(const sRequestDescription& request) {
                 {"type", "object"},
                 {"properties", std::move(properties)},
                 {"required", std::move(required)},
+                {"dependentRequired", std::move(dependent)},
                 {"additionalProperties", false}};
 }
 

@@ -5,6 +5,7 @@
 #include "web/WebServer.hpp"
 
 #include "RunKorvane.hpp"
+#include "ServedCatalogue.hpp"
 #include "TempDir.hpp"
 
 #include "korvane/korvane.hpp"
@@ -138,16 +139,10 @@ protected:
         options.requestTime = std::chrono::seconds(2);
         // The server's own price list, as `serve --prices` gives it: used by rank=cost and compare.
         options.prices = PriceList::Read(KORVANE_DEMO_PRICES);
-        server_ = new WebServer(options);
-        port_ = server_->Bind();
-        thread_ = new std::thread([] { server_->Run(); });
+        served_ = new test::ServedCatalogue(options);
+        port_ = served_->Port();
     }
-    static void TearDownTestSuite() {
-        server_->Stop();
-        thread_->join();
-        delete thread_;
-        delete server_;
-    }
+    static void TearDownTestSuite() { delete served_; }
 
     static httplib::Result Get(const std::string& target) {
         httplib::Client client("127.0.0.1", port_);
@@ -155,13 +150,11 @@ protected:
         return client.Get(target);
     }
 
-    static WebServer* server_;
-    static std::thread* thread_;
+    static test::ServedCatalogue* served_;
     static int port_;
 };
 
-WebServer* WebServerTest::server_ = nullptr;
-std::thread* WebServerTest::thread_ = nullptr;
+test::ServedCatalogue* WebServerTest::served_ = nullptr;
 int WebServerTest::port_ = 0;
 
 TEST_F(WebServerTest, EveryEndpointAnswersWithTheCommandLinesDocument) {
