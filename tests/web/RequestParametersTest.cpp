@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <map>
 #include <set>
 #include <sstream>
@@ -114,6 +115,14 @@ Query BaseQuery(const sRequestDescription& request, const std::string& tested) {
     return query;
 }
 
+// The parameters `p` applies with, at their examples (a flag on).
+void AddNeeded(const sRequestDescription& request, const sParameter& p, Query& query) {
+    for (const auto& other : p.needs) {
+        const sParameter* needed = RequestParameters::Find(request, other);
+        query.emplace_back(other, needed->type == ParameterType::Flag ? "1" : needed->example);
+    }
+}
+
 // The cases of a request: the required parameters alone, then each other parameter with its example, and each
 // unit with a unit other than the working one where there is one.
 std::vector<Query> Cases(const sRequestDescription& request) {
@@ -123,10 +132,7 @@ std::vector<Query> Cases(const sRequestDescription& request) {
         const bool present = std::any_of(base.begin(), base.end(), [&p](const auto& kv) { return kv.first == p.name; });
         Query q = base;
         if (!present) {
-            for (const auto& other : p.needs) {
-                const sParameter* needed = RequestParameters::Find(request, other);
-                q.emplace_back(other, needed->type == ParameterType::Flag ? "1" : needed->example);
-            }
+            AddNeeded(request, p, q);
             q.emplace_back(p.name, p.example);
             cases.push_back(q);
         }
@@ -284,28 +290,38 @@ TEST_F(RequestParametersTest, BothFacesDrawTheSamePictureForEveryParameter) {
     }
 }
 
-TEST_F(RequestParametersTest, ABoundIsRefusedByBothFacesNamingTheParameter) {
+TEST_F(RequestParametersTest, AValueOutsideTheDescriptionIsRefusedByBothFacesNamingTheParameter) {
     test::TempDir dir;
     for (const auto& request : RequestParameters::All()) {
-        if (request.command.empty() || !Answers(request, "json")) continue;
+        if (request.command.empty() || request.name == "datasheet") continue;
+        const bool json = Answers(request, "json");
         for (const auto& p : request.parameters) {
-            if (p.type != ParameterType::Number && p.type != ParameterType::Integer) continue;
-            std::vector<double> outside;
-            if (p.min) outside.push_back(p.bAboveMin ? *p.min : *p.min - 1);
-            if (p.max) outside.push_back(p.bBelowMax ? *p.max : *p.max + 1);
-            for (const double v : outside) {
+            // Just beyond each bound, and a word the parameter does not take.
+            std::vector<std::string> outside;
+            const auto number = [](double v) {
+                std::ostringstream text;
+                text << std::setprecision(15) << v;
+                return text.str();
+            };
+            if (p.type == ParameterType::Number || p.type == ParameterType::Integer) {
+                if (p.min) outside.push_back(number(p.bAboveMin ? *p.min : *p.min - 1));
+                if (p.max) outside.push_back(number(p.bBelowMax ? *p.max : *p.max + 1));
+            }
+            if (p.type == ParameterType::Text && !p.values.empty()) outside.push_back("nonsense");
+            for (const auto& v : outside) {
                 Query query = BaseQuery(request, p.name);
                 std::erase_if(query, [&p](const auto& kv) { return kv.first == p.name; });
-                std::ostringstream text;
-                text << v;
-                query.emplace_back(p.name, text.str());
+                AddNeeded(request, p, query);
+                query.emplace_back(p.name, v);
                 const std::string target = Target(request.endpoints.front(), query);
                 SCOPED_TRACE(target);
                 const auto res = Get(target);
                 ASSERT_TRUE(res);
                 EXPECT_EQ(res->status, 400) << res->body;
                 EXPECT_EQ(nlohmann::json::parse(res->body)["error"]["parameter"], p.name) << res->body;
-                const auto cli = Run(request, query, dir.Path(), {"--json"});
+                const auto cli = Run(
+                    request, query, dir.Path(),
+                    json ? std::vector<std::string>{"--json"} : std::vector<std::string>{"-o", "out.svg", "--force"});
                 EXPECT_EQ(cli.code, 1) << cli.err;
                 EXPECT_NE(cli.err.find(p.bPositional ? Upper(p.name) : "--" + p.name), std::string::npos) << cli.err;
             }
