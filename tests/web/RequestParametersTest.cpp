@@ -18,6 +18,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -117,10 +118,9 @@ Query BaseQuery(const sRequestDescription& request, const std::string& tested) {
 
 // The parameters `p` applies with, at their examples (a flag on).
 void AddNeeded(const sRequestDescription& request, const sParameter& p, Query& query) {
-    for (const auto& other : p.needs) {
-        const sParameter* needed = RequestParameters::Find(request, other);
-        query.emplace_back(other, needed->type == ParameterType::Flag ? "1" : needed->example);
-    }
+    for (const auto& other : p.needs)
+        if (const sParameter* needed = RequestParameters::Find(request, other))
+            query.emplace_back(other, needed->type == ParameterType::Flag ? "1" : needed->example);
 }
 
 // The cases of a request: the required parameters alone, then each other parameter with its example, and each
@@ -155,6 +155,41 @@ std::vector<Query> Cases(const sRequestDescription& request) {
 
 bool Answers(const sRequestDescription& request, const std::string& what) {
     return std::find(request.commandOnly.begin(), request.commandOnly.end(), what) != request.commandOnly.end();
+}
+
+// What the other tests build on: each example reads as its parameter's type and lies within its bounds and words,
+// as does each default, and each parameter needed is one of the request's own.
+TEST(RequestDescription, ExamplesAndDefaultsFitTheirParameters) {
+    std::set<std::string> names;
+    for (const auto& request : RequestParameters::All()) {
+        EXPECT_TRUE(names.insert(request.name).second) << request.name;
+        std::set<std::string> parameters;
+        for (const auto& p : request.parameters) {
+            SCOPED_TRACE(request.name + " " + p.name);
+            EXPECT_TRUE(parameters.insert(p.name).second);
+            EXPECT_FALSE(p.help.empty());
+            for (const auto& other : p.needs) EXPECT_NE(RequestParameters::Find(request, other), nullptr) << other;
+            for (const std::string& value : {p.example, p.defaultValue}) {
+                if (value.empty() || p.type == ParameterType::Flag) continue;
+                const auto items = p.type == ParameterType::List ? Split(value, ',') : std::vector<std::string>{value};
+                const ParameterType type = p.type == ParameterType::List ? p.item : p.type;
+                for (const auto& item : items) {
+                    if (type == ParameterType::Text) {
+                        EXPECT_TRUE(p.values.empty() ||
+                                    std::find(p.values.begin(), p.values.end(), item) != p.values.end())
+                            << item;
+                        continue;
+                    }
+                    std::size_t used = 0;
+                    const double v = std::stod(item, &used);
+                    EXPECT_EQ(used, item.size()) << item;
+                    EXPECT_TRUE(type != ParameterType::Integer || v == std::floor(v)) << item;
+                    EXPECT_TRUE(!p.min || (p.bAboveMin ? v > *p.min : v >= *p.min)) << item;
+                    EXPECT_TRUE(!p.max || (p.bBelowMax ? v < *p.max : v <= *p.max)) << item;
+                }
+            }
+        }
+    }
 }
 
 class RequestParametersTest : public ::testing::Test {
