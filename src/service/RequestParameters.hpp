@@ -34,8 +34,8 @@ enum class ParameterValues : std::int32_t {
 
 // One parameter of a request.
 struct sParameter {
-    std::string name{};  // "flow": the option --flow and the query parameter flow
-    ParameterType type = ParameterType::Text;
+    std::string name{};                        // "flow": the option --flow and the query parameter flow
+    ParameterType type = ParameterType::Text;  // how its value is written
     ParameterType item = ParameterType::Text;  // the type of each item of a list
     std::optional<Quantity> unit{};            // the quantity whose unit "`name`-unit" names; none for a plain value
     std::string defaultValue{};                // as text; empty when there is none (the help says what absence means)
@@ -43,9 +43,9 @@ struct sParameter {
     bool bAboveMin = false;                    // `min` itself is refused ("above 0")
     bool bBelowMax = false;                    // `max` itself is refused ("below 100")
     std::vector<std::string> values{};         // the words it takes, empty when free
-    ParameterValues catalogueValues = ParameterValues::Free;
-    bool bRequired = false;            // the request fails without it
-    bool bPositional = false;          // on the command line an argument (NAME), not an option
+    ParameterValues catalogueValues = ParameterValues::Free;  // the catalogue's values it takes, for completion
+    bool bRequired = false;                                   // the request fails without it
+    bool bPositional = false;                                 // on the command line an argument (NAME), not an option
     bool bRepeated = false;            // on the command line one item per option or argument, not a comma list
     std::vector<std::string> needs{};  // parameters it applies with only ("variable-speed" for "min-speed")
     std::string example{};             // a value that reads, for the docs, the schemas and the tests

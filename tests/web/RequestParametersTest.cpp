@@ -377,6 +377,15 @@ TEST_F(RequestParametersTest, RateAndItsEndpointRateTheLiquidsPower) {
         return nlohmann::json::parse(cli.out)["PowerRated"].get<double>();
     };
     EXPECT_NEAR(power("850") / power("1000"), 0.85, 1e-6);
+    // The table names the liquid's power only where it is not water's.
+    for (const auto& [density, shown] : {std::pair{"850", true}, {"1000", false}}) {
+        SCOPED_TRACE(density);
+        Query query = BaseQuery(request, "");
+        query.emplace_back("density", density);
+        const auto text = Run(request, query, dir.Path());
+        EXPECT_EQ(text.code, 0) << text.err;
+        EXPECT_EQ(text.out.find("PowerRated") != std::string::npos, shown) << text.out;
+    }
 }
 
 std::string SourceText(const std::string& relative) {
