@@ -33,16 +33,14 @@ std::string Number(float v, int decimals, bool shown = true) {
 
 }  // namespace
 
-void SystemArgs::Add(CLI::App& cmd, bool withFriction, bool withSets) {
-    staticHead = AddQuantity(cmd, "static-head", Quantity::Head,
-                             "static head of the system; the system curve runs through the duty point", false);
-    if (withFriction)
-        frictionOption = cmd.add_option("--friction", friction,
-                                        "friction coefficient K of the system H = static head + K Q2, m/(m3/h)2 "
-                                        "(default: through the duty point)");
-    if (withSets) {
-        parallelOption = cmd.add_option("--parallel", parallel, "N identical pumps in parallel share the duty flow");
-        seriesOption = cmd.add_option("--series", series, "N identical pumps in series share the duty head");
+void SystemArgs::Add(CLI::App& cmd, const std::string& request) {
+    const auto& described = RequestParameters::Of(request);
+    staticHead = AddQuantity(cmd, request, "static-head");
+    if (RequestParameters::Find(described, "friction") != nullptr)
+        frictionOption = AddParameter(cmd, request, "friction", friction);
+    if (RequestParameters::Find(described, "parallel") != nullptr) {
+        parallelOption = AddParameter(cmd, request, "parallel", parallel);
+        seriesOption = AddParameter(cmd, request, "series", series);
     }
 }
 
@@ -60,14 +58,12 @@ sArrangementRequest SystemArgs::Request() const {
     return r;
 }
 
-void SpeedArgs::Add(CLI::App& cmd, bool withMaxSpeed) {
-    if (withMaxSpeed)
-        cmd.add_option("--max-speed", maxSpeed,
-                       "highest drive speed, rpm, up to " + std::to_string(kMaxDriveSpeed) +
-                           "; a pump above its catalogue speed is flagged overspeed (default: the pump's catalogue "
-                           "speed)");
-    cmd.add_option("--min-speed", minSpeed, "lowest drive speed, rpm (default: no limit)");
-    cmd.add_option("--impeller", impeller, "impeller the drive turns: largest or trimmed")->capture_default_str();
+void SpeedArgs::Add(CLI::App& cmd, const std::string& request) {
+    AddFlag(cmd, request, "variable-speed", variable);
+    if (RequestParameters::Find(RequestParameters::Of(request), "max-speed") != nullptr)
+        AddParameter(cmd, request, "max-speed", maxSpeed);
+    AddParameter(cmd, request, "min-speed", minSpeed);
+    AddParameter(cmd, request, "impeller", impeller);
 }
 
 sDriveRequest SpeedArgs::Request() const {

@@ -20,8 +20,8 @@ struct SystemArgs {
     CLI::Option* parallelOption = nullptr;
     CLI::Option* seriesOption = nullptr;
 
-    // withFriction adds --friction; withSets adds --parallel and --series.
-    void Add(CLI::App& cmd, bool withFriction, bool withSets);
+    // Adds those `request` describes.
+    void Add(CLI::App& cmd, const std::string& request);
     // Whether any of the options was given.
     bool Given() const;
     sArrangementRequest Request() const;
@@ -32,8 +32,8 @@ struct SpeedArgs {
     bool variable = false;
     std::string maxSpeed, minSpeed, impeller = "largest";
 
-    // withMaxSpeed adds --max-speed.
-    void Add(CLI::App& cmd, bool withMaxSpeed);
+    // Adds --variable-speed and those `request` describes.
+    void Add(CLI::App& cmd, const std::string& request);
     sDriveRequest Request() const;
 };
 

@@ -113,23 +113,21 @@ void AddCalculatorCommands(CLI::App& app, Context& ctx) {
         auto unit = std::make_shared<std::string>();
         auto back = std::make_shared<bool>(false);
         auto json = std::make_shared<bool>(false);
-        cmd->add_option("VALUE", *value, "the value")->required();
-        cmd->add_option("UNIT", *unit, "its unit, e.g. USgpm, ft, F, hp, psig, kPa")->required();
-        cmd->add_flag("--back", *back, "convert from the working unit to UNIT instead");
+        AddParameter(*cmd, "convert", "value", *value);
+        AddParameter(*cmd, "convert", "unit", *unit);
+        AddFlag(*cmd, "convert", "back", *back);
         AddJson(*cmd, *json);
         OnRun(*cmd, ctx, [=] { RunConvert(*value, *unit, *back, *json); });
     }
     {
         auto* cmd = app.add_subcommand("viscosity", "viscosity correction factors of a pump at a flow");
         auto a = std::make_shared<ViscosityArgs>();
-        a->qbep = AddQuantity(*cmd, "qbep", Quantity::Flow, "best-efficiency flow of the pump (water)", true);
-        a->hbep = AddQuantity(*cmd, "hbep", Quantity::Head, "best-efficiency head of the pump (water)", true);
-        cmd->add_option("--speed", a->speed, "pump speed, rpm")->required();
-        cmd->add_option("--viscosity", a->viscosity, "kinematic viscosity of the liquid, cSt (1 is water)")->required();
-        cmd->add_option("--beff", a->beff, "best efficiency as a fraction, e.g. 0.75")->required();
-        a->flow = AddQuantity(*cmd, "flow", Quantity::Flow, "flow at which the factors apply", true);
-        a->npshBep = AddQuantity(*cmd, "npsh-bep", Quantity::Head,
-                                 "NPSH required at the best-efficiency point (default 0)", false);
+        a->qbep = AddQuantity(*cmd, "viscosity", "qbep");
+        a->hbep = AddQuantity(*cmd, "viscosity", "hbep");
+        for (auto [name, target] : {std::pair{"speed", &a->speed}, {"viscosity", &a->viscosity}, {"beff", &a->beff}})
+            AddParameter(*cmd, "viscosity", name, *target);
+        a->flow = AddQuantity(*cmd, "viscosity", "flow");
+        a->npshBep = AddQuantity(*cmd, "viscosity", "npsh-bep");
         AddJson(*cmd, a->json);
         OnRun(*cmd, ctx, [a] { RunViscosity(*a); });
     }

@@ -319,41 +319,35 @@ void AddChartCommands(CLI::App& app, Context& ctx) {
     {
         auto* cmd = app.add_subcommand("sheet", "draw the curve sheet of a pump at a duty point");
         auto a = std::make_shared<SheetArgs>();
-        cmd->add_option("NAME", a->name, "pump name, e.g. OH1-65-200-2900")->required();
-        a->duty.Add(*cmd, true);
+        AddParameter(*cmd, "sheet", "name", a->name);
+        a->duty.Add(*cmd, "sheet");
         cmd->add_option("-o,--output", a->output, "picture file: .png, .svg or .pdf (default NAME.png)");
         AddForce(*cmd, a->force);
-        cmd->add_option("--width", a->width, "page width in pixels")->capture_default_str();
-        cmd->add_flag("--iso-efficiency", a->options.bIsoEfficiency,
-                      "lines of equal efficiency on the head panel (the default)");
+        AddParameter(*cmd, "sheet", "width", a->width);
+        AddFlag(*cmd, "sheet", "iso-efficiency", a->options.bIsoEfficiency);
         cmd->add_flag_callback(
             "--no-iso-efficiency", [a] { a->options.bIsoEfficiency = false; },
             "leave out the lines of equal efficiency");
-        cmd->add_flag("--literal", a->options.bLiteral,
-                      "draw the panels exactly as the chart operations do: labels where they fall, efficiencies "
-                      "written on the curves, no lines of equal efficiency");
+        AddFlag(*cmd, "sheet", "literal", a->options.bLiteral);
+        AddFlag(*cmd, "sheet", "regions", a->options.bRegions);
         cmd->add_flag_callback(
             "--no-regions", [a] { a->options.bRegions = false; },
             "leave out the shading of the preferred and allowable regions along the rated curve");
-        cmd->add_option("--test-grade", a->options.TestGrade,
-                        "draw the acceptance band of a pump-test grade around the duty point: 1B, 1E, 1U, 2B, 2U "
-                        "or 3B");
-        a->system.Add(*cmd, true, true);
+        AddParameter(*cmd, "sheet", "test-grade", a->options.TestGrade);
+        a->system.Add(*cmd, "sheet");
         OnRun(*cmd, ctx, [a, &ctx] { RunSheet(ctx, *a); });
     }
     {
         auto* cmd = app.add_subcommand("coverage", "draw the coverage chart of a pump range");
         auto a = std::make_shared<CoverageArgs>();
-        cmd->add_option("--type", a->type, "pump type, e.g. OH1")->required();
-        cmd->add_option("--speeds", a->speeds, "speeds, rpm, e.g. 2900 or 1450,2900 (the first sets the colours)")
-            ->required();
-        cmd->add_option("--viscosity", a->viscosity, "kinematic viscosity the areas are corrected for, cSt")
-            ->capture_default_str();
-        cmd->add_option("--brightness", a->brightness, "shade of the areas, 0 to 1")->capture_default_str();
+        for (auto [name, target] : {std::pair{"type", &a->type},
+                                    {"speeds", &a->speeds},
+                                    {"viscosity", &a->viscosity},
+                                    {"brightness", &a->brightness}})
+            AddParameter(*cmd, "coverage", name, *target);
         cmd->add_option("-o,--output", a->output, "PNG file (default coverage-TYPE.png)");
         AddForce(*cmd, a->force);
-        cmd->add_flag("--literal", a->literal,
-                      "draw exactly as the chart operation does: labels where they fall, in their own colours");
+        AddFlag(*cmd, "coverage", "literal", a->literal);
         OnRun(*cmd, ctx, [a, &ctx] { RunCoverage(ctx, *a); });
     }
     {

@@ -19,6 +19,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -88,13 +89,28 @@ std::shared_ptr<QuantityOption> AddQuantity(CLI::App& cmd, const std::string& na
     return q;
 }
 
-void DutyOptions::Add(CLI::App& cmd, bool withDensity) {
-    flow = AddQuantity(cmd, "flow", Quantity::Flow, "duty flow", true);
-    head = AddQuantity(cmd, "head", Quantity::Head, "duty head", true);
-    viscosity = AddQuantity(cmd, "viscosity", Quantity::Viscosity,
-                            "kinematic viscosity of the liquid, cSt (default 1, water)", false);
-    if (withDensity)
-        density = AddQuantity(cmd, "density", Quantity::Density, "liquid density, kg/m3 (default 1000)", false);
+const sParameter& Described(const std::string& request, const std::string& name) {
+    const sParameter* p = RequestParameters::Find(RequestParameters::Of(request), name);
+    if (p == nullptr) throw std::logic_error(request + " describes no parameter " + name);
+    return *p;
+}
+
+CLI::Option* AddFlag(CLI::App& cmd, const std::string& request, const std::string& name, bool& target) {
+    const sParameter& p = Described(request, name);
+    return cmd.add_flag("--" + p.name, target, p.help);
+}
+
+std::shared_ptr<QuantityOption> AddQuantity(CLI::App& cmd, const std::string& request, const std::string& name) {
+    const sParameter& p = Described(request, name);
+    return AddQuantity(cmd, p.name, p.unit.value(), p.help, p.bRequired);
+}
+
+void DutyOptions::Add(CLI::App& cmd, const std::string& request) {
+    flow = AddQuantity(cmd, request, "flow");
+    head = AddQuantity(cmd, request, "head");
+    viscosity = AddQuantity(cmd, request, "viscosity");
+    if (RequestParameters::Find(RequestParameters::Of(request), "density") != nullptr)
+        density = AddQuantity(cmd, request, "density");
 }
 
 sDutyRequest DutyOptions::Request() const {

@@ -5,12 +5,14 @@
 #include "Support.hpp"
 
 #include "service/Duty.hpp"
+#include "service/RequestParameters.hpp"
 #include "service/SelectService.hpp"
 
 #include "korvane/korvane.hpp"
 
 #include <CLI/CLI.hpp>
 
+#include <cctype>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,12 +51,36 @@ struct QuantityOption {
 std::shared_ptr<QuantityOption> AddQuantity(CLI::App& cmd, const std::string& name, Quantity quantity,
                                             const std::string& description, bool required);
 
+// The description of a parameter of `request`; a logic error when it has none, since the names are the tool's.
+const sParameter& Described(const std::string& request, const std::string& name);
+
+// The option (--NAME) or argument (NAME) of a described parameter, with its help text, its default shown where
+// it has one and required where it is.
+template <typename T>
+CLI::Option* AddParameter(CLI::App& cmd, const std::string& request, const std::string& name, T& target) {
+    const sParameter& p = Described(request, name);
+    std::string word = p.bPositional ? p.name : "--" + p.name;
+    if (p.bPositional)
+        for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    CLI::Option* o = cmd.add_option(word, target, p.help);
+    if (!p.defaultValue.empty()) o->capture_default_str();
+    if (p.bRequired) o->required();
+    return o;
+}
+
+// A described flag: --NAME, and --NAME on by default.
+CLI::Option* AddFlag(CLI::App& cmd, const std::string& request, const std::string& name, bool& target);
+
+// --NAME and --NAME-unit of a described quantity.
+std::shared_ptr<QuantityOption> AddQuantity(CLI::App& cmd, const std::string& request, const std::string& name);
+
 // The duty point and liquid of a command: --flow, --head, --viscosity and, where it applies, --density,
 // each with its unit option.
 struct DutyOptions {
     std::shared_ptr<QuantityOption> flow, head, viscosity, density;
 
-    void Add(CLI::App& cmd, bool withDensity);
+    // Adds the options `request` describes: --density only where it takes one.
+    void Add(CLI::App& cmd, const std::string& request);
     // The duty point and liquid as typed (no NPSH test), for a request.
     sDutyRequest Request() const;
     // The same checked, in working units.

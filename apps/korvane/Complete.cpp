@@ -4,8 +4,10 @@
 #include "Cli.hpp"
 
 #include "service/CatalogueService.hpp"
+#include "service/RequestParameters.hpp"
 #include "service/SelectService.hpp"
 
+#include <cctype>
 #include <iostream>
 #include <map>
 #include <set>
@@ -54,9 +56,37 @@ std::vector<std::string> PumpNames(Context& ctx) {
     return out;
 }
 
+// The request parameter an option or argument of the command `path` stands for, if any.
+const sParameter* DescribedParameter(const std::string& path, const std::string& name) {
+    for (const auto& request : RequestParameters::All()) {
+        if (request.command.empty() || path != "korvane " + request.command) continue;
+        for (const auto& p : request.parameters) {
+            std::string argument = p.name;
+            for (char& c : argument) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (name == "--" + p.name || (p.bPositional && name == argument)) return &p;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> ValuesOf(Context& ctx, const sParameter& p) {
+    switch (p.catalogueValues) {
+        case ParameterValues::PumpTypes:
+            return SelectService::PumpTypes();
+        case ParameterValues::Speeds:
+            return Speeds(ctx);
+        case ParameterValues::PumpNames:
+            return PumpNames(ctx);
+        case ParameterValues::Free:
+            break;
+    }
+    return p.values;
+}
+
 // What `option` of the command `path` ("korvane select") takes; nothing when its value is free.
 std::vector<std::string> ValuesOf(Context& ctx, const std::string& path, const CLI::Option& option) {
     const std::string name = option.get_positional() ? option.get_name() : "--" + option.get_lnames().front();
+    if (const sParameter* p = DescribedParameter(path, name)) return ValuesOf(ctx, *p);
     if (name.ends_with("-unit"))
         if (const auto quantity = UnitQuantity(option)) return Quantities::UnitNames(*quantity);
     // The --type of import is an area class or a driver type, not a pump type.

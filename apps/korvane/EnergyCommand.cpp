@@ -139,26 +139,21 @@ void RunEnergy(Context& ctx, const EnergyArgs& a) {
 void AddEnergyCommand(CLI::App& app, Context& ctx) {
     auto* cmd = app.add_subcommand("energy", "yearly energy and cost of a pump: throttle, trim or variable speed");
     auto a = std::make_shared<EnergyArgs>();
-    cmd->add_option("NAME", a->name, "pump name, e.g. OH1-65-200-2900")->required();
-    a->duty.Add(*cmd, true);
-    a->staticHead = AddQuantity(*cmd, "static-head", Quantity::Head,
-                                "static head of the system (default 0: all friction); the system curve runs "
-                                "through the duty point",
-                                false);
-    cmd->add_option("--profile", a->profile, "a load step FRACTION:HOURS of the duty flow, e.g. 0.75:3000 (repeat)")
-        ->allow_extra_args(false);
+    AddParameter(*cmd, "energy", "name", a->name);
+    a->duty.Add(*cmd, "energy");
+    a->staticHead = AddQuantity(*cmd, "energy", "static-head");
+    AddParameter(*cmd, "energy", "profile", a->profile)->allow_extra_args(false);
     cmd->add_option("--profile-file", a->profileFile,
                     "load steps from a CSV file of fraction and hours (- reads standard input)");
-    cmd->add_option("--hours", a->hours, "hours a year at the duty point, without a profile");
-    cmd->add_option("--tariff", a->tariff, "price of a kWh")->required();
-    cmd->add_flag("--variable-speed", a->speed.variable, "compare a variable-speed drive too");
-    a->speed.Add(*cmd, false);
-    cmd->add_option("--motor-class", a->motorClass, "motor efficiency class: IE2, IE3 or IE4")->capture_default_str();
-    cmd->add_option("--motor-kw", a->motorKw, "rated motor power, kW (default: sized for the largest shaft power)");
-    cmd->add_option("--motor-efficiency", a->motorEfficiency, "motor efficiency at rated load, % (default: the class)");
-    cmd->add_option("--area", a->area, "take the motor from the catalogue for this area class, e.g. \"Safe Area\"");
-    cmd->add_option("--drive-efficiency", a->driveEfficiency,
-                    "efficiency of the drive at every load, % (default: by size and load from the part-load table)");
+    AddParameter(*cmd, "energy", "hours", a->hours);
+    AddParameter(*cmd, "energy", "tariff", a->tariff);
+    a->speed.Add(*cmd, "energy");
+    for (auto [name, target] : {std::pair{"motor-class", &a->motorClass},
+                                {"motor-kw", &a->motorKw},
+                                {"motor-efficiency", &a->motorEfficiency},
+                                {"area", &a->area},
+                                {"drive-efficiency", &a->driveEfficiency}})
+        AddParameter(*cmd, "energy", name, *target);
     AddJson(*cmd, a->json);
     OnRun(*cmd, ctx, [a, &ctx] { RunEnergy(ctx, *a); });
 }

@@ -16,7 +16,7 @@ namespace korvane::cli {
 namespace {
 
 struct MotorArgs {
-    std::string name, area, derating, recommended, powerUnit = "kW";
+    std::string name, area = AreaClass::SafeArea, derating, recommended, powerUnit = "kW";
     DutyOptions duty;
     std::shared_ptr<QuantityOption> temperature, altitude;
     bool openValve = false, endOfCurve = false, json = false;
@@ -136,18 +136,17 @@ void AddEquipmentCommands(CLI::App& app, Context& ctx) {
     {
         auto* cmd = app.add_subcommand("motor", "size the driving motor of a pump at a duty point");
         auto a = std::make_shared<MotorArgs>();
-        cmd->add_option("NAME", a->name, "pump name, e.g. OH1-65-200-2900")->required();
-        a->duty.Add(*cmd, true);
-        cmd->add_option("--area", a->area, "\"Safe Area\" or a hazardous-area class, e.g. \"EExd II T4\"")->required();
-        a->temperature = AddQuantity(*cmd, "temperature", Quantity::Temperature,
-                                     "temperature for the derating (default 20 C)", false);
-        a->altitude = AddQuantity(*cmd, "altitude", Quantity::Length, "site altitude (default 0 m)", false);
-        cmd->add_flag("--open-valve", a->openValve, "size at the end of the curve");
-        cmd->add_flag("--end-of-curve", a->endOfCurve,
-                      "size at the end of the curve, ignoring --derating and --recommended");
-        cmd->add_option("--derating", a->derating, "a factor that replaces the power margin, e.g. 1.1");
-        cmd->add_option("--recommended", a->recommended, "a rating chosen instead, e.g. \"15 kw\"");
-        cmd->add_option("--power-unit", a->powerUnit, "unit of the ratings on offer: kW or hp")->capture_default_str();
+        AddParameter(*cmd, "motor", "name", a->name);
+        a->duty.Add(*cmd, "motor");
+        // The web's motor, the data sheet and a project item size for the safe area unless told otherwise.
+        AddParameter(*cmd, "motor", "area", a->area);
+        a->temperature = AddQuantity(*cmd, "motor", "temperature");
+        a->altitude = AddQuantity(*cmd, "motor", "altitude");
+        AddFlag(*cmd, "motor", "open-valve", a->openValve);
+        AddFlag(*cmd, "motor", "end-of-curve", a->endOfCurve);
+        AddParameter(*cmd, "motor", "derating", a->derating);
+        AddParameter(*cmd, "motor", "recommended", a->recommended);
+        AddParameter(*cmd, "motor", "power-unit", a->powerUnit);
         AddJson(*cmd, a->json);
         OnRun(*cmd, ctx, [a, &ctx] { RunMotor(ctx, *a); });
     }
@@ -155,10 +154,10 @@ void AddEquipmentCommands(CLI::App& app, Context& ctx) {
         auto* cmd =
             app.add_subcommand("equipment", "coupling, baseplate, dimensions, bearings and VS4 weight of a pump");
         auto a = std::make_shared<EquipmentArgs>();
-        cmd->add_option("NAME", a->name, "pump name, e.g. OH1-65-200-2900")->required();
-        cmd->add_option("--shafts", a->shafts, "motor and pump shaft diameters for the coupling, e.g. 42,32");
-        cmd->add_option("--baseplate", a->baseplate, "required baseplate dimensions L1,L2 (OH1, OH2)");
-        a->length = AddQuantity(*cmd, "length", Quantity::Length, "pump length for the VS4 weight", false);
+        AddParameter(*cmd, "equipment", "name", a->name);
+        AddParameter(*cmd, "equipment", "shafts", a->shafts);
+        AddParameter(*cmd, "equipment", "baseplate", a->baseplate);
+        a->length = AddQuantity(*cmd, "equipment", "length");
         AddJson(*cmd, a->json);
         OnRun(*cmd, ctx, [a, &ctx] { RunEquipment(ctx, *a); });
     }

@@ -20,9 +20,10 @@ struct Filter {
     std::string type, speed;
     CLI::Option* speedOption = nullptr;
 
+    // pumps export takes the same filter as pumps list.
     void Add(CLI::App& cmd) {
-        cmd.add_option("--type", type, "only pumps of this type, e.g. OH1");
-        speedOption = cmd.add_option("--speed", speed, "only pumps of this speed, rpm");
+        AddParameter(cmd, "pumps", "type", type);
+        speedOption = AddParameter(cmd, "pumps", "speed", speed);
     }
 
     std::vector<sPump> Pumps() const {

@@ -76,9 +76,9 @@ struct DutyArgs {
     std::shared_ptr<QuantityOption> npsha;
     bool json = false;
 
-    void Add(CLI::App& cmd, bool withDensity) {
-        duty.Add(cmd, withDensity);
-        npsha = AddQuantity(cmd, "npsha", Quantity::Head, "NPSH available (default: no NPSH test)", false);
+    void Add(CLI::App& cmd, const std::string& request) {
+        duty.Add(cmd, request);
+        npsha = AddQuantity(cmd, request, "npsha");
         AddJson(cmd, json);
     }
 
@@ -431,15 +431,12 @@ void AddSelectCommands(CLI::App& app, Context& ctx) {
     {
         auto* cmd = app.add_subcommand("compare", "rate pumps side by side at a duty point");
         auto a = std::make_shared<CompareArgs>();
-        cmd->add_option("NAMES", a->names, "two or more pump names, e.g. OH1-65-200-2900 OH2-65-200-2900")
-            ->required()
-            ->expected(2, -1);
-        a->duty.Add(*cmd, true);
-        cmd->add_option("--npsh-ratio", a->npshRatio,
-                        "NPSH test as a least ratio NPSHa / NPSHr (default NPSHr + 0.6 m)");
-        cmd->add_option("--hours", a->hours, "hours a year at the duty point, for the energy");
-        cmd->add_option("--profile", a->profile, "load step FRACTION:HOURS (repeatable) in place of --hours");
-        cmd->add_option("--tariff", a->tariff, "price of a kWh, for the energy cost")->capture_default_str();
+        AddParameter(*cmd, "compare", "names", a->names)->expected(2, -1);
+        a->duty.Add(*cmd, "compare");
+        AddParameter(*cmd, "compare", "npsh-ratio", a->npshRatio);
+        AddParameter(*cmd, "compare", "hours", a->hours);
+        AddParameter(*cmd, "compare", "profile", a->profile);
+        AddParameter(*cmd, "compare", "tariff", a->tariff);
         cmd->add_option("--prices", a->prices, "price list file (TSV) for the price of each pump set");
         a->staticHead = AddQuantity(*cmd, "static-head", Quantity::Head,
                                     "static head of a system curve through the duty point, drawn on the chart", false);
@@ -452,28 +449,19 @@ void AddSelectCommands(CLI::App& app, Context& ctx) {
     {
         auto* cmd = app.add_subcommand("select", "rank the catalogue pumps for a duty point");
         auto a = std::make_shared<SelectArgs>();
-        a->duty.Add(*cmd, true);
-        cmd->add_option("--types", a->types, "pump types to consider, e.g. OH1,OH2 (default all)");
-        cmd->add_option("--speeds", a->speeds, "speeds to consider, rpm (default 960,1450,2900)");
-        cmd->add_option("--impeller-type", a->impellerType,
-                        "impeller type wanted for SEW pumps, e.g. Vortex or Channel")
-            ->capture_default_str();
-        a->limitOption =
-            cmd->add_option("--limit", a->limit, "show at most N candidates (with --batch: per row, default 1)");
-        cmd->add_option("--near", a->near,
-                        "also list up to N pumps that just miss, with what each fails and by how much (shown "
-                        "anyway when no pump reaches the duty point)");
-        cmd->add_option("--npsh-ratio", a->npshRatio,
-                        "NPSH test as a least ratio NPSHa / NPSHr, e.g. 1.3 (default: NPSHr + 0.6 m)");
-        cmd->add_option("--rank", a->rank, "ranking rule: value, efficiency, power, energy or cost")
-            ->capture_default_str();
-        cmd->add_option("--hours", a->hours, "hours a year at the duty point, for --rank energy or cost");
-        cmd->add_option("--profile", a->profile,
-                        "load step FRACTION:HOURS (repeatable) in place of --hours, e.g. 0.75:3000");
-        cmd->add_option("--tariff", a->tariff, "price of a kWh, for --rank cost")->capture_default_str();
-        cmd->add_option("--years", a->years, "years of energy in the life-cycle cost")->capture_default_str();
-        cmd->add_option("--discount", a->discount, "yearly discount rate of the life-cycle cost, %")
-            ->capture_default_str();
+        a->duty.Add(*cmd, "select");
+        AddParameter(*cmd, "select", "types", a->types);
+        AddParameter(*cmd, "select", "speeds", a->speeds);
+        AddParameter(*cmd, "select", "impeller-type", a->impellerType);
+        a->limitOption = AddParameter(*cmd, "select", "limit", a->limit);
+        AddParameter(*cmd, "select", "near", a->near);
+        AddParameter(*cmd, "select", "npsh-ratio", a->npshRatio);
+        AddParameter(*cmd, "select", "rank", a->rank);
+        AddParameter(*cmd, "select", "hours", a->hours);
+        AddParameter(*cmd, "select", "profile", a->profile);
+        AddParameter(*cmd, "select", "tariff", a->tariff);
+        AddParameter(*cmd, "select", "years", a->years);
+        AddParameter(*cmd, "select", "discount", a->discount);
         cmd->add_option("--prices", a->prices, "price list file (TSV), adding the set prices to --rank cost");
         a->batch.Add(*cmd);
         // A batch file carries its own duty points; a single selection needs both, as a usage error.
@@ -484,20 +472,18 @@ void AddSelectCommands(CLI::App& app, Context& ctx) {
                 if (!q->Given()) throw CLI::RequiredError("--" + q->name);
         });
         AddCsv(*cmd, a->csv);
-        cmd->add_flag("--variable-speed", a->speed.variable,
-                      "drive each pump at the speed at which its impeller meets the duty point");
-        a->speed.Add(*cmd, true);
-        a->system.Add(*cmd, false, true);
+        a->speed.Add(*cmd, "select");
+        a->system.Add(*cmd, "select");
         OnRun(*cmd, ctx, [a, &ctx] { RunSelect(ctx, *a); });
     }
     {
         auto* cmd = app.add_subcommand("rate", "rate one pump at a duty point");
         auto name = std::make_shared<std::string>();
         auto a = std::make_shared<DutyArgs>();
-        cmd->add_option("NAME", *name, "pump name, e.g. OH1-65-200-2900")->required();
-        a->Add(*cmd, true);
+        AddParameter(*cmd, "rate", "name", *name);
+        a->Add(*cmd, "rate");
         auto system = std::make_shared<SystemArgs>();
-        system->Add(*cmd, true, true);
+        system->Add(*cmd, "rate");
         OnRun(*cmd, ctx, [a, name, system, &ctx] { RunRate(ctx, *name, *a, *system); });
     }
 }

@@ -50,6 +50,9 @@ sCompareResult CompareService::Compare(const sCompareRequest& r) {
     if (r.npshRatio) result.npshRatio = s.npshRatio;
     if (r.prices) result.currency = r.prices->Currency;
     const bool energy = r.hours || !r.profile.empty();
+    // Checked also without the hours, which alone make the cost.
+    if (!(r.tariff >= 0 && std::isfinite(r.tariff)))
+        throw RequestError("tariff", "the price of a kWh must be 0 or more");
     for (const auto& name : r.names) {
         const sPump pump = SelectService::FindPump(name);
         sComparedPump c;

@@ -39,8 +39,20 @@ sParameter Above(sParameter p, double min) {
     return p;
 }
 
+sParameter Below(sParameter p, double max) {
+    p.max = max;
+    p.bBelowMax = true;
+    return p;
+}
+
 sParameter AtLeast(sParameter p, double min) {
     p.min = min;
+    return p;
+}
+
+// A parameter that applies only with another; none when `other` is empty.
+sParameter Needs(sParameter p, const std::string& other) {
+    if (!other.empty()) p.needs.push_back(other);
     return p;
 }
 
@@ -92,15 +104,14 @@ sParameter Profile(const std::string& help) {
     return {.name = "profile", .type = T::List, .bRepeated = true, .example = "1:2000,0.5:3000", .help = help};
 }
 
-std::vector<sParameter> Duty(bool density) {
-    std::vector<sParameter> out = {Required(Above(Amount("flow", Quantity::Flow, "100", "duty flow"), 0)),
-                                   Required(Above(Amount("head", Quantity::Head, "50", "duty head"), 0)),
-                                   Above(Amount("viscosity", Quantity::Viscosity, "120",
-                                                "kinematic viscosity of the liquid, cSt (default 1, water)"),
-                                         0)};
-    if (density)
-        out.push_back(Above(Amount("density", Quantity::Density, "850", "liquid density, kg/m3 (default 1000)"), 0));
-    return out;
+// The duty point and the liquid.
+std::vector<sParameter> Duty() {
+    return {Required(Above(Amount("flow", Quantity::Flow, "100", "duty flow"), 0)),
+            Required(Above(Amount("head", Quantity::Head, "50", "duty head"), 0)),
+            Above(Amount("viscosity", Quantity::Viscosity, "120",
+                         "kinematic viscosity of the liquid, cSt (default 1, water)"),
+                  0),
+            Above(Amount("density", Quantity::Density, "850", "liquid density, kg/m3 (default 1000)"), 0)};
 }
 
 sParameter NPSHa() {
@@ -112,15 +123,17 @@ sParameter StaticHead(const std::string& help) {
 }
 
 sParameter Friction() {
-    return Above(Number("friction", "0.003",
-                        "friction coefficient K of the system H = static head + K Q2, m/(m3/h)2 (default: through the "
-                        "duty point)"),
-                 0);
+    return Needs(Above(Number("friction", "0.003",
+                              "friction coefficient K of the system H = static head + K Q2, m/(m3/h)2 (default: "
+                              "through the duty point)"),
+                       0),
+                 "static-head");
 }
 
-std::vector<sParameter> Sets() {
-    return {Bounded(Integer("parallel", "2", "N identical pumps in parallel share the duty flow"), 1, 20),
-            Bounded(Integer("series", "2", "N identical pumps in series share the duty head"), 1, 20)};
+// A rating's set runs on a system, so there it needs the static head; a selection or a sheet takes a set alone.
+std::vector<sParameter> Sets(const std::string& needs = {}) {
+    return {Needs(Bounded(Integer("parallel", "2", "N identical pumps in parallel share the duty flow"), 1, 20), needs),
+            Needs(Bounded(Integer("series", "2", "N identical pumps in series share the duty head"), 1, 20), needs)};
 }
 
 sParameter VariableSpeed(const std::string& help) {
@@ -128,17 +141,21 @@ sParameter VariableSpeed(const std::string& help) {
 }
 
 sParameter MaxSpeed() {
-    return Bounded(Integer("max-speed", "3000",
-                           "highest drive speed, rpm, up to " + std::to_string(kMaxDriveSpeed) +
-                               "; a pump above its catalogue speed is flagged overspeed (default: the pump's "
-                               "catalogue speed)"),
-                   1, kMaxDriveSpeed);
+    return Needs(Bounded(Integer("max-speed", "3000",
+                                 "highest drive speed, rpm, up to " + std::to_string(kMaxDriveSpeed) +
+                                     "; a pump above its catalogue speed is flagged overspeed (default: the pump's "
+                                     "catalogue speed)"),
+                         1, kMaxDriveSpeed),
+                 "variable-speed");
 }
 
 std::vector<sParameter> Drive() {
     return {
-        Bounded(Integer("min-speed", "1000", "lowest drive speed, rpm (default: no limit)"), 1, kMaxDriveSpeed),
-        Text("impeller", "trimmed", "impeller the drive turns: largest or trimmed", "largest", {"largest", "trimmed"})};
+        Needs(Bounded(Integer("min-speed", "1000", "lowest drive speed, rpm (default: no limit)"), 1, kMaxDriveSpeed),
+              "variable-speed"),
+        Needs(Text("impeller", "trimmed", "impeller the drive turns: largest or trimmed", "largest",
+                   {"largest", "trimmed"}),
+              "variable-speed")};
 }
 
 sParameter Hours(const std::string& help) {
@@ -180,37 +197,30 @@ std::vector<sRequestDescription> Describe() {
         {"select",
          "select",
          {"/api/select"},
-         Join(Duty(true),
-              std::vector<sParameter>{
-                  NPSHa(), Types("pump types to consider, e.g. OH1,OH2 (default all)"),
-                  Speeds("speeds to consider, rpm (default 960,1450,2900)"),
-                  Text("impeller-type", "Vortex", "impeller type wanted for SEW pumps, e.g. Vortex or Channel", "All"),
-                  Above(Integer("limit", "3",
-                                "show at most N candidates (with --batch: per row, "
-                                "default 1)"),
-                        0),
-                  Above(Integer("near", "3",
-                                "also list up to N pumps that just miss, with what "
-                                "each fails and by how much (shown anyway when no "
-                                "pump reaches the duty point)"),
-                        0),
-                  NPSHRatio("NPSH test as a least ratio NPSHa / NPSHr, e.g. 1.3 "
-                            "(default: NPSHr + 0.6 m)"),
-                  Text("rank", "energy", "ranking rule: value, efficiency, power, energy or cost", "value",
-                       {"value", "efficiency", "power", "energy", "cost"}),
-                  Hours("hours a year at the duty point, for --rank energy or cost"),
-                  Profile("load step FRACTION:HOURS (repeatable) in place of --hours, "
-                          "e.g. 0.75:3000"),
-                  Tariff("price of a kWh, for --rank cost", "0"),
-                  Bounded(Number("years", "20", "years of energy in the life-cycle cost", "10"), 1, 100),
-                  AtLeast(Number("discount", "5", "yearly discount rate of the life-cycle cost, %", "0"), 0),
-                  VariableSpeed("drive each pump at the speed at which its impeller "
-                                "meets the duty point"),
-                  MaxSpeed()},
-              Drive(),
-              std::vector<sParameter>{
-                  StaticHead("static head of the system; the system curve runs through the duty point")},
-              Sets()),
+         Join(
+             Duty(),
+             std::vector<sParameter>{
+                 NPSHa(), Types("pump types to consider, e.g. OH1,OH2 (default all)"),
+                 Speeds("speeds to consider, rpm (default 960,1450,2900)"),
+                 Text("impeller-type", "Vortex", "impeller type wanted for SEW pumps, e.g. Vortex or Channel", "All"),
+                 Above(Integer("limit", "3", "show at most N candidates (with --batch: per row, default 1)"), 0),
+                 Above(Integer("near", "3",
+                               "also list up to N pumps that just miss, with what each fails and by how much "
+                               "(shown anyway when no pump reaches the duty point)"),
+                       0),
+                 NPSHRatio("NPSH test as a least ratio NPSHa / NPSHr, e.g. 1.3 (default: NPSHr + 0.6 m)"),
+                 Text("rank", "efficiency", "ranking rule: value, efficiency, power, energy or cost", "value",
+                      {"value", "efficiency", "power", "energy", "cost"}),
+                 Hours("hours a year at the duty point, for --rank energy or cost"),
+                 Profile("load step FRACTION:HOURS (repeatable) in place of --hours, e.g. 0.75:3000"),
+                 Tariff("price of a kWh, for --rank cost", "0"),
+                 Bounded(Number("years", "20", "years of energy in the life-cycle cost", "10"), 1, 100),
+                 Below(AtLeast(Number("discount", "5", "yearly discount rate of the life-cycle cost, %", "0"), 0), 100),
+                 VariableSpeed("drive each pump at the speed at which its impeller meets the duty point"), MaxSpeed()},
+             Drive(),
+             std::vector<sParameter>{
+                 StaticHead("static head of the system; the system curve runs through the duty point")},
+             Sets()),
          // The price list is the server's own on the web; a batch file and the output forms are the command
          // line's.
          {"json", "csv", "prices", "batch", "keep-going"}});
@@ -226,7 +236,7 @@ std::vector<sRequestDescription> Describe() {
                                        .bRepeated = true,
                                        .example = "OH1-50-200-2900,SEW-65-200-2900",
                                        .help = "two or more pump names, e.g. OH1-65-200-2900 OH2-65-200-2900"}},
-              Duty(true),
+              Duty(),
               std::vector<sParameter>{NPSHa(),
                                       NPSHRatio("NPSH test as a least ratio NPSHa / NPSHr (default NPSHr + 0.6 m)"),
                                       Hours("hours a year at the duty point, for the energy"),
@@ -238,18 +248,18 @@ std::vector<sRequestDescription> Describe() {
         {"rate",
          "rate",
          {"/api/rate"},
-         Join(std::vector<sParameter>{Pump()}, Duty(true),
+         Join(std::vector<sParameter>{Pump()}, Duty(),
               std::vector<sParameter>{
                   NPSHa(), StaticHead("static head of the system; the system curve runs through the duty point"),
                   Friction()},
-              Sets()),
+              Sets("static-head")),
          machine});
     all.push_back(
         {"energy",
          "energy",
          {"/api/energy"},
          Join(
-             std::vector<sParameter>{Pump()}, Duty(true),
+             std::vector<sParameter>{Pump()}, Duty(),
              std::vector<sParameter>{
                  StaticHead("static head of the system (default 0: all friction); the system curve runs through "
                             "the duty point"),
@@ -271,7 +281,7 @@ std::vector<sRequestDescription> Describe() {
         {"motor",
          "motor",
          {"/api/motor"},
-         Join(std::vector<sParameter>{Pump()}, Duty(true),
+         Join(std::vector<sParameter>{Pump()}, Duty(),
               std::vector<sParameter>{
                   Text("area", "EExd II T4", "\"Safe Area\" or a hazardous-area class, e.g. \"EExd II T4\"",
                        "Safe Area"),
@@ -351,7 +361,7 @@ std::vector<sRequestDescription> Describe() {
         {"sheet",
          "sheet",
          {"/api/sheet.svg", "/api/sheet.png", "/api/sheet.pdf"},
-         Join(std::vector<sParameter>{Pump()}, Duty(true),
+         Join(std::vector<sParameter>{Pump()}, Duty(),
               std::vector<sParameter>{
                   {.name = "width",
                    .type = T::Integer,
@@ -394,7 +404,7 @@ std::vector<sRequestDescription> Describe() {
         {"datasheet",
          "datasheet",
          {"/api/datasheet.pdf"},
-         Join(std::vector<sParameter>{Pump("project file, or with --flow and --head a pump name")}, Duty(true),
+         Join(std::vector<sParameter>{Pump("project file, or with --flow and --head a pump name")}, Duty(),
               std::vector<sParameter>{
                   NPSHa(), Text("area", "EExd II T4", "\"Safe Area\" or a hazardous-area class, e.g. \"EExd II T4\"",
                                 "Safe Area")}),
@@ -460,7 +470,7 @@ Json ValueSchema(ParameterType type, const sParameter& p) {
     }
     if (type == T::Number || type == T::Integer) {
         if (p.min) s[p.bAboveMin ? "exclusiveMinimum" : "minimum"] = *p.min;
-        if (p.max) s["maximum"] = *p.max;
+        if (p.max) s[p.bBelowMax ? "exclusiveMaximum" : "maximum"] = *p.max;
     }
     if (type == T::Text && !p.values.empty()) s["enum"] = p.values;
     return s;
@@ -501,6 +511,7 @@ std::vector<std::string> RequestParameters::UnitNames(const sParameter& paramete
 Json RequestParameters::Schema(const sRequestDescription& request) {
     Json properties = Json::object();
     Json required = Json::array();
+    Json dependent = Json::object();
     for (const auto& p : request.parameters) {
         Json s;
         if (p.type == T::List) {
@@ -525,6 +536,7 @@ Json RequestParameters::Schema(const sRequestDescription& request) {
                                                 {"default", UnitNames(p).front()},
                                                 {"description", "unit of " + p.name}};
         if (p.bRequired) required.push_back(p.name);
+        if (!p.needs.empty()) dependent[p.name] = p.needs;
     }
     return Json{{"$schema", "https://json-schema.org/draft/2020-12/schema"},
                 {"$id", request.name + ".request.schema.json"},
@@ -532,6 +544,7 @@ Json RequestParameters::Schema(const sRequestDescription& request) {
                 {"type", "object"},
                 {"properties", std::move(properties)},
                 {"required", std::move(required)},
+                {"dependentRequired", std::move(dependent)},
                 {"additionalProperties", false}};
 }
 

@@ -34,20 +34,22 @@ enum class ParameterValues : std::int32_t {
 
 // One parameter of a request.
 struct sParameter {
-    std::string name{};  // "flow": the option --flow and the query parameter flow
-    ParameterType type = ParameterType::Text;
+    std::string name{};                        // "flow": the option --flow and the query parameter flow
+    ParameterType type = ParameterType::Text;  // how its value is written
     ParameterType item = ParameterType::Text;  // the type of each item of a list
     std::optional<Quantity> unit{};            // the quantity whose unit "`name`-unit" names; none for a plain value
     std::string defaultValue{};                // as text; empty when there is none (the help says what absence means)
     std::optional<double> min{}, max{};        // bounds of a number or of each item, when it has them
     bool bAboveMin = false;                    // `min` itself is refused ("above 0")
+    bool bBelowMax = false;                    // `max` itself is refused ("below 100")
     std::vector<std::string> values{};         // the words it takes, empty when free
-    ParameterValues catalogueValues = ParameterValues::Free;
-    bool bRequired = false;    // the request fails without it
-    bool bPositional = false;  // on the command line an argument (NAME), not an option
-    bool bRepeated = false;    // on the command line one item per option or argument, not a comma list
-    std::string example{};     // a value that reads, for the docs, the schemas and the tests
-    std::string help{};        // the help text the command line prints
+    ParameterValues catalogueValues = ParameterValues::Free;  // the catalogue's values it takes, for completion
+    bool bRequired = false;                                   // the request fails without it
+    bool bPositional = false;                                 // on the command line an argument (NAME), not an option
+    bool bRepeated = false;            // on the command line one item per option or argument, not a comma list
+    std::vector<std::string> needs{};  // parameters it applies with only ("variable-speed" for "min-speed")
+    std::string example{};             // a value that reads, for the docs, the schemas and the tests
+    std::string help{};                // the help text the command line prints
 };
 
 // One request: the command that asks it and the endpoints that answer it.

@@ -129,9 +129,12 @@ float LifeCycleCost(float energy, const sSelectRequest& r) {
     return static_cast<float>(total);
 }
 
-void CheckCostTerms(const sSelectRequest& r) {
-    if (!r.hours && r.profile.empty())
+// The terms are checked whenever they are given, so that a ranking that does not use them does not take a wrong
+// one silently; only the energy and cost rankings need the hours.
+void CheckCostTerms(const sSelectRequest& r, bool costed) {
+    if (costed && !r.hours && r.profile.empty())
         throw RequestError("hours", "ranking by energy or cost needs the hours a year or a load profile");
+    if (r.hours && !(*r.hours >= 0 && *r.hours <= 8784)) throw RequestError("hours", "expected 0 to 8784 hours a year");
     if (!(r.tariff >= 0 && std::isfinite(r.tariff)))
         throw RequestError("tariff", "the price of a kWh must be 0 or more");
     if (!(r.years >= 1 && r.years <= 100 && r.years == std::floor(r.years)))
@@ -166,7 +169,7 @@ sSelectResult SelectService::Select(const sSelectRequest& r) {
     result.duty = Duty::Resolve(r.duty);
     const sPumpSelector s = Query(r, result.duty);
     const bool costed = r.rank == "energy" || r.rank == "cost";
-    if (costed) CheckCostTerms(r);
+    CheckCostTerms(r, costed);
     if (r.prices && r.rank != "cost")
         throw RequestError("prices", "the price list is used by the cost ranking only (rank cost)");
     if (r.prices) result.currency = r.prices->Currency;

@@ -181,9 +181,10 @@ TEST_F(MachineOutputTest, TheDocumentedExamplesFitTheirSchemas) {
         }
     }
     // One example for every schema but the shared parts.
+    // The requests' schemas, in a folder of their own, have their example in web.md.
     for (const auto& entry : fs::directory_iterator(kDocs / "schemas")) {
         const std::string name = entry.path().filename().string();
-        if (name != "common.schema.json") {
+        if (name != "common.schema.json" && entry.is_regular_file()) {
             EXPECT_TRUE(covered.contains(name)) << name << " has no example";
         }
     }
@@ -271,7 +272,8 @@ TEST_F(MachineOutputTest, CsvTablesHaveAHeaderRowAndQuoteWhatTheyMust) {
     std::vector<std::string> header = {"rank",           "name",     "value",   "red",     "impeller_mm",
                                        "efficiency_pct", "power_kW", "npshr_m", "qbep_m3h"};
     header.insert(header.end(), flags.begin(), flags.end());
-    for (const char* margin : {"npsh_test", "npsh_margin_m", "npsh_ratio", "head_reserve_m"}) header.emplace_back(margin);
+    for (const char* margin : {"npsh_test", "npsh_margin_m", "npsh_ratio", "head_reserve_m"})
+        header.emplace_back(margin);
     EXPECT_EQ(rows[0], header);
     // Data, not the screen: the rank alone, the same 32-bit values as JSON, a flag per column.
     bool red = false, flagged = false;

@@ -56,7 +56,7 @@ private:
 
     void Check(const json& v, const json& schema, const std::string& file, const std::string& path,
                std::vector<std::string>& out) {
-        static const std::set<std::string> annotations = {"$schema", "$id", "title", "description", "$defs"};
+        static const std::set<std::string> annotations = {"$schema", "$id", "title", "description", "$defs", "default"};
         for (const auto& [key, rule] : schema.items()) {
             if (annotations.contains(key)) continue;
             if (key == "$ref") {
@@ -73,6 +73,20 @@ private:
             } else if (key == "enum") {
                 if (std::find(rule.begin(), rule.end(), v) == rule.end())
                     out.push_back(path + ": " + v.dump() + " is not one of " + rule.dump());
+            } else if (key == "minimum" || key == "exclusiveMinimum" || key == "maximum" || key == "exclusiveMaximum") {
+                if (!v.is_number()) continue;
+                const double x = v.get<double>(), bound = rule.get<double>();
+                const bool fits = key == "minimum"            ? x >= bound
+                                  : key == "exclusiveMinimum" ? x > bound
+                                  : key == "maximum"          ? x <= bound
+                                                              : x < bound;
+                if (!fits) out.push_back(path + ": " + v.dump() + " breaks " + key + " " + rule.dump());
+            } else if (key == "dependentRequired") {
+                if (v.is_object())
+                    for (const auto& [name, needs] : rule.items())
+                        for (const auto& other : needs)
+                            if (v.contains(name) && !v.contains(other.get<std::string>()))
+                                out.push_back(path + ": " + name + " needs " + other.dump());
             } else if (key == "required") {
                 if (v.is_object())
                     for (const auto& name : rule)

@@ -5,6 +5,7 @@
 #include "web/WebServer.hpp"
 
 #include "RunKorvane.hpp"
+#include "ServedCatalogue.hpp"
 #include "TempDir.hpp"
 
 #include "korvane/korvane.hpp"
@@ -141,16 +142,10 @@ protected:
         // The server's own price list, as `serve --prices` gives it: used by rank=cost and compare.
         options.prices = PriceList::Read(KORVANE_DEMO_PRICES);
         options_ = options;
-        server_ = new WebServer(options);
-        port_ = server_->Bind();
-        thread_ = new std::thread([] { server_->Run(); });
+        served_ = new test::ServedCatalogue(options);
+        port_ = served_->Port();
     }
-    static void TearDownTestSuite() {
-        server_->Stop();
-        thread_->join();
-        delete thread_;
-        delete server_;
-    }
+    static void TearDownTestSuite() { delete served_; }
 
     static httplib::Result Get(const std::string& target) {
         httplib::Client client("127.0.0.1", port_);
@@ -158,14 +153,12 @@ protected:
         return client.Get(target);
     }
 
-    static WebServer* server_;
-    static std::thread* thread_;
+    static test::ServedCatalogue* served_;
     static int port_;
     static sServeOptions options_;
 };
 
-WebServer* WebServerTest::server_ = nullptr;
-std::thread* WebServerTest::thread_ = nullptr;
+test::ServedCatalogue* WebServerTest::served_ = nullptr;
 int WebServerTest::port_ = 0;
 sServeOptions WebServerTest::options_;
 
