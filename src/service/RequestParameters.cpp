@@ -337,8 +337,9 @@ std::vector<sRequestDescription> Describe() {
           Amount("losses", Quantity::Head, "0.5", "suction-line losses at the duty flow (default 0)"),
           Amount("temperature", Quantity::Temperature, "80",
                  "temperature of water: its density and vapour pressure follow"),
-          Number("density", "850", "density of a liquid other than water, kg/m3"),
-          Amount("vapour-pressure", Quantity::Pressure, "0.3", "vapour pressure of a liquid other than water"),
+          Needs(Number("density", "850", "density of a liquid other than water, kg/m3"), "vapour-pressure"),
+          Needs(Amount("vapour-pressure", Quantity::Pressure, "0.3", "vapour pressure of a liquid other than water"),
+                "density"),
           Amount("npshr", Quantity::Head, "3", "NPSH required, for the margin and ratio")},
          machine});
     all.push_back({"convert",
@@ -423,7 +424,7 @@ std::vector<sRequestDescription> Describe() {
                                                  .bRequired = true,
                                                  .example = "OH1-50-200-2900,SEW-65-200-2900",
                                                  .help = "two to four pump names"}},
-                        Duty(true),
+                        Duty(),
                         std::vector<sParameter>{StaticHead("static head of a system curve through the duty point")}),
                    {}});
     const sParameter project{
@@ -433,7 +434,7 @@ std::vector<sRequestDescription> Describe() {
     all.push_back({"project-item",
                    "",
                    {"/api/project/item"},
-                   Join(std::vector<sParameter>{project, Pump()}, Duty(true),
+                   Join(std::vector<sParameter>{project, Pump()}, Duty(),
                         std::vector<sParameter>{
                             NPSHa(),
                             Text("area", "EExd II T4", "\"Safe Area\" or a hazardous-area class", "Safe Area"),

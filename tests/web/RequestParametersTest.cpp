@@ -97,6 +97,8 @@ const std::map<std::string, sBase>& Bases() {
     static const std::map<std::string, sBase> bases = {
         {"energy", {{{"hours", "4000"}}, {"hours", "profile"}, {}}},
         {"equipment", {{}, {}, {{"length", {{"name", "VS4-100-300-960"}}}}}},
+        // Water by its temperature, unless the liquid is given by its density and vapour pressure.
+        {"npsha", {{{"temperature", "20"}}, {"temperature", "density", "vapour-pressure"}, {}}},
     };
     return bases;
 }
