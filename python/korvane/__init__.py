@@ -237,3 +237,10 @@ system_curve = _function(
     "The system curve through a duty point with the given static head.",
     lambda doc: SystemCurve(doc["staticHead"], doc["friction"]),
 )
+
+# Tracebacks and reprs name the classes where users find them.
+for _cls in (Error, RequestError, NotFoundError, FileError, DatabaseError, ImportFileError, InternalError, Record,
+             Selection, Candidate, NearMiss, PumpEntry, Rating, Comparison, MotorSizing, Equipment, EnergyComparison,
+             ViscosityFactors):
+    _cls.__module__ = __name__
+del _cls
