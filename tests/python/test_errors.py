@@ -75,3 +75,13 @@ def test_the_engine_s_not_found_keeps_no_parameter_and_a_bad_type_is_a_request_e
         cat.select(100, 50, speeds=["fast"])
     with pytest.raises(TypeError):
         cat.select(100, 50, bogus=1)  # an unknown keyword is Python's own error
+
+
+def test_errors_keep_their_details_through_pickle(cat):
+    import pickle
+
+    with pytest.raises(korvane.RequestError) as caught:
+        cat.select(100, 50, flow_unit="parsec")
+    back = pickle.loads(pickle.dumps(caught.value))
+    assert type(back) is korvane.RequestError
+    assert (str(back), back.parameter, back.kind) == (str(caught.value), "flow_unit", "input")
