@@ -297,8 +297,13 @@ def help_text(operation: str, summary: str) -> str:
     """A docstring: the summary and every keyword with its default."""
     lines = [summary, "", "Arguments:"]
     for p in OPERATIONS[operation]:
-        default = "required" if p.default is REQUIRED else f"default {p.default!r}"
-        lines.append(f"    {p.keyword}: {p.help} ({default})")
+        if p.default is REQUIRED:
+            lines.append(f"    {p.keyword}: {p.help} (required)")
+        elif p.default is None:
+            # None leaves it out, as an option not given; the help says what that means where it matters.
+            lines.append(f"    {p.keyword}: {p.help}" + ("" if "default" in p.help else " (optional)"))
+        else:
+            lines.append(f"    {p.keyword}: {p.help} (default {p.default!r})")
     return "\n".join(lines)
 
 

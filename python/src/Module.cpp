@@ -37,9 +37,10 @@ namespace korvane {
 
 namespace {
 
-// The catalogue file and its read-only switch are still process-wide in the library: every call names its own
-// file under this lock, so that Catalogue objects of different files stay apart in any thread. This is the one
-// place to hand each call a catalogue handle of its own once the library has one.
+// The catalogue file and its read-only switch are still process-wide in the library, and so are the scales a
+// drawing sets: every catalogue call names its own file under this lock, so that Catalogue objects of different
+// files stay apart in any thread and two sheets never draw at once. This is the one place to hand each call a
+// catalogue handle (and a drawing its scales) of its own once the library has them.
 std::mutex& CatalogueLock() {
     static std::mutex lock;
     return lock;
