@@ -85,3 +85,30 @@ def test_errors_keep_their_details_through_pickle(cat):
     back = pickle.loads(pickle.dumps(caught.value))
     assert type(back) is korvane.RequestError
     assert (str(back), back.parameter, back.kind) == (str(caught.value), "flow_unit", "input")
+
+
+def test_a_bad_price_list_names_its_line(cat, tmp_path):
+    prices = tmp_path / "prices.tsv"
+    prices.write_text("currency\tEUR\npump\tOH1-65-200-2900\t12x\n")
+    with pytest.raises(korvane.Error, match=r"prices.tsv line 2.*'12x' is not a price"):
+        cat.select(100, 50, rank="cost", prices=prices, hours=4000, tariff=0.2)
+
+
+@pytest.mark.parametrize(
+    "document,error",
+    [
+        ({"kind": "import", "message": "m", "file": "motors.txt", "line": 12, "field": 4}, korvane.ImportFileError),
+        ({"kind": "internal", "message": "internal error: m"}, korvane.InternalError),
+        ({"kind": "database", "message": "m", "file": "c.db"}, korvane.DatabaseError),
+        ({"kind": "input", "message": "flow-unit: m", "parameter": "flow-unit"}, korvane.RequestError),
+        ({"kind": "busy", "message": "m"}, korvane.InternalError),
+    ],
+)
+def test_every_kind_of_error_document_has_its_exception(document, error):
+    from korvane._errors import from_document
+
+    e = from_document(document)
+    assert type(e) is error and str(e) == document["message"]
+    for key in ("file", "line", "field"):
+        assert getattr(e, key) == document.get(key)
+    assert e.parameter == (document["parameter"].replace("-", "_") if "parameter" in document else None)
