@@ -162,32 +162,38 @@ class Catalogue:
         "The catalogue's pumps in catalogue order, of one type and speed when given.",
     )
 
-    def _sheet(values: Dict[str, Any]) -> "bytes | pathlib.Path":
-        self, path, fmt = values.pop("self"), values.pop("path"), values.pop("format")
-        params = _parameters.request("sheet", values)
+    def _picture(self, operation: str, engine: Callable[..., str], values: Dict[str, Any], formats: tuple):
+        """Draws into `path`, or into a scratch file in `format` whose bytes it returns."""
+        path, fmt = values.pop("path"), values.pop("format")
+        params = _parameters.request(operation, values)
         if path is not None:
-            self._draw(params, os.fspath(path))
+            self._draw(engine, params, os.fspath(path))
             return pathlib.Path(path)
-        if fmt not in ("png", "svg", "pdf"):
-            raise RequestError(f"format: expected png, svg or pdf, not {fmt!r}", parameter="format")
+        if fmt not in formats:
+            raise RequestError(f"format: expected {' or '.join(formats)}, not {fmt!r}", parameter="format")
         with tempfile.TemporaryDirectory(prefix="korvane-") as folder:
-            file = os.path.join(folder, "sheet." + fmt)
-            self._draw(params, file)
+            file = os.path.join(folder, "picture." + fmt)
+            self._draw(engine, params, file)
             with open(file, "rb") as f:
                 return f.read()
+
+    def _draw(self, engine: Callable[..., str], params: Dict[str, Any], file: str) -> None:
+        doc = _document(engine(self._path, self._read_only, dict(params, output=file)))
+        for note in doc.get("notes", []):
+            warnings.warn(note, NoteWarning, stacklevel=5)
 
     sheet = _call(
         "sheet",
         "Draws a pump's curve sheet at a duty point: into `path`, or as the bytes of a picture.",
-        _sheet,
+        lambda values: values.pop("self")._picture("sheet", _korvane.sheet, values, ("png", "svg", "pdf")),
         owner="Catalogue",
     )
-    del _sheet
-
-    def _draw(self, params: Dict[str, Any], file: str) -> None:
-        doc = _document(_korvane.sheet(self._path, self._read_only, dict(params, output=file)))
-        for note in doc.get("notes", []):
-            warnings.warn(note, NoteWarning, stacklevel=4)
+    coverage = _call(
+        "coverage",
+        "Draws the coverage chart of a pump type at its speeds: into `path`, or as the bytes of a picture.",
+        lambda values: values.pop("self")._picture("coverage", _korvane.coverage, values, ("png", "svg")),
+        owner="Catalogue",
+    )
 
 
 def convert(value: float, from_unit: str, to_unit: str) -> float:

@@ -181,6 +181,8 @@ OPERATIONS: Dict[str, List[Param]] = {
         Param("width", INTEGER, 900, "page width in pixels, 300 to 10000"),
         Param("iso_efficiency", FLAG, True, "lines of equal efficiency on the head panel"),
         Param("literal", FLAG, False, "draw the panels exactly as the chart operations do"),
+        Param("regions", FLAG, True, "shade the preferred and allowable regions along the rated curve"),
+        Param("test_grade", TEXT, None, "draw the acceptance band of a pump-test grade: 1B, 1E, 1U, 2B, 2U or 3B"),
     ]
     + SYSTEM[:2]
     + FRICTION
@@ -190,6 +192,15 @@ OPERATIONS: Dict[str, List[Param]] = {
         Param("format", TEXT, "png", "picture format without a path: png, svg or pdf"),
     ]
     + UNITS_PARAM,
+    "coverage": [
+        Param("type", TEXT, REQUIRED, "pump type, e.g. OH1", True),
+        Param("speeds", INTEGERS, REQUIRED, "speeds, rpm, e.g. [1450, 2900] (the first sets the colours)", True),
+        Param("viscosity", NUMBER, 1, "kinematic viscosity the areas are corrected for, cSt"),
+        Param("brightness", NUMBER, 0.5, "shade of the areas, 0 to 1"),
+        Param("literal", FLAG, False, "draw exactly as the chart operation does"),
+        Param("path", PATH, None, "picture file to write (.png or .svg); the picture's bytes are returned without"),
+        Param("format", TEXT, "png", "picture format without a path: png or svg"),
+    ],
     "pumps": [
         Param("type", TEXT, None, "only pumps of this type, e.g. OH1"),
         Param("speed", INTEGER, None, "only pumps of this speed, rpm"),

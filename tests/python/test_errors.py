@@ -28,6 +28,7 @@ PUMP = "OH1-65-200-2900"
         (lambda c: c.compare([PUMP], 100, 50), korvane.RequestError, ValueError, "names"),
         (lambda c: c.sheet(PUMP, 100, 50, width=100), korvane.RequestError, ValueError, "width"),
         (lambda c: c.sheet(PUMP, 100, 50, format="gif"), korvane.RequestError, ValueError, "format"),
+        (lambda c: c.sheet(PUMP, 100, 50, test_grade="9Z"), korvane.RequestError, ValueError, "test_grade"),
         (lambda c: c.sheet(PUMP, 100, 50, path="/nonexistent/folder/sheet.png"), korvane.FileError, OSError, None),
         (lambda c: c.rate("OH1-NOPE", 100, 50), korvane.NotFoundError, LookupError, None),
         (lambda c: c.motor("OH1-NOPE", 100, 50, area="Safe Area"), korvane.NotFoundError, LookupError, None),
