@@ -14,6 +14,7 @@ runs without the interpreter lock, so threads may call it at once.
 from __future__ import annotations
 
 import json
+import numbers
 import os
 import pathlib
 import tempfile
@@ -199,7 +200,7 @@ class Catalogue:
 def convert(value: float, from_unit: str, to_unit: str) -> float:
     """``value`` in ``from_unit`` converted to ``to_unit`` by the exact unit definitions (both of one
     quantity: "USgpm" and "m3/h", "ft" and "m", "F" and "C", "psig" and "bar"), as a 32-bit value."""
-    if isinstance(value, bool) or not isinstance(value, (int, float)):
+    if isinstance(value, bool) or not isinstance(value, numbers.Real):
         raise RequestError(f"value: expected a number, not {value!r}", parameter="value")
     return _document(_korvane.convert(float(value), str(from_unit), str(to_unit)))["result"]
 

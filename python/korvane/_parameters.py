@@ -9,6 +9,7 @@ names the keyword. This table is the one place that lists them.
 from __future__ import annotations
 
 import inspect
+import numbers
 import os
 from dataclasses import dataclass
 from typing import Any, Callable, Dict, List, Optional, Sequence
@@ -223,14 +224,16 @@ OPERATIONS: Dict[str, List[Param]] = {
 
 
 def _number(p: Param, v: Any) -> float:
-    if isinstance(v, bool) or not isinstance(v, (int, float)):
+    # Any real number, NumPy's included; a bool is no number here.
+    if isinstance(v, bool) or not isinstance(v, numbers.Real):
         raise RequestError(f"{p.keyword}: expected a number, not {v!r}", parameter=p.keyword)
     return float(v)
 
 
 def _integer(p: Param, v: Any) -> int:
-    if isinstance(v, bool) or not isinstance(v, int):
+    if isinstance(v, bool) or not isinstance(v, numbers.Integral):
         raise RequestError(f"{p.keyword}: expected a whole number, not {v!r}", parameter=p.keyword)
+    v = int(v)
     if not -(2**31) <= v < 2**31:
         raise RequestError(f"{p.keyword}: {v} is too large", parameter=p.keyword)
     return int(v)

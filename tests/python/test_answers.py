@@ -301,3 +301,10 @@ def test_reading_leaves_the_catalogue_file_as_it_was(catalogue_path, tmp_path):
     mine.sheet(PUMP, 100, 50)
     assert sorted(p.name for p in tmp_path.iterdir()) == ["catalogue.db"]
     assert hashlib.sha256(path.read_bytes()).hexdigest() == before
+
+
+def test_numpy_numbers_are_numbers(cat):
+    np = pytest.importorskip("numpy")
+    grid = cat.select(np.float64(100), np.float32(50), limit=np.int64(2), speeds=np.array([2900]))
+    assert grid.to_dict() == cat.select(100, 50, limit=2, speeds=[2900]).to_dict()
+    assert korvane.convert(np.float64(100), "USgpm", "m3/h") == korvane.convert(100, "USgpm", "m3/h")
