@@ -274,6 +274,11 @@ def test_stubs_name_the_runtime_signatures():
         assert names == list(sig.parameters), op
         kwonly = [a.arg for a in f.kwonlyargs]
         assert kwonly == [n for n, p in sig.parameters.items() if p.kind is p.KEYWORD_ONLY], op
+        defaults = dict(zip([a.arg for a in f.args][len(f.args) - len(f.defaults):], f.defaults))
+        defaults.update({a.arg: d for a, d in zip(f.kwonlyargs, f.kw_defaults) if d is not None})
+        for name, p in sig.parameters.items():
+            stubbed_default = ast.literal_eval(defaults[name]) if name in defaults else p.empty
+            assert stubbed_default == p.default, (op, name)
 
 
 def test_records_copy_and_pickle_as_their_data(cat):
