@@ -99,7 +99,7 @@ CASES = [
 ]
 
 
-@pytest.mark.parametrize("method,args,kwargs,command", CASES, ids=lambda c: None)
+@pytest.mark.parametrize("method,args,kwargs,command", CASES)
 def test_answers_equal_the_command_line(cat, cli, method, args, kwargs, command):
     answer = getattr(cat, method)(*args, **kwargs)
     assert answer.to_dict() == cli(*command)
