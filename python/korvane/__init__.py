@@ -14,11 +14,12 @@ runs without the interpreter lock, so threads may call it at once.
 from __future__ import annotations
 
 import json
+import numbers
 import os
 import pathlib
 import tempfile
 import warnings
-from typing import Any, Callable, Dict, Optional, Type
+from typing import Any, Callable, Dict
 
 from . import _korvane
 from . import _parameters
@@ -88,21 +89,31 @@ def _document(text: str) -> Dict[str, Any]:
     return doc
 
 
-def _operation(name: str, engine: Callable[..., str], record: Type[Record], summary: str):
-    """A Catalogue method built from the keyword table: its signature, its docstring, its engine call."""
-    sig = _parameters.signature(name, self_first=True)
+def _call(name: str, summary: str, answer: Callable[[Dict[str, Any]], Any], owner: str = ""):
+    """A function built from the keyword table: its signature and docstring, and `answer` of the bound
+    arguments (all of them, defaults applied)."""
+    sig = _parameters.signature(name, self_first=bool(owner))
 
-    def method(self: "Catalogue", *args: Any, **kwargs: Any) -> Record:
-        bound = sig.bind(self, *args, **kwargs)
+    def function(*args: Any, **kwargs: Any) -> Any:
+        bound = sig.bind(*args, **kwargs)
         bound.apply_defaults()
-        values = dict(bound.arguments)
-        del values["self"]
-        return record(_document(engine(self._path, self._read_only, _parameters.request(name, values))))
+        return answer(dict(bound.arguments))
 
-    method.__name__ = method.__qualname__ = name
-    method.__signature__ = sig  # type: ignore[attr-defined]
-    method.__doc__ = _parameters.help_text(name, summary)
-    return method
+    function.__name__ = name
+    function.__qualname__ = f"{owner}.{name}" if owner else name
+    function.__signature__ = sig  # type: ignore[attr-defined]
+    function.__doc__ = _parameters.help_text(name, summary)
+    return function
+
+
+def _operation(name: str, engine: Callable[..., str], answer: Callable[[Dict[str, Any]], Any], summary: str):
+    """A Catalogue method: the engine's document of the request, as `answer` makes it."""
+
+    def run(values: Dict[str, Any]) -> Any:
+        self = values.pop("self")
+        return answer(_document(engine(self._path, self._read_only, _parameters.request(name, values))))
+
+    return _call(name, summary, run, owner="Catalogue")
 
 
 class Catalogue:
@@ -145,62 +156,51 @@ class Catalogue:
     energy = _operation(
         "energy", _korvane.energy, EnergyComparison, "Yearly energy and cost: throttle, trim or variable speed."
     )
+    pumps = _operation(
+        "pumps",
+        _korvane.pumps,
+        lambda doc: [PumpEntry(p) for p in doc["pumps"]],
+        "The catalogue's pumps in catalogue order, of one type and speed when given.",
+    )
 
-    _pumps = _operation("pumps", _korvane.pumps, Record, "")
-
-    def pumps(self, *, type: Optional[str] = None, speed: Optional[int] = None) -> "list[PumpEntry]":
-        """The catalogue's pumps in catalogue order, of one type and speed when given."""
-        return [PumpEntry(p) for p in self._pumps(type=type, speed=speed).to_dict()["pumps"]]
-
-    _sheet_signature = _parameters.signature("sheet", self_first=True)
-
-    def sheet(self, *args: Any, **kwargs: Any) -> "bytes | pathlib.Path":
-        bound = self._sheet_signature.bind(self, *args, **kwargs)
-        bound.apply_defaults()
-        values = dict(bound.arguments)
+    def _picture(self, operation: str, engine: Callable[..., str], values: Dict[str, Any], formats: tuple):
+        """Draws into `path`, or into a scratch file in `format` whose bytes it returns."""
         path, fmt = values.pop("path"), values.pop("format")
-        del values["self"]
-        params = _parameters.request("sheet", values)
+        params = _parameters.request(operation, values)
         if path is not None:
-            self._draw(params, os.fspath(path))
+            self._draw(engine, params, os.fspath(path))
             return pathlib.Path(path)
-        if fmt not in ("png", "svg", "pdf"):
-            raise RequestError(f"format: expected png, svg or pdf, not {fmt!r}", parameter="format")
+        if fmt not in formats:
+            raise RequestError(f"format: expected {' or '.join(formats)}, not {fmt!r}", parameter="format")
         with tempfile.TemporaryDirectory(prefix="korvane-") as folder:
-            file = os.path.join(folder, "sheet." + fmt)
-            self._draw(params, file)
+            file = os.path.join(folder, "picture." + fmt)
+            self._draw(engine, params, file)
             with open(file, "rb") as f:
                 return f.read()
 
-    sheet.__signature__ = _sheet_signature  # type: ignore[attr-defined]
-    sheet.__doc__ = _parameters.help_text(
-        "sheet", "Draws a pump's curve sheet at a duty point: into `path`, or as the bytes of a picture."
-    )
-
-    def _draw(self, params: Dict[str, Any], file: str) -> None:
-        doc = _document(_korvane.sheet(self._path, self._read_only, dict(params, output=file)))
+    def _draw(self, engine: Callable[..., str], params: Dict[str, Any], file: str) -> None:
+        doc = _document(engine(self._path, self._read_only, dict(params, output=file)))
         for note in doc.get("notes", []):
-            warnings.warn(note, NoteWarning, stacklevel=3)
+            warnings.warn(note, NoteWarning, stacklevel=5)
 
-
-def _function(name: str, engine: Callable[[Dict[str, Any]], str], summary: str, answer: Callable[[Dict], Any]):
-    sig = _parameters.signature(name, self_first=False)
-
-    def function(*args: Any, **kwargs: Any) -> Any:
-        bound = sig.bind(*args, **kwargs)
-        bound.apply_defaults()
-        return answer(_document(engine(_parameters.request(name, dict(bound.arguments)))))
-
-    function.__name__ = function.__qualname__ = name
-    function.__signature__ = sig  # type: ignore[attr-defined]
-    function.__doc__ = _parameters.help_text(name, summary)
-    return function
+    sheet = _call(
+        "sheet",
+        "Draws a pump's curve sheet at a duty point: into `path`, or as the bytes of a picture.",
+        lambda values: values.pop("self")._picture("sheet", _korvane.sheet, values, ("png", "svg", "pdf")),
+        owner="Catalogue",
+    )
+    coverage = _call(
+        "coverage",
+        "Draws the coverage chart of a pump type at its speeds: into `path`, or as the bytes of a picture.",
+        lambda values: values.pop("self")._picture("coverage", _korvane.coverage, values, ("png", "svg")),
+        owner="Catalogue",
+    )
 
 
 def convert(value: float, from_unit: str, to_unit: str) -> float:
     """``value`` in ``from_unit`` converted to ``to_unit`` by the exact unit definitions (both of one
     quantity: "USgpm" and "m3/h", "ft" and "m", "F" and "C", "psig" and "bar"), as a 32-bit value."""
-    if isinstance(value, bool) or not isinstance(value, (int, float)):
+    if isinstance(value, bool) or not isinstance(value, numbers.Real):
         raise RequestError(f"value: expected a number, not {value!r}", parameter="value")
     return _document(_korvane.convert(float(value), str(from_unit), str(to_unit)))["result"]
 
@@ -218,6 +218,10 @@ class SystemCurve:
         """Head the system asks for at ``flow`` m3/h, m."""
         return _korvane.system_head(self.static_head, self.friction, float(flow))
 
+    @classmethod
+    def _from_document(cls, doc: Dict[str, Any]) -> "SystemCurve":
+        return cls(doc["staticHead"], doc["friction"])
+
     def to_dict(self) -> Dict[str, float]:
         return {"staticHead": self.static_head, "friction": self.friction}
 
@@ -225,15 +229,24 @@ class SystemCurve:
         return f"korvane.SystemCurve(static_head={self.static_head!r}, friction={self.friction!r})"
 
 
-viscosity_factors = _function(
+viscosity_factors = _call(
     "viscosity_factors",
-    _korvane.viscosity_factors,
     "The viscosity correction factors of a pump at a flow.",
-    ViscosityFactors,
+    lambda values: ViscosityFactors(
+        _document(_korvane.viscosity_factors(_parameters.request("viscosity_factors", values)))
+    ),
 )
-system_curve = _function(
+system_curve = _call(
     "system_curve",
-    _korvane.system_curve,
     "The system curve through a duty point with the given static head.",
-    lambda doc: SystemCurve(doc["staticHead"], doc["friction"]),
+    lambda values: SystemCurve._from_document(
+        _document(_korvane.system_curve(_parameters.request("system_curve", values)))
+    ),
 )
+
+# Tracebacks and reprs name the classes where users find them.
+for _cls in (Error, RequestError, NotFoundError, FileError, DatabaseError, ImportFileError, InternalError, Record,
+             Selection, Candidate, NearMiss, PumpEntry, Rating, Comparison, MotorSizing, Equipment, EnergyComparison,
+             ViscosityFactors):
+    _cls.__module__ = __name__
+del _cls

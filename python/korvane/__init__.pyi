@@ -270,6 +270,18 @@ class Catalogue:
         units: Mapping[str, str] | None = None,
     ) -> EnergyComparison:
         """Yearly energy and cost: throttle, trim or variable speed."""
+    def coverage(
+        self,
+        type: str,
+        speeds: str | Sequence[int],
+        *,
+        viscosity: float = 1,
+        brightness: float = 0.5,
+        literal: bool = False,
+        path: str | os.PathLike[str] | None = None,
+        format: str = 'png',
+    ) -> bytes | pathlib.Path:
+        """Draws the coverage chart of a pump type at its speeds: into `path`, or as the bytes of a picture."""
     def pumps(self, *, type: str | None = None, speed: int | None = None) -> list[PumpEntry]:
         """The catalogue's pumps in catalogue order, of one type and speed when given."""
     def sheet(
@@ -285,6 +297,8 @@ class Catalogue:
         width: int = 900,
         iso_efficiency: bool = True,
         literal: bool = False,
+        regions: bool = True,
+        test_grade: str | None = None,
         static_head: float | None = None,
         static_head_unit: str = 'm',
         friction: float | None = None,

@@ -25,6 +25,16 @@ class Error(Exception):
     def __str__(self) -> str:
         return self.message
 
+    def __reduce__(self):
+        # Whole, with its details, out of a worker process.
+        return (_restore, (type(self), self.message, self.details, self.kind))
+
+
+def _restore(cls, message, details, kind):
+    error = cls(message, details)
+    error.kind = kind
+    return error
+
 
 class RequestError(Error, ValueError):
     """A value of the request that cannot be used; ``parameter`` names its keyword."""

@@ -9,6 +9,7 @@ names the keyword. This table is the one place that lists them.
 from __future__ import annotations
 
 import inspect
+import numbers
 import os
 from dataclasses import dataclass
 from typing import Any, Callable, Dict, List, Optional, Sequence
@@ -181,6 +182,8 @@ OPERATIONS: Dict[str, List[Param]] = {
         Param("width", INTEGER, 900, "page width in pixels, 300 to 10000"),
         Param("iso_efficiency", FLAG, True, "lines of equal efficiency on the head panel"),
         Param("literal", FLAG, False, "draw the panels exactly as the chart operations do"),
+        Param("regions", FLAG, True, "shade the preferred and allowable regions along the rated curve"),
+        Param("test_grade", TEXT, None, "draw the acceptance band of a pump-test grade: 1B, 1E, 1U, 2B, 2U or 3B"),
     ]
     + SYSTEM[:2]
     + FRICTION
@@ -190,6 +193,15 @@ OPERATIONS: Dict[str, List[Param]] = {
         Param("format", TEXT, "png", "picture format without a path: png, svg or pdf"),
     ]
     + UNITS_PARAM,
+    "coverage": [
+        Param("type", TEXT, REQUIRED, "pump type, e.g. OH1", True),
+        Param("speeds", INTEGERS, REQUIRED, "speeds, rpm, e.g. [1450, 2900] (the first sets the colours)", True),
+        Param("viscosity", NUMBER, 1, "kinematic viscosity the areas are corrected for, cSt"),
+        Param("brightness", NUMBER, 0.5, "shade of the areas, 0 to 1"),
+        Param("literal", FLAG, False, "draw exactly as the chart operation does"),
+        Param("path", PATH, None, "picture file to write (.png or .svg); the picture's bytes are returned without"),
+        Param("format", TEXT, "png", "picture format without a path: png or svg"),
+    ],
     "pumps": [
         Param("type", TEXT, None, "only pumps of this type, e.g. OH1"),
         Param("speed", INTEGER, None, "only pumps of this speed, rpm"),
@@ -212,14 +224,16 @@ OPERATIONS: Dict[str, List[Param]] = {
 
 
 def _number(p: Param, v: Any) -> float:
-    if isinstance(v, bool) or not isinstance(v, (int, float)):
+    # Any real number, NumPy's included; a bool is no number here.
+    if isinstance(v, bool) or not isinstance(v, numbers.Real):
         raise RequestError(f"{p.keyword}: expected a number, not {v!r}", parameter=p.keyword)
     return float(v)
 
 
 def _integer(p: Param, v: Any) -> int:
-    if isinstance(v, bool) or not isinstance(v, int):
+    if isinstance(v, bool) or not isinstance(v, numbers.Integral):
         raise RequestError(f"{p.keyword}: expected a whole number, not {v!r}", parameter=p.keyword)
+    v = int(v)
     if not -(2**31) <= v < 2**31:
         raise RequestError(f"{p.keyword}: {v} is too large", parameter=p.keyword)
     return int(v)
@@ -297,8 +311,13 @@ def help_text(operation: str, summary: str) -> str:
     """A docstring: the summary and every keyword with its default."""
     lines = [summary, "", "Arguments:"]
     for p in OPERATIONS[operation]:
-        default = "required" if p.default is REQUIRED else f"default {p.default!r}"
-        lines.append(f"    {p.keyword}: {p.help} ({default})")
+        if p.default is REQUIRED:
+            lines.append(f"    {p.keyword}: {p.help} (required)")
+        elif p.default is None:
+            # None leaves it out, as an option not given; the help says what that means where it matters.
+            lines.append(f"    {p.keyword}: {p.help}" + ("" if "default" in p.help else " (optional)"))
+        else:
+            lines.append(f"    {p.keyword}: {p.help} (default {p.default!r})")
     return "\n".join(lines)
 
 

@@ -29,6 +29,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace py = pybind11;
@@ -37,9 +38,10 @@ namespace korvane {
 
 namespace {
 
-// The catalogue file and its read-only switch are still process-wide in the library: every call names its own
-// file under this lock, so that Catalogue objects of different files stay apart in any thread. This is the one
-// place to hand each call a catalogue handle of its own once the library has one.
+// The catalogue file and its read-only switch are still process-wide in the library, and so are the scales a
+// drawing sets: every catalogue call names its own file under this lock, so that Catalogue objects of different
+// files stay apart in any thread and two sheets never draw at once. This is the one place to hand each call a
+// catalogue handle (and a drawing its scales) of its own once the library has them.
 std::mutex& CatalogueLock() {
     static std::mutex lock;
     return lock;
@@ -330,30 +332,56 @@ Json Energy(const sEnergyRequest& r) {
     return EnergyService::ToJson(EnergyService::Compare(r));
 }
 
-struct sSheetCall {
-    sSheetRequest sheet;
-    std::string file;  // the picture to write, by its extension
+// A drawing and the picture it goes into, by its extension.
+template <class Request>
+struct sPictureCall {
+    Request request;
+    std::string file;
 };
 
-sSheetCall ReadSheet(const Params& p) {
-    sSheetCall c;
-    sSheetRequest& r = c.sheet;
+template <class Request>
+sPictureCall<Request> ReadPicture(const Params& p, Request request) {
+    ChartService::Check(request);
+    return {std::move(request), p.Text("output")};
+}
+
+Json PictureJson(const std::string& file, const std::vector<std::string>& notes) {
+    Json doc = JsonDocument::New();
+    doc["file"] = file;
+    doc["notes"] = notes;
+    return doc;
+}
+
+sPictureCall<sSheetRequest> ReadSheet(const Params& p) {
+    sSheetRequest r;
     r.name = p.Text("name");
     r.duty = p.Duty(false);
     if (auto w = p.Integer("width")) r.width = *w;
     r.options.bLiteral = p.Flag("literal");
     if (p.Has("iso-efficiency")) r.options.bIsoEfficiency = p.Flag("iso-efficiency");
+    if (p.Has("regions")) r.options.bRegions = p.Flag("regions");
+    r.options.TestGrade = p.Text("test-grade");
     if (p.Arranged()) r.arrangement = p.Arrangement();
-    ChartService::Check(r);
-    c.file = p.Text("output");
-    return c;
+    return ReadPicture(p, std::move(r));
 }
 
-Json Sheet(const sSheetCall& c) {
-    Json doc = JsonDocument::New();
-    doc["file"] = c.file;
-    doc["notes"] = ChartService::Sheet(c.sheet, c.file);
-    return doc;
+Json Sheet(const sPictureCall<sSheetRequest>& c) {
+    return PictureJson(c.file, ChartService::Sheet(c.request, c.file));
+}
+
+sPictureCall<sCoverageRequest> ReadCoverage(const Params& p) {
+    sCoverageRequest r;
+    r.type = p.Text("type");
+    r.speeds = p.List<std::int32_t>("speeds");
+    r.viscosity = p.Number("viscosity").value_or(1);
+    r.brightness = p.Number("brightness").value_or(0.5);
+    r.bLiteral = p.Flag("literal");
+    return ReadPicture(p, std::move(r));
+}
+
+Json Coverage(const sPictureCall<sCoverageRequest>& c) {
+    ChartService::Coverage(c.request, c.file);
+    return PictureJson(c.file, {});
 }
 
 sPumpListRequest ReadPumps(const Params& p) {
@@ -387,8 +415,11 @@ void Bind(py::module_& m) {
     Define<sMotorRequest>(m, "motor", ReadMotor, Motor, "The motor document.");
     Define<sEquipmentRequest>(m, "equipment", ReadEquipment, EquipmentService::Lookup, "The equipment document.");
     Define<sEnergyRequest>(m, "energy", ReadEnergy, Energy, "The energy document.");
+    Define<sPictureCall<sCoverageRequest>>(m, "coverage", ReadCoverage, Coverage,
+                                           "Draws a coverage chart into params['output'].");
     Define<sPumpListRequest>(m, "pumps", ReadPumps, Pumps, "The pump list document.");
-    Define<sSheetCall>(m, "sheet", ReadSheet, Sheet, "Draws a curve sheet into params['output']; the notes.");
+    Define<sPictureCall<sSheetRequest>>(m, "sheet", ReadSheet, Sheet,
+                                        "Draws a curve sheet into params['output']; the notes.");
 
     m.def(
         "convert",

@@ -99,7 +99,7 @@ CASES = [
 ]
 
 
-@pytest.mark.parametrize("method,args,kwargs,command", CASES, ids=lambda c: None)
+@pytest.mark.parametrize("method,args,kwargs,command", CASES)
 def test_answers_equal_the_command_line(cat, cli, method, args, kwargs, command):
     answer = getattr(cat, method)(*args, **kwargs)
     assert answer.to_dict() == cli(*command)
@@ -185,6 +185,7 @@ def test_sheet_as_bytes_or_file(cat, tmp_path):
         ({"format": "svg", "literal": True, "static_head": 20}, ["--literal", "--static-head", "20"], ".svg"),
         ({"format": "svg", "iso_efficiency": False, "viscosity": 80}, ["--no-iso-efficiency", "--viscosity", "80"],
          ".svg"),
+        ({"format": "svg", "regions": False, "test_grade": "2B"}, ["--no-regions", "--test-grade", "2B"], ".svg"),
     ],
 )
 def test_sheet_bytes_equal_the_command_line_s_file(cat, catalogue_path, tmp_path, kwargs, options, suffix):
@@ -195,6 +196,26 @@ def test_sheet_bytes_equal_the_command_line_s_file(cat, catalogue_path, tmp_path
         check=True, capture_output=True, timeout=120,
     )
     assert cat.sheet(PUMP, 100, 50, **kwargs) == out.read_bytes()
+
+
+@pytest.mark.parametrize(
+    "args,kwargs,options,suffix",
+    [
+        (("OH1", [2900]), {}, [], ".png"),
+        (("OH1", "1450,2900"), {"format": "svg", "viscosity": 50, "brightness": 0.3},
+         ["--viscosity", "50", "--brightness", "0.3"], ".svg"),
+        (("OH1", [2900]), {"literal": True}, ["--literal"], ".png"),
+    ],
+)
+def test_coverage_bytes_equal_the_command_line_s_file(cat, catalogue_path, tmp_path, args, kwargs, options, suffix):
+    out = tmp_path / ("cli" + suffix)
+    speeds = args[1] if isinstance(args[1], str) else ",".join(map(str, args[1]))
+    subprocess.run(
+        [os.environ["KORVANE_CLI"], "--catalogue", catalogue_path, "coverage", "--type", args[0], "--speeds", speeds,
+         "-o", str(out), *options],
+        check=True, capture_output=True, timeout=120,
+    )
+    assert cat.coverage(*args, **kwargs) == out.read_bytes()
 
 
 def test_sheet_notes_are_warnings(cat):
@@ -226,8 +247,10 @@ def test_keywords_are_the_command_line_options_with_their_defaults(operation):
     for p in _parameters.OPERATIONS[operation]:
         if p.keyword in MODULE_ONLY:
             continue
-        assert p.option in options, f"{operation}: --{p.option} is not an option of the command line"
-        shown = options[p.option]
+        # A flag on by default is switched off on the command line.
+        option = "no-" + p.option if p.kind == _parameters.FLAG and p.default is True else p.option
+        assert option in options, f"{operation}: --{option} is not an option of the command line"
+        shown = options[option]
         if shown and p.default is not _parameters.REQUIRED:
             assert str(p.default) == shown or float(p.default) == float(shown), (operation, p.keyword)
 
@@ -251,6 +274,11 @@ def test_stubs_name_the_runtime_signatures():
         assert names == list(sig.parameters), op
         kwonly = [a.arg for a in f.kwonlyargs]
         assert kwonly == [n for n, p in sig.parameters.items() if p.kind is p.KEYWORD_ONLY], op
+        defaults = dict(zip([a.arg for a in f.args][len(f.args) - len(f.defaults):], f.defaults))
+        defaults.update({a.arg: d for a, d in zip(f.kwonlyargs, f.kw_defaults) if d is not None})
+        for name, p in sig.parameters.items():
+            stubbed_default = ast.literal_eval(defaults[name]) if name in defaults else p.empty
+            assert stubbed_default == p.default, (op, name)
 
 
 def test_records_copy_and_pickle_as_their_data(cat):
@@ -278,3 +306,10 @@ def test_reading_leaves_the_catalogue_file_as_it_was(catalogue_path, tmp_path):
     mine.sheet(PUMP, 100, 50)
     assert sorted(p.name for p in tmp_path.iterdir()) == ["catalogue.db"]
     assert hashlib.sha256(path.read_bytes()).hexdigest() == before
+
+
+def test_numpy_numbers_are_numbers(cat):
+    np = pytest.importorskip("numpy")
+    grid = cat.select(np.float64(100), np.float32(50), limit=np.int64(2), speeds=np.array([2900]))
+    assert grid.to_dict() == cat.select(100, 50, limit=2, speeds=[2900]).to_dict()
+    assert korvane.convert(np.float64(100), "USgpm", "m3/h") == korvane.convert(100, "USgpm", "m3/h")

@@ -28,6 +28,8 @@ PUMP = "OH1-65-200-2900"
         (lambda c: c.compare([PUMP], 100, 50), korvane.RequestError, ValueError, "names"),
         (lambda c: c.sheet(PUMP, 100, 50, width=100), korvane.RequestError, ValueError, "width"),
         (lambda c: c.sheet(PUMP, 100, 50, format="gif"), korvane.RequestError, ValueError, "format"),
+        (lambda c: c.sheet(PUMP, 100, 50, test_grade="9Z"), korvane.RequestError, ValueError, "test_grade"),
+        (lambda c: c.sheet(PUMP, 100, 50, path="/nonexistent/folder/sheet.png"), korvane.FileError, OSError, None),
         (lambda c: c.rate("OH1-NOPE", 100, 50), korvane.NotFoundError, LookupError, None),
         (lambda c: c.motor("OH1-NOPE", 100, 50, area="Safe Area"), korvane.NotFoundError, LookupError, None),
         (lambda c: c.select(100, 50, prices="/nonexistent/prices.tsv"), korvane.Error, Exception, None),
@@ -74,3 +76,40 @@ def test_the_engine_s_not_found_keeps_no_parameter_and_a_bad_type_is_a_request_e
         cat.select(100, 50, speeds=["fast"])
     with pytest.raises(TypeError):
         cat.select(100, 50, bogus=1)  # an unknown keyword is Python's own error
+
+
+def test_errors_keep_their_details_through_pickle(cat):
+    import pickle
+
+    with pytest.raises(korvane.RequestError) as caught:
+        cat.select(100, 50, flow_unit="parsec")
+    back = pickle.loads(pickle.dumps(caught.value))
+    assert type(back) is korvane.RequestError
+    assert (str(back), back.parameter, back.kind) == (str(caught.value), "flow_unit", "input")
+
+
+def test_a_bad_price_list_names_its_line(cat, tmp_path):
+    prices = tmp_path / "prices.tsv"
+    prices.write_text("currency\tEUR\npump\tOH1-65-200-2900\t12x\n")
+    with pytest.raises(korvane.Error, match=r"prices.tsv line 2.*'12x' is not a price"):
+        cat.select(100, 50, rank="cost", prices=prices, hours=4000, tariff=0.2)
+
+
+@pytest.mark.parametrize(
+    "document,error",
+    [
+        ({"kind": "import", "message": "m", "file": "motors.txt", "line": 12, "field": 4}, korvane.ImportFileError),
+        ({"kind": "internal", "message": "internal error: m"}, korvane.InternalError),
+        ({"kind": "database", "message": "m", "file": "c.db"}, korvane.DatabaseError),
+        ({"kind": "input", "message": "flow-unit: m", "parameter": "flow-unit"}, korvane.RequestError),
+        ({"kind": "busy", "message": "m"}, korvane.InternalError),
+    ],
+)
+def test_every_kind_of_error_document_has_its_exception(document, error):
+    from korvane._errors import from_document
+
+    e = from_document(document)
+    assert type(e) is error and str(e) == document["message"]
+    for key in ("file", "line", "field"):
+        assert getattr(e, key) == document.get(key)
+    assert e.parameter == (document["parameter"].replace("-", "_") if "parameter" in document else None)
