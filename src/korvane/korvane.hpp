@@ -43,6 +43,7 @@
 #include "korvane/catalogue/PumpRows.hpp"
 #include "korvane/catalogue/PumpTypes.hpp"
 #include "korvane/catalogue/Pumps.hpp"
+#include "korvane/catalogue/Catalogue.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/catalogue/SqlTable.hpp"
 #include "korvane/catalogue/Table.hpp"
