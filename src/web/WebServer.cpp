@@ -643,8 +643,10 @@ void WebServer::Impl::Routes() {
 WebServer::WebServer(sServeOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {
     Impl& impl = *impl_;
     // The process serves this one catalogue and never writes it: every request reads it through a read-only
-    // handle of its own, and the process-wide catalogue name is left as the program set it.
-    Picture::SetLoader(CairoBitmap::LoadPicture);
+    // handle of its own, and the process-wide catalogue name is left as the program set it. The picture
+    // loader is set once, so that a second server does not rewrite it under the first one's drawings.
+    static std::once_flag loader;
+    std::call_once(loader, [] { Picture::SetLoader(CairoBitmap::LoadPicture); });
     impl.units = UnitsJson(impl.options.catalogue);
     if (impl.options.threads < 1 || impl.options.renders < 1 || impl.options.queuedRenders < 0)
         throw Error("the server needs at least one thread and one drawing slot");
