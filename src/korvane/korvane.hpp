@@ -14,6 +14,7 @@
 #include "korvane/host/MessageBox.hpp"
 
 // hydraulics: pump model and rating
+#include "korvane/hydraulics/ChartScales.hpp"
 #include "korvane/hydraulics/CurveRecords.hpp"
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/RatingFigures.hpp"
