@@ -24,7 +24,8 @@ std::string Waited() {
            " s";
 }
 
-// Points the library at another file for a while and back again.
+// Points the library at another file for a while and back again, for the one check that needs a connection
+// that may write (reading goes through a Catalogue handle).
 class CatalogueSwitch {
 public:
     explicit CatalogueSwitch(const std::string& file) : previous_(SqlQuery::dataBaseName) {
@@ -38,7 +39,7 @@ private:
     std::string previous_;
 };
 
-// The columns of a table in the file the library points at, with their declared types, in order.
+// The columns of a table in the catalogue being read, with their declared types, in order.
 std::vector<std::pair<std::string, std::string>> Columns(const std::string& table) {
     std::vector<std::pair<std::string, std::string>> out;
     SqlReader reader = SqlQuery::ExecuteReader("SELECT name, type FROM pragma_table_info(?)", {table});
@@ -78,17 +79,10 @@ std::string Finding(const DatabaseError& e) {
     return e.Failure() == DatabaseFailure::Corrupt ? "integrity: " + e.EngineMessage() : CatalogueProblem(e);
 }
 
-// One line per problem: the engine's integrity check, then every table and column a catalogue must
-// hold with its type. More tables, columns or indexes than those are no problem.
-std::vector<std::string> Problems(const std::string& file) {
+// One line per problem in the catalogue being read: the engine's integrity check, then every table and
+// column of `expected` with its type. More tables, columns or indexes than those are no problem.
+std::vector<std::string> ProblemsOf(const std::vector<std::vector<std::pair<std::string, std::string>>>& expected) {
     std::vector<std::string> problems;
-    std::vector<std::vector<std::pair<std::string, std::string>>> expected;
-    {
-        const ReferenceCatalogue reference;
-        const CatalogueSwitch use(reference.Path());
-        for (const auto& table : DataBase::TableNames()) expected.push_back(Columns(table));
-    }
-    const CatalogueSwitch use(file);
     try {
         SqlReader reader = SqlQuery::ExecuteReader("PRAGMA integrity_check");
         // A finding may span lines; each is a problem of its own, the heading naming the schema is none.
@@ -125,6 +119,25 @@ std::vector<std::string> Problems(const std::string& file) {
         }
     }
     return problems;
+}
+
+// The problems of a catalogue file against the layout of a new one, each file read through a handle of its
+// own, so that the catalogue the program works on stays as it is.
+std::vector<std::string> Problems(const std::string& file) {
+    std::vector<std::vector<std::pair<std::string, std::string>>> expected;
+    {
+        const ReferenceCatalogue reference;
+        Catalogue(reference.Path()).Read([&] {
+            for (const auto& table : DataBase::TableNames()) expected.push_back(Columns(table));
+        });
+    }
+    try {
+        const Catalogue catalogue(file);
+        return catalogue.Read([&] { return ProblemsOf(expected); });
+    } catch (const DatabaseError& e) {
+        // The file would not open or give a view of itself.
+        return {Finding(e)};
+    }
 }
 
 void RunCheck(const std::string& file, bool json) {

@@ -40,14 +40,22 @@ std::string Get(int port, const std::string& target) {
     return res->body;
 }
 
-// Processor seconds this process has used, all threads.
-double ProcessorSeconds() {
+// What this process has used so far, all threads: processor seconds, and the times its threads gave way
+// to wait (voluntary) or were put aside for other work (involuntary).
+struct sUse {
+    double cpu = 0;
+    double waits = 0;
+    double preempted = 0;
+};
+
+sUse Used() {
     rusage use{};
     getrusage(RUSAGE_SELF, &use);
     auto seconds = [](const timeval& t) {
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
     };
-    return seconds(use.ru_utime) + seconds(use.ru_stime);
+    return {seconds(use.ru_utime) + seconds(use.ru_stime), static_cast<double>(use.ru_nvcsw),
+            static_cast<double>(use.ru_nivcsw)};
 }
 
 // Seconds until the last of `count` requests for target, all sent at once on connections of their own.
@@ -59,18 +67,21 @@ double Together(int port, const std::string& target, int count) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The fastest round and what the process used in it.
 struct sTimes {
-    double wall = 1e300;  // the fastest round, s
-    double cpu = 1e300;   // processor time of the round with the least, s
+    double wall = 1e300;  // s
+    sUse use;             // processor seconds and switches of that round
 };
 
 // The fastest of `rounds` rounds, which leaves out the rounds another program on the machine slowed.
 sTimes Fastest(int rounds, int port, const std::string& target, int count) {
     sTimes best;
     for (int r = 0; r < rounds; ++r) {
-        const double before = ProcessorSeconds();
-        best.wall = std::min(best.wall, Together(port, target, count));
-        best.cpu = std::min(best.cpu, ProcessorSeconds() - before);
+        const sUse before = Used();
+        const double wall = Together(port, target, count);
+        const sUse after = Used();
+        if (wall < best.wall)
+            best = {wall, {after.cpu - before.cpu, after.waits - before.waits, after.preempted - before.preempted}};
     }
     return best;
 }
@@ -106,12 +117,15 @@ int main(int argc, char** argv) {
                                                      std::to_string(kAtOnce) + " or more)";
     const sTimes sheets[] = {Fastest(rounds, port, sheet, 1), Fastest(rounds, port, sheet, kAtOnce)};
     const sTimes selects[] = {Fastest(rounds, port, select, 1), Fastest(rounds, port, select, kAtOnce)};
-    // The processor time of 8 at once against 8 times one's tells contention inside the process apart from a
-    // machine whose cores are busy with other work.
+    // Against 8 times one's: requests that waited for each other (a lock) give way more often; requests that
+    // waited for cores other programs hold are put aside more often instead.
     for (const auto& [what, t] : {std::pair{"sheet", sheets}, std::pair{"select", selects}})
         std::cout << "one " << what << " " << Fixed(t[0].wall * 1000, 1) << " ms, 8 at once "
-                  << Fixed(t[1].wall * 1000, 1) << " ms; processor time of 8 at once vs 8 alone "
-                  << Fixed(t[1].cpu / (kAtOnce * t[0].cpu)) << " x (" << cores << " cores)\n";
+                  << Fixed(t[1].wall * 1000, 1) << " ms; 8 at once vs 8 alone: processor time "
+                  << Fixed(t[1].use.cpu / (kAtOnce * t[0].use.cpu)) << " x, waits "
+                  << Fixed(t[1].use.waits / (kAtOnce * std::max(t[0].use.waits, 1.0))) << " x, put aside "
+                  << Fixed(t[1].use.preempted / (kAtOnce * std::max(t[0].use.preempted, 1.0))) << " x (" << cores
+                  << " cores)\n";
     const double sheetOne = sheets[0].wall, sheetMany = sheets[1].wall;
     const double selectOne = selects[0].wall, selectMany = selects[1].wall;
     Line("serve 8 sheets at once vs one", sheetMany / sheetOne, "x (at most 1.60)", sheetMany <= 1.6 * sheetOne, where);

@@ -16,6 +16,7 @@
 #include "korvane/host/MessageBox.hpp"
 
 // hydraulics: pump model and rating
+#include "korvane/hydraulics/ChartScales.hpp"
 #include "korvane/hydraulics/CurveRecords.hpp"
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/NpshAvailable.hpp"
@@ -47,6 +48,7 @@
 #include "korvane/catalogue/PumpRows.hpp"
 #include "korvane/catalogue/PumpTypes.hpp"
 #include "korvane/catalogue/Pumps.hpp"
+#include "korvane/catalogue/Catalogue.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/catalogue/SqlTable.hpp"
 #include "korvane/catalogue/Table.hpp"

@@ -333,12 +333,9 @@ struct WebServer::Impl {
         }
     }
 
-    // The same with the catalogue open for this thread.
+    // The same with a catalogue handle of this request's own, read-only.
     void Serve(sHttpResponse& response, const std::function<Json()>& answer) {
-        Calculate(response, [&] {
-            SqlReadScope scope(options.catalogue);
-            return answer();
-        });
+        Calculate(response, [&] { return Catalogue(options.catalogue).Read(answer); });
     }
 
     static void Send(sHttpResponse& response, int status, std::string body, const char* type = "application/json") {
@@ -399,8 +396,7 @@ struct WebServer::Impl {
         static std::atomic<std::uint64_t> counter{0};
         const fs::path file = scratch / ("picture-" + std::to_string(++counter) + d.extension);
         try {
-            SqlReadScope scope(options.catalogue);
-            d.draw(file.string());
+            Catalogue(options.catalogue).Read([&] { d.draw(file.string()); });
             std::ifstream in(file, std::ios::binary);
             std::ostringstream bytes;
             bytes << in.rdbuf();
@@ -840,10 +836,11 @@ void WebServer::Impl::Routes() {
 
 WebServer::WebServer(sServeOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {
     Impl& impl = *impl_;
-    // The process serves this one catalogue and never writes it.
-    SqlQuery::dataBaseName = impl.options.catalogue;
-    SqlQuery::bReadOnly = true;
-    Picture::SetLoader(CairoBitmap::LoadPicture);
+    // The process serves this one catalogue and never writes it: every request reads it through a read-only
+    // handle of its own, and the process-wide catalogue name is left as the program set it. The picture
+    // loader is set once, so that a second server does not rewrite it under the first one's drawings.
+    static std::once_flag loader;
+    std::call_once(loader, [] { Picture::SetLoader(CairoBitmap::LoadPicture); });
     impl.units = UnitsJson(impl.options.catalogue);
     impl.units["fields"] = FieldLabels::ToJson();
     impl.units["projects"] = !impl.options.projects.empty();

@@ -2,6 +2,7 @@ korvane_add_test(charts_sheet_tests
   ${CMAKE_CURRENT_LIST_DIR}/ControlPaintTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OffsetGraphicsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScalesTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ChartScalesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CurveSheetTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CurveSheetPageTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LabelGraphicsTest.cpp

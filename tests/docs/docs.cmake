@@ -35,6 +35,11 @@ if(TARGET korvane_select_example AND TARGET korvane_sheet_example AND KORVANE_DE
     "sheet.png: 900 x [0-9]+ px"
     "$<TARGET_FILE:korvane_sheet_example> '${KORVANE_DEMO_CATALOGUE}' OH1-65-200-2900 100 50 sheet.png && test -s sheet.png")
 endif()
+if(TARGET korvane_context_example AND KORVANE_DEMO_CATALOGUE)
+  korvane_docs_example(context_example
+    "4 threads, best pump [A-Z0-9]+-"
+    "$<TARGET_FILE:korvane_context_example> '${KORVANE_DEMO_CATALOGUE}' 100 50 4 && test -s sheet-3.png && cmp -s sheet-0.png sheet-3.png")
+endif()
 
 # The C++ snippets of the library guide are lines of those example programs.
 add_test(NAME docs.library_snippets_are_examples

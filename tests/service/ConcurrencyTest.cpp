@@ -127,5 +127,36 @@ TEST(ConcurrencyTest, DrawingsAndSelectionsSideBySideGiveTheBytesOfEachAlone) {
             EXPECT_TRUE(together[t][j] == alone[j]) << "job " << j << " on thread " << t << " differs";
 }
 
+// Threads reading two catalogues at once through handles of their own, with no process-wide catalogue: each
+// answer is the one its catalogue gives alone.
+TEST(ConcurrencyTest, HandlesOnTwoCataloguesSideBySideEachReadTheirOwn) {
+    TempDir dir;
+    const std::string demo = dir.File("demo.db"), empty = dir.File("empty.db");
+    fs::copy_file(KORVANE_DEMO_CATALOGUE, demo);
+    DataBase::CreateNewDataBase(empty);
+    SqlQuery::dataBaseName.clear();
+    sSelectRequest select;
+    select.duty = Duty(100, 50);
+    auto answer = [&select](const std::string& file) {
+        return Catalogue(file).Read(
+            [&] { return JsonDocument::Text(SelectService::ToJson(SelectService::Select(select))); });
+    };
+    const std::string fromDemo = answer(demo), fromEmpty = answer(empty);
+    ASSERT_NE(fromDemo, fromEmpty);
+
+    constexpr int kThreads = 8, kRounds = 4;
+    std::vector<std::vector<std::string>> answers(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int r = 0; r < kRounds; ++r) answers[t].push_back(answer((t + r) % 2 == 0 ? demo : empty));
+        });
+    for (auto& t : threads) t.join();
+    for (int t = 0; t < kThreads; ++t)
+        for (int r = 0; r < kRounds; ++r)
+            EXPECT_TRUE(answers[t][r] == ((t + r) % 2 == 0 ? fromDemo : fromEmpty)) << "thread " << t << " round " << r;
+    EXPECT_TRUE(SqlQuery::dataBaseName.empty());
+}
+
 }  // namespace
 }  // namespace korvane::test

@@ -520,13 +520,27 @@ TEST_F(WebServerTest, PicturesQueueBoundedAndDropThoseWhoLeft) {
         // is told to come back.
         EXPECT_GE(busy, 40 - options_.renders - options_.queuedRenders - 4) << "the queue held more than its bound";
     }
-    // Sixteen large sheets asked for and left: they take about 0.8 s each to draw, so had they been drawn
-    // the next picture would wait for many seconds.
+    // Sixteen large sheets asked for and left, of a server that draws one at a time: they take about 0.8 s
+    // each to draw, so had they been drawn the next picture would wait for many seconds.
+    sServeOptions one = options_;
+    one.threads = 2;
+    one.renders = 1;
+    WebServer single(one);
+    const int port = single.Bind();
+    std::thread running([&single] { single.Run(); });
+    struct Stop {
+        WebServer& server;
+        std::thread& thread;
+        ~Stop() {
+            server.Stop();
+            thread.join();
+        }
+    } stop{single, running};
     for (int i = 0; i < 16; ++i) {
-        RawClient gone(port_);
+        RawClient gone(port);
         ASSERT_TRUE(gone.Send("GET " + sheet + "&width=2000 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
     }
-    httplib::Client client("127.0.0.1", port_);
+    httplib::Client client("127.0.0.1", port);
     client.set_read_timeout(8, 0);
     const auto res = client.Get(sheet);
     ASSERT_TRUE(res) << "pictures of clients that left were drawn";

@@ -50,7 +50,10 @@ SqlValue::SqlValue(float v) : value_(FloatStored(v)) {}
 namespace {
 
 [[noreturn]] void BadValue(std::string_view what, std::string_view problem) {
-    throw DatabaseError(SqlQuery::dataBaseName, std::string(what) + " " + std::string(problem));
+    // The file being read: a Catalogue handle's where one is read, else the process-wide one.
+    const auto& active = sqlite::Connection::active;
+    throw DatabaseError(active.bDefault ? active.path : SqlQuery::dataBaseName,
+                        std::string(what) + " " + std::string(problem));
 }
 
 }  // namespace
@@ -164,13 +167,28 @@ Connection Connection::OpenWith(const std::string& path, int flags) {
     return Connection(db, path, true);
 }
 
-Connection Connection::Open(const std::string& path) {
+namespace {
+
+// A missing name, a missing file and a folder are said as such, before the engine is asked.
+void CheckFile(const std::string& path) {
     if (path.empty()) throw DatabaseError(path, "no catalogue file is chosen");
-    if (active.Covers(path)) return Connection(active.db, path, false);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) throw DatabaseError(path, "the catalogue file does not exist");
     if (std::filesystem::is_directory(path, ec)) throw DatabaseError(path, "this is a folder, not a catalogue file");
+}
+
+}  // namespace
+
+Connection Connection::Open(const std::string& path) {
+    // A Catalogue handle being read stands in for the process-wide name, which may then be empty.
+    if (active.Covers(path)) return Connection(active.db, active.path, false);
+    CheckFile(path);
     return OpenWith(path, (SqlQuery::bReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX);
+}
+
+Connection Connection::OpenForReading(const std::string& path) {
+    CheckFile(path);
+    return OpenWith(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
 }
 
 Connection Connection::CreateNew(const std::string& path) {

@@ -1,4 +1,5 @@
 target_sources(korvane PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Catalogue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SqlQuery.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SqlTable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/detail/SqlConnection.hpp
@@ -12,6 +13,7 @@ target_sources(korvane PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/detail/PumpCurveColumns.hpp
   ${CMAKE_CURRENT_LIST_DIR}/PumpCurveStorage.cpp)
 target_sources(korvane PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/src FILES
+  ${CMAKE_CURRENT_LIST_DIR}/Catalogue.hpp
   ${CMAKE_CURRENT_LIST_DIR}/SqlQuery.hpp
   ${CMAKE_CURRENT_LIST_DIR}/SqlTable.hpp
   ${CMAKE_CURRENT_LIST_DIR}/Table.hpp

@@ -1,7 +1,7 @@
 #include "korvane/units/Settings.hpp"
 
 #include "korvane/Error.hpp"
-#include "korvane/catalogue/SqlQuery.hpp"
+#include "korvane/catalogue/Catalogue.hpp"
 #include "korvane/host/MessageBox.hpp"
 #include "korvane/units/TextFile.hpp"
 
@@ -31,7 +31,7 @@ void Settings::Save() {
 
 void Settings::SetDataBaseName(const std::string& dataBaseName) {
     DataBaseName = dataBaseName;
-    SqlQuery::dataBaseName = dataBaseName;
+    Catalogue::SetDefault(dataBaseName);
     Save();
 }
 
@@ -41,7 +41,7 @@ void Settings::CreateDefault() {
 
 void Settings::LoadItems(const std::vector<std::string>& lines) {
     DataBaseName = lines.empty() ? std::string() : lines.front();
-    SqlQuery::dataBaseName = DataBaseName;
+    Catalogue::SetDefault(DataBaseName);
 }
 
 void Settings::SaveItems(std::string& out) {

@@ -24,18 +24,23 @@ public:
         std::string path;
         std::unordered_map<std::string, sqlite3_stmt*> statements;  // SQL text -> prepared statement
         std::unordered_set<std::string> ranOnce;                    // SQL texts ExecuteOnce has run
+        bool bDefault = false;  // a Catalogue handle's: it stands in for the process-wide catalogue too
 
         // The file's statements join it from now. Statements are kept by their text alone, so one on another
         // file while this one runs is refused (std::logic_error), as it would run on this file's statements.
         void Begin(sqlite3* connection, const std::string& file);
         void End();  // finalizes its statements
-        bool Covers(const std::string& file) const { return db != nullptr && path == file; }
+        bool Covers(const std::string& file) const {
+            return db != nullptr && (path == file || (bDefault && file == SqlQuery::dataBaseName));
+        }
     };
     // At most one per thread: each thread that reads (a server's request, say) has its own connection.
     static thread_local Session active;
 
     // Opens an existing catalogue file; a missing file, an empty name or an engine failure is a DatabaseError.
     static Connection Open(const std::string& path);
+    // The same, for reading only whatever SqlQuery::bReadOnly says, and never borrowed.
+    static Connection OpenForReading(const std::string& path);
     // Creates a new, empty catalogue file; refuses a path that already exists.
     static Connection CreateNew(const std::string& path);
 
