@@ -7,6 +7,9 @@
 
 namespace korvane {
 
+// The library's internals, used here by their plain names.
+using namespace detail;
+
 struct Catalogue::Impl {
     std::string path;
     sqlite::Connection connection;
