@@ -139,6 +139,11 @@ std::string EngineMessage(sqlite3* db, int rc) {
 }  // namespace
 
 Connection Connection::OpenWith(const std::string& path, int flags) {
+    // The engine's memory statistics take one lock for the whole process at every allocation, which
+    // threads reading at once (a batch, the server) queue on; nothing here reads them. Only possible before
+    // the engine is first used, so a program that used it before keeps its own setting.
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    (void)configured;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (rc == SQLITE_OK) {
