@@ -435,6 +435,14 @@ Run BestOf(const std::vector<std::string>& argv, int times) {
     return best;
 }
 
+// The machine's load average over the last minute: the other programs that share its cores.
+double LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    double load = 0;
+    in >> load;
+    return load;
+}
+
 // A batch of varied enquiries: duty points across the catalogue's range, some of them viscous.
 std::string BatchFile(std::size_t rows) {
     const std::string file = (dataDir / ("batch-" + std::to_string(rows) + ".csv")).string();
@@ -527,7 +535,14 @@ void CommandTargets(const std::string& library) {
          " (" + Fixed(limited.wall, 3) + " vs " + Fixed(select.wall, 3) + " s; with --json " +
              Fixed(jsonLimited.wall, 3) + " vs " + Fixed(json.wall, 3) + " s, peak " + Fixed(jsonLimited.memory, 1) +
              " vs " + Fixed(json.memory, 1) + " MiB" + library + ")");
+    // The list as the command prints it, written row by row: its peak grows only by the candidates named.
+    const Run select10k =
+        BestOf({korvane.string(), "--catalogue", Catalogue(10000), "select", "--flow", "100", "--head", "50"}, 3);
+    Line("select peak memory 50k vs 10k (korvane select)", select.memory / select10k.memory, "x (at most 1.20)",
+         select.memory <= 1.2 * select10k.memory,
+         " (" + Fixed(select.memory, 1) + " vs " + Fixed(select10k.memory, 1) + " MiB)");
     const Run one = BestOf(with({"--batch", BatchFile(1)}), 3);
+    const double load = LoadAverage();
     const Run many = BestOf(with({"--batch", BatchFile(1000)}), 2);
     const double cores = std::max(1u, std::thread::hardware_concurrency());
     const double busy = many.cpu / (many.wall * cores);
@@ -535,7 +550,8 @@ void CommandTargets(const std::string& library) {
          many.memory <= 2.0 * select.memory,
          " (" + Fixed(many.memory, 1) + " vs " + Fixed(select.memory, 1) + " MiB, " + Fixed(many.wall, 2) + " s)");
     Line("batch of 1000 enquiries 50k cores busy", busy, "of " + Fixed(cores, 0) + " (at least 0.60)", busy >= 0.6,
-         " (" + Fixed(many.cpu, 1) + " s CPU in " + Fixed(many.wall, 2) + " s; a shared machine shows less)");
+         " (" + Fixed(many.cpu, 1) + " s CPU in " + Fixed(many.wall, 2) + " s, load average " + Fixed(load, 1) +
+             " before it; a shared machine shows less)");
     Line("batch of one row vs one select 50k, time", one.wall / select.wall, "x (at most 1.20)",
          one.wall <= 1.2 * select.wall, " (" + Fixed(one.wall, 3) + " vs " + Fixed(select.wall, 3) + " s)");
     Line("batch of one row vs one select 50k, peak memory", one.memory / select.memory, "x (at most 1.20)",

@@ -227,6 +227,10 @@ std::vector<sRankedCandidate> CandidateRanking::Take() {
             stayers.push_back(k);
             stays.push_back(at);
         }
+        // Catalogue order has served; what follows needs only the values.
+        keptOrder_ = {};
+        listed = {};
+        first = {};
         std::vector<std::size_t> ranked = NumberOrder(values, limit_);
         for (std::size_t& k : ranked) k = numbers[k];
         const std::vector<std::size_t> order = Interleave(stays, stayers, ranked, limit_);
@@ -239,7 +243,6 @@ std::vector<sRankedCandidate> CandidateRanking::Take() {
             if (!ranks[k]) source.push_back(k);
         places = order.size();
     }
-    keptOrder_ = {};
     Permute(kept_, source);
     source = {};
     kept_.resize(places);
