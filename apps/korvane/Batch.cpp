@@ -15,6 +15,7 @@
 #include <exception>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace korvane::cli {
@@ -45,10 +46,6 @@ const std::vector<std::string>& FlagNames() {
 // The candidates of a group of enquiries in one pass over the catalogue, exactly as a selection of each
 // alone would find them: ranked, the best `limit` kept while the pumps are read.
 void Select(const std::vector<Enquiry*>& group, std::size_t limit) {
-    // Each thread streams the catalogue once per group: a small page cache serves a pass from start to end
-    // as well as a large one, and the threads' caches add up.
-    const SqlReadScope scope;
-    SqlQuery::ExecuteNonQuery("PRAGMA cache_size = -256");
     if (group.size() == 1) {
         // One enquiry alone reads only its own envelopes where the envelope index serves it.
         Enquiry& e = *group.front();
@@ -135,8 +132,16 @@ private:
     }
 
     void Work() {
+        // One open file per thread for the whole chunk, so that the schema is read once and the page cache
+        // serves one group after another. A small cache serves a pass from start to end as well as a large
+        // one, and the threads' caches add up.
+        std::optional<SqlReadScope> scope;
         for (std::size_t i; (i = next_++) < groups_.size();) {
             try {
+                if (!scope) {
+                    scope.emplace();
+                    SqlQuery::ExecuteNonQuery("PRAGMA cache_size = -256");
+                }
                 Select(groups_[i], limit_);
             } catch (...) {
                 const std::lock_guard<std::mutex> lock(mutex_);

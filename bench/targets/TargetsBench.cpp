@@ -436,6 +436,14 @@ Run BestOf(const std::vector<std::string>& argv, int times) {
     return best;
 }
 
+// The machine's load average over the last minute: the other programs that share its cores.
+double LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    double load = 0;
+    in >> load;
+    return load;
+}
+
 // A batch of varied enquiries: duty points across the catalogue's range, some of them viscous.
 std::string BatchFile(std::size_t rows) {
     const std::string file = (dataDir / ("batch-" + std::to_string(rows) + ".csv")).string();
@@ -495,38 +503,67 @@ std::string MiddlePump(int pumps) {
     return pump.GetPumpName();
 }
 
-// The targets of the command-line tool: select --limit against a full select, and the batch: a thousand
-// enquiries against one selection, and one enquiry against one selection.
-void CommandTargets(const std::string& library) {
+// The runs of the command-line tool that the targets compare. They are made before any benchmark runs:
+// a child's peak memory counts the parent's at the fork (the kernel keeps the highest mark across exec),
+// and the drawing benchmarks leave this process at hundreds of MiB.
+struct CommandRuns {
+    bool ran = false;
+    Run select, select10k, limited, json, jsonLimited, one, many;
+    double load = 0;
+};
+
+CommandRuns MeasureCommands() {
+    CommandRuns r;
     const fs::path korvane = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "apps/korvane/korvane";
-    if (!fs::exists(korvane)) {
-        std::cout << "(no " << korvane.string() << ": the batch targets need the command-line tool of this build)\n";
-        return;
-    }
-    const std::vector<std::string> base{korvane.string(), "--catalogue", Catalogue(50000), "select"};
-    auto with = [&base](std::initializer_list<std::string> more) {
-        std::vector<std::string> argv = base;
+    if (!fs::exists(korvane)) return r;
+    const auto with = [&korvane](int pumps, std::initializer_list<std::string> more) {
+        std::vector<std::string> argv{korvane.string(), "--catalogue", Catalogue(pumps), "select"};
         argv.insert(argv.end(), more);
         return argv;
     };
-    const Run select = BestOf(with({"--flow", "100", "--head", "50"}), 3);
-    const Run limited = BestOf(with({"--flow", "100", "--head", "50", "--limit", "10"}), 3);
-    const Run json = BestOf(with({"--flow", "100", "--head", "50", "--json"}), 3);
-    const Run jsonLimited = BestOf(with({"--flow", "100", "--head", "50", "--json", "--limit", "10"}), 3);
+    r.select = BestOf(with(50000, {"--flow", "100", "--head", "50"}), 3);
+    r.select10k = BestOf(with(10000, {"--flow", "100", "--head", "50"}), 3);
+    r.limited = BestOf(with(50000, {"--flow", "100", "--head", "50", "--limit", "10"}), 3);
+    r.json = BestOf(with(50000, {"--flow", "100", "--head", "50", "--json"}), 3);
+    r.jsonLimited = BestOf(with(50000, {"--flow", "100", "--head", "50", "--json", "--limit", "10"}), 3);
+    r.one = BestOf(with(50000, {"--batch", BatchFile(1)}), 3);
+    r.load = LoadAverage();
+    r.many = BestOf(with(50000, {"--batch", BatchFile(1000)}), 2);
+    r.ran = true;
+    return r;
+}
+
+// The targets of the command-line tool: select --limit against a full select, the list's peak at 50k
+// against 10k, and the batch: a thousand enquiries against one selection, and one enquiry against one
+// selection.
+void CommandTargets(const CommandRuns& r, const std::string& library) {
+    if (!r.ran) {
+        std::cout << "(no apps/korvane/korvane in this build: the command targets need the command-line tool)\n";
+        return;
+    }
+    const Run& select = r.select;
+    const Run& limited = r.limited;
+    const Run& json = r.json;
+    const Run& jsonLimited = r.jsonLimited;
+    const Run& one = r.one;
+    const Run& many = r.many;
     Line("select --limit 10 vs full select 50k", limited.wall / select.wall, "x (at most 0.80)",
          limited.wall <= 0.8 * select.wall,
          " (" + Fixed(limited.wall, 3) + " vs " + Fixed(select.wall, 3) + " s; with --json " +
              Fixed(jsonLimited.wall, 3) + " vs " + Fixed(json.wall, 3) + " s, peak " + Fixed(jsonLimited.memory, 1) +
              " vs " + Fixed(json.memory, 1) + " MiB" + library + ")");
-    const Run one = BestOf(with({"--batch", BatchFile(1)}), 3);
-    const Run many = BestOf(with({"--batch", BatchFile(1000)}), 2);
+    // The list as the command prints it, written row by row: its peak grows only by the candidates named.
+    Line("select peak memory 50k vs 10k (korvane select)", select.memory / r.select10k.memory, "x (at most 1.20)",
+         select.memory <= 1.2 * r.select10k.memory,
+         " (" + Fixed(select.memory, 1) + " vs " + Fixed(r.select10k.memory, 1) + " MiB)");
     const double cores = std::max(1u, std::thread::hardware_concurrency());
     const double busy = many.cpu / (many.wall * cores);
     Line("batch of 1000 enquiries 50k peak memory vs one select", many.memory / select.memory, "x (at most 2.00)",
          many.memory <= 2.0 * select.memory,
          " (" + Fixed(many.memory, 1) + " vs " + Fixed(select.memory, 1) + " MiB, " + Fixed(many.wall, 2) + " s)");
     Line("batch of 1000 enquiries 50k cores busy", busy, "of " + Fixed(cores, 0) + " (at least 0.60)", busy >= 0.6,
-         " (" + Fixed(many.cpu, 1) + " s CPU in " + Fixed(many.wall, 2) + " s; a shared machine shows less)");
+         " (" + Fixed(many.cpu, 1) + " s CPU in " + Fixed(many.wall, 2) + " s, load average " + Fixed(r.load, 1) +
+             " before it; a shared machine shows less)");
     Line("batch of one row vs one select 50k, time", one.wall / select.wall, "x (at most 1.20)",
          one.wall <= 1.2 * select.wall, " (" + Fixed(one.wall, 3) + " vs " + Fixed(select.wall, 3) + " s)");
     Line("batch of one row vs one select 50k, peak memory", one.memory / select.memory, "x (at most 1.20)",
@@ -561,6 +598,7 @@ int main(int argc, char** argv) {
     }
     int restCount = static_cast<int>(rest.size());
     benchmark::Initialize(&restCount, rest.data());
+    const CommandRuns commands = MeasureCommands();
 
     const auto ms = benchmark::kMillisecond;
     for (int n : {1000, 10000, 50000}) {
@@ -677,7 +715,7 @@ int main(int argc, char** argv) {
         library = "; in the library " + Fixed(t.at("select limit 10 50k"), 1) + " vs " +
                   Fixed(t.at("select ranked 50k"), 1) + " ms, whole-pump selection " +
                   Fixed(t.at("select water 50k"), 1) + " ms";
-    CommandTargets(library);
+    CommandTargets(commands, library);
     if (have({"pumps import 5k", "pumps import 50k"}))
         Line("pumps import 50k vs 5k", t.at("pumps import 50k") / t.at("pumps import 5k"), "x (at most 12)",
              t.at("pumps import 50k") <= 12.0 * t.at("pumps import 5k"));

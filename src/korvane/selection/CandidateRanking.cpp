@@ -89,25 +89,31 @@ std::vector<Result> Interleave(const std::vector<std::size_t>& stays, const std:
 }  // namespace
 
 void CandidateBlocks::push_back(sRankedCandidate candidate) {
-    if (size_ == blocks_.size() * kBlock) blocks_.push_back(std::make_unique<sRankedCandidate[]>(kBlock));
+    if (size_ == capacity_) {
+        const std::size_t size = BlockSize(blocks_.size());
+        blocks_.push_back(std::make_unique<sRankedCandidate[]>(size));
+        capacity_ += size;
+    }
     (*this)[size_++] = std::move(candidate);
 }
 
 void CandidateBlocks::resize(std::size_t n) {
     for (std::size_t k = n; k < size_; ++k) (*this)[k] = {};
     size_ = std::min(n, size_);
-    blocks_.resize((size_ + kBlock - 1) / kBlock);
+    blocks_.resize(size_ == 0 ? 0 : Where(size_ - 1).first + 1);
+    capacity_ = 0;
+    for (std::size_t b = 0; b < blocks_.size(); ++b) capacity_ += BlockSize(b);
 }
 
 std::vector<sRankedCandidate> CandidateBlocks::TakeAll() {
     std::vector<sRankedCandidate> out;
     out.reserve(size_);
-    for (std::unique_ptr<sRankedCandidate[]>& block : blocks_) {
-        for (std::size_t k = 0; k < kBlock && out.size() < size_; ++k) out.push_back(std::move(block[k]));
-        block.reset();
+    for (std::size_t b = 0; b < blocks_.size(); ++b) {
+        for (std::size_t k = 0; k < BlockSize(b) && out.size() < size_; ++k) out.push_back(std::move(blocks_[b][k]));
+        blocks_[b].reset();
     }
     blocks_.clear();
-    size_ = 0;
+    size_ = capacity_ = 0;
     return out;
 }
 
@@ -132,7 +138,10 @@ std::vector<std::size_t> CandidateRanking::Order(std::span<const float> values, 
     return Interleave(stays, stays, ranked, limit);
 }
 
-CandidateRanking::CandidateRanking(std::size_t limit) : limit_(limit) {}
+// A limited list is cut back whenever it holds a little over twice its limit, so its first block is sized
+// for that.
+CandidateRanking::CandidateRanking(std::size_t limit)
+    : limit_(limit), kept_(limit == kAll ? CandidateBlocks::kBlock : 2 * limit + 64) {}
 
 bool CandidateRanking::MayKeep(float value) const {
     return limit_ == kAll || std::isnan(value) || best_.size() < limit_ || !(value < best_.top());
@@ -159,7 +168,7 @@ void CandidateRanking::Add(sCatalogueOrder order, sRankedCandidate candidate) {
     best_.push(value);
     if (best_.size() > limit_) best_.pop();
     // Dropping now and then keeps the list within a few times the limit, ties aside.
-    if (kept_.size() >= 2 * limit_ + 64) DropBelowThreshold();
+    if (kept_.size() >= 2 * limit_ + 64) DropBelowThreshold();  // as the first block is sized
 }
 
 void CandidateRanking::DropBelowThreshold() {
@@ -218,6 +227,10 @@ std::vector<sRankedCandidate> CandidateRanking::Take() {
             stayers.push_back(k);
             stays.push_back(at);
         }
+        // Catalogue order has served; what follows needs only the values.
+        keptOrder_ = {};
+        listed = {};
+        first = {};
         std::vector<std::size_t> ranked = NumberOrder(values, limit_);
         for (std::size_t& k : ranked) k = numbers[k];
         const std::vector<std::size_t> order = Interleave(stays, stayers, ranked, limit_);
@@ -230,7 +243,6 @@ std::vector<sRankedCandidate> CandidateRanking::Take() {
             if (!ranks[k]) source.push_back(k);
         places = order.size();
     }
-    keptOrder_ = {};
     Permute(kept_, source);
     source = {};
     kept_.resize(places);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -30,21 +31,31 @@ struct KORVANE_EXPORT sCatalogueOrder {
 // Whether a comes before b in catalogue order.
 KORVANE_EXPORT bool ListedBefore(const sCatalogueOrder& a, const sCatalogueOrder& b);
 
-// Candidates held in blocks of a fixed size, so that the list grows without moving what it holds and each
-// block is given back as soon as its candidates are moved out: a long list is never held twice over.
+// Candidates held in blocks, so that the list grows without moving what it holds and each block is given
+// back as soon as its candidates are moved out: a long list is never held twice over.
 class KORVANE_EXPORT CandidateBlocks {
 public:
     using value_type = sRankedCandidate;
 
-    CandidateBlocks() = default;
+    // Blocks are large enough that each is given back to the system as it is emptied; the first may be
+    // smaller, for a list that stays short (a batch holds one per enquiry).
+    static constexpr std::size_t kBlock = 512;
+
+    explicit CandidateBlocks(std::size_t first = kBlock) : first_(std::max<std::size_t>(1, std::min(first, kBlock))) {}
     CandidateBlocks(const CandidateBlocks&) = delete;
     CandidateBlocks& operator=(const CandidateBlocks&) = delete;
     CandidateBlocks(CandidateBlocks&&) noexcept = default;
     CandidateBlocks& operator=(CandidateBlocks&&) noexcept = default;
 
     std::size_t size() const { return size_; }
-    sRankedCandidate& operator[](std::size_t k) { return blocks_[k / kBlock][k % kBlock]; }
-    const sRankedCandidate& operator[](std::size_t k) const { return blocks_[k / kBlock][k % kBlock]; }
+    sRankedCandidate& operator[](std::size_t k) {
+        const auto [block, place] = Where(k);
+        return blocks_[block][place];
+    }
+    const sRankedCandidate& operator[](std::size_t k) const {
+        const auto [block, place] = Where(k);
+        return blocks_[block][place];
+    }
     void push_back(sRankedCandidate candidate);
     // Keeps the first n (at most size()).
     void resize(std::size_t n);
@@ -52,9 +63,17 @@ public:
     std::vector<sRankedCandidate> TakeAll();
 
 private:
-    static constexpr std::size_t kBlock = 512;
+    std::size_t BlockSize(std::size_t block) const { return block == 0 ? first_ : kBlock; }
+    // The block of place k and its place within it.
+    std::pair<std::size_t, std::size_t> Where(std::size_t k) const {
+        if (k < first_) return {0, k};
+        return {1 + (k - first_) / kBlock, (k - first_) % kBlock};
+    }
+
+    std::size_t first_ = kBlock;
     std::vector<std::unique_ptr<sRankedCandidate[]>> blocks_;
     std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
 };
 
 // The ranking by exchange (for i = 0 ... n-1 and j = i+1 ... n-1, entries i and j change places when value j

@@ -128,13 +128,20 @@ std::vector<sSelectedPump> PumpSelector::SelectPumps(const sPumpSelector& select
     constexpr std::size_t kBlock = 128;
     std::vector<std::unique_ptr<sSelectedPump[]>> found;
     std::size_t count = 0;
-    std::vector<sCatalogueOrder> listed;  // the catalogue order of each
+    std::deque<sCatalogueOrder> listed;  // the catalogue order of each, grown without moving
     ForEachInside(selector, [&](const sPump& pump, std::int64_t row) {
         if (count == found.size() * kBlock) found.push_back(std::make_unique<sSelectedPump[]>(kBlock));
         if (!RateCandidate(pump, selector, Density, found.back()[count % kBlock])) return;
         ++count;
         listed.push_back(OrderOf(pump, row));
     });
+    // The candidates in catalogue order, then ranked from there, as ranking the catalogue's list would rank
+    // them; catalogue order is let go before the candidates are copied out.
+    std::vector<std::size_t> order(count);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(),
+              [&listed](std::size_t a, std::size_t b) { return ListedBefore(listed[a], listed[b]); });
+    listed = {};
 
     std::vector<sSelectedPump> selected;
     selected.reserve(count);
@@ -142,11 +149,6 @@ std::vector<sSelectedPump> PumpSelector::SelectPumps(const sPumpSelector& select
         for (std::size_t k = 0; k < kBlock && selected.size() < count; ++k) selected.push_back(std::move(block[k]));
         block.reset();
     }
-    // The candidates in catalogue order, then ranked from there, as ranking the catalogue's list would rank them.
-    std::vector<std::size_t> order(selected.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(),
-              [&listed](std::size_t a, std::size_t b) { return ListedBefore(listed[a], listed[b]); });
     RankFrom(selected, order);
     return selected;
 }
