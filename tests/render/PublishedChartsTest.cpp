@@ -252,6 +252,65 @@ TEST(PublishedSheets, AHostsOwnPanelWithItsPercentagesReadsThroughTheLayer) {
     bmp.SavePng((OutputDir() / "head-panel-with-percentages.png").string());
 }
 
+std::vector<std::string> TextsOf(const RecordingGraphics& g) {
+    std::vector<std::string> texts;
+    for (const RecordedCall& c : g.Calls())
+        if (c.Op == GraphicsOp::DrawStringAt || c.Op == GraphicsOp::DrawStringInBox) texts.push_back(c.Text);
+    return texts;
+}
+
+// Every solid fill with the number of its call: areas, label boxes, the legend.
+struct RecordedFill {
+    std::size_t Call;
+    std::vector<PointF> Outline;
+    Color color;
+};
+
+std::vector<RecordedFill> Fills(const RecordingGraphics& g) {
+    std::vector<RecordedFill> fills;
+    for (std::size_t i = 0; i < g.Calls().size(); ++i) {
+        const RecordedCall& c = g.Calls()[i];
+        if (c.Op == GraphicsOp::FillClosedCurve) fills.push_back({i, c.Points, std::get<SolidBrush>(c.brush).color});
+        if (c.Op == GraphicsOp::FillRectangle) {
+            const RectangleF& r = c.Rect;
+            fills.push_back({i,
+                             {{r.X, r.Y}, {r.X + r.Width, r.Y}, {r.X + r.Width, r.Y + r.Height}, {r.X, r.Y + r.Height}},
+                             std::get<SolidBrush>(c.brush).color});
+        }
+    }
+    return fills;
+}
+
+// The colour of the topmost fill drawn at p before call number `before`, white where there is none.
+Color GroundAt(const std::vector<RecordedFill>& fills, std::size_t before, PointF p) {
+    Color under = Colors::White;
+    for (const RecordedFill& f : fills) {
+        if (f.Call >= before) break;
+        bool in = false;
+        const auto& o = f.Outline;
+        for (std::size_t i = 0, j = o.size() - 1; i < o.size(); j = i++)
+            if ((o[i].Y > p.Y) != (o[j].Y > p.Y) &&
+                p.X < (o[j].X - o[i].X) * (p.Y - o[i].Y) / (o[j].Y - o[i].Y) + o[i].X)
+                in = !in;
+        if (in) under = f.color;
+    }
+    return under;
+}
+
+// Every text reads against the topmost fill drawn under it before it.
+void ExpectTextReadsOnItsGround(const RecordingGraphics& g, const std::string& what) {
+    const auto fills = Fills(g);
+    for (std::size_t i = 0; i < g.Calls().size(); ++i) {
+        const RecordedCall& c = g.Calls()[i];
+        if (c.Op != GraphicsOp::DrawStringAt && c.Op != GraphicsOp::DrawStringInBox) continue;
+        const float em = c.font.SizeInPixels();
+        const PointF corner = c.Op == GraphicsOp::DrawStringAt ? c.Points[0] : PointF{c.Rect.X, c.Rect.Y};
+        const Color under = GroundAt(fills, i, PointF{corner.X + 2, corner.Y + 0.6f * em});
+        EXPECT_GE(LabelGraphics::ContrastRatio(std::get<SolidBrush>(c.brush).color, under), 4.5)
+            << what << ": " << c.Text;
+    }
+}
+
 // The coverage chart's rectangle and the picture around it, as the CLI lays them out.
 constexpr std::int32_t kX = 90, kY = 24, kW = 1080, kH = 690, kPictureW = kX + kW + 20, kPictureH = kY + kH + 60;
 
@@ -278,9 +337,7 @@ TEST_F(DemoCatalogue, PublishedCoverageChartsKeepEveryTextClearAndReadable) {
         ExpectReadable(g, {CoverageFrame()}, what);
         // The title names the type and every speed; the legend names each speed once, and with several speeds
         // every model label carries its own.
-        std::vector<std::string> texts;
-        for (const RecordedCall& c : g.Calls())
-            if (c.Op == GraphicsOp::DrawStringAt || c.Op == GraphicsOp::DrawStringInBox) texts.push_back(c.Text);
+        const std::vector<std::string> texts = TextsOf(g);
         const auto title = std::find_if(texts.begin(), texts.end(),
                                         [&](const std::string& t) { return t.starts_with(type + " pumps at "); });
         ASSERT_NE(title, texts.end()) << what;
@@ -297,35 +354,31 @@ TEST_F(DemoCatalogue, PublishedCoverageChartsKeepEveryTextClearAndReadable) {
                            Colors::White, true);
         EXPECT_GT(Collisions(literal), 0u) << what << " as drawn by the chart operation";
 
-        // Every text reads against the topmost fill drawn under it before it (areas, label boxes, the legend).
-        std::vector<std::pair<std::vector<PointF>, Color>> fills;
-        for (const RecordedCall& c : g.Calls()) {
-            if (c.Op == GraphicsOp::FillClosedCurve) fills.emplace_back(c.Points, std::get<SolidBrush>(c.brush).color);
-            if (c.Op == GraphicsOp::FillRectangle) {
-                const RectangleF& r = c.Rect;
-                fills.emplace_back(
-                    std::vector<PointF>{
-                        {r.X, r.Y}, {r.X + r.Width, r.Y}, {r.X + r.Width, r.Y + r.Height}, {r.X, r.Y + r.Height}},
-                    std::get<SolidBrush>(c.brush).color);
-            }
-            if (c.Op != GraphicsOp::DrawStringAt && c.Op != GraphicsOp::DrawStringInBox) continue;
-            const Color text = std::get<SolidBrush>(c.brush).color;
-            const float em = c.font.SizeInPixels();
-            const PointF corner = c.Op == GraphicsOp::DrawStringAt ? c.Points[0] : PointF{c.Rect.X, c.Rect.Y};
-            const PointF middle{corner.X + 2, corner.Y + 0.6f * em};
-            Color under = Colors::White;
-            for (const auto& [outline, colour] : fills) {
-                bool in = false;
-                for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++)
-                    if ((outline[i].Y > middle.Y) != (outline[j].Y > middle.Y) &&
-                        middle.X <
-                            (outline[j].X - outline[i].X) * (middle.Y - outline[i].Y) / (outline[j].Y - outline[i].Y) +
-                                outline[i].X)
-                        in = !in;
-                if (in) under = colour;
-            }
-            EXPECT_GE(LabelGraphics::ContrastRatio(text, under), 4.5) << what << ": " << c.Text;
+        ExpectTextReadsOnItsGround(g, what);
+
+        // Drawn for SVG and PDF, the same chart with its grid as lines: the same texts, as readable, and every
+        // grid line reads on the area it crosses.
+        RecordingGraphics vector;
+        CoveragePage::Draw(vector, pumps, speeds[0], CoveragePage::Ranges(extremes), kX, kY, kW, kH, 1, 0.5f,
+                           Colors::White);
+        EXPECT_EQ(TextsOf(vector), texts) << what;
+        ExpectReadable(vector, {CoverageFrame()}, what + " (vector)");
+        ExpectTextReadsOnItsGround(vector, what + " (vector)");
+        std::size_t gridLines = 0;
+        const auto fills = Fills(vector);
+        for (std::size_t i = 0; i < vector.Calls().size(); ++i) {
+            const RecordedCall& c = vector.Calls()[i];
+            if (c.Op != GraphicsOp::DrawLine || c.pen.Width != 1) continue;
+            const bool across = c.Points[0].X == c.Points[1].X || c.Points[0].Y == c.Points[1].Y;
+            if (!across) continue;
+            ++gridLines;
+            const PointF middle{(c.Points[0].X + c.Points[1].X) / 2, (c.Points[0].Y + c.Points[1].Y) / 2};
+            const Color under = GroundAt(fills, i, middle);
+            if (under == Colors::White) continue;
+            EXPECT_GE(LabelGraphics::ContrastRatio(c.pen.color, under), 3.0)
+                << what << ": grid line at " << middle.X << ", " << middle.Y;
         }
+        EXPECT_GT(gridLines, 40u) << what;
 
         CairoBitmap picture(kPictureW, kPictureH, Colors::White);
         {

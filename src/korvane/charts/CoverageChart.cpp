@@ -4,16 +4,14 @@
 #include "korvane/charts/Chart.hpp"
 #include "korvane/charts/Graphics.hpp"
 #include "korvane/charts/detail/CoverageLayout.hpp"
+#include "korvane/charts/detail/CoverageOutline.hpp"
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 
 namespace korvane {
 
-namespace {
-
-// One point of the outline per pixel column from column `from` to column `to`
-// (either direction), on the head curve c.
-void AddCurveColumns(std::vector<PointF>& points, std::span<const float> c, std::int32_t from, std::int32_t to) {
+void CoverageOutline::AddCurveColumns(std::vector<PointF>& points, std::span<const float> c, std::int32_t from,
+                                      std::int32_t to) {
     const std::int32_t step = from <= to ? 1 : -1;
     for (std::int32_t column = from;; column += step) {
         const float head = Maths::ComputeNominal(c, Maths::FromXToQ(column));
@@ -22,13 +20,11 @@ void AddCurveColumns(std::vector<PointF>& points, std::span<const float> c, std:
     }
 }
 
-void AddSegment(std::vector<PointF>& points, PointF from, PointF to) {
+void CoverageOutline::AddSegment(std::vector<PointF>& points, PointF from, PointF to) {
     const std::size_t n = points.size();
     points.resize(n + 200);
     Maths::Add200Points(from.Y, from.X, to.Y, to.X, points, static_cast<std::int32_t>(n));
 }
-
-}  // namespace
 
 void sPump::Draw(Graphics& g, const SolidBrush& brush, const Pen& pen, float maxQ, float maxH, float minH,
                  std::int32_t Width, std::int32_t Height, std::int32_t x0, std::int32_t y0, bool bDrawName,
@@ -43,10 +39,10 @@ void sPump::Draw(Graphics& g, const SolidBrush& brush, const Pen& pen, float max
     auto column = [](PointF p) { return CoverageLayout::Cut(Maths::FromQToX(p.X)); };
 
     std::vector<PointF> outline;
-    AddCurveColumns(outline, largest.GetCoeffWithViscosityApplied(viscosity), column(A), column(B));
-    AddSegment(outline, B, D);
-    AddCurveColumns(outline, smallest.GetCoeffWithViscosityApplied(viscosity), column(D), column(C));
-    AddSegment(outline, C, A);
+    CoverageOutline::AddCurveColumns(outline, largest.GetCoeffWithViscosityApplied(viscosity), column(A), column(B));
+    CoverageOutline::AddSegment(outline, B, D);
+    CoverageOutline::AddCurveColumns(outline, smallest.GetCoeffWithViscosityApplied(viscosity), column(D), column(C));
+    CoverageOutline::AddSegment(outline, C, A);
 
     // A degenerate area is simply not painted; the pump keeps its label.
     try {
