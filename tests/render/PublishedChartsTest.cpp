@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <regex>
 #include <set>
 #include <string>
@@ -17,6 +18,7 @@
 #include "korvane/charts/CurveSheetPage.hpp"
 #include "korvane/charts/LabelGraphics.hpp"
 #include "korvane/charts/OffsetGraphics.hpp"
+#include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/PumpSelector.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 #include "korvane/render/render.hpp"
@@ -163,6 +165,90 @@ TEST_F(DemoCatalogue, PublishedSheetsKeepEveryTextClearOfTheOthersAndOfTheFrames
             EXPECT_TRUE(d.find('.') == std::string::npos || d.find('.') == d.size() - 2) << name << ": " << d;
         CurveSheetFile::Write((OutputDir() / ("sheet-" + name + ".png")).string(), *pump, duty, 1000);
     }
+}
+
+double DistanceToPolyline(const std::vector<PointF>& line, PointF p) {
+    double best = std::numeric_limits<double>::infinity();
+    for (std::size_t k = 1; k < line.size(); ++k) {
+        const PointF a = line[k - 1], b = line[k];
+        const double dx = b.X - a.X, dy = b.Y - a.Y, len2 = dx * dx + dy * dy;
+        const double t = len2 == 0 ? 0 : std::clamp(((p.X - a.X) * dx + (p.Y - a.Y) * dy) / len2, 0.0, 1.0);
+        best = std::min(best, std::hypot(a.X + t * dx - p.X, a.Y + t * dy - p.Y));
+    }
+    return best;
+}
+
+double DistanceToBox(const RectangleF& r, PointF p) {
+    const double dx = std::max({static_cast<double>(r.X) - p.X, 0.0, static_cast<double>(p.X) - (r.X + r.Width)});
+    const double dy = std::max({static_cast<double>(r.Y) - p.Y, 0.0, static_cast<double>(p.Y) - (r.Y + r.Height)});
+    return std::hypot(dx, dy);
+}
+
+TEST_F(DemoCatalogue, TheLabelAtTheEndOfTheRatedCurveNamesItAndItsLeaderEndsOnIt) {
+    struct Case {
+        std::string name;
+        sPumpSelector duty;
+    };
+    sPumpSelector viscous = Duty(100, 50);
+    viscous.bViscosity = true;
+    viscous.viscosity = 200;
+    // A rated impeller between two catalogue ones whose curves end close to its own; a viscous liquid that
+    // spreads the ends; a plain water sheet.
+    const std::vector<Case> cases = {
+        {"VS4-100-300-1450", Duty(100, 24)}, {"OH1-65-200-2900", viscous}, {"OH1-65-200-2900", Duty(100, 50)}};
+    const Color leaderGrey = Color::FromRgb(110, 110, 110);
+    for (const auto& [name, duty] : cases) {
+        SCOPED_TRACE(name + " at " + std::to_string(duty.viscosity) + " cSt");
+        const sPump pump = *Pumps::GetDetails(name);
+        RecordingGraphics g;
+        CurveSheetPage::Draw(g, pump, duty, 1000);
+        const std::set<std::string> rated = {
+            "Ø " + Maths::FormatedString(pump.GetPumpSpec(duty).ImpSize, 1),
+            "Ø " + Maths::FormatedString(pump.GetImpellerSize(duty.Q, duty.H, duty.viscosity), 1)};
+        const auto frames = PanelFrames(g);
+        ASSERT_EQ(frames.size(), 3u);
+        std::vector<TextBox> diameters;
+        for (const TextBox& b : TextBoxes(g))
+            if (b.Text.starts_with("Ø ")) diameters.push_back(b);
+        std::size_t ratedCurves = 0;
+        for (const RecordedCall& c : g.Calls()) {
+            if (c.Op != GraphicsOp::DrawCurve ||
+                (c.pen.color != Color::FromRgb(100, 0, 0) && c.pen.color != Color::FromRgb(128, 0, 0)))
+                continue;
+            ++ratedCurves;
+            const PointF end = c.Points.back();
+            const auto frame = std::find_if(frames.begin(), frames.end(), [&](const RectangleF& f) {
+                return end.X >= f.X - 2 && end.X <= f.X + f.Width + 2 && end.Y >= f.Y - 2 &&
+                       end.Y <= f.Y + f.Height + 2;
+            });
+            ASSERT_NE(frame, frames.end());
+            const TextBox* nearest = nullptr;
+            for (const TextBox& b : diameters)
+                if (Inside(b.Ink, *frame) &&
+                    (nearest == nullptr || DistanceToBox(b.Ink, end) < DistanceToBox(nearest->Ink, end)))
+                    nearest = &b;
+            ASSERT_NE(nearest, nullptr);
+            EXPECT_TRUE(rated.contains(nearest->Text))
+                << "the label nearest the rated curve's end reads " << nearest->Text;
+            // A leader drawn to the rated label starts on the rated curve.
+            for (const RecordedCall& l : g.Calls()) {
+                if (l.Op != GraphicsOp::DrawLine || l.pen.color != leaderGrey) continue;
+                if (DistanceToBox(nearest->Ink, l.Points[1]) >= 2) continue;
+                EXPECT_LT(DistanceToPolyline(c.Points, l.Points[0]), 1.5);
+            }
+        }
+        EXPECT_EQ(ratedCurves, 3u);
+    }
+
+    // Where every diameter shares one NPSH curve, one label names them all beside the rated one.
+    const sPump vs4 = *Pumps::GetDetails("VS4-100-300-1450");
+    RecordingGraphics g;
+    CurveSheetPage::Draw(g, vs4, Duty(100, 24), 1000);
+    const RectangleF npsh = PanelFrames(g).at(1);
+    std::multiset<std::string> labels;
+    for (const TextBox& b : TextBoxes(g))
+        if (b.Text.starts_with("Ø ") && Inside(b.Ink, npsh)) labels.insert(b.Text);
+    EXPECT_EQ(labels, (std::multiset<std::string>{"Ø 254–322", "Ø 293.1"}));
 }
 
 // Pumps whose labels all want the same few spots.
