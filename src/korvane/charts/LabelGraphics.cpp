@@ -683,6 +683,7 @@ void LabelGraphics::PlaceMovable(Index& index) {
     for (const bool first : {true, false})
         for (std::size_t i = 0; i < labels_.size(); ++i)
             if (firstTexts_.contains(labels_[i].Text) == first) order.push_back(i);
+    std::vector<std::pair<PointF, double>> claimed;  // the anchors of first labels, with their labels' distance
     for (const std::size_t i : order) {
         Label& label = labels_[i];
         if (!label.bMovable || !label.bKept) continue;
@@ -766,12 +767,20 @@ void LabelGraphics::PlaceMovable(Index& index) {
 
         // The side is asked only of a free spot: it costs a pass over the curve.
         label.bKept = false;
+        // No later label comes nearer the end a first label names than that label itself.
+        auto clearOfFirst = [&](const RectangleF& box) {
+            return std::none_of(claimed.begin(), claimed.end(),
+                                [&box](const auto& c) { return Distance(box, c.first) < c.second; });
+        };
         for (const Candidate& c : candidates) {
-            if (IsFree(index, label, Moved(ink, c.dx, c.dy)) && (!c.bKeepSide || keepsSide(c.dx, c.dy))) {
+            const RectangleF box = Moved(ink, c.dx, c.dy);
+            if (IsFree(index, label, box) && (!c.bKeepSide || keepsSide(c.dx, c.dy)) && clearOfFirst(box)) {
                 label.bKept = true;
                 label.Dx = c.dx;
                 label.Dy = c.dy;
-                index.AddObstacle(Moved(ink, c.dx, c.dy));
+                index.AddObstacle(box);
+                if (firstTexts_.contains(label.Text) && label.Anchor)
+                    claimed.emplace_back(*label.Anchor, Distance(box, *label.Anchor));
                 break;
             }
         }
