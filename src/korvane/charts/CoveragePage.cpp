@@ -125,13 +125,29 @@ std::vector<float> Crossings(const std::vector<PointF>& outline, bool bColumn, f
 // The grid as lines in place of toggled pixels: each run of a grid line takes the colour that reads on what
 // it crosses, the topmost area or the background.
 Chart::GridLine VectorGrid(Graphics& g, const std::vector<Area>& areas, Color bk) {
-    return [&g, &areas, bk](bool bColumn, std::int32_t at, std::int32_t from, std::int32_t to) {
+    // Each area's extent across the chart, so that a line passes the areas it cannot meet at once.
+    std::vector<RectangleF> extents;
+    for (const Area& a : areas) {
+        float left = a.Outline.front().X, right = left, top = a.Outline.front().Y, bottom = top;
+        for (const PointF p : a.Outline) {
+            left = std::min(left, p.X);
+            right = std::max(right, p.X);
+            top = std::min(top, p.Y);
+            bottom = std::max(bottom, p.Y);
+        }
+        extents.push_back(RectangleF{left, top, right - left, bottom - top});
+    }
+    return [&g, &areas, extents, bk](bool bColumn, std::int32_t at, std::int32_t from, std::int32_t to) {
         const float across = static_cast<float>(at) + 0.5f;  // through the pixel centres the PNG sets
         const auto first = static_cast<float>(from), last = static_cast<float>(to) + 1;
         std::vector<std::vector<float>> crossings;
         std::vector<float> cuts{first, last};
-        for (const Area& a : areas) {
-            crossings.push_back(Crossings(a.Outline, bColumn, across));
+        for (std::size_t k = 0; k < areas.size(); ++k) {
+            const Area& a = areas[k];
+            const RectangleF& e = extents[k];
+            const bool meets =
+                bColumn ? across >= e.X && across <= e.X + e.Width : across >= e.Y && across <= e.Y + e.Height;
+            crossings.push_back(meets ? Crossings(a.Outline, bColumn, across) : std::vector<float>{});
             for (const float c : crossings.back())
                 if (c > first && c < last) cuts.push_back(c);
         }
