@@ -18,6 +18,7 @@
 #include "korvane/charts/CurveSheetPage.hpp"
 #include "korvane/charts/LabelGraphics.hpp"
 #include "korvane/charts/OffsetGraphics.hpp"
+#include "korvane/charts/SystemCurveChart.hpp"
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/PumpSelector.hpp"
 #include "korvane/hydraulics/sPump.hpp"
@@ -249,6 +250,31 @@ TEST_F(DemoCatalogue, TheLabelAtTheEndOfTheRatedCurveNamesItAndItsLeaderEndsOnIt
     for (const TextBox& b : TextBoxes(g))
         if (b.Text.starts_with("Ø ") && Inside(b.Ink, npsh)) labels.insert(b.Text);
     EXPECT_EQ(labels, (std::multiset<std::string>{"Ø 254–322", "Ø 293.1"}));
+}
+
+TEST_F(DemoCatalogue, AScalesUnitKeepsClearOfTheNumbersBesideIt) {
+    // Sets whose flow axis runs to wide gallon numbers on narrow steps: "800 US.gpm1000" as the scale set it.
+    const std::vector<std::pair<std::string, std::int32_t>> sets = {
+        {"SEW-80-250-2900", 3}, {"OH2-150-400-1450", 2}, {"OH1-65-200-2900", 3}, {"OH1-32-160-2900", 2}};
+    for (const auto& [name, n] : sets) {
+        SCOPED_TRACE(name + " x " + std::to_string(n));
+        RecordingGraphics g;
+        SystemCurveChart::DrawPage(g, *Pumps::GetDetails(name), Duty(60.0f / static_cast<float>(n), 30), 1000, 900,
+                                   {SystemCurve::FromDutyPoint(10, 60, 30), n, 1});
+        const auto boxes = TextBoxes(g);
+        std::size_t units = 0;
+        for (const TextBox& unit : boxes) {
+            if (unit.Text != "US.gpm" && unit.Text != "IM.gpm") continue;
+            ++units;
+            const float room = 0.2f * unit.Ink.Height;
+            const RectangleF clear{unit.Ink.X - room, unit.Ink.Y, unit.Ink.Width + 2 * room, unit.Ink.Height};
+            for (const TextBox& b : boxes) {
+                if (&b == &unit || std::fabs(b.Ink.Y - unit.Ink.Y) >= 0.5f) continue;
+                EXPECT_FALSE(Overlap(clear, b.Ink)) << b.Text << " crowds " << unit.Text;
+            }
+        }
+        EXPECT_GE(units, 6u);  // two on each panel: a submersible pump has no NPSH panel
+    }
 }
 
 // Pumps whose labels all want the same few spots.
