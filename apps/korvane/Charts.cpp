@@ -25,15 +25,15 @@ namespace fs = std::filesystem;
 
 enum class Format { Png, Svg, Pdf };
 
-// The picture format an output name asks for; `allowPdf` is false for a chart that has no PDF form.
-Format FormatOf(const std::string& path, bool allowPdf) {
+// The picture format an output name asks for.
+Format FormatOf(const std::string& path) {
     if (path == "-") return Format::Png;  // standard output
     std::string ext = fs::path(path).extension().string();
     for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (ext == ".png") return Format::Png;
     if (ext == ".svg") return Format::Svg;
-    if (allowPdf && ext == ".pdf") return Format::Pdf;
-    throw UserError("-o: '" + path + "' must end in " + (allowPdf ? ".png, .svg or .pdf" : ".png or .svg"));
+    if (ext == ".pdf") return Format::Pdf;
+    throw UserError("-o: '" + path + "' must end in .png, .svg or .pdf");
 }
 
 void Written(const std::string& path) {
@@ -58,7 +58,7 @@ void RunSheet(Context& ctx, const SheetArgs& a) {
     if (a.system.Given()) r.arrangement = a.system.Request();
     ChartService::Check(r);
     const std::string output = a.output.empty() ? a.name + ".png" : a.output;
-    FormatOf(output, true);
+    FormatOf(output);
     ctx.OpenCatalogue();
     std::vector<std::string> notes;
     {
@@ -84,7 +84,7 @@ void RunCoverage(Context& ctx, const CoverageArgs& a) {
     r.bLiteral = a.literal;
     ChartService::Check(r);
     const std::string output = a.output.empty() ? "coverage-" + a.type + ".png" : a.output;
-    FormatOf(output, false);
+    FormatOf(output);
     ctx.OpenCatalogue();
     {
         Progress progress("drawing the coverage chart");
@@ -100,7 +100,7 @@ void RunCoverage(Context& ctx, const CoverageArgs& a) {
 // read-only file.
 void WritePicture(bool force, const std::string& output, std::int32_t width, std::int32_t height,
                   const std::function<void(Graphics&)>& draw) {
-    FormatOf(output, true);
+    FormatOf(output);
     WriteAtomically(
         output, [&](const std::string& path) { ChartService::WritePage(path, width, height, draw); }, force);
 }
@@ -252,7 +252,7 @@ void RunLabTest(const std::string& file, const std::string& outputOption, bool j
     std::string output = outputOption;
     if (output.empty())
         output = file == "-" ? "labtest.png" : fs::path(file).filename().replace_extension(".png").string();
-    FormatOf(output, true);
+    FormatOf(output);
     if (output == "-" && json) throw UserError("-o -: the picture takes standard output; --json cannot share it");
     // With the picture on standard output the verdicts go to standard error.
     std::ostream& report = output == "-" ? std::cerr : std::cout;
@@ -345,7 +345,8 @@ void AddChartCommands(CLI::App& app, Context& ctx) {
                                     {"viscosity", &a->viscosity},
                                     {"brightness", &a->brightness}})
             AddParameter(*cmd, "coverage", name, *target);
-        cmd->add_option("-o,--output", a->output, "PNG file (default coverage-TYPE.png)");
+        cmd->add_option("-o,--output", a->output,
+                        "picture file: .png, or .svg or .pdf for a vector chart with text (default coverage-TYPE.png)");
         AddForce(*cmd, a->force);
         AddFlag(*cmd, "coverage", "literal", a->literal);
         OnRun(*cmd, ctx, [a, &ctx] { RunCoverage(ctx, *a); });

@@ -3,12 +3,10 @@
 #include "service/RequestError.hpp"
 #include "service/SelectService.hpp"
 
-#include "korvane/render/Base64.hpp"
 #include "korvane/render/render.hpp"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 namespace korvane {
 
@@ -90,7 +88,8 @@ std::vector<std::string> ChartService::Sheet(const sSheetRequest& r, const std::
 void ChartService::Coverage(const sCoverageRequest& r, const std::string& path) {
     Check(r);
     const std::string ext = Extension(path);
-    if (ext != ".png" && ext != ".svg") throw RequestError("output", "'" + path + "' must end in .png or .svg");
+    if (ext != ".png" && ext != ".svg" && ext != ".pdf")
+        throw RequestError("output", "'" + path + "' must end in .png, .svg or .pdf");
     const auto viscosity = static_cast<float>(r.viscosity);
     const sOverlappingMinMax range = PumpSelector::GetOverlappingCurvesMinMax({r.type}, r.speeds, viscosity);
     if (!(range.qMax > 0)) {
@@ -104,11 +103,24 @@ void ChartService::Coverage(const sCoverageRequest& r, const std::string& path) 
     const std::int32_t y = r.bLiteral ? 24 : 64;
     const std::int32_t width = x + w + 20, height = y + h + 60;
     const Color bk = Colors::White;
+    const auto brightness = static_cast<float>(r.brightness);
+    std::vector<sPump> pumps = Pumps::GetAllDetails({r.type}, r.speeds);
+    const sCoverageRanges ranges = CoveragePage::Ranges(range);
+    if (ext != ".png" && !r.bLiteral) {
+        // Vector output: the grid is drawn as lines and the text stays text.
+        DocumentFile::WritePage(path, sDocumentPage{width, height, [&](Graphics& g) {
+                                                        CoveragePage::Draw(g, std::move(pumps), r.speeds.front(),
+                                                                           ranges, x, y, w, h, viscosity, brightness,
+                                                                           bk);
+                                                    }});
+        return;
+    }
+    // The chart as the chart operation draws it toggles its grid pixel by pixel: its SVG and PDF carry the
+    // picture.
     CairoBitmap bitmap(width, height, bk);
     {
         CairoGraphics g(bitmap);
-        CoveragePage::Draw(g, bitmap, Pumps::GetAllDetails({r.type}, r.speeds), r.speeds.front(),
-                           CoveragePage::Ranges(range), x, y, w, h, viscosity, static_cast<float>(r.brightness), bk,
+        CoveragePage::Draw(g, bitmap, std::move(pumps), r.speeds.front(), ranges, x, y, w, h, viscosity, brightness, bk,
                            r.bLiteral);
         g.Finish();
     }
@@ -116,14 +128,11 @@ void ChartService::Coverage(const sCoverageRequest& r, const std::string& path) 
         bitmap.SavePng(path);
         return;
     }
-    // The chart shades its areas and toggles its grid pixel by pixel, so its SVG carries the raster picture.
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    const std::string size = "width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" " << size
-        << " viewBox=\"0 0 " << width << ' ' << height << "\">\n<title>Coverage of " << r.type
-        << " pumps</title>\n<image " << size << " href=\"data:image/png;base64," << Base64(bitmap.PngBytes())
-        << "\"/>\n</svg>\n";
-    if (!out.flush()) throw FileError(path, "cannot be written");
+    DocumentFile::WritePage(
+        path,
+        sDocumentPage{width, height, [&](Graphics& g) {
+                          g.DrawImage(bitmap, RectangleF{0, 0, static_cast<float>(width), static_cast<float>(height)});
+                      }});
 }
 
 }  // namespace korvane

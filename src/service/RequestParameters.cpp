@@ -398,8 +398,8 @@ std::vector<sRequestDescription> Describe() {
                   1e6),
           Bounded(Number("brightness", "0.7", "shade of the areas, 0 to 1", "0.5"), 0, 1),
           Flag("literal",
-               "draw exactly as the chart operation does: labels where they fall, in their own "
-               "colours")},
+               "draw exactly as the chart operation does: labels where they fall, in their own colours, areas "
+               "from zero flow, the grid toggled pixel by pixel (an SVG or PDF carries that picture)")},
          {"output", "force"}});
     all.push_back(
         {"datasheet",

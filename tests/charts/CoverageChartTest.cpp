@@ -8,6 +8,7 @@
 
 #include "CoveragePumps.hpp"
 #include "korvane/charts/ControlPaint.hpp"
+#include "korvane/charts/CoveragePage.hpp"
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/render/MemoryBitmap.hpp"
 #include "korvane/render/RecordingGraphics.hpp"
@@ -275,6 +276,47 @@ TEST(CoverageArea, ModelLabelSitsLeftOfAndAboveTheEndOfTheLargestImpeller) {
     const float right = texts[0].Points[0].X + static_cast<float>(g.MeasureText(texts[0].Text, texts[0].font));
     EXPECT_FLOAT_EQ(right, static_cast<float>(static_cast<int>(Maths::FromQToX(c0.Q[4]))) - 10);
     EXPECT_FLOAT_EQ(texts[0].Points[0].Y, Maths::FromHToY(c0.H[4]) - 20);
+}
+
+TEST(CoverageArea, PublishedAreaSpansTheAllowableRangeOfBothImpellers) {
+    // Best efficiency at 70 % of the end flow, curves measured from 20 % of it.
+    const struct {
+        const char* what;
+        float qbepShare;  // QBEP as a share of each curve's end flow; 0 for none
+        float lo, hi;     // the allowable range expected, shares of the end flow
+    } cases[] = {
+        {"0.3 to 1.2 QBEP", 0.7f, 0.21f, 0.84f},
+        {"cut at the end of the curve", 0.9f, 0.27f, 1.0f},
+        {"cut at the first measured flow", 0.5f, 0.2f, 0.6f},
+        {"no best-efficiency flow: the whole curve", 0.0f, 0.2f, 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sPump pump = CoveragePump("OH1", 50, 200, "", 2900, 100, 60);
+        for (sPumpCurve& curve : pump.pumpCurves) curve.QBEP = curve.Q[4] * c.qbepShare;
+        const sLogScale scale = Chart::CoverageScale(1000, 5, 200, 0, 0, 720, 460);
+        // The outline is on the scale it is given, whatever the process-wide one is.
+        Chart::SetCoverageScaling(50, 1, 10, 30, 30, 300, 200);
+        const std::vector<PointF> outline = CoveragePage::AllowableOutline(scale, pump, 1);
+        const sPumpCurve& largest = pump.pumpCurves[0];
+        const sPumpCurve& smallest = pump.pumpCurves[4];
+        auto col = [&scale](float q) { return static_cast<float>(static_cast<int>(scale.FromQToX(q))); };
+        const float loL = largest.Q[4] * c.lo, hiL = largest.Q[4] * c.hi;
+        ASSERT_FALSE(outline.empty());
+        // Along the largest impeller from its allowable minimum to its maximum ...
+        EXPECT_EQ(outline.front().X, col(loL));
+        EXPECT_NEAR(outline.front().Y, scale.FromHToY(Maths::ComputeNominal(largest.Coeff, loL)), 0.5f);
+        const auto end = static_cast<std::size_t>(col(hiL) - col(loL));
+        EXPECT_EQ(outline[end].X, col(hiL));
+        // ... and no flow outside the two impellers' allowable ranges anywhere.
+        float left = 1e9f, right = -1e9f;
+        for (const PointF p : outline) {
+            left = std::min(left, p.X);
+            right = std::max(right, p.X);
+        }
+        EXPECT_NEAR(left, std::min(col(loL), scale.FromQToX(smallest.Q[4] * c.lo)), 1.0f);
+        EXPECT_NEAR(right, scale.FromQToX(hiL), 1.0f);
+    }
 }
 
 TEST(CoverageArea, ViscousLiquidMovesTheCorners) {

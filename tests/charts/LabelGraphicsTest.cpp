@@ -174,13 +174,27 @@ TEST(LabelGraphics, CrowdedAxisLabelsGiveWayAtTheEndsAndWhereTheScaleClamped) {
         for (const char* v : {"1", "2", "3"}) g.DrawString(v, kFont, black, 50, 10);
         for (const auto& [v, x] : {std::pair{"4", 80.0f}, {"10", 160.0f}, {"20", 240.0f}, {"30", 320.0f}})
             g.DrawString(v, kFont, black, x, 10);
-        // A title on the same row as a number it would cover.
+        // A title on the same row as a number it would cover, with a free gap between two others.
         g.DrawString("US.gpm", kFont, black, 150, 10);
+        // A title on a row whose gaps are all too narrow for it: the numbers under it give way.
+        for (const auto& [v, x] : {std::pair{"100", 100.0f}, {"200", 150.0f}, {"300", 200.0f}, {"400", 250.0f}})
+            g.DrawString(v, kFont, black, x, 60);
+        g.DrawString("IM.gpm", kFont, black, 160, 60);
     }
     std::vector<std::string> drawn;
     for (const auto& c : Texts(inner)) drawn.push_back(c.Text);
-    EXPECT_EQ(drawn,
-              (std::vector<std::string>{"0", "10", "20", "30", "40", "50", "60", "70", "4", "20", "30", "US.gpm"}));
+    EXPECT_EQ(drawn, (std::vector<std::string>{"0", "10", "20", "30", "40", "50", "60", "70", "4", "10", "20", "30",
+                                               "US.gpm", "100", "300", "400", "IM.gpm"}));
+    // The title moved into the nearest gap, clear of the numbers by more than a hair on both sides.
+    const auto texts = Texts(inner);
+    const auto title =
+        std::find_if(texts.begin(), texts.end(), [](const RecordedCall& c) { return c.Text == "US.gpm"; });
+    const float left = title->Points[0].X, right = left + static_cast<float>(inner.MeasureText("US.gpm", kFont));
+    for (const auto& c : texts) {
+        if (c.Op != GraphicsOp::DrawStringAt || c.Points[0].Y != 10 || c.Text == "US.gpm") continue;
+        const float l = c.Points[0].X, r = l + static_cast<float>(inner.MeasureText(c.Text, kFont));
+        EXPECT_TRUE(r + 3 < left || right + 3 < l) << c.Text;
+    }
 }
 
 TEST(LabelGraphics, TextOnADarkShadeTurnsLightAndDiameterFormsAreMadeOne) {

@@ -1,5 +1,6 @@
 #include "cli/CliFixture.hpp"
 #include "cli/RunKorvane.hpp"
+#include "support/PdfText.hpp"
 #include "support/TempDir.hpp"
 
 #include "korvane/Version.hpp"
@@ -69,9 +70,7 @@ TEST_F(CliTest, UserErrorsExitWithOneClearLine) {
          "-o: the folder 'nodir' does not exist"},
         {{"coverage", "--type", "OH1", "--speeds", "2900", "-o", ".", "--catalogue", cat}, "must end in .png"},
         {{"coverage", "--type", "OH1", "--speeds", "2900", "-o", "c.jpg", "--catalogue", cat},
-         "-o: 'c.jpg' must end in .png or .svg"},
-        {{"coverage", "--type", "OH1", "--speeds", "2900", "-o", "c.pdf", "--catalogue", cat},
-         "-o: 'c.pdf' must end in .png or .svg"},
+         "-o: 'c.jpg' must end in .png, .svg or .pdf"},
         {{"sheet", "OH1-65-200-2900", "--flow", "100", "--head", "50", "-o", "s.jpg", "--catalogue", cat},
          "-o: 's.jpg' must end in .png, .svg or .pdf"},
         {{"pumps", "export", "-o", "nodir/p.json", "--catalogue", cat}, "-o: the folder 'nodir' does not exist"},
@@ -599,10 +598,23 @@ TEST_F(CliTest, PumpChecksPrintTheirMessagesInOrderAndKeepWhatEarlierLinesStored
     EXPECT_EQ(shown["size2"], 66);
 }
 
-TEST_F(CliTest, CoverageChartIsAPngOfTheRange) {
+TEST_F(CliTest, CoverageChartIsAPngOfTheRangeOrAVectorChartWithText) {
     const std::string cat = Demo();
     Ok({"coverage", "--type", "OH1", "--speeds", "2900", "-o", "oh1.png", "--catalogue", cat});
     EXPECT_EQ(ReadText(dir.Path() / "oh1.png").substr(0, 6), "\x89PNG\r\n");
+    // The SVG and PDF are drawn, not pictures of the PNG; the literal chart toggles pixels, so it stays one.
+    Ok({"coverage", "--type", "OH1", "--speeds", "2900", "-o", "oh1.svg", "--catalogue", cat});
+    const std::string svg = ReadText(dir.Path() / "oh1.svg");
+    EXPECT_EQ(svg.find("<image"), std::string::npos);
+    EXPECT_NE(svg.find(">OH1 pumps at 2900 rpm, water (1 cSt)</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">65-200</text>"), std::string::npos);
+    Ok({"coverage", "--type", "OH1", "--speeds", "2900", "-o", "oh1.pdf", "--catalogue", cat});
+    EXPECT_EQ(ReadText(dir.Path() / "oh1.pdf").substr(0, 5), "%PDF-");
+    if (const auto text = test::PdfText((dir.Path() / "oh1.pdf").string())) {
+        EXPECT_NE(text->find("65-200"), std::string::npos) << *text;
+    }
+    Ok({"coverage", "--type", "OH1", "--speeds", "2900", "--literal", "-o", "literal.svg", "--catalogue", cat});
+    EXPECT_NE(ReadText(dir.Path() / "literal.svg").find("<image"), std::string::npos);
     const CliResult none = Run({"coverage", "--type", "OH3", "--speeds", "2900", "--catalogue", cat});
     EXPECT_EQ(none.code, 1);
     EXPECT_NE(none.err.find("no OH3 pumps"), std::string::npos) << none.err;

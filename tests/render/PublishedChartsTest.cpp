@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <regex>
 #include <set>
 #include <string>
@@ -17,6 +18,8 @@
 #include "korvane/charts/CurveSheetPage.hpp"
 #include "korvane/charts/LabelGraphics.hpp"
 #include "korvane/charts/OffsetGraphics.hpp"
+#include "korvane/charts/SystemCurveChart.hpp"
+#include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/sPump.hpp"
 #include "korvane/render/render.hpp"
 #include "korvane/selection/PumpSelector.hpp"
@@ -165,6 +168,115 @@ TEST_F(DemoCatalogue, PublishedSheetsKeepEveryTextClearOfTheOthersAndOfTheFrames
     }
 }
 
+double DistanceToPolyline(const std::vector<PointF>& line, PointF p) {
+    double best = std::numeric_limits<double>::infinity();
+    for (std::size_t k = 1; k < line.size(); ++k) {
+        const PointF a = line[k - 1], b = line[k];
+        const double dx = b.X - a.X, dy = b.Y - a.Y, len2 = dx * dx + dy * dy;
+        const double t = len2 == 0 ? 0 : std::clamp(((p.X - a.X) * dx + (p.Y - a.Y) * dy) / len2, 0.0, 1.0);
+        best = std::min(best, std::hypot(a.X + t * dx - p.X, a.Y + t * dy - p.Y));
+    }
+    return best;
+}
+
+double DistanceToBox(const RectangleF& r, PointF p) {
+    const double dx = std::max({static_cast<double>(r.X) - p.X, 0.0, static_cast<double>(p.X) - (r.X + r.Width)});
+    const double dy = std::max({static_cast<double>(r.Y) - p.Y, 0.0, static_cast<double>(p.Y) - (r.Y + r.Height)});
+    return std::hypot(dx, dy);
+}
+
+TEST_F(DemoCatalogue, TheLabelAtTheEndOfTheRatedCurveNamesItAndItsLeaderEndsOnIt) {
+    struct Case {
+        std::string name;
+        sPumpSelector duty;
+    };
+    sPumpSelector viscous = Duty(100, 50);
+    viscous.bViscosity = true;
+    viscous.viscosity = 200;
+    // A rated impeller between two catalogue ones whose curves end close to its own; a viscous liquid that
+    // spreads the ends; a plain water sheet.
+    const std::vector<Case> cases = {
+        {"VS4-100-300-1450", Duty(100, 24)}, {"OH1-65-200-2900", viscous}, {"OH1-65-200-2900", Duty(100, 50)}};
+    const Color leaderGrey = Color::FromRgb(110, 110, 110);
+    for (const auto& [name, duty] : cases) {
+        SCOPED_TRACE(name + " at " + std::to_string(duty.viscosity) + " cSt");
+        const sPump pump = *Pumps::GetDetails(name);
+        RecordingGraphics g;
+        CurveSheetPage::Draw(g, pump, duty, 1000);
+        const std::set<std::string> rated = {
+            "Ø " + Maths::FormatedString(pump.GetPumpSpec(duty).ImpSize, 1),
+            "Ø " + Maths::FormatedString(pump.GetImpellerSize(duty.Q, duty.H, duty.viscosity), 1)};
+        const auto frames = PanelFrames(g);
+        ASSERT_EQ(frames.size(), 3u);
+        std::vector<TextBox> diameters;
+        for (const TextBox& b : TextBoxes(g))
+            if (b.Text.starts_with("Ø ")) diameters.push_back(b);
+        std::size_t ratedCurves = 0;
+        for (const RecordedCall& c : g.Calls()) {
+            if (c.Op != GraphicsOp::DrawCurve ||
+                (c.pen.color != Color::FromRgb(100, 0, 0) && c.pen.color != Color::FromRgb(128, 0, 0)))
+                continue;
+            ++ratedCurves;
+            const PointF end = c.Points.back();
+            const auto frame = std::find_if(frames.begin(), frames.end(), [&](const RectangleF& f) {
+                return end.X >= f.X - 2 && end.X <= f.X + f.Width + 2 && end.Y >= f.Y - 2 &&
+                       end.Y <= f.Y + f.Height + 2;
+            });
+            ASSERT_NE(frame, frames.end());
+            const TextBox* nearest = nullptr;
+            for (const TextBox& b : diameters)
+                if (Inside(b.Ink, *frame) &&
+                    (nearest == nullptr || DistanceToBox(b.Ink, end) < DistanceToBox(nearest->Ink, end)))
+                    nearest = &b;
+            ASSERT_NE(nearest, nullptr);
+            EXPECT_TRUE(rated.contains(nearest->Text))
+                << "the label nearest the rated curve's end reads " << nearest->Text;
+            // A leader drawn to the rated label starts on the rated curve.
+            for (const RecordedCall& l : g.Calls()) {
+                if (l.Op != GraphicsOp::DrawLine || l.pen.color != leaderGrey) continue;
+                if (DistanceToBox(nearest->Ink, l.Points[1]) >= 2) continue;
+                EXPECT_LT(DistanceToPolyline(c.Points, l.Points[0]), 1.5);
+            }
+        }
+        EXPECT_EQ(ratedCurves, 3u);
+    }
+
+    // Where every diameter shares one NPSH curve, one label names them all beside the rated one.
+    const sPump vs4 = *Pumps::GetDetails("VS4-100-300-1450");
+    RecordingGraphics g;
+    CurveSheetPage::Draw(g, vs4, Duty(100, 24), 1000);
+    const RectangleF npsh = PanelFrames(g).at(1);
+    std::multiset<std::string> labels;
+    for (const TextBox& b : TextBoxes(g))
+        if (b.Text.starts_with("Ø ") && Inside(b.Ink, npsh)) labels.insert(b.Text);
+    EXPECT_EQ(labels, (std::multiset<std::string>{"Ø 254–322", "Ø 293.1"}));
+}
+
+TEST_F(DemoCatalogue, AScalesUnitKeepsClearOfTheNumbersBesideIt) {
+    // Sets whose flow axis runs to wide gallon numbers on narrow steps: "800 US.gpm1000" as the scale set it.
+    const std::vector<std::pair<std::string, std::int32_t>> sets = {
+        {"SEW-80-250-2900", 3}, {"OH2-150-400-1450", 2}, {"OH1-65-200-2900", 3}, {"OH1-32-160-2900", 2}};
+    for (const auto& [name, n] : sets) {
+        SCOPED_TRACE(name + " x " + std::to_string(n));
+        RecordingGraphics g;
+        SystemCurveChart::DrawPage(g, *Pumps::GetDetails(name), Duty(60.0f / static_cast<float>(n), 30), 1000, 900,
+                                   {SystemCurve::FromDutyPoint(10, 60, 30), n, 1});
+        const auto boxes = TextBoxes(g);
+        std::size_t units = 0;
+        for (const TextBox& unit : boxes) {
+            if (unit.Text != "US.gpm" && unit.Text != "IM.gpm") continue;
+            ++units;
+            const float room = 0.2f * unit.Ink.Height;
+            const RectangleF clear{unit.Ink.X - room, unit.Ink.Y, unit.Ink.Width + 2 * room, unit.Ink.Height};
+            for (const TextBox& b : boxes) {
+                if (&b == &unit || std::fabs(b.Ink.Y - unit.Ink.Y) >= 0.5f) continue;
+                EXPECT_FALSE(Overlap(clear, b.Ink)) << b.Text << " crowds " << unit.Text;
+            }
+        }
+        EXPECT_GE(units, 6u);  // two on each panel: a submersible pump has no NPSH panel
+    }
+}
+
 // Pumps whose labels all want the same few spots.
 std::vector<std::pair<std::string, sPump>> AwkwardPumps() {
     std::vector<std::pair<std::string, sPump>> pumps;
@@ -252,6 +364,65 @@ TEST(PublishedSheets, AHostsOwnPanelWithItsPercentagesReadsThroughTheLayer) {
     bmp.SavePng((OutputDir() / "head-panel-with-percentages.png").string());
 }
 
+std::vector<std::string> TextsOf(const RecordingGraphics& g) {
+    std::vector<std::string> texts;
+    for (const RecordedCall& c : g.Calls())
+        if (c.Op == GraphicsOp::DrawStringAt || c.Op == GraphicsOp::DrawStringInBox) texts.push_back(c.Text);
+    return texts;
+}
+
+// Every solid fill with the number of its call: areas, label boxes, the legend.
+struct RecordedFill {
+    std::size_t Call;
+    std::vector<PointF> Outline;
+    Color color;
+};
+
+std::vector<RecordedFill> Fills(const RecordingGraphics& g) {
+    std::vector<RecordedFill> fills;
+    for (std::size_t i = 0; i < g.Calls().size(); ++i) {
+        const RecordedCall& c = g.Calls()[i];
+        if (c.Op == GraphicsOp::FillClosedCurve) fills.push_back({i, c.Points, std::get<SolidBrush>(c.brush).color});
+        if (c.Op == GraphicsOp::FillRectangle) {
+            const RectangleF& r = c.Rect;
+            fills.push_back({i,
+                             {{r.X, r.Y}, {r.X + r.Width, r.Y}, {r.X + r.Width, r.Y + r.Height}, {r.X, r.Y + r.Height}},
+                             std::get<SolidBrush>(c.brush).color});
+        }
+    }
+    return fills;
+}
+
+// The colour of the topmost fill drawn at p before call number `before`, white where there is none.
+Color GroundAt(const std::vector<RecordedFill>& fills, std::size_t before, PointF p) {
+    Color under = Colors::White;
+    for (const RecordedFill& f : fills) {
+        if (f.Call >= before) break;
+        bool in = false;
+        const auto& o = f.Outline;
+        for (std::size_t i = 0, j = o.size() - 1; i < o.size(); j = i++)
+            if ((o[i].Y > p.Y) != (o[j].Y > p.Y) &&
+                p.X < (o[j].X - o[i].X) * (p.Y - o[i].Y) / (o[j].Y - o[i].Y) + o[i].X)
+                in = !in;
+        if (in) under = f.color;
+    }
+    return under;
+}
+
+// Every text reads against the topmost fill drawn under it before it.
+void ExpectTextReadsOnItsGround(const RecordingGraphics& g, const std::string& what) {
+    const auto fills = Fills(g);
+    for (std::size_t i = 0; i < g.Calls().size(); ++i) {
+        const RecordedCall& c = g.Calls()[i];
+        if (c.Op != GraphicsOp::DrawStringAt && c.Op != GraphicsOp::DrawStringInBox) continue;
+        const float em = c.font.SizeInPixels();
+        const PointF corner = c.Op == GraphicsOp::DrawStringAt ? c.Points[0] : PointF{c.Rect.X, c.Rect.Y};
+        const Color under = GroundAt(fills, i, PointF{corner.X + 2, corner.Y + 0.6f * em});
+        EXPECT_GE(LabelGraphics::ContrastRatio(std::get<SolidBrush>(c.brush).color, under), 4.5)
+            << what << ": " << c.Text;
+    }
+}
+
 // The coverage chart's rectangle and the picture around it, as the CLI lays them out.
 constexpr std::int32_t kX = 90, kY = 24, kW = 1080, kH = 690, kPictureW = kX + kW + 20, kPictureH = kY + kH + 60;
 
@@ -278,9 +449,7 @@ TEST_F(DemoCatalogue, PublishedCoverageChartsKeepEveryTextClearAndReadable) {
         ExpectReadable(g, {CoverageFrame()}, what);
         // The title names the type and every speed; the legend names each speed once, and with several speeds
         // every model label carries its own.
-        std::vector<std::string> texts;
-        for (const RecordedCall& c : g.Calls())
-            if (c.Op == GraphicsOp::DrawStringAt || c.Op == GraphicsOp::DrawStringInBox) texts.push_back(c.Text);
+        const std::vector<std::string> texts = TextsOf(g);
         const auto title = std::find_if(texts.begin(), texts.end(),
                                         [&](const std::string& t) { return t.starts_with(type + " pumps at "); });
         ASSERT_NE(title, texts.end()) << what;
@@ -297,35 +466,31 @@ TEST_F(DemoCatalogue, PublishedCoverageChartsKeepEveryTextClearAndReadable) {
                            Colors::White, true);
         EXPECT_GT(Collisions(literal), 0u) << what << " as drawn by the chart operation";
 
-        // Every text reads against the topmost fill drawn under it before it (areas, label boxes, the legend).
-        std::vector<std::pair<std::vector<PointF>, Color>> fills;
-        for (const RecordedCall& c : g.Calls()) {
-            if (c.Op == GraphicsOp::FillClosedCurve) fills.emplace_back(c.Points, std::get<SolidBrush>(c.brush).color);
-            if (c.Op == GraphicsOp::FillRectangle) {
-                const RectangleF& r = c.Rect;
-                fills.emplace_back(
-                    std::vector<PointF>{
-                        {r.X, r.Y}, {r.X + r.Width, r.Y}, {r.X + r.Width, r.Y + r.Height}, {r.X, r.Y + r.Height}},
-                    std::get<SolidBrush>(c.brush).color);
-            }
-            if (c.Op != GraphicsOp::DrawStringAt && c.Op != GraphicsOp::DrawStringInBox) continue;
-            const Color text = std::get<SolidBrush>(c.brush).color;
-            const float em = c.font.SizeInPixels();
-            const PointF corner = c.Op == GraphicsOp::DrawStringAt ? c.Points[0] : PointF{c.Rect.X, c.Rect.Y};
-            const PointF middle{corner.X + 2, corner.Y + 0.6f * em};
-            Color under = Colors::White;
-            for (const auto& [outline, colour] : fills) {
-                bool in = false;
-                for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++)
-                    if ((outline[i].Y > middle.Y) != (outline[j].Y > middle.Y) &&
-                        middle.X <
-                            (outline[j].X - outline[i].X) * (middle.Y - outline[i].Y) / (outline[j].Y - outline[i].Y) +
-                                outline[i].X)
-                        in = !in;
-                if (in) under = colour;
-            }
-            EXPECT_GE(LabelGraphics::ContrastRatio(text, under), 4.5) << what << ": " << c.Text;
+        ExpectTextReadsOnItsGround(g, what);
+
+        // Drawn for SVG and PDF, the same chart with its grid as lines: the same texts, as readable, and every
+        // grid line reads on the area it crosses.
+        RecordingGraphics vector;
+        CoveragePage::Draw(vector, pumps, speeds[0], CoveragePage::Ranges(extremes), kX, kY, kW, kH, 1, 0.5f,
+                           Colors::White);
+        EXPECT_EQ(TextsOf(vector), texts) << what;
+        ExpectReadable(vector, {CoverageFrame()}, what + " (vector)");
+        ExpectTextReadsOnItsGround(vector, what + " (vector)");
+        std::size_t gridLines = 0;
+        const auto fills = Fills(vector);
+        for (std::size_t i = 0; i < vector.Calls().size(); ++i) {
+            const RecordedCall& c = vector.Calls()[i];
+            if (c.Op != GraphicsOp::DrawLine || c.pen.Width != 1) continue;
+            const bool across = c.Points[0].X == c.Points[1].X || c.Points[0].Y == c.Points[1].Y;
+            if (!across) continue;
+            ++gridLines;
+            const PointF middle{(c.Points[0].X + c.Points[1].X) / 2, (c.Points[0].Y + c.Points[1].Y) / 2};
+            const Color under = GroundAt(fills, i, middle);
+            if (under == Colors::White) continue;
+            EXPECT_GE(LabelGraphics::ContrastRatio(c.pen.color, under), 3.0)
+                << what << ": grid line at " << middle.X << ", " << middle.Y;
         }
+        EXPECT_GT(gridLines, 40u) << what;
 
         CairoBitmap picture(kPictureW, kPictureH, Colors::White);
         {

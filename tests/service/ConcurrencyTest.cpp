@@ -93,6 +93,7 @@ TEST(ConcurrencyTest, DrawingsAndSelectionsSideBySideGiveTheBytesOfEachAlone) {
         sheet(viscous, ".png"),
         sheet(onSystem, ".svg"),
         coverage(range, ".svg"),
+        coverage(range, ".png"),
         coverage(literalRange, ".png"),
         [&](const std::string&) { return JsonDocument::Text(SelectService::ToJson(SelectService::Select(select))); },
         [&](const std::string&) {

@@ -131,6 +131,18 @@ void Chart::DrawLogDiagrams(Graphics& g, Bitmap& bmp, float qMax, float hMin, fl
 
 void Chart::DrawLogDiagrams(Graphics& g, sChartScales& scales, Bitmap& bmp, float qMax, float hMin, float hMax,
                             std::int32_t x, std::int32_t y, std::int32_t Width, std::int32_t Height, Color bk) {
+    const GridLine toggle = [&bmp, bk](bool bColumn, std::int32_t at, std::int32_t from, std::int32_t to) {
+        if (bColumn) {
+            DrawLineX(bmp, at, from, to, bk);
+        } else {
+            DrawLineY(bmp, from, to, at, bk);
+        }
+    };
+    DrawLogDiagrams(g, scales, toggle, qMax, hMin, hMax, x, y, Width, Height);
+}
+
+void Chart::DrawLogDiagrams(Graphics& g, sChartScales& scales, const GridLine& grid, float qMax, float hMin, float hMax,
+                            std::int32_t x, std::int32_t y, std::int32_t Width, std::int32_t Height) {
     scales.log = CoverageScale(qMax, hMin, hMax, x, y, Width, Height);
     const sLogScale& scale = scales.log;
     const CoverageLayout l(x, y, Width, Height);
@@ -171,7 +183,7 @@ void Chart::DrawLogDiagrams(Graphics& g, sChartScales& scales, Bitmap& bmp, floa
     for (float q : QLines) {
         std::int32_t X = 0;
         if (!columnOf(q, X)) continue;
-        DrawLineX(bmp, X, gridTop, y + Height, bk);
+        grid(true, X, gridTop, y + Height);
         if (!Contains(kFlowLabels, q)) continue;
         // On a wide range some labels would crowd each other; their ticks stay.
         if (IsQPrintOk(q, qMax)) centred(WholeNumber(q), static_cast<float>(X), bottom + 6 * b);
@@ -180,7 +192,7 @@ void Chart::DrawLogDiagrams(Graphics& g, sChartScales& scales, Bitmap& bmp, floa
     for (float h : QLines) {
         std::int32_t Y = 0;
         if (!rowOf(h, Y)) continue;
-        DrawLineY(bmp, x, xrPixel, Y, bk);
+        grid(false, Y, x, xrPixel);
         if (Contains(kHeadLabels, h)) {
             const std::string text = WholeNumber(h);
             g.DrawString(text, label, black, static_cast<float>(x - g.MeasureText(text, label)),

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -54,6 +55,13 @@ public:
                                 std::int32_t y, std::int32_t Width, std::int32_t Height, Color bk);
     static void DrawLogDiagrams(Graphics& g, sChartScales& scales, Bitmap& bmp, float qMax, float hMin, float hMax,
                                 std::int32_t x, std::int32_t y, std::int32_t Width, std::int32_t Height, Color bk);
+    // One grid line of whole pixels: bColumn true for column `at` from row `from` to row `to`, false for row
+    // `at` from column `from` to column `to`, both ends included.
+    using GridLine = std::function<void(bool bColumn, std::int32_t at, std::int32_t from, std::int32_t to)>;
+    // The same grid, scales, labels and frame on the scales of one drawing, which it sets, each grid line handed
+    // to grid instead of toggled on a bitmap.
+    static void DrawLogDiagrams(Graphics& g, sChartScales& scales, const GridLine& grid, float qMax, float hMin,
+                                float hMax, std::int32_t x, std::int32_t y, std::int32_t Width, std::int32_t Height);
 
     // Sets the logarithmic chart scale for a coverage chart in the rectangle x, y, Width, Height.
     static void SetCoverageScaling(float qMax, float hMin, float hMax, std::int32_t x, std::int32_t y,

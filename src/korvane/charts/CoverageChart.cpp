@@ -4,6 +4,7 @@
 #include "korvane/charts/Chart.hpp"
 #include "korvane/charts/Graphics.hpp"
 #include "korvane/charts/detail/CoverageLayout.hpp"
+#include "korvane/charts/detail/CoverageOutline.hpp"
 #include "korvane/hydraulics/ChartScales.hpp"
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/sPump.hpp"
@@ -13,12 +14,8 @@ namespace korvane {
 // The library's internals, used here by their plain names.
 using namespace detail;
 
-namespace {
-
-// One point of the outline per pixel column from column `from` to column `to`
-// (either direction), on the head curve c.
-void AddCurveColumns(const sLogScale& scale, std::vector<PointF>& points, std::span<const float> c, std::int32_t from,
-                     std::int32_t to) {
+void CoverageOutline::AddCurveColumns(const sLogScale& scale, std::vector<PointF>& points, std::span<const float> c,
+                                      std::int32_t from, std::int32_t to) {
     const std::int32_t step = from <= to ? 1 : -1;
     for (std::int32_t column = from;; column += step) {
         const float head = Maths::ComputeNominal(c, scale.FromXToQ(column));
@@ -27,13 +24,11 @@ void AddCurveColumns(const sLogScale& scale, std::vector<PointF>& points, std::s
     }
 }
 
-void AddSegment(const sLogScale& scale, std::vector<PointF>& points, PointF from, PointF to) {
+void CoverageOutline::AddSegment(const sLogScale& scale, std::vector<PointF>& points, PointF from, PointF to) {
     const std::size_t n = points.size();
     points.resize(n + 200);
     scale.Add200Points(from.Y, from.X, to.Y, to.X, points, static_cast<std::int32_t>(n));
 }
-
-}  // namespace
 
 void sPump::Draw(Graphics& g, const SolidBrush& brush, const Pen& pen, float maxQ, float maxH, float minH,
                  std::int32_t Width, std::int32_t Height, std::int32_t x0, std::int32_t y0, bool bDrawName,
@@ -57,10 +52,12 @@ void sPump::Draw(Graphics& g, sChartScales& scales, const SolidBrush& brush, con
     auto column = [&scale](PointF p) { return CoverageLayout::Cut(scale.FromQToX(p.X)); };
 
     std::vector<PointF> outline;
-    AddCurveColumns(scale, outline, largest.GetCoeffWithViscosityApplied(viscosity), column(A), column(B));
-    AddSegment(scale, outline, B, D);
-    AddCurveColumns(scale, outline, smallest.GetCoeffWithViscosityApplied(viscosity), column(D), column(C));
-    AddSegment(scale, outline, C, A);
+    CoverageOutline::AddCurveColumns(scale, outline, largest.GetCoeffWithViscosityApplied(viscosity), column(A),
+                                     column(B));
+    CoverageOutline::AddSegment(scale, outline, B, D);
+    CoverageOutline::AddCurveColumns(scale, outline, smallest.GetCoeffWithViscosityApplied(viscosity), column(D),
+                                     column(C));
+    CoverageOutline::AddSegment(scale, outline, C, A);
 
     // A degenerate area is simply not painted; the pump keeps its label.
     try {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "korvane/charts/ChartText.hpp"
@@ -316,6 +317,15 @@ void CurveSheetPage::Draw(Graphics& g, sChartScales& scales, const sPump& pump, 
     // The limit lines mark the allowable region; a rating's Qmin and Qmax are the rated curve's ends.
     texts["Qmin"] = "min. allowable flow";
     texts["Qmax"] = "max. allowable flow";
+    // The rated curve ends among the catalogue curves it lies between: its name takes its place first, so
+    // that the label at its end is its own.
+    if (options.bRated && pump.HasTrimmedImpeller(selector)) {
+        std::set<std::string> rated;
+        for (const float v :
+             {pump.GetPumpSpec(selector).ImpSize, pump.GetImpellerSize(selector.Q, selector.H, selector.viscosity)})
+            rated.insert("Ø " + Number(v, 1));
+        layer.SetFirstTexts(std::move(rated));
+    }
     layer.SetTextMap(std::move(texts));
     DrawPage(layer, scales, pump, selector, Density, Width, options, &layer);
     layer.Flush();

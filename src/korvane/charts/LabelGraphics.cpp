@@ -344,6 +344,7 @@ void LabelGraphics::DoDrawCurve(const Pen& pen, std::span<const PointF> points) 
     inner_.DrawCurve(pen, points);
     if (leaves) inner_.SetClip(clip_.value_or(Region{RectangleF{-30000, -30000, 60000, 60000}}));
     curves_.emplace_back(points.begin(), points.end());
+    lastOpenCurve_ = curves_.size() - 1;
 }
 
 void LabelGraphics::DoDrawClosedCurve(const Pen& pen, std::span<const PointF> points) {
@@ -351,6 +352,8 @@ void LabelGraphics::DoDrawClosedCurve(const Pen& pen, std::span<const PointF> po
     inner_.DrawClosedCurve(pen, points);
     curves_.emplace_back(points.begin(), points.end());
     curves_.back().push_back(points.front());
+    // An outline names no label drawn after it.
+    lastOpenCurve_.reset();
 }
 
 void LabelGraphics::DoFillClosedCurve(const Brush& brush, std::span<const PointF> points) {
@@ -438,6 +441,7 @@ void LabelGraphics::DoDrawString(const std::string& text, const Font& font, cons
     }
     ReleasePending();
     label.bMovable = role_ == TextRole::Movable || (role_ == TextRole::Auto && label.bWhiteBox);
+    if (label.bWhiteBox && !label.Anchor) label.OwnCurve = lastOpenCurve_;
     Hold(std::move(label));
 }
 
@@ -534,6 +538,39 @@ void LabelGraphics::PlaceFixed() {
             if (crowds(scale.front(), scale[1], steps.front())) scale.front()->bKept = false;
             if (crowds(scale.back(), scale[scale.size() - 2], steps.back())) scale.back()->bKept = false;
         }
+    }
+    // A scale's title set between two of its numbers that crowd it (wide numbers on a narrow step) moves
+    // along the row to the nearest gap between numbers that holds it with room on both sides.
+    for (Label& t : labels_) {
+        if (t.bMovable || !t.bKept || IsNumber(t.Text)) continue;
+        const float room = 0.3f * t.font.SizeInPixels();
+        std::vector<const Label*> row;
+        bool crowded = false;
+        for (const Label& o : labels_) {
+            if (&o == &t || o.bMovable || !o.bKept || !IsNumber(o.Text) || !sameRow(t, o)) continue;
+            row.push_back(&o);
+            crowded = crowded || Overlap(Grow(t.Ink, room), o.Ink);
+        }
+        if (!crowded || row.size() < 3) continue;
+        std::sort(row.begin(), row.end(), [](const Label* a, const Label* b) { return a->Ink.X < b->Ink.X; });
+        const float centre = t.Ink.X + t.Ink.Width / 2;
+        // The nearest gap with room; failing one, the widest that still keeps it apart from both numbers.
+        std::optional<float> best, widest;
+        float widestGap = t.Ink.Width + 2 * (2.0f / 3.0f) * room;
+        for (std::size_t k = 1; k < row.size(); ++k) {
+            const float from = row[k - 1]->Ink.X + row[k - 1]->Ink.Width, to = row[k]->Ink.X;
+            const float dx = (from + to) / 2 - centre;
+            if (to - from >= widestGap) {
+                widestGap = to - from;
+                widest = dx;
+            }
+            if (to - from < t.Ink.Width + 2 * room) continue;
+            if (!best || std::fabs(dx) < std::fabs(*best)) best = dx;
+        }
+        if (!best) best = widest;
+        if (!best) continue;
+        t.Box.X += *best;
+        t.Ink.X += *best;
     }
     for (std::size_t i = 0; i < labels_.size(); ++i) {
         Label& b = labels_[i];
@@ -642,17 +679,38 @@ std::optional<CurvePoint> NearestPoint(const CellGrid<HeldPoint>& grid, const st
 }  // namespace
 
 void LabelGraphics::PlaceMovable(Index& index) {
-    for (std::size_t i = 0; i < labels_.size(); ++i) {
+    std::vector<std::size_t> order;
+    for (const bool first : {true, false})
+        for (std::size_t i = 0; i < labels_.size(); ++i)
+            if (firstTexts_.contains(labels_[i].Text) == first) order.push_back(i);
+    std::vector<std::pair<PointF, double>> claimed;  // the anchors of first labels, with their labels' distance
+    for (const std::size_t i : order) {
         Label& label = labels_[i];
         if (!label.bMovable || !label.bKept) continue;
         const RectangleF& ink = label.Ink;
         const float size = std::max(ink.Height, 8.0f);
+        const double reach = 3.0 * size + 16;
 
-        // The curve the label belongs to: through its anchor, or the nearest one within reach.
+        // The curve the label belongs to: through its anchor, the curve drawn just before it when it names
+        // that curve's end, or the nearest one within reach.
         const std::vector<PointF>* curve = nullptr;
         std::size_t at = 0;
+        if (!label.Anchor && label.OwnCurve) {
+            const auto& own = curves_[*label.OwnCurve];
+            if (!own.empty() && Distance(ink, own.back()) < reach) {
+                double best = std::numeric_limits<double>::infinity();
+                for (std::size_t k = 0; k < own.size(); ++k)
+                    if (const double d = DistanceSquared(ink, own[k]); d < best) {
+                        best = d;
+                        at = k;
+                    }
+                curve = &own;
+                label.Anchor = own[at];
+            }
+        }
         const std::optional<CurvePoint> nearest =
-            label.Anchor
+            curve != nullptr ? std::nullopt
+            : label.Anchor
                 ? NearestPoint(
                       index.points, curves_, RectangleF{label.Anchor->X, label.Anchor->Y, 0, 0}, size,
                       [&label](PointF p) {
@@ -661,7 +719,7 @@ void LabelGraphics::PlaceMovable(Index& index) {
                       },
                       [&label](PointF p) -> double { return std::hypot(p.X - label.Anchor->X, p.Y - label.Anchor->Y); })
                 : NearestPoint(
-                      index.points, curves_, ink, 3.0 * size + 16, [&ink](PointF p) { return DistanceSquared(ink, p); },
+                      index.points, curves_, ink, reach, [&ink](PointF p) { return DistanceSquared(ink, p); },
                       [&ink](PointF p) { return Distance(ink, p); });
         if (nearest) {
             curve = &curves_[nearest->curve];
@@ -709,12 +767,20 @@ void LabelGraphics::PlaceMovable(Index& index) {
 
         // The side is asked only of a free spot: it costs a pass over the curve.
         label.bKept = false;
+        // No later label comes nearer the end a first label names than that label itself.
+        auto clearOfFirst = [&](const RectangleF& box) {
+            return std::none_of(claimed.begin(), claimed.end(),
+                                [&box](const auto& c) { return Distance(box, c.first) < c.second; });
+        };
         for (const Candidate& c : candidates) {
-            if (IsFree(index, label, Moved(ink, c.dx, c.dy)) && (!c.bKeepSide || keepsSide(c.dx, c.dy))) {
+            const RectangleF box = Moved(ink, c.dx, c.dy);
+            if (IsFree(index, label, box) && (!c.bKeepSide || keepsSide(c.dx, c.dy)) && clearOfFirst(box)) {
                 label.bKept = true;
                 label.Dx = c.dx;
                 label.Dy = c.dy;
-                index.AddObstacle(Moved(ink, c.dx, c.dy));
+                index.AddObstacle(box);
+                if (firstTexts_.contains(label.Text) && label.Anchor)
+                    claimed.emplace_back(*label.Anchor, Distance(box, *label.Anchor));
                 break;
             }
         }

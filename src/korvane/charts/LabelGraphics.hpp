@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ public:
     void AddPlotArea(const RectangleF& area) { areas_.push_back(area); }
     // texts replaced as they are drawn, e.g. one form of a diameter for every panel of a page
     void SetTextMap(std::map<std::string, std::string> map) { textMap_ = std::move(map); }
+    // movable texts (as replaced) that take their places before all others, e.g. the rated impeller's name,
+    // so that the label at the end of its curve is its own
+    void SetFirstTexts(std::set<std::string> texts) { firstTexts_ = std::move(texts); }
     // places and draws the text held so far
     void Flush();
 
@@ -77,13 +81,14 @@ private:
         std::string Text;
         Font font;
         Color color;
-        RectangleF Box;                // layout box (text in a box) or origin and measured width
-        bool bInBox = false;           // drawn in a box rather than at a point
-        StringFormat Format;           // alignment in the box
-        bool bWhiteBox = false;        // drawn on an opaque white box of Box
-        std::optional<Pen> LeaderPen;  // the chart's own leader line
-        std::optional<PointF> Leader;  // where that leader line starts, by the text
-        std::optional<PointF> Anchor;  // the curve point the label belongs to
+        RectangleF Box;                       // layout box (text in a box) or origin and measured width
+        bool bInBox = false;                  // drawn in a box rather than at a point
+        StringFormat Format;                  // alignment in the box
+        bool bWhiteBox = false;               // drawn on an opaque white box of Box
+        std::optional<Pen> LeaderPen;         // the chart's own leader line
+        std::optional<PointF> Leader;         // where that leader line starts, by the text
+        std::optional<PointF> Anchor;         // the curve point the label belongs to
+        std::optional<std::size_t> OwnCurve;  // the open curve drawn just before the label, in curves_
         bool bMovable = false;
         std::optional<Region> Clip;  // clip in force when it was drawn
         RectangleF Ink;              // glyph area at the original place
@@ -112,6 +117,8 @@ private:
     bool avoidCurves_ = true;
     std::vector<RectangleF> areas_;
     std::map<std::string, std::string> textMap_;
+    std::set<std::string> firstTexts_;
+    std::optional<std::size_t> lastOpenCurve_;  // the curve last drawn, when it was open
     std::optional<Region> clip_;
 
     std::optional<RectangleF> pendingBox_;  // a white box that may belong to the next text

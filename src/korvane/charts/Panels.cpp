@@ -1,6 +1,9 @@
 // The NPSH and power panels of a pump's curve sheet.
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "korvane/charts/AxisRules.hpp"
@@ -87,9 +90,36 @@ std::array<float, 5> RatedHead(const sPump& pump, float Q, float H, float viscos
     return out;
 }
 
+// For each of five drawn curves (point lists, empty where none is drawn), the curve that stands for it: the
+// longest of those that lie on it within half a pixel over the columns they share, from a common start.
+std::array<std::int32_t, 5> SharedCurves(const std::array<std::vector<PointF>, 5>& curves) {
+    std::array<std::int32_t, 5> group{0, 1, 2, 3, 4};
+    auto coincide = [&](std::size_t a, std::size_t b) {
+        const auto &p = curves[a], &q = curves[b];
+        if (p.empty() || q.empty() || std::fabs(p.front().X - q.front().X) > 1) return false;
+        const std::size_t offset = static_cast<std::size_t>(std::max(p.front().X, q.front().X) - p.front().X);
+        const std::size_t qOffset = static_cast<std::size_t>(std::max(p.front().X, q.front().X) - q.front().X);
+        for (std::size_t k = 0; k + offset < p.size() && k + qOffset < q.size(); ++k)
+            if (!(std::fabs(p[k + offset].Y - q[k + qOffset].Y) <= 0.5f)) return false;
+        return true;
+    };
+    for (std::size_t i = 0; i < 5; ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (group[j] == static_cast<std::int32_t>(j) && coincide(i, j)) {
+                // The longer of the two carries the label.
+                const auto holder = static_cast<std::size_t>(group[j]);
+                const std::size_t longer = curves[i].back().X > curves[holder].back().X ? i : holder;
+                for (auto& g : group)
+                    if (g == static_cast<std::int32_t>(holder)) g = static_cast<std::int32_t>(longer);
+                group[i] = static_cast<std::int32_t>(longer);
+                break;
+            }
+    return group;
+}
+
 void NPSHPanel(const sPump& pump, Graphics& g, sChartScales& scales, std::int32_t W, std::int32_t H,
                const sPumpSelector& selector, bool bStandardCurves, bool bInner, bool bRated, bool bImpSize,
-               bool bLiquidHead) {
+               bool bLiquidHead, bool bOneLabelPerSharedCurve) {
     const float viscosity = selector.viscosity;
     const sAxis flow = AxisRules::Flow(pump, selector);
 
@@ -129,6 +159,8 @@ void NPSHPanel(const sPump& pump, Graphics& g, sChartScales& scales, std::int32_
 
     if (bStandardCurves) {
         const Pen black = PanelLayout::PenOf(Colors::Black, W, 2);
+        std::array<std::vector<PointF>, 5> curves;
+        std::array<std::int32_t, 5> ends{};
         for (std::int32_t i = 0; i < 5; ++i) {
             if (!Drawn(pump, i, bInner)) continue;
             const sPumpCurve& c = pump.pumpCurves[static_cast<std::size_t>(i)];
@@ -144,18 +176,32 @@ void NPSHPanel(const sPump& pump, Graphics& g, sChartScales& scales, std::int32_
             // The NPSH curve never runs past the end of the head curve.
             if (end > headEnd) end = headEnd;
             if (Maths::IsZeroArray(c.NPSHCoeff)) continue;
-            const std::int32_t x2 = ChartText::Cut(scale.LinearFromQToX(end));
-            std::vector<PointF> points;
-            ChartText::Columns(startColumn(i), x2, [&](std::int32_t x) {
-                points.push_back(PointF{L + static_cast<float>(x),
-                                        scale.LinearFromHToY(c.GetNPSH(scale.LinearFromXToQ(x), viscosity))});
+            ends[static_cast<std::size_t>(i)] = ChartText::Cut(scale.LinearFromQToX(end));
+            ChartText::Columns(startColumn(i), ends[static_cast<std::size_t>(i)], [&](std::int32_t x) {
+                curves[static_cast<std::size_t>(i)].push_back(PointF{
+                    L + static_cast<float>(x), scale.LinearFromHToY(c.GetNPSH(scale.LinearFromXToQ(x), viscosity))});
             });
+        }
+        // Where diameters share one NPSH curve, their curves lie on each other and end one after another
+        // along it: the longest carries one label naming them all, not one label each scattered along it.
+        const auto groups = bOneLabelPerSharedCurve ? SharedCurves(curves) : std::array<std::int32_t, 5>{0, 1, 2, 3, 4};
+        for (std::int32_t i = 0; i < 5; ++i) {
+            const auto& points = curves[static_cast<std::size_t>(i)];
+            if (points.empty()) continue;
             ChartText::Curve(g, black, points);
-            if (bImpSize && !points.empty()) {
-                const std::string text = c.ImpSize == 0 ? std::string() : "Ø " + Maths::FormatedString(c.ImpSize, 1);
-                ChartText::Boxed(g, text, labelFont, kLabelRed, static_cast<float>(x2) + PanelLayout::X(W, 37),
-                                 points.back().Y - PanelLayout::Y(H, 20), labelHeight, true);
-            }
+            if (!bImpSize || groups[static_cast<std::size_t>(i)] != i) continue;
+            float smallest = pump.pumpCurves[static_cast<std::size_t>(i)].ImpSize, largest = smallest;
+            for (std::int32_t j = 0; j < 5; ++j)
+                if (groups[static_cast<std::size_t>(j)] == i && !curves[static_cast<std::size_t>(j)].empty()) {
+                    smallest = std::min(smallest, pump.pumpCurves[static_cast<std::size_t>(j)].ImpSize);
+                    largest = std::max(largest, pump.pumpCurves[static_cast<std::size_t>(j)].ImpSize);
+                }
+            std::string text = largest == 0 ? std::string() : "Ø " + Maths::FormatedString(largest, 1);
+            if (smallest != largest && smallest != 0)
+                text = "Ø " + Maths::FormatedString(smallest, 1) + "–" + Maths::FormatedString(largest, 1);
+            ChartText::Boxed(g, text, labelFont, kLabelRed,
+                             static_cast<float>(ends[static_cast<std::size_t>(i)]) + PanelLayout::X(W, 37),
+                             points.back().Y - PanelLayout::Y(H, 20), labelHeight, true);
         }
     }
 
@@ -243,7 +289,7 @@ void PowerPanel(const sPump& pump, Graphics& g, sChartScales& scales, std::int32
 void SheetPanels::DrawNPSH(const sPump& pump, Graphics& g, sChartScales& scales, std::int32_t W, std::int32_t H,
                            const sPumpSelector& selector, bool bStandardCurves, bool bInner, bool bRated,
                            bool bImpSize) {
-    NPSHPanel(pump, g, scales, W, H, selector, bStandardCurves, bInner, bRated, bImpSize, true);
+    NPSHPanel(pump, g, scales, W, H, selector, bStandardCurves, bInner, bRated, bImpSize, true, true);
 }
 
 void SheetPanels::DrawPower(const sPump& pump, Graphics& g, sChartScales& scales, std::int32_t W, std::int32_t H,
@@ -260,7 +306,7 @@ void sPump::DrawNPSH(Graphics& g, std::int32_t W, std::int32_t H, const sPumpSel
 
 void sPump::DrawNPSH(Graphics& g, sChartScales& scales, std::int32_t W, std::int32_t H, const sPumpSelector& selector,
                      bool bStandardCurves, bool bInner, bool bRated, bool bImpSize) const {
-    NPSHPanel(*this, g, scales, W, H, selector, bStandardCurves, bInner, bRated, bImpSize, false);
+    NPSHPanel(*this, g, scales, W, H, selector, bStandardCurves, bInner, bRated, bImpSize, false, false);
 }
 
 void sPump::DrawPower(Graphics& g, std::int32_t W, std::int32_t H, const sPumpSelector& selector, float Density,

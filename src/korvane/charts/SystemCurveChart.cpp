@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "korvane/charts/AxisRules.hpp"
+#include "korvane/charts/LabelGraphics.hpp"
 #include "korvane/charts/OffsetGraphics.hpp"
 #include "korvane/charts/PanelLayout.hpp"
 #include "korvane/charts/detail/SheetLayout.hpp"
@@ -183,7 +184,7 @@ void SystemCurveChart::DrawPage(Graphics& g, const sPump& pump, const sPumpSelec
     sChartScales scales;
     // What the caller draws over the head panel comes on top of the system.
     options.HeadPanelOverlay = [&, given = options.HeadPanelOverlay](Graphics& panel, const sLinearScale& scale,
-                                                                    std::int32_t w, std::int32_t h) {
+                                                                     std::int32_t w, std::int32_t h) {
         DrawOnHeadPanel(panel, scale, w, h, pump, selector, chart);
         if (given) given(panel, scale, w, h);
     };
@@ -204,8 +205,18 @@ void SystemCurveChart::DrawPage(Graphics& g, const sPump& pump, const sPumpSelec
                (check.RunOutRunning == 1 ? "one pump alone" : std::to_string(check.RunOutRunning) + " pumps") + " run" +
                (check.RunOutRunning == 1 ? "s" : "") + " out beyond the curve";
     DrawBand(g, lay, Width, top, caption, note);
-    OffsetGraphics panel(g, lay.margin, top + lay.bandH + lay.Above(lay.headH));
-    DrawPanel(panel, scales, lay.plotW, lay.headH, pump, selector, chart);
+    if (options.bLiteral) {
+        OffsetGraphics panel(g, lay.margin, top + lay.bandH + lay.Above(lay.headH));
+        DrawPanel(panel, scales, lay.plotW, lay.headH, pump, selector, chart);
+        return;
+    }
+    // Through the label layer as the sheet's panels are, so that its scales give way as theirs do.
+    LabelGraphics layer(g);
+    {
+        OffsetGraphics panel(layer, lay.margin, top + lay.bandH + lay.Above(lay.headH));
+        DrawPanel(panel, scales, lay.plotW, lay.headH, pump, selector, chart);
+    }
+    layer.Flush();
 }
 
 }  // namespace korvane

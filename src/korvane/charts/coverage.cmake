@@ -4,6 +4,7 @@ target_sources(korvane PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CoverageChart.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CoveragePage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/detail/CoverageLayout.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/detail/CoverageOutline.hpp
   ${CMAKE_CURRENT_LIST_DIR}/LabCurves.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Picture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SealImage.cpp)
