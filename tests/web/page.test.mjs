@@ -380,8 +380,10 @@ if (!failed) {
       await page.waitForSelector('#project-body:not([hidden])');
       const pump = await page.$eval('#results tbody tr', (r) => r.dataset.pump);
       await page.click('#results tbody tr td.name');
-      await page.waitForSelector('#pump[data-ready="true"]');
-      await page.click('#add-item');
+      await page.waitForSelector(`#pump[data-pump="${pump}"][data-ready="true"]`);
+      // The sheet's picture may still be loading and move the button: press it as a keyboard user would.
+      await page.waitForSelector('#add-item', { visible: true });
+      await page.$eval('#add-item', (b) => b.click());
       await page.waitForSelector('#project-items tbody tr[data-item="1"]');
       const fill = async (field, text) => {
         const selector = `#project-items tbody tr[data-item="1"] input[data-field="${field}"]`;

@@ -606,6 +606,7 @@ async function choosePump(name, focus = true) {
   const panel = $('pump');
   panel.hidden = false;
   panel.dataset.pump = name;
+  panel.dataset.ready = 'false';  // until this pump's panels are filled
   $('pump-name').textContent = name;
   const duty = dutyQuery();
   duty.delete('types');
