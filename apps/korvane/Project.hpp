@@ -18,11 +18,19 @@ struct ItemOptions {
     std::string pump, area = "Safe Area", fluid, liquidTemperature, ambient, altitude, service, qty, derating,
                       recommended, length, lengthUnit;
     bool endOfCurve = false;
+    // Further duty points (NAME:FLOW:HEAD), the set, the drive, the system, the load, the liquid, the
+    // suction side, the frequency and the NPSH rule.
+    std::vector<std::string> points, profile;
+    std::string running, standby, minSpeed, maxSpeed, impeller, staticHead, tariff, frequency, vapourPressure,
+        suctionPressure, suctionLevel, suctionLosses, npshRatio, temperatureUnit;
+    bool series = false, variableSpeed = false, water = false;
 
     // Adds the options; `selection` adds those that choose the pump (types, speeds, impeller type, --pump).
     void Add(CLI::App& cmd, bool selection);
     // Writes the typed values into the item's fields, checked, numbers with a decimal point.
     void Apply(sProjectItem& item) const;
+    // The set, drive, system, load, liquid, suction side, frequency and NPSH rule, through ProjectFile::SetField.
+    void ApplyArrangement(sProjectItem& item) const;
     // The pump types to select from, all when none are given.
     std::vector<std::string> Types() const;
 };

@@ -257,11 +257,19 @@ void ItemRating::CheckArrangement(const sProjectItem& item, const sProjectBasis&
         const std::string at = "DutyPoints[" + std::to_string(i) + "].";
         for (const auto& [field, text] : {std::pair<const char*, const std::string&>{"Flow", item.DutyPoints[i].Flow},
                                           {"Head", item.DutyPoints[i].Head}})
-            if (const auto v = Number(text, at + field); !v || !(*v > 0))
+            if (const auto v = Number(text, at + field); v && !(*v > 0))
                 throw Error(at + field + ": the value must be above 0");
     }
     VapourPressureOf(item);
-    SuctionOf(item, ReadDensity(item));
+    // The suction side is typed a field at a time: each reads alone, and together once all are in.
+    const auto& su = item.Suction;
+    if (!Trim(su.Pressure).empty() && !Trim(su.Level).empty()) {
+        SuctionOf(item, ReadDensity(item));
+    } else {
+        WithUnit(su.Pressure, su.UnitPressure, Quantity::Pressure, "Suction.Pressure", "Suction.UnitPressure");
+        WithUnit(su.Level, su.UnitLevel, Quantity::Head, "Suction.Level", "Suction.UnitLevel");
+        WithUnit(su.Losses, su.UnitLosses, Quantity::Head, "Suction.Losses", "Suction.UnitLosses");
+    }
 }
 
 void ItemRating::CheckField(const sProjectItem& item, const std::string& path) {
