@@ -42,6 +42,20 @@ void Save(const std::string& file, const sProject& project, bool force) {
         file, [&project](const std::string& temp) { ProjectFile::Write(temp, project); }, force);
 }
 
+// What an item holds beyond one pump at one point at 50 Hz, for the listing; empty for such an item.
+std::string ArrangementText(const sItemRating& r, const sProjectItem& item) {
+    std::vector<std::string> words;
+    if (r.Working > 1 || r.Standby > 0)
+        words.push_back(std::to_string(r.Working) + (r.bSeries ? " in series" : " in parallel") +
+                        (r.Standby > 0 ? " + " + std::to_string(r.Standby) + " standby" : ""));
+    if (r.bVariableSpeed) words.push_back("drive, " + std::to_string(r.Running.speed) + " rpm");
+    if (r.Frequency != 50) words.push_back(std::to_string(r.Frequency) + " Hz");
+    if (!item.DutyPoints.empty()) words.push_back("+" + Counted(item.DutyPoints.size(), "point"));
+    std::string out;
+    for (const auto& w : words) out += (out.empty() ? " (" : ", ") + w;
+    return out.empty() ? out : out + ")";
+}
+
 std::string MotorText(const sItemRating& r) {
     return r.Motor ? FormatFloat(r.Motor->KW) + " kW " + r.Motor->Frame : "-";
 }
@@ -610,19 +624,28 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
                 return;
             }
             const auto& info = p.ProjectInformation;
-            TextTable t({"item", "service", "duty", "pump", "impeller mm", "eff %", "power kW", "motor"},
+            TextTable t({"item", "service", "duty", "pump", "impeller mm", "eff %",
+                         p.Basis.Units == "US" ? "power" : "power kW", "motor"},
                         {true, false, false, false, true, true, true, false});
             for (const auto& s : summary.items) {
                 const auto& it = p.ProjectItems[s.item - 1];
                 const auto& d = it.ProcessData;
-                const std::string duty =
-                    Shown(d.RatedFlow + " " + d.UnitRatedFlow + " at " + d.DiffHead + " " + d.UnitDiffHead);
+                const bool us = p.Basis.Units == "US";
+                // In the project's units; a US project shows its duty converted, whatever units were typed.
+                std::string duty =
+                    us ? FormatNumber(Conversion::FromWorking(s.duty.Q, "USgpm"), 1) + " USgpm at " +
+                             FormatNumber(Conversion::FromWorking(s.duty.H, "ft"), 1) + " ft"
+                       : d.RatedFlow + " " + d.UnitRatedFlow + " at " + d.DiffHead + " " + d.UnitDiffHead;
+                if (s.rating) duty += ArrangementText(*s.rating, it);
+                duty = Shown(duty);
                 const std::string service = Shown(it.PumpType.PumpSubject);
                 if (s.rating && s.rating->bFiguresUsable) {
                     const sItemRating& r = *s.rating;
+                    const double kw = r.ShaftPower / 1000.0;
                     t.Add({std::to_string(s.item), service, duty, Shown(r.Pump.GetPumpName()),
                            FormatNumber(r.Spec.ImpSize, 1), FormatNumber(r.Spec.Efficiency, 1),
-                           FormatNumber(r.ShaftPower / 1000.0, 2), Shown(MotorText(r))});
+                           us ? FormatNumber(Conversion::FromWorking(kw, "hp"), 2) + " hp" : FormatNumber(kw, 2),
+                           Shown(MotorText(r))});
                 } else {
                     t.Add({std::to_string(s.item), service, duty,
                            Shown(s.rating ? it.Selector.SelectedPumpName + " (far outside its curves)" : s.note), "-",
