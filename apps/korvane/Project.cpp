@@ -319,7 +319,7 @@ void ItemOptions::Apply(sProjectItem& item) const {
     item.Selector.bShowQmin = item.Selector.bShowQmax = true;
 }
 
-sItemRating ChoosePump(Context& ctx, sProjectItem& item, const ItemOptions& options) {
+sItemRating ChoosePump(Context& ctx, sProjectItem& item, const ItemOptions& options, const sProjectBasis& basis) {
     sPumpSelector s;
     try {
         s = ItemRating::ReadDuty(item);
@@ -335,7 +335,7 @@ sItemRating ChoosePump(Context& ctx, sProjectItem& item, const ItemOptions& opti
         s.H /= static_cast<float>(running);
     else if (running > 1)
         s.Q /= static_cast<float>(running);
-    if (item.Frequency == "60") {
+    if (ItemRating::ReadFrequency(item, basis) == 60) {
         s.Q = static_cast<float>(s.Q / 1.2);
         s.H = static_cast<float>(s.H / 1.44);
     }
@@ -350,7 +350,7 @@ sItemRating ChoosePump(Context& ctx, sProjectItem& item, const ItemOptions& opti
     } else {
         FindPump(ctx, name);
     }
-    const sItemRating r = OfferService::ChoosePump(item, name);
+    const sItemRating r = OfferService::ChoosePump(item, name, basis);
     if (!r.bInside)
         std::cerr << "korvane: note: the duty point lies outside the curves of " << name
                   << "; the motor is not sized\n";
@@ -515,12 +515,12 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
                         "built-in units)");
         AddForce(*cmd, *force, "the project file");
         OnRun(*cmd, ctx, [a, file, units, force, &ctx] {
-            Load(*file);
+            const sProjectBasis basis = Load(*file).Basis;
             LoadUnits(*units);
             sProjectItem newItem;
             a->Apply(newItem);
             // The pump is chosen before the project is locked: the selection may take a while.
-            const sItemRating r = ChoosePump(ctx, newItem, *a);
+            const sItemRating r = ChoosePump(ctx, newItem, *a, basis);
             std::size_t number = 0;
             Change(*file, *force, [&](sProject& p) {
                 p.ProjectItems.push_back(newItem);

@@ -43,7 +43,7 @@ std::size_t ItemIndex(const sProject& project, const std::string& text, const st
 
 // Chooses the item's pump (the best candidate, or `pumpName`), sets its type and presets, and stores the
 // coupling size and motor data the sizing used. Returns the rating.
-sItemRating ChoosePump(Context& ctx, sProjectItem& item, const ItemOptions& options);
+sItemRating ChoosePump(Context& ctx, sProjectItem& item, const ItemOptions& options, const sProjectBasis& basis = {});
 
 // Writes the data sheet and curve-sheet pages of the chosen items; PNG and SVG give one file per page,
 // all of them or none, and pages of an earlier, longer document under the same name are removed.
