@@ -79,6 +79,13 @@ public:
     std::string Millimetres(float v, std::int32_t d) const { return Two(v, "mm", d, v / 25.4, "in", d + 1); }
     // mass, kg
     std::string Mass(float v, std::int32_t d) const { return Two(v, "kg", d, v / 0.45359237, "lb"); }
+    // two lengths, mm, "a / b"
+    std::string Millimetres(float a, float b, const char* between, std::int32_t d) const {
+        const std::string metric = N(a, d) + between + N(b, d) + " mm";
+        if (!us_) return metric;
+        const std::string imperial = N(a / 25.4f, d + 2) + between + N(b / 25.4f, d + 2) + " in";
+        return both_ ? imperial + " (" + metric + ")" : imperial;
+    }
     // temperature, degrees C
     std::string Temperature(float v, std::int32_t d) const {
         return Two(v, "C", d, Conversion::FromWorking(v, "F"), "F");
@@ -304,8 +311,9 @@ sDataSheet ItemDataSheet::Build(const sProject& project, std::size_t index, cons
                                                 : std::string("-")},
         {"Rated impeller", "Ø " + u.Millimetres(s.ImpSize, 1)},
         {"Impellers, largest / smallest",
-         "Ø " + N(r.Pump.pumpCurves[static_cast<std::size_t>(r.Pump.GetLargestCurve())].ImpSize, 1) + " / " +
-             N(r.Pump.pumpCurves[static_cast<std::size_t>(r.Pump.GetSmallestCurve())].ImpSize, 1) + " mm"},
+         "Ø " + u.Millimetres(r.Pump.pumpCurves[static_cast<std::size_t>(r.Pump.GetLargestCurve())].ImpSize,
+                              r.Pump.pumpCurves[static_cast<std::size_t>(r.Pump.GetSmallestCurve())].ImpSize, " / ",
+                              1)},
         {"Efficiency", N(s.Efficiency, 1) + " %"},
         {"Shaft power",
          r.ShaftPower > 0 ? u.Power(r.ShaftPower / 1000.0f, 2) + " at " + u.Density(r.Density, 1) : std::string("-")}};
@@ -400,11 +408,13 @@ sDataSheet ItemDataSheet::Build(const sProject& project, std::size_t index, cons
             {"Coupling size", std::to_string(c.size) + (r.bCouplingFits ? "" : " (no coupling takes both shafts)")});
         // The bores read against the shaft ends they take.
         set.push_back(
-            {"Shaft ends, motor / pump", N(r.Motor ? r.Motor->PhiD : 0.0f, 0) + " / " + N(r.Dimensions.d, 0) + " mm"});
-        set.push_back({"Bores, motor / pump",
-                       std::to_string(c.MotorSideBoreDia) + " / " + std::to_string(c.PumpSideBoreDia) + " mm"});
+            {"Shaft ends, motor / pump", u.Millimetres(r.Motor ? r.Motor->PhiD : 0.0f, r.Dimensions.d, " / ", 0)});
+        set.push_back({"Bores, motor / pump", u.US() ? u.Millimetres(static_cast<float>(c.MotorSideBoreDia),
+                                                                     static_cast<float>(c.PumpSideBoreDia), " / ", 0)
+                                                     : std::to_string(c.MotorSideBoreDia) + " / " +
+                                                           std::to_string(c.PumpSideBoreDia) + " mm"});
         set.push_back({"Nominal torque", std::to_string(c.TkN) + " Nm"});
-        set.push_back({"Coupling weight", N(c.Weight, 1) + " kg"});
+        set.push_back({"Coupling weight", u.Mass(c.Weight, 1)});
     } else {
         const bool overhung = r.Pump.type == "OH1" || r.Pump.type == "OH2";
         set.push_back({"Coupling", !overhung
@@ -415,9 +425,9 @@ sDataSheet ItemDataSheet::Build(const sProject& project, std::size_t index, cons
     set.push_back({"Coupling maker", Or(item.Materials.CouplingManufacturer)});
     if (r.BasePlate) {
         const auto& b = *r.BasePlate;
-        set.push_back({"Baseplate", "No. " + N(b.BasePlateNumber, 1) + ", " + N(b.l1, 0) + " x " + N(b.l2, 0) + " mm"});
+        set.push_back({"Baseplate", "No. " + N(b.BasePlateNumber, 1) + ", " + u.Millimetres(b.l1, b.l2, " x ", 0)});
         set.push_back({"Holes per side", std::to_string(b.NumberOfHolesPerSide)});
-        set.push_back({"Baseplate weight", N(b.Weight, 1) + " kg"});
+        set.push_back({"Baseplate weight", u.Mass(b.Weight, 1)});
     }
     set.push_back({"Baseplate material", Or(item.Materials.BaseplateMaterial)});
     sheet.Sections.push_back({h[4], {}, set});
@@ -427,9 +437,9 @@ sDataSheet ItemDataSheet::Build(const sProject& project, std::size_t index, cons
     if (dm.PhiInlet > 0 || dm.PhiOutlet > 0)
         dims.push_back({"Nozzles, suction / discharge",
                         "DN " + std::to_string(dm.PhiInlet) + " / DN " + std::to_string(dm.PhiOutlet)});
-    if (dm.d > 0) dims.push_back({"Shaft end d", N(dm.d, 0) + " mm"});
-    if (dm.a > 0 || dm.f > 0) dims.push_back({"a / f", N(dm.a, 0) + " / " + N(dm.f, 0) + " mm"});
-    if (dm.h1 > 0 || dm.h2 > 0) dims.push_back({"h1 / h2", N(dm.h1, 0) + " / " + N(dm.h2, 0) + " mm"});
+    if (dm.d > 0) dims.push_back({"Shaft end d", u.Millimetres(dm.d, 0)});
+    if (dm.a > 0 || dm.f > 0) dims.push_back({"a / f", u.Millimetres(dm.a, dm.f, " / ", 0)});
+    if (dm.h1 > 0 || dm.h2 > 0) dims.push_back({"h1 / h2", u.Millimetres(dm.h1, dm.h2, " / ", 0)});
     if (!r.Bearings.BearingSizePumpSide.empty() || !r.Bearings.BearingSizeMotorSide.empty()) {
         dims.push_back({"Bearing, pump side", Or(r.Bearings.BearingSizePumpSide)});
         dims.push_back({"Bearing, motor side", Or(r.Bearings.BearingSizeMotorSide)});
