@@ -451,6 +451,11 @@ TEST_F(OfferCliTest, EachArrangementPrintsOnItsDataSheet) {
         args.insert(args.end(), c.item.begin(), c.item.end());
         Ok(args);
         EXPECT_EQ(json::parse(ReadText(dir.Path() / file))["version"], 2) << c.name;
+        const json shown = json::parse(Ok({"project", "show", file, "--json"}));
+        EXPECT_TRUE(schemas.Check(shown, "project-show.schema.json").empty()) << c.name << shown.dump();
+        if (std::string(c.name) == "set") {
+            EXPECT_EQ(shown["items"][0]["arrangement"]["running"], 2);
+        }
         Ok({"datasheet", file, "-o", file + ".pdf"});
         const auto text = FlatText(dir.File(file + ".pdf"));
         if (!text) GTEST_SKIP() << "pdftotext is not installed";
