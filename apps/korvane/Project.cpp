@@ -156,9 +156,11 @@ void ItemOptions::Add(CLI::App& cmd, bool selection) {
                    "unit of --liquid-temperature and --ambient: C or F (default C)")
         ->check(CLI::IsMember({"C", "F"}));
     cmd.add_flag("--water", water, "the liquid is water: density and vapour pressure from its temperature");
-    cmd.add_option("--vapour-pressure", vapourPressure, "vapour pressure of another liquid, bara");
+    cmd.add_option("--vapour-pressure", vapourPressure, "vapour pressure of another liquid (--pressure-unit)");
+    cmd.add_option("--pressure-unit", pressureUnit,
+                   "unit of --vapour-pressure and --suction-pressure: bara, barg, psia, psig, kPa, ... (default bara)");
     cmd.add_option("--suction-pressure", suctionPressure,
-                   "pressure on the liquid surface of the suction vessel, bara, for the NPSH available");
+                   "pressure on the liquid surface of the suction vessel (--pressure-unit), for the NPSH available");
     cmd.add_option("--suction-level", suctionLevel,
                    "liquid surface above the pump's centre line (negative below), in the head unit");
     cmd.add_option("--suction-losses", suctionLosses, "suction-line losses at the rated flow, in the head unit");
@@ -179,7 +181,8 @@ void ItemOptions::Add(CLI::App& cmd, bool selection) {
     cmd.add_option("--tariff", tariff, "price of a kWh, for the energy of the profile");
     cmd.add_option("--frequency", frequency, "mains frequency, 50 or 60 Hz (default: the project's)")
         ->check(CLI::IsMember({"50", "60"}));
-    cmd.add_option("--ambient", ambient, "ambient temperature for the motor derating, C (default 20)");
+    cmd.add_option("--ambient", ambient,
+                   "ambient temperature for the motor derating, C (default 20; or --temperature-unit)");
     cmd.add_option("--altitude", altitude, "site altitude, m (default 0)");
     cmd.add_option("--area", area, "\"Safe Area\" or a hazardous-area class, e.g. \"EExd II T4\"")
         ->capture_default_str();
@@ -207,6 +210,10 @@ void ItemOptions::ApplyArrangement(sProjectItem& item) const {
     if (water || (liquidTemperature.size() > 0 && density.empty() && (fluid == "water" || fluid == "Water")))
         item.Liquid.bWater = true;
     number(vapourPressure, "--vapour-pressure", "Liquid.VapourPressure");
+    if (!pressureUnit.empty()) {
+        if (!vapourPressure.empty()) fields.emplace_back("Liquid.UnitVapourPressure", pressureUnit);
+        if (!suctionPressure.empty()) fields.emplace_back("Suction.UnitPressure", pressureUnit);
+    }
     number(suctionPressure, "--suction-pressure", "Suction.Pressure");
     number(suctionLevel, "--suction-level", "Suction.Level");
     number(suctionLosses, "--suction-losses", "Suction.Losses");

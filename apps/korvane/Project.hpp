@@ -22,7 +22,7 @@ struct ItemOptions {
     // suction side, the frequency and the NPSH rule.
     std::vector<std::string> points, profile;
     std::string running, standby, minSpeed, maxSpeed, impeller, staticHead, tariff, frequency, vapourPressure,
-        suctionPressure, suctionLevel, suctionLosses, npshRatio, temperatureUnit;
+        suctionPressure, suctionLevel, suctionLosses, npshRatio, temperatureUnit, pressureUnit;
     bool series = false, variableSpeed = false, water = false;
 
     // Adds the options; `selection` adds those that choose the pump (types, speeds, impeller type, --pump).

@@ -285,8 +285,10 @@ sDataSheet ItemDataSheet::Build(const sProject& project, std::size_t index, cons
     if (r.Suction) {
         const auto& a = *r.Suction;
         sheet.Sections.back().Rows.push_back(
-            {"Suction side", u.Head(a.PressureHead, 2) + " pressure - " + u.Head(a.VapourHead, 2) + " vapour + " +
-                                 u.Head(a.Level, 2) + " level - " + u.Head(a.Losses, 2) + " losses"});
+            {"Suction side",
+             u.Head(a.PressureHead, 2) + " pressure - " + u.Head(a.VapourHead, 2) + " vapour " +
+                 (a.Level < 0 ? "- " + u.Head(-a.Level, 2) + " lift" : "+ " + u.Head(a.Level, 2) + " level") + " - " +
+                 u.Head(a.Losses, 2) + " losses"});
     }
     const auto& site = item.SiteConditions;
     sheet.Sections.push_back(
