@@ -264,23 +264,25 @@ sDataSheet ItemDataSheet::Build(const sProject& project, std::size_t index, cons
         {"Density", r.bWater ? u.Density(r.Density, 1) + " (water at its temperature, IAPWS-IF97)"
                              : Typed(d.Density.empty() ? "1000" : d.Density, d.UnitDensity)}};
     if (r.VapourPressure) process.push_back({"Vapour pressure", u.Pressure(*r.VapourPressure, 2) + " absolute"});
-    sheet.Sections.push_back({h[0],
-                              {},
-                              Rows{process[0],
-                                   process[1],
-                                   process[2],
-                                   process[3],
-                                   process[4],
-                                   {"Viscosity", Typed(d.Viscosity, d.UnitViscosity)},
-                                   {"Liquid temperature", Typed(d.FluidTemp, d.UnitFluidTemp)},
-                                   {"Suction pressure, max.", Typed(d.SuctionPressureMax, d.UnitSuctionPressureMax)},
-                                   {"Discharge pressure", Typed(d.DischargePressure, d.UnitDischargePressure)},
-                                   // The record starts every item "Intermittent"; the customer sees
-                                   // only a duty somebody chose.
-                                   {"Duty", bInternal                                          ? Or(d.Continuity)
-                                            : d.Continuity == sProjectProcessData().Continuity ? std::string()
-                                                                                               : d.Continuity},
-                                   {"Quantity", Or(item.PumpType.QTY, "1")}}});
+    sheet.Sections.push_back(
+        {h[0],
+         {},
+         Rows{process[0],
+              process[1],
+              process[2],
+              process[3],
+              process[4],
+              {"Viscosity", Typed(d.Viscosity, d.UnitViscosity)},
+              {"Liquid temperature", Typed(d.FluidTemp, d.UnitFluidTemp)},
+              {"Suction pressure, max.", Typed(d.SuctionPressureMax, d.UnitSuctionPressureMax)},
+              {"Discharge pressure", Typed(d.DischargePressure, d.UnitDischargePressure)},
+              // The record starts every item "Intermittent"; the customer sees
+              // only a duty somebody chose.
+              {"Duty", bInternal                                          ? Or(d.Continuity)
+                       : d.Continuity == sProjectProcessData().Continuity ? std::string()
+                                                                          : d.Continuity},
+              {"Quantity", Or(item.PumpType.QTY,
+                              r.Working + r.Standby > 1 ? std::to_string(r.Working + r.Standby).c_str() : "1")}}});
     if (r.VapourPressure) sheet.Sections.back().Rows.insert(sheet.Sections.back().Rows.begin() + 5, process[5]);
     if (r.Suction) {
         const auto& a = *r.Suction;
