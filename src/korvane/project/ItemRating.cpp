@@ -458,16 +458,21 @@ sItemRating ItemRating::Rate(const sProjectItem& item, const sProjectBasis& basi
         a.MaxSpeed.empty() ? atFrequency.speed : DriveSpeed(a.MaxSpeed, "Arrangement.MaxSpeed");
     if (minSpeed > maxSpeed) throw Error("Arrangement.MinSpeed: the lowest speed lies above the highest");
     sIndexSelector driven;
+    std::optional<sPumpSpec> drivenSpec;
     if (a.bVariableSpeed) {
         r.bVariableSpeed = true;
         driven = SpeedChange::GetImpeller(atFrequency, r.Selector, impeller);
-        const sSpeedRating sr = SpeedChange::RateAtSpeed(atFrequency, r.Selector, driven, minSpeed, maxSpeed);
+        sSpeedRating sr = SpeedChange::RateAtSpeed(atFrequency, r.Selector, driven, minSpeed, maxSpeed);
         r.Speed = sr.Status;
-        if (sr.Status == SpeedStatus::Found) r.Running = sr.pump;
+        if (sr.Status == SpeedStatus::Found) {
+            r.Running = std::move(sr.pump);
+            // Its head reserve is that of the drive's highest speed, as the variable-speed selection rates it.
+            drivenSpec = sr.spec;
+        }
     }
     const sPump& run = r.Running;
-    r.bInside = run.IsInside(r.Selector) || (r.bVariableSpeed && r.Speed == SpeedStatus::Found);
-    r.Spec = run.GetPumpSpec(r.Selector);
+    r.bInside = run.IsInside(r.Selector) || drivenSpec.has_value();
+    r.Spec = drivenSpec ? *drivenSpec : run.GetPumpSpec(r.Selector);
     r.ShaftPower = run.GetPower(r.Selector.Q, r.Selector.H, r.Selector.viscosity, r.Density);
     r.FT = sPump::GetFT(r.Temperature);
     r.FA = sPump::GetFA(r.Altitude);
