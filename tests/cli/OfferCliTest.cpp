@@ -433,6 +433,12 @@ TEST_F(OfferCliTest, EachArrangementPrintsOnItsDataSheet) {
          {},
          {"971.8 kg/m3 (water at its temperature, IAPWS-IF97)", "47.41 kPa absolute", "Liquid temperature 176 F",
           "7.16 m (from the suction side)", "at least 1.3 asked"}},
+        // The same NPSH available against a ratio it does not meet: 7.16 / 2.66 m is below 5.
+        {"ratio",
+         {"--flow", "100", "--head", "50", "--water", "--liquid-temperature", "80", "--suction-pressure", "1.01325",
+          "--suction-level", "2", "--suction-losses", "0.5", "--npsh-ratio", "5", "--pump", "OH1-65-200-2900"},
+         {},
+         {"at least 5 asked", "the NPSH available leaves less than the usual margin"}},
         // A US enquiry at 60 Hz: the 2900 rpm pump runs at 3500 rpm, every figure in US units with SI beside.
         {"us-60hz",
          {"--flow", "440", "--flow-unit", "USgpm", "--head", "150", "--head-unit", "ft", "--pump", "OH1-65-200-2900"},
