@@ -438,7 +438,7 @@ TEST_F(OfferCliTest, EachArrangementPrintsOnItsDataSheet) {
          {"--flow", "100", "--head", "50", "--water", "--liquid-temperature", "80", "--suction-pressure", "1.01325",
           "--suction-level", "2", "--suction-losses", "0.5", "--npsh-ratio", "5", "--pump", "OH1-65-200-2900"},
          {},
-         {"at least 5 asked", "the NPSH available leaves less than the usual margin"}},
+         {"at least 5 asked", "the NPSH available is less than 5 times the NPSH required"}},
         // A US enquiry at 60 Hz: the 2900 rpm pump runs at 3500 rpm, every figure in US units with SI beside.
         {"us-60hz",
          {"--flow", "440", "--flow-unit", "USgpm", "--head", "150", "--head-unit", "ft", "--pump", "OH1-65-200-2900"},

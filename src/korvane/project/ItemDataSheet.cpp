@@ -45,9 +45,12 @@ std::string Defects(const sPumpSpec& s) {
 }
 
 // The same findings as a customer reads them.
-std::string Notes(const sPumpSpec& s) {
+std::string Notes(const sPumpSpec& s, float ratio = 0) {
     std::vector<std::string> words;
-    if (s.DefectNPSH) words.push_back("the NPSH available leaves less than the usual margin over the NPSH required");
+    if (s.DefectNPSH)
+        words.push_back(ratio > 0 ? "the NPSH available is less than " + Maths::FormatedString(ratio, 2) +
+                                        " times the NPSH required"
+                                  : "the NPSH available leaves less than the usual margin over the NPSH required");
     if (s.DefectAllowableRegion) words.push_back("the duty lies outside the pump's allowable operating range");
     if (s.DefectPreferedRegion)
         words.push_back("the duty lies outside the preferred operating range (70 to 110 % of best-efficiency flow)");
@@ -166,7 +169,7 @@ void AddArrangement(sDataSheet& sheet, const sProjectItem& item, const sItemRati
         const auto row = [&](const std::string& name, float Q, float H, float given, std::int32_t speed,
                              const sPumpSpec& spec, float power, bool reached) {
             const auto npshr = RatingFigures::NPSHRequired(r.Pump.type, spec);
-            std::string note = !reached ? "not reached" : spec.bRed ? Notes(spec) : "";
+            std::string note = !reached ? "not reached" : spec.bRed ? Notes(spec, r.NPSHRatio) : "";
             if (reached && given > H * 1.0001f)
                 note = "valve takes " + u.Head(given - H, 1) + (note.empty() ? "" : "; " + note);
             points.push_back({name, u.Flow(Q, 1), u.Head(H, 1), reached ? std::to_string(speed) : "-",
@@ -356,7 +359,7 @@ sDataSheet ItemDataSheet::Build(const sProject& project, std::size_t index, cons
     if (bInternal)
         rating.push_back({"Defects", Defects(s)});
     else
-        rating.push_back({"Operating notes", Notes(s)});
+        rating.push_back({"Operating notes", Notes(s, r.NPSHRatio)});
     if (!r.bInside) rating.push_back({"The duty point lies outside the pump's curves; the figures are extrapolated."});
     sheet.Sections.push_back({h[2], {}, rating});
     AddArrangement(sheet, item, r, u);
