@@ -43,6 +43,20 @@ void Save(const std::string& file, const sProject& project, bool force) {
         file, [&project](const std::string& temp) { ProjectFile::Write(temp, project); }, force);
 }
 
+// What an item holds beyond one pump at one point at 50 Hz, for the listing; empty for such an item.
+std::string ArrangementText(const sItemRating& r, const sProjectItem& item) {
+    std::vector<std::string> words;
+    if (r.Working > 1 || r.Standby > 0)
+        words.push_back(std::to_string(r.Working) + (r.bSeries ? " in series" : " in parallel") +
+                        (r.Standby > 0 ? " + " + std::to_string(r.Standby) + " standby" : ""));
+    if (r.bVariableSpeed) words.push_back("drive, " + std::to_string(r.Running.speed) + " rpm");
+    if (r.Frequency != 50) words.push_back(std::to_string(r.Frequency) + " Hz");
+    if (!item.DutyPoints.empty()) words.push_back("+" + Counted(item.DutyPoints.size(), "point"));
+    std::string out;
+    for (const auto& w : words) out += (out.empty() ? " (" : ", ") + w;
+    return out.empty() ? out : out + ")";
+}
+
 std::string MotorText(const sItemRating& r) {
     return r.Motor ? FormatFloat(r.Motor->KW) + " kW " + r.Motor->Frame : "-";
 }
@@ -131,8 +145,38 @@ void ItemOptions::Add(CLI::App& cmd, bool selection) {
     cmd.add_option("--viscosity", viscosity, "kinematic viscosity of the liquid, cSt (default 1, water)");
     cmd.add_option("--density", density, "liquid density, kg/m3 (default 1000)");
     cmd.add_option("--liquid", fluid, "name of the liquid");
-    cmd.add_option("--liquid-temperature", liquidTemperature, "liquid temperature, C");
-    cmd.add_option("--ambient", ambient, "ambient temperature for the motor derating, C (default 20)");
+    cmd.add_option("--liquid-temperature", liquidTemperature, "liquid temperature, C (or --temperature-unit)");
+    cmd.add_option("--temperature-unit", temperatureUnit,
+                   "unit of --liquid-temperature and --ambient: C or F (default C)")
+        ->check(CLI::IsMember({"C", "F"}));
+    cmd.add_flag("--water", water, "the liquid is water: density and vapour pressure from its temperature");
+    cmd.add_option("--vapour-pressure", vapourPressure, "vapour pressure of another liquid (--pressure-unit)");
+    cmd.add_option("--pressure-unit", pressureUnit,
+                   "unit of --vapour-pressure and --suction-pressure: bara, barg, psia, psig, kPa, ... (default bara)");
+    cmd.add_option("--suction-pressure", suctionPressure,
+                   "pressure on the liquid surface of the suction vessel (--pressure-unit), for the NPSH available");
+    cmd.add_option("--suction-level", suctionLevel,
+                   "liquid surface above the pump's centre line (negative below), in the head unit");
+    cmd.add_option("--suction-losses", suctionLosses, "suction-line losses at the rated flow, in the head unit");
+    cmd.add_option("--npsh-ratio", npshRatio, "least NPSHa / NPSHr, 1 to 10 (default: the project's rule)");
+    cmd.add_option("--point", points,
+                   "a further duty point NAME:FLOW:HEAD in the flow and head units, e.g. "
+                   "Minimum:40:58; repeat for more");
+    cmd.add_option("--running", running, "pumps at work together (default 1)");
+    cmd.add_option("--standby", standby, "standby pumps (default 0)");
+    cmd.add_flag("--series", series, "the pumps at work run in series (default in parallel)");
+    cmd.add_flag("--variable-speed", variableSpeed, "a drive sets the speed for each duty point");
+    cmd.add_option("--min-speed", minSpeed, "lowest drive speed, rpm");
+    cmd.add_option("--max-speed", maxSpeed, "highest drive speed, rpm (default the pump's)");
+    cmd.add_option("--impeller", impeller, "impeller the drive turns: largest or trimmed")
+        ->check(CLI::IsMember({"largest", "trimmed"}));
+    cmd.add_option("--static-head", staticHead, "static head of the system, in the head unit");
+    cmd.add_option("--profile", profile, "a step of the year's load FRACTION:HOURS, e.g. 0.75:3000; repeat");
+    cmd.add_option("--tariff", tariff, "price of a kWh, for the energy of the profile");
+    cmd.add_option("--frequency", frequency, "mains frequency, 50 or 60 Hz (default: the project's)")
+        ->check(CLI::IsMember({"50", "60"}));
+    cmd.add_option("--ambient", ambient,
+                   "ambient temperature for the motor derating, C (default 20; or --temperature-unit)");
     cmd.add_option("--altitude", altitude, "site altitude, m (default 0)");
     cmd.add_option("--area", area, "\"Safe Area\" or a hazardous-area class, e.g. \"EExd II T4\"")
         ->capture_default_str();
@@ -148,6 +192,65 @@ void ItemOptions::Add(CLI::App& cmd, bool selection) {
         cmd.add_option("--speeds", speeds, "speeds to select from, rpm (default 960,1450,2900)");
         cmd.add_option("--impeller-type", impellerType, "impeller type wanted for SEW pumps")->capture_default_str();
         cmd.add_option("--pump", pump, "take this catalogue pump instead of the best candidate");
+    }
+}
+
+void ItemOptions::ApplyArrangement(sProjectItem& item) const {
+    // Every value goes through the field setter a server calls too, so both check it alike.
+    std::vector<std::pair<std::string, std::string>> fields;
+    const auto number = [&fields](const std::string& text, const char* option, const char* field) {
+        if (!text.empty()) fields.emplace_back(field, Stored(ParseNumber(text, option)));
+    };
+    if (water || (liquidTemperature.size() > 0 && density.empty() && (fluid == "water" || fluid == "Water")))
+        item.Liquid.bWater = true;
+    number(vapourPressure, "--vapour-pressure", "Liquid.VapourPressure");
+    if (!pressureUnit.empty()) {
+        if (!vapourPressure.empty()) fields.emplace_back("Liquid.UnitVapourPressure", pressureUnit);
+        if (!suctionPressure.empty()) fields.emplace_back("Suction.UnitPressure", pressureUnit);
+    }
+    number(suctionPressure, "--suction-pressure", "Suction.Pressure");
+    number(suctionLevel, "--suction-level", "Suction.Level");
+    number(suctionLosses, "--suction-losses", "Suction.Losses");
+    if (!suctionLevel.empty()) fields.emplace_back("Suction.UnitLevel", item.ProcessData.UnitDiffHead);
+    if (!suctionLosses.empty()) fields.emplace_back("Suction.UnitLosses", item.ProcessData.UnitDiffHead);
+    number(npshRatio, "--npsh-ratio", "NPSHRatio");
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        std::vector<std::string> parts;
+        for (std::size_t pos = 0;;) {
+            const auto colon = points[i].find(':', pos);
+            parts.push_back(points[i].substr(pos, colon == std::string::npos ? colon : colon - pos));
+            if (colon == std::string::npos) break;
+            pos = colon + 1;
+        }
+        if (parts.size() != 3) throw UserError("--point: '" + points[i] + "' is not NAME:FLOW:HEAD");
+        const std::string at = "DutyPoints[" + std::to_string(item.DutyPoints.size() + i) + "].";
+        fields.emplace_back(at + "Name", parts[0]);
+        fields.emplace_back(at + "Flow", Stored(ParseNumber(parts[1], "--point")));
+        fields.emplace_back(at + "Head", Stored(ParseNumber(parts[2], "--point")));
+    }
+    if (!running.empty()) fields.emplace_back("Arrangement.Running", std::to_string(ParseInt(running, "--running")));
+    if (!standby.empty()) fields.emplace_back("Arrangement.Standby", std::to_string(ParseInt(standby, "--standby")));
+    if (series) fields.emplace_back("Arrangement.Connection", "series");
+    if (variableSpeed) fields.emplace_back("Arrangement.bVariableSpeed", "true");
+    if (!minSpeed.empty())
+        fields.emplace_back("Arrangement.MinSpeed", std::to_string(ParseInt(minSpeed, "--min-speed")));
+    if (!maxSpeed.empty())
+        fields.emplace_back("Arrangement.MaxSpeed", std::to_string(ParseInt(maxSpeed, "--max-speed")));
+    if (!impeller.empty()) fields.emplace_back("Arrangement.Impeller", impeller);
+    number(staticHead, "--static-head", "Arrangement.StaticHead");
+    if (!profile.empty()) {
+        std::string steps;
+        for (const auto& step : profile) steps += (steps.empty() ? "" : ";") + step;
+        fields.emplace_back("Arrangement.Profile", steps);
+    }
+    number(tariff, "--tariff", "Arrangement.Tariff");
+    if (!frequency.empty()) fields.emplace_back("Frequency", frequency);
+    for (const auto& [field, value] : fields) {
+        try {
+            item = ProjectFile::SetField(item, field, value);
+        } catch (const Error& e) {
+            throw UserError(e.what());
+        }
     }
 }
 
@@ -170,8 +273,9 @@ void ItemOptions::Apply(sProjectItem& item) const {
         d.UnitViscosity = "cSt";
     }
     Keep(density, "density", Quantity::Density, "", d.Density, d.UnitDensity);
+    const std::string tUnit = temperatureUnit.empty() ? "C" : temperatureUnit;
     Keep(liquidTemperature, "liquid-temperature", Quantity::Temperature, "", d.FluidTemp, d.UnitFluidTemp);
-    if (!liquidTemperature.empty()) d.UnitFluidTemp = "C";
+    if (!liquidTemperature.empty()) d.UnitFluidTemp = tUnit;
     Keep(length, "length", Quantity::Length, lengthUnit, d.PumpLength, d.UnitPumpLength);
     if (!fluid.empty()) d.FluidName = fluid;
     const auto speedList = SplitList(speeds);
@@ -185,7 +289,7 @@ void ItemOptions::Apply(sProjectItem& item) const {
     }
     auto& site = item.SiteConditions;
     Keep(ambient, "ambient", Quantity::Temperature, "", site.AmbTemperature, site.UnitAmbTemperature);
-    if (!ambient.empty()) site.UnitAmbTemperature = "C";
+    if (!ambient.empty()) site.UnitAmbTemperature = tUnit;
     Keep(altitude, "altitude", Quantity::Length, "", site.Altitude, site.UnitAltitude);
     if (!altitude.empty()) site.UnitAltitude = "m";
     auto& m = item.MotorData;
@@ -211,11 +315,12 @@ void ItemOptions::Apply(sProjectItem& item) const {
         item.PumpType.QTY = std::to_string(ParseInt(qty, "--qty"));
     }
     item.PumpType.ImpellerType = impellerType == "All" ? "" : impellerType;
+    ApplyArrangement(item);
     // The offer's curve sheet marks the flow limits, as `korvane sheet` does.
     item.Selector.bShowQmin = item.Selector.bShowQmax = true;
 }
 
-sItemRating ChoosePump(Context& ctx, sProjectItem& item, const ItemOptions& options) {
+sItemRating ChoosePump(Context& ctx, sProjectItem& item, const ItemOptions& options, const sProjectBasis& basis) {
     sPumpSelector s;
     try {
         s = ItemRating::ReadDuty(item);
@@ -223,6 +328,18 @@ sItemRating ChoosePump(Context& ctx, sProjectItem& item, const ItemOptions& opti
         throw UserError(e.what());
     }
     s.types = options.Types();
+    // A set is chosen for each pump's share; at 60 Hz among the pumps whose 50 Hz curves reach the duty
+    // brought back by the affinity laws (the rating then runs each at its 60 Hz speed).
+    const auto& arrangement = item.Arrangement;
+    const std::int32_t running = arrangement.Running.empty() ? 1 : ParseInt(arrangement.Running, "--running");
+    if (running > 1 && arrangement.Connection == "series")
+        s.H /= static_cast<float>(running);
+    else if (running > 1)
+        s.Q /= static_cast<float>(running);
+    if (ItemRating::ReadFrequency(item, basis) == 60) {
+        s.Q = static_cast<float>(s.Q / 1.2);
+        s.H = static_cast<float>(s.H / 1.44);
+    }
     std::string name = options.pump;
     if (name.empty()) {
         ctx.OpenCatalogue();
@@ -234,7 +351,7 @@ sItemRating ChoosePump(Context& ctx, sProjectItem& item, const ItemOptions& opti
     } else {
         FindPump(ctx, name);
     }
-    const sItemRating r = OfferService::ChoosePump(item, name);
+    const sItemRating r = OfferService::ChoosePump(item, name, basis);
     if (!r.bInside)
         std::cerr << "korvane: note: the duty point lies outside the curves of " << name
                   << "; the motor is not sized\n";
@@ -343,6 +460,47 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
                       << (o.PriceList.empty() ? "-" : o.PriceList) << '\n';
         });
     }
+    {
+        auto* cmd = project->add_subcommand(
+            "basis", "set what holds for every item: mains frequency, the documents' units and the NPSH rule");
+        struct Args {
+            std::string file, frequency, units, both, ratio;
+            bool fixedMargin = false, force = false;
+        };
+        auto a = std::make_shared<Args>();
+        cmd->add_option("FILE", a->file, "project file")->required();
+        cmd->add_option("--frequency", a->frequency, "mains frequency: 50 or 60 Hz")
+            ->check(CLI::IsMember({"50", "60"}));
+        cmd->add_option("--units", a->units, "units of the documents and of project show: SI or US")
+            ->check(CLI::IsMember({"SI", "US"}));
+        cmd->add_option("--both-units", a->both, "print SI beside the US figures: yes or no")
+            ->check(CLI::IsMember({"yes", "no"}));
+        auto* ratio = cmd->add_option("--npsh-ratio", a->ratio, "least NPSHa / NPSHr of every item, 1 to 10");
+        cmd->add_flag("--fixed-margin", a->fixedMargin, "the rating's fixed NPSH margin again")->excludes(ratio);
+        AddForce(*cmd, a->force, "the project file");
+        OnRun(*cmd, ctx, [a] {
+            sProjectBasis b;
+            Change(a->file, a->force, [&](sProject& p) {
+                try {
+                    if (!a->frequency.empty()) p.Basis = ProjectFile::SetBasisField(p.Basis, "Frequency", a->frequency);
+                    if (!a->units.empty()) p.Basis = ProjectFile::SetBasisField(p.Basis, "Units", a->units);
+                    if (!a->both.empty())
+                        p.Basis =
+                            ProjectFile::SetBasisField(p.Basis, "bBothUnits", a->both == "yes" ? "true" : "false");
+                    if (!a->ratio.empty())
+                        p.Basis = ProjectFile::SetBasisField(p.Basis, "NPSHRatio",
+                                                             Stored(ParseNumber(a->ratio, "--npsh-ratio")));
+                    if (a->fixedMargin) p.Basis.NPSHRatio.clear();
+                } catch (const Error& e) {
+                    throw UserError(e.what());
+                }
+                b = p.Basis;
+            });
+            std::cout << a->file << ": " << b.Frequency << " Hz, " << b.Units << " units"
+                      << (b.Units == "US" && b.bBothUnits ? " with SI beside" : "") << ", NPSH "
+                      << (b.NPSHRatio.empty() ? "fixed margin" : "ratio " + b.NPSHRatio) << '\n';
+        });
+    }
     auto* item = project->add_subcommand("item", "add, edit and remove the pump items of a project");
     item->require_subcommand(1);
     {
@@ -358,12 +516,12 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
                         "built-in units)");
         AddForce(*cmd, *force, "the project file");
         OnRun(*cmd, ctx, [a, file, units, force, &ctx] {
-            Load(*file);
+            const sProjectBasis basis = Load(*file).Basis;
             LoadUnits(*units);
             sProjectItem newItem;
             a->Apply(newItem);
             // The pump is chosen before the project is locked: the selection may take a while.
-            const sItemRating r = ChoosePump(ctx, newItem, *a);
+            const sItemRating r = ChoosePump(ctx, newItem, *a, basis);
             std::size_t number = 0;
             Change(*file, *force, [&](sProject& p) {
                 p.ProjectItems.push_back(newItem);
@@ -467,19 +625,28 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
                 return;
             }
             const auto& info = p.ProjectInformation;
-            TextTable t({"item", "service", "duty", "pump", "impeller mm", "eff %", "power kW", "motor"},
+            TextTable t({"item", "service", "duty", "pump", "impeller mm", "eff %",
+                         p.Basis.Units == "US" ? "power" : "power kW", "motor"},
                         {true, false, false, false, true, true, true, false});
             for (const auto& s : summary.items) {
                 const auto& it = p.ProjectItems[s.item - 1];
                 const auto& d = it.ProcessData;
-                const std::string duty =
-                    Shown(d.RatedFlow + " " + d.UnitRatedFlow + " at " + d.DiffHead + " " + d.UnitDiffHead);
+                const bool us = p.Basis.Units == "US";
+                // In the project's units; a US project shows its duty converted, whatever units were typed.
+                std::string duty =
+                    us ? FormatNumber(Conversion::FromWorking(s.duty.Q, "USgpm"), 1) + " USgpm at " +
+                             FormatNumber(Conversion::FromWorking(s.duty.H, "ft"), 1) + " ft"
+                       : d.RatedFlow + " " + d.UnitRatedFlow + " at " + d.DiffHead + " " + d.UnitDiffHead;
+                if (s.rating) duty += ArrangementText(*s.rating, it);
+                duty = Shown(duty);
                 const std::string service = Shown(it.PumpType.PumpSubject);
                 if (s.rating && s.rating->bFiguresUsable) {
                     const sItemRating& r = *s.rating;
+                    const double kw = r.ShaftPower / 1000.0;
                     t.Add({std::to_string(s.item), service, duty, Shown(r.Pump.GetPumpName()),
                            FormatNumber(r.Spec.ImpSize, 1), FormatNumber(r.Spec.Efficiency, 1),
-                           FormatNumber(r.ShaftPower / 1000.0, 2), Shown(MotorText(r))});
+                           us ? FormatNumber(Conversion::FromWorking(kw, "hp"), 2) + " hp" : FormatNumber(kw, 2),
+                           Shown(MotorText(r))});
                 } else {
                     t.Add({std::to_string(s.item), service, duty,
                            Shown(s.rating ? it.Selector.SelectedPumpName + " (far outside its curves)" : s.note), "-",

@@ -18,11 +18,19 @@ struct ItemOptions {
     std::string pump, area = "Safe Area", fluid, liquidTemperature, ambient, altitude, service, qty, derating,
                       recommended, length, lengthUnit;
     bool endOfCurve = false;
+    // Further duty points (NAME:FLOW:HEAD), the set, the drive, the system, the load, the liquid, the
+    // suction side, the frequency and the NPSH rule.
+    std::vector<std::string> points, profile;
+    std::string running, standby, minSpeed, maxSpeed, impeller, staticHead, tariff, frequency, vapourPressure,
+        suctionPressure, suctionLevel, suctionLosses, npshRatio, temperatureUnit, pressureUnit;
+    bool series = false, variableSpeed = false, water = false;
 
     // Adds the options; `selection` adds those that choose the pump (types, speeds, impeller type, --pump).
     void Add(CLI::App& cmd, bool selection);
     // Writes the typed values into the item's fields, checked, numbers with a decimal point.
     void Apply(sProjectItem& item) const;
+    // The set, drive, system, load, liquid, suction side, frequency and NPSH rule, through ProjectFile::SetField.
+    void ApplyArrangement(sProjectItem& item) const;
     // The pump types to select from, all when none are given.
     std::vector<std::string> Types() const;
 };
@@ -35,7 +43,7 @@ std::size_t ItemIndex(const sProject& project, const std::string& text, const st
 
 // Chooses the item's pump (the best candidate, or `pumpName`), sets its type and presets, and stores the
 // coupling size and motor data the sizing used. Returns the rating.
-sItemRating ChoosePump(Context& ctx, sProjectItem& item, const ItemOptions& options);
+sItemRating ChoosePump(Context& ctx, sProjectItem& item, const ItemOptions& options, const sProjectBasis& basis = {});
 
 // Writes the data sheet and curve-sheet pages of the chosen items; PNG and SVG give one file per page,
 // all of them or none, and pages of an earlier, longer document under the same name are removed.

@@ -138,15 +138,15 @@ void OfferService::ApplyPresets(sProjectItem& item, const std::string& materials
     if (spares == "SEW") item.SpareParts.SetSEW();
 }
 
-sItemRating OfferService::ChoosePump(sProjectItem& item, const std::string& name) {
+sItemRating OfferService::ChoosePump(sProjectItem& item, const std::string& name, const sProjectBasis& basis) {
     SelectService::FindPump(name);
     item.Selector.SelectedPumpName = name;
-    sItemRating r = ItemRating::Rate(item);
+    sItemRating r = ItemRating::Rate(item, basis);
     if (const std::string type = r.Pump.type; item.PumpType.PumpType != type) {
         // The presets of a new type change what the item is rated with.
         item.PumpType.PumpType = type;
         ApplyPresets(item, type, type == "OH3" ? "" : type);
-        r = ItemRating::Rate(item);
+        r = ItemRating::Rate(item, basis);
     }
     item.Selector.SelectedCouplingSize = r.Coupling ? std::to_string(r.Coupling->size) : "";
     item.MotorData.Speed = std::to_string(r.Motor ? r.Motor->Speed : r.Pump.speed);

@@ -34,7 +34,8 @@ class OfferService {
 public:
     // Gives the item the catalogue pump `name` with its type and that type's presets, and stores the coupling
     // size and motor data the sizing used; a not-found error for an unknown pump. Returns the rating.
-    static sItemRating ChoosePump(sProjectItem& item, const std::string& name);
+    // `basis` is the project's: its frequency and NPSH rule for an item that sets none.
+    static sItemRating ChoosePump(sProjectItem& item, const std::string& name, const sProjectBasis& basis = {});
 
     // The material and spare-part presets of a pump type applied to an item; an empty type leaves its part.
     static void ApplyPresets(sProjectItem& item, const std::string& materials, const std::string& spares);

@@ -63,6 +63,22 @@ Json ProjectService::ToJson(const sProjectSummary& summary) {
                 r.Motor ? Json{{"KW", JsonFloat(r.Motor->KW)}, {"Frame", r.Motor->Frame}, {"Speed", r.Motor->Speed}}
                         : Json(nullptr);
             j["note"] = r.Motor ? Json(nullptr) : Json(r.MotorNote);
+            // An item of one pump at one point at 50 Hz lists as it always did.
+            if (r.Working > 1 || r.Standby > 0 || r.bVariableSpeed || r.Frequency != 50 || !r.Points.empty()) {
+                Json points = Json::array();
+                for (const auto& p : r.Points)
+                    points.push_back(Json{{"name", p.Name},
+                                          {"flow", JsonFloat(p.Q)},
+                                          {"head", JsonFloat(p.H)},
+                                          {"bReached", p.bReached},
+                                          {"speed", p.Speed},
+                                          {"Efficiency", p.bReached ? JsonFloat(p.Spec.Efficiency) : Json(nullptr)},
+                                          {"ShaftPower", p.bReached ? JsonFloat(p.ShaftPower) : Json(nullptr)}});
+                j["arrangement"] = Json{{"running", r.Working},       {"standby", r.Standby},
+                                        {"series", r.bSeries},        {"variableSpeed", r.bVariableSpeed},
+                                        {"frequency", r.Frequency},   {"speed", r.Running.speed},
+                                        {"points", std::move(points)}};
+            }
         } else {
             j["bInside"] = nullptr;
             j["ImpSize"] = j["Efficiency"] = j["ShaftPower"] = nullptr;

@@ -99,6 +99,8 @@ TEST_F(MachineOutputTest, EveryCommandsJsonFitsItsSchema) {
         {"pumps-check", {"pumps", "check", "OH1", "list.txt", "--catalogue", "demo.db"}},
         {"catalogue-info", {"catalogue", "info", "--catalogue", "demo.db"}},
         {"labtest", {"labtest", "lab.json", "-o", "lab.svg"}},
+        {"npsha", {"npsha", "--pressure", "1.01325", "--level", "-3", "--temperature", "80", "--npshr", "2"}},
+        {"npsha", {"npsha", "--pressure", "2", "--level", "1", "--density", "870", "--vapour-pressure", "0.2"}},
         {"select-arranged",
          {"select", "--flow", "100", "--head", "50", "--variable-speed", "--min-speed", "1000", "--catalogue",
           "demo.db"}},

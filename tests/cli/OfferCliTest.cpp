@@ -383,5 +383,105 @@ TEST_F(OfferCliTest, BatchSelectionEqualsSelectingEachRowAlone) {
         << unit.err;
 }
 
+// Each arrangement an item can hold, written to its file and printed on its data sheet.
+TEST_F(OfferCliTest, EachArrangementPrintsOnItsDataSheet) {
+    const struct {
+        const char* name;
+        std::vector<std::string> item;
+        std::vector<std::string> basis;
+        std::vector<std::string> wanted;
+    } cases[] = {
+        {"points",
+         {"--flow", "100", "--head", "50", "--point", "Normal:90:48", "--point", "Minimum:50:40"},
+         {},
+         {"Duty points", "Rated", "Normal", "Minimum", "valve takes"}},
+        // Two pumps at work share 200 m3/h, one on standby; on a system one pump alone runs out.
+        {"set",
+         {"--flow", "200", "--head", "50", "--running", "2", "--standby", "1", "--static-head", "20", "--pump",
+          "OH1-65-200-2900"},
+         {},
+         {"2 pumps at work in parallel, 1 on standby", "Quantity 3", "Duty of the set 200 m3/h at 50 m",
+          "100 m3/h at 50 m each pump", "20 m static head", "Run-out", "2 pumps in parallel on the system"}},
+        {"drive",
+         {"--flow", "100", "--head", "40", "--variable-speed", "--static-head", "15", "--profile", "1:2000",
+          "--profile", "0.7:3000", "--tariff", "0.15", "--pump", "OH1-65-200-2900"},
+         {},
+         {"variable speed, largest impeller", "set by the drive", "Energy over the load profile", "Throttled",
+          "Variable speed", "kWh a year"}},
+        // Hot water from a vessel 2 m above the pump: (101.325 - 47.41) kPa / (971.8 kg/m3 g) + 2 - 0.5 m.
+        {"hot-water",
+         {"--flow",
+          "100",
+          "--head",
+          "50",
+          "--liquid",
+          "water",
+          "--liquid-temperature",
+          "176",
+          "--temperature-unit",
+          "F",
+          "--suction-pressure",
+          "1.01325",
+          "--suction-level",
+          "2",
+          "--suction-losses",
+          "0.5",
+          "--npsh-ratio",
+          "1.3",
+          "--pump",
+          "OH1-65-200-2900"},
+         {},
+         {"971.8 kg/m3 (water at its temperature, IAPWS-IF97)", "47.41 kPa absolute", "Liquid temperature 176 F",
+          "7.16 m (from the suction side)", "at least 1.3 asked"}},
+        // The same NPSH available against a ratio it does not meet: 7.16 / 2.66 m is below 5.
+        {"ratio",
+         {"--flow", "100", "--head", "50", "--water", "--liquid-temperature", "80", "--suction-pressure", "1.01325",
+          "--suction-level", "2", "--suction-losses", "0.5", "--npsh-ratio", "5", "--pump", "OH1-65-200-2900"},
+         {},
+         {"at least 5 asked", "the NPSH available is less than 5 times the NPSH required"}},
+        // A US enquiry at 60 Hz: the 2900 rpm pump runs at 3500 rpm, every figure in US units with SI beside.
+        {"us-60hz",
+         {"--flow", "440", "--flow-unit", "USgpm", "--head", "150", "--head-unit", "ft", "--pump", "OH1-65-200-2900"},
+         {"--frequency", "60", "--units", "US", "--both-units", "yes"},
+         {"60 Hz", "runs at 3500 rpm", "Speed 3500 rpm", "USgpm (", "hp (", " ft ("}},
+    };
+    for (const auto& c : cases) {
+        const std::string file = std::string(c.name) + ".kvp";
+        Ok({"project", "new", file});
+        if (!c.basis.empty()) {
+            std::vector<std::string> args = {"project", "basis", file};
+            args.insert(args.end(), c.basis.begin(), c.basis.end());
+            Ok(args);
+        }
+        std::vector<std::string> args = {"project", "item", "add", file};
+        args.insert(args.end(), c.item.begin(), c.item.end());
+        Ok(args);
+        EXPECT_EQ(json::parse(ReadText(dir.Path() / file))["version"], 2) << c.name;
+        const json shown = json::parse(Ok({"project", "show", file, "--json"}));
+        EXPECT_TRUE(schemas.Check(shown, "project-show.schema.json").empty()) << c.name << shown.dump();
+        if (std::string(c.name) == "set") {
+            EXPECT_EQ(shown["items"][0]["arrangement"]["running"], 2);
+        }
+        Ok({"datasheet", file, "-o", file + ".pdf"});
+        const auto text = FlatText(dir.File(file + ".pdf"));
+        if (!text) GTEST_SKIP() << "pdftotext is not installed";
+        for (const auto& w : c.wanted) EXPECT_NE(text->find(w), std::string::npos) << c.name << ": " << w;
+    }
+}
+
+// A project file of version 1, as the program wrote it before items held more than one pump at one duty point:
+// it lists and prints as it did then, and a change leaves it version 1.
+TEST_F(OfferCliTest, AnOlderProjectFilePrintsAsItDid) {
+    const fs::path data = fs::path(KORVANE_SOURCE_DIR) / "tests" / "cli" / "data";
+    fs::copy_file(data / "older-project.kvp", dir.Path() / "older.kvp");
+    EXPECT_EQ(Ok({"project", "show", "older.kvp"}), ReadText(data / "older-project-show.txt"));
+    Ok({"datasheet", "older.kvp", "-o", "older.pdf"});
+    const auto text = FlatText(dir.File("older.pdf"));
+    if (!text) GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_EQ(*text, std::regex_replace(ReadText(data / "older-project-datasheet.txt"), std::regex("\\s+"), " "));
+    Ok({"project", "item", "set", "older.kvp", "1", "Price.Tag=P-1"});
+    EXPECT_EQ(json::parse(ReadText(dir.Path() / "older.kvp"))["version"], 1);
+}
+
 }  // namespace
 }  // namespace korvane::test

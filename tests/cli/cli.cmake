@@ -18,6 +18,7 @@ if(TARGET korvane_cli)
     KORVANE_DEMO_CATALOGUE="${KORVANE_DEMO_CATALOGUE}"
     KORVANE_DEMO_DIR="${PROJECT_SOURCE_DIR}/data/demo"
     KORVANE_DOCS_DIR="${PROJECT_SOURCE_DIR}/docs"
+    KORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KORVANE_PDFTOTEXT="${KORVANE_PDFTOTEXT}")
   add_dependencies(cli_test korvane_cli korvane_demo_catalogue)
 

@@ -8,6 +8,7 @@
 
 #include "korvane/Error.hpp"
 #include "korvane/project/FarsiDate.hpp"
+#include "korvane/project/ItemRating.hpp"
 #include "korvane/units/DefaultUnits.hpp"
 #include "support/TempDir.hpp"
 
@@ -234,6 +235,114 @@ TEST_F(ProjectFileTest, TextThatIsNotUtf8IsRefusedWithItsPathAndNothingIsWritten
     }
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+}
+
+}  // namespace
+}  // namespace korvane
+
+namespace korvane {
+namespace {
+
+class ProjectFileVersionTest : public ::testing::Test {
+protected:
+    void SetUp() override { DefaultUnits::Reset(); }
+};
+
+// The fields of version 2 round-trip; a project that uses none of them stays version 1 and names none.
+TEST_F(ProjectFileVersionTest, TheVersionSaysWhatTheFileHolds) {
+    sProject plain;
+    plain.ProjectItems.emplace_back();
+    const std::string v1 = ProjectFile::Format(plain);
+    EXPECT_EQ(v1.rfind("{\n  \"version\": 1,", 0), 0u);
+    for (const char* key : {"\"Basis\"", "\"DutyPoints\"", "\"Arrangement\"", "\"Suction\"", "\"NPSHRatio\""})
+        EXPECT_EQ(v1.find(key), std::string::npos) << key;
+
+    sProject full = plain;
+    sProjectItem& item = full.ProjectItems[0];
+    item.DutyPoints = {{"Normal", "90", "48"}, {"Minimum", "40", "55"}};
+    item.Arrangement = {"2", "1", "series", true, "1200", "3000", "trimmed", "20", "ft", "1:2000;0.5:3000", "0.15"};
+    item.Liquid = {true, "0.1", "bara"};
+    item.Suction = {"1.5", "bara", "-2", "m", "0.4", "m"};
+    item.Frequency = "60";
+    item.NPSHRatio = "1.3";
+    full.Basis = {"60", "US", true, "1.5"};
+    const std::string v2 = ProjectFile::Format(full);
+    EXPECT_EQ(v2.rfind("{\n  \"version\": 2,", 0), 0u);
+    EXPECT_TRUE(ProjectFile::Parse(v2, "p.kvp") == full);
+    // Any one of them alone makes the file version 2.
+    sProject one = plain;
+    one.ProjectItems[0].Liquid.bWater = true;
+    EXPECT_EQ(ProjectFile::Format(one).rfind("{\n  \"version\": 2,", 0), 0u);
+}
+
+// The example of docs/formats.md, "Project file", reads as it says.
+TEST_F(ProjectFileVersionTest, TheDocumentedExampleReads) {
+    std::ifstream in(std::string(KORVANE_DOCS_DIR) + "/formats.md");
+    const std::string md((std::istreambuf_iterator<char>(in)), {});
+    const auto open = md.find("```json\n{\n  \"version\": 2,");
+    ASSERT_NE(open, std::string::npos);
+    const auto body = open + 8;
+    const sProject p = ProjectFile::Parse(md.substr(body, md.find("```", body) - body), "formats.md");
+    ASSERT_EQ(p.ProjectItems.size(), 1u);
+    const sProjectItem& item = p.ProjectItems[0];
+    EXPECT_EQ(item.Arrangement.Running, "2");
+    EXPECT_EQ(item.Arrangement.Standby, "1");
+    EXPECT_EQ(item.DutyPoints.at(0).Name, "Minimum");
+    EXPECT_TRUE(item.Liquid.bWater);
+    EXPECT_EQ(item.Suction.Level, "2");
+    EXPECT_EQ(p.Basis.Units, "US");
+    EXPECT_NO_THROW(ItemRating::CheckArrangement(item, p.Basis));
+}
+
+TEST_F(ProjectFileVersionTest, DutyPointsAreAddedAndRemovedByTheirLine) {
+    sProjectItem item;
+    item = ProjectFile::SetField(item, "DutyPoints[0].Name", "Normal");
+    item = ProjectFile::SetField(item, "DutyPoints[0].Flow", "90");
+    item = ProjectFile::SetField(item, "DutyPoints[1].Name", "Minimum");
+    ASSERT_EQ(item.DutyPoints.size(), 2u);
+    EXPECT_EQ(item.DutyPoints[0].Flow, "90");
+    EXPECT_THROW(ProjectFile::SetField(item, "DutyPoints[3].Name", "x"), Error);  // only the next line
+    item = ProjectFile::SetField(item, "DutyPoints[1].Name", "");
+    EXPECT_EQ(item.DutyPoints.size(), 1u);
+}
+
+// Values a rating could not read are refused as they are set, naming the field.
+TEST_F(ProjectFileVersionTest, ArrangementValuesAreCheckedAsTheyAreSet) {
+    const struct {
+        const char* path;
+        const char* value;
+        const char* message;
+    } bad[] = {
+        {"Arrangement.Running", "0", "Arrangement.Running: '0' is not a count from 1 to 20"},
+        {"Arrangement.Connection", "both", "Arrangement.Connection: 'both' is not parallel or series"},
+        {"Arrangement.Impeller", "small", "Arrangement.Impeller: 'small' is not largest or trimmed"},
+        {"Arrangement.MaxSpeed", "fast", "Arrangement.MaxSpeed: 'fast' is not a speed in rpm"},
+        {"Arrangement.Profile", "1-2000", "Arrangement.Profile: '1-2000' is not a flow fraction and hours"},
+        {"Arrangement.Profile", "2:2000", "Arrangement.Profile: a step takes a flow fraction from 0.01 to 1"},
+        {"Frequency", "55", "Frequency: '55' is not 50 or 60 (Hz)"},
+        {"NPSHRatio", "0.8", "NPSHRatio: expected a ratio NPSHa / NPSHr from 1 to 10"},
+        {"Suction.UnitPressure", "bar", "Suction.UnitPressure: unknown unit"},
+        {"DutyPoints[0].Flow", "-5", "DutyPoints[0].Flow: the value must be above 0"},
+    };
+    for (const auto& c : bad) {
+        std::string message = "accepted";
+        try {
+            ProjectFile::SetField(sProjectItem(), c.path, c.value);
+        } catch (const Error& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message.substr(0, std::string(c.message).size()), c.message) << c.path;
+    }
+    EXPECT_THROW(ProjectFile::SetBasisField(sProjectBasis(), "Units", "imperial"), Error);
+    EXPECT_EQ(ProjectFile::SetBasisField(sProjectBasis(), "Frequency", "60").Frequency, "60");
+}
+
+TEST(ItemRatingTest, CatalogueSpeedsMapToSixtyHertzByTheirPoles) {
+    const struct {
+        std::int32_t at50, at60;
+    } cases[] = {{2900, 3500}, {1450, 1750}, {960, 1160}, {720, 870}, {2950, 3560}, {1200, 1440}};
+    for (const auto& c : cases) EXPECT_EQ(ItemRating::SpeedAt(c.at50, 60), c.at60) << c.at50;
+    EXPECT_EQ(ItemRating::SpeedAt(2900, 50), 2900);
 }
 
 }  // namespace

@@ -45,9 +45,12 @@ std::string Defects(const sPumpSpec& s) {
 }
 
 // The same findings as a customer reads them.
-std::string Notes(const sPumpSpec& s) {
+std::string Notes(const sPumpSpec& s, float ratio = 0) {
     std::vector<std::string> words;
-    if (s.DefectNPSH) words.push_back("the NPSH available leaves less than the usual margin over the NPSH required");
+    if (s.DefectNPSH)
+        words.push_back(ratio > 0 ? "the NPSH available is less than " + Maths::FormatedString(ratio, 2) +
+                                        " times the NPSH required"
+                                  : "the NPSH available leaves less than the usual margin over the NPSH required");
     if (s.DefectAllowableRegion) words.push_back("the duty lies outside the pump's allowable operating range");
     if (s.DefectPreferedRegion)
         words.push_back("the duty lies outside the preferred operating range (70 to 110 % of best-efficiency flow)");
@@ -79,6 +82,13 @@ public:
     std::string Millimetres(float v, std::int32_t d) const { return Two(v, "mm", d, v / 25.4, "in", d + 1); }
     // mass, kg
     std::string Mass(float v, std::int32_t d) const { return Two(v, "kg", d, v / 0.45359237, "lb"); }
+    // two lengths, mm, "a / b"
+    std::string Millimetres(float a, float b, const char* between, std::int32_t d) const {
+        const std::string metric = N(a, d) + between + N(b, d) + " mm";
+        if (!us_) return metric;
+        const std::string imperial = N(a / 25.4f, d + 2) + between + N(b / 25.4f, d + 2) + " in";
+        return both_ ? imperial + " (" + metric + ")" : imperial;
+    }
     // temperature, degrees C
     std::string Temperature(float v, std::int32_t d) const {
         return Two(v, "C", d, Conversion::FromWorking(v, "F"), "F");
@@ -159,7 +169,7 @@ void AddArrangement(sDataSheet& sheet, const sProjectItem& item, const sItemRati
         const auto row = [&](const std::string& name, float Q, float H, float given, std::int32_t speed,
                              const sPumpSpec& spec, float power, bool reached) {
             const auto npshr = RatingFigures::NPSHRequired(r.Pump.type, spec);
-            std::string note = !reached ? "not reached" : spec.bRed ? Notes(spec) : "";
+            std::string note = !reached ? "not reached" : spec.bRed ? Notes(spec, r.NPSHRatio) : "";
             if (reached && given > H * 1.0001f)
                 note = "valve takes " + u.Head(given - H, 1) + (note.empty() ? "" : "; " + note);
             points.push_back({name, u.Flow(Q, 1), u.Head(H, 1), reached ? std::to_string(speed) : "-",
@@ -257,29 +267,33 @@ sDataSheet ItemDataSheet::Build(const sProject& project, std::size_t index, cons
         {"Density", r.bWater ? u.Density(r.Density, 1) + " (water at its temperature, IAPWS-IF97)"
                              : Typed(d.Density.empty() ? "1000" : d.Density, d.UnitDensity)}};
     if (r.VapourPressure) process.push_back({"Vapour pressure", u.Pressure(*r.VapourPressure, 2) + " absolute"});
-    sheet.Sections.push_back({h[0],
-                              {},
-                              Rows{process[0],
-                                   process[1],
-                                   process[2],
-                                   process[3],
-                                   process[4],
-                                   {"Viscosity", Typed(d.Viscosity, d.UnitViscosity)},
-                                   {"Liquid temperature", Typed(d.FluidTemp, d.UnitFluidTemp)},
-                                   {"Suction pressure, max.", Typed(d.SuctionPressureMax, d.UnitSuctionPressureMax)},
-                                   {"Discharge pressure", Typed(d.DischargePressure, d.UnitDischargePressure)},
-                                   // The record starts every item "Intermittent"; the customer sees
-                                   // only a duty somebody chose.
-                                   {"Duty", bInternal                                          ? Or(d.Continuity)
-                                            : d.Continuity == sProjectProcessData().Continuity ? std::string()
-                                                                                               : d.Continuity},
-                                   {"Quantity", Or(item.PumpType.QTY, "1")}}});
+    sheet.Sections.push_back(
+        {h[0],
+         {},
+         Rows{process[0],
+              process[1],
+              process[2],
+              process[3],
+              process[4],
+              {"Viscosity", Typed(d.Viscosity, d.UnitViscosity)},
+              {"Liquid temperature", Typed(d.FluidTemp, d.UnitFluidTemp)},
+              {"Suction pressure, max.", Typed(d.SuctionPressureMax, d.UnitSuctionPressureMax)},
+              {"Discharge pressure", Typed(d.DischargePressure, d.UnitDischargePressure)},
+              // The record starts every item "Intermittent"; the customer sees
+              // only a duty somebody chose.
+              {"Duty", bInternal                                          ? Or(d.Continuity)
+                       : d.Continuity == sProjectProcessData().Continuity ? std::string()
+                                                                          : d.Continuity},
+              {"Quantity", Or(item.PumpType.QTY,
+                              r.Working + r.Standby > 1 ? std::to_string(r.Working + r.Standby).c_str() : "1")}}});
     if (r.VapourPressure) sheet.Sections.back().Rows.insert(sheet.Sections.back().Rows.begin() + 5, process[5]);
     if (r.Suction) {
         const auto& a = *r.Suction;
         sheet.Sections.back().Rows.push_back(
-            {"Suction side", u.Head(a.PressureHead, 2) + " pressure - " + u.Head(a.VapourHead, 2) + " vapour + " +
-                                 u.Head(a.Level, 2) + " level - " + u.Head(a.Losses, 2) + " losses"});
+            {"Suction side",
+             u.Head(a.PressureHead, 2) + " pressure - " + u.Head(a.VapourHead, 2) + " vapour " +
+                 (a.Level < 0 ? "- " + u.Head(-a.Level, 2) + " lift" : "+ " + u.Head(a.Level, 2) + " level") + " - " +
+                 u.Head(a.Losses, 2) + " losses"});
     }
     const auto& site = item.SiteConditions;
     sheet.Sections.push_back(
@@ -304,8 +318,9 @@ sDataSheet ItemDataSheet::Build(const sProject& project, std::size_t index, cons
                                                 : std::string("-")},
         {"Rated impeller", "Ø " + u.Millimetres(s.ImpSize, 1)},
         {"Impellers, largest / smallest",
-         "Ø " + N(r.Pump.pumpCurves[static_cast<std::size_t>(r.Pump.GetLargestCurve())].ImpSize, 1) + " / " +
-             N(r.Pump.pumpCurves[static_cast<std::size_t>(r.Pump.GetSmallestCurve())].ImpSize, 1) + " mm"},
+         "Ø " + u.Millimetres(r.Pump.pumpCurves[static_cast<std::size_t>(r.Pump.GetLargestCurve())].ImpSize,
+                              r.Pump.pumpCurves[static_cast<std::size_t>(r.Pump.GetSmallestCurve())].ImpSize, " / ",
+                              1)},
         {"Efficiency", N(s.Efficiency, 1) + " %"},
         {"Shaft power",
          r.ShaftPower > 0 ? u.Power(r.ShaftPower / 1000.0f, 2) + " at " + u.Density(r.Density, 1) : std::string("-")}};
@@ -344,7 +359,7 @@ sDataSheet ItemDataSheet::Build(const sProject& project, std::size_t index, cons
     if (bInternal)
         rating.push_back({"Defects", Defects(s)});
     else
-        rating.push_back({"Operating notes", Notes(s)});
+        rating.push_back({"Operating notes", Notes(s, r.NPSHRatio)});
     if (!r.bInside) rating.push_back({"The duty point lies outside the pump's curves; the figures are extrapolated."});
     sheet.Sections.push_back({h[2], {}, rating});
     AddArrangement(sheet, item, r, u);
@@ -400,11 +415,13 @@ sDataSheet ItemDataSheet::Build(const sProject& project, std::size_t index, cons
             {"Coupling size", std::to_string(c.size) + (r.bCouplingFits ? "" : " (no coupling takes both shafts)")});
         // The bores read against the shaft ends they take.
         set.push_back(
-            {"Shaft ends, motor / pump", N(r.Motor ? r.Motor->PhiD : 0.0f, 0) + " / " + N(r.Dimensions.d, 0) + " mm"});
-        set.push_back({"Bores, motor / pump",
-                       std::to_string(c.MotorSideBoreDia) + " / " + std::to_string(c.PumpSideBoreDia) + " mm"});
+            {"Shaft ends, motor / pump", u.Millimetres(r.Motor ? r.Motor->PhiD : 0.0f, r.Dimensions.d, " / ", 0)});
+        set.push_back({"Bores, motor / pump", u.US() ? u.Millimetres(static_cast<float>(c.MotorSideBoreDia),
+                                                                     static_cast<float>(c.PumpSideBoreDia), " / ", 0)
+                                                     : std::to_string(c.MotorSideBoreDia) + " / " +
+                                                           std::to_string(c.PumpSideBoreDia) + " mm"});
         set.push_back({"Nominal torque", std::to_string(c.TkN) + " Nm"});
-        set.push_back({"Coupling weight", N(c.Weight, 1) + " kg"});
+        set.push_back({"Coupling weight", u.Mass(c.Weight, 1)});
     } else {
         const bool overhung = r.Pump.type == "OH1" || r.Pump.type == "OH2";
         set.push_back({"Coupling", !overhung
@@ -415,9 +432,9 @@ sDataSheet ItemDataSheet::Build(const sProject& project, std::size_t index, cons
     set.push_back({"Coupling maker", Or(item.Materials.CouplingManufacturer)});
     if (r.BasePlate) {
         const auto& b = *r.BasePlate;
-        set.push_back({"Baseplate", "No. " + N(b.BasePlateNumber, 1) + ", " + N(b.l1, 0) + " x " + N(b.l2, 0) + " mm"});
+        set.push_back({"Baseplate", "No. " + N(b.BasePlateNumber, 1) + ", " + u.Millimetres(b.l1, b.l2, " x ", 0)});
         set.push_back({"Holes per side", std::to_string(b.NumberOfHolesPerSide)});
-        set.push_back({"Baseplate weight", N(b.Weight, 1) + " kg"});
+        set.push_back({"Baseplate weight", u.Mass(b.Weight, 1)});
     }
     set.push_back({"Baseplate material", Or(item.Materials.BaseplateMaterial)});
     sheet.Sections.push_back({h[4], {}, set});
@@ -427,9 +444,9 @@ sDataSheet ItemDataSheet::Build(const sProject& project, std::size_t index, cons
     if (dm.PhiInlet > 0 || dm.PhiOutlet > 0)
         dims.push_back({"Nozzles, suction / discharge",
                         "DN " + std::to_string(dm.PhiInlet) + " / DN " + std::to_string(dm.PhiOutlet)});
-    if (dm.d > 0) dims.push_back({"Shaft end d", N(dm.d, 0) + " mm"});
-    if (dm.a > 0 || dm.f > 0) dims.push_back({"a / f", N(dm.a, 0) + " / " + N(dm.f, 0) + " mm"});
-    if (dm.h1 > 0 || dm.h2 > 0) dims.push_back({"h1 / h2", N(dm.h1, 0) + " / " + N(dm.h2, 0) + " mm"});
+    if (dm.d > 0) dims.push_back({"Shaft end d", u.Millimetres(dm.d, 0)});
+    if (dm.a > 0 || dm.f > 0) dims.push_back({"a / f", u.Millimetres(dm.a, dm.f, " / ", 0)});
+    if (dm.h1 > 0 || dm.h2 > 0) dims.push_back({"h1 / h2", u.Millimetres(dm.h1, dm.h2, " / ", 0)});
     if (!r.Bearings.BearingSizePumpSide.empty() || !r.Bearings.BearingSizeMotorSide.empty()) {
         dims.push_back({"Bearing, pump side", Or(r.Bearings.BearingSizePumpSide)});
         dims.push_back({"Bearing, motor side", Or(r.Bearings.BearingSizeMotorSide)});

@@ -260,11 +260,19 @@ void ItemRating::CheckArrangement(const sProjectItem& item, const sProjectBasis&
         const std::string at = "DutyPoints[" + std::to_string(i) + "].";
         for (const auto& [field, text] : {std::pair<const char*, const std::string&>{"Flow", item.DutyPoints[i].Flow},
                                           {"Head", item.DutyPoints[i].Head}})
-            if (const auto v = Number(text, at + field); !v || !(*v > 0))
+            if (const auto v = Number(text, at + field); v && !(*v > 0))
                 throw Error(at + field + ": the value must be above 0");
     }
     VapourPressureOf(item);
-    SuctionOf(item, ReadDensity(item));
+    // The suction side is typed a field at a time: each reads alone, and together once all are in.
+    const auto& su = item.Suction;
+    if (!Trim(su.Pressure).empty() && !Trim(su.Level).empty()) {
+        SuctionOf(item, ReadDensity(item));
+    } else {
+        WithUnit(su.Pressure, su.UnitPressure, Quantity::Pressure, "Suction.Pressure", "Suction.UnitPressure");
+        WithUnit(su.Level, su.UnitLevel, Quantity::Head, "Suction.Level", "Suction.UnitLevel");
+        WithUnit(su.Losses, su.UnitLosses, Quantity::Head, "Suction.Losses", "Suction.UnitLosses");
+    }
 }
 
 void ItemRating::CheckField(const sProjectItem& item, const std::string& path) {
@@ -453,16 +461,21 @@ sItemRating ItemRating::Rate(const sProjectItem& item, const sProjectBasis& basi
         a.MaxSpeed.empty() ? atFrequency.speed : DriveSpeed(a.MaxSpeed, "Arrangement.MaxSpeed");
     if (minSpeed > maxSpeed) throw Error("Arrangement.MinSpeed: the lowest speed lies above the highest");
     sIndexSelector driven;
+    std::optional<sPumpSpec> drivenSpec;
     if (a.bVariableSpeed) {
         r.bVariableSpeed = true;
         driven = SpeedChange::GetImpeller(atFrequency, r.Selector, impeller);
-        const sSpeedRating sr = SpeedChange::RateAtSpeed(atFrequency, r.Selector, driven, minSpeed, maxSpeed);
+        sSpeedRating sr = SpeedChange::RateAtSpeed(atFrequency, r.Selector, driven, minSpeed, maxSpeed);
         r.Speed = sr.Status;
-        if (sr.Status == SpeedStatus::Found) r.Running = sr.pump;
+        if (sr.Status == SpeedStatus::Found) {
+            r.Running = std::move(sr.pump);
+            // Its head reserve is that of the drive's highest speed, as the variable-speed selection rates it.
+            drivenSpec = sr.spec;
+        }
     }
     const sPump& run = r.Running;
-    r.bInside = run.IsInside(r.Selector) || (r.bVariableSpeed && r.Speed == SpeedStatus::Found);
-    r.Spec = run.GetPumpSpec(r.Selector);
+    r.bInside = run.IsInside(r.Selector) || drivenSpec.has_value();
+    r.Spec = drivenSpec ? *drivenSpec : run.GetPumpSpec(r.Selector);
     r.ShaftPower = run.GetPower(r.Selector.Q, r.Selector.H, r.Selector.viscosity, r.Density);
     r.FT = sPump::GetFT(r.Temperature);
     r.FA = sPump::GetFA(r.Altitude);

@@ -22,6 +22,11 @@ void ForEachField(const sProjectItem& item, F&& f) {
     f("ProcessData.UnitDischargePressure", Quantity::Pressure, d.UnitDischargePressure);
     f("SiteConditions.UnitAmbTemperature", Quantity::Temperature, s.UnitAmbTemperature);
     f("SiteConditions.UnitAltitude", Quantity::Length, s.UnitAltitude);
+    f("Arrangement.UnitStaticHead", Quantity::Head, item.Arrangement.UnitStaticHead);
+    f("Liquid.UnitVapourPressure", Quantity::Pressure, item.Liquid.UnitVapourPressure);
+    f("Suction.UnitPressure", Quantity::Pressure, item.Suction.UnitPressure);
+    f("Suction.UnitLevel", Quantity::Head, item.Suction.UnitLevel);
+    f("Suction.UnitLosses", Quantity::Head, item.Suction.UnitLosses);
 }
 
 }  // namespace

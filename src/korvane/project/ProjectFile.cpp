@@ -525,4 +525,29 @@ sProjectItem ProjectFile::SetField(const sProjectItem& item, const std::string& 
     return result;
 }
 
+sProjectBasis ProjectFile::SetBasisField(const sProjectBasis& basis, const std::string& field,
+                                         const std::string& value) {
+    sProjectBasis b = basis;
+    const auto fail = [&](const std::string& expected) -> void {
+        throw Error("'Basis." + field + "': expected " + expected + ", not '" + value + "'");
+    };
+    if (field == "Frequency") {
+        if (value != "50" && value != "60") fail("50 or 60");
+        b.Frequency = value;
+    } else if (field == "Units") {
+        if (value != "SI" && value != "US") fail("SI or US");
+        b.Units = value;
+    } else if (field == "bBothUnits") {
+        if (value != "true" && value != "false") fail("true or false");
+        b.bBothUnits = value == "true";
+    } else if (field == "NPSHRatio") {
+        b.NPSHRatio = value;
+        // The ratio reads as an item's does: the same rule, the same message.
+        ItemRating::CheckArrangement(sProjectItem(), b);
+    } else {
+        throw Error("'Basis." + field + "': no such field of the project's basis");
+    }
+    return b;
+}
+
 }  // namespace korvane

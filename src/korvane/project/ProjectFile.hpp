@@ -39,6 +39,10 @@ public:
     // Error naming the path when the item has no such field or the text does not fit it: a number that
     // does not read, a unit the field does not know, a list of speeds that is not one (ItemRating::CheckField).
     static sProjectItem SetField(const sProjectItem& item, const std::string& path, const std::string& value);
+    // The project's basis with one field set from text: "Frequency" (50 or 60), "Units" (SI or US),
+    // "bBothUnits" (true or false) or "NPSHRatio" (1 to 10, or empty for the fixed margin); Error naming the
+    // field when the text does not fit it.
+    static sProjectBasis SetBasisField(const sProjectBasis& basis, const std::string& field, const std::string& value);
 };
 
 }  // namespace korvane

@@ -6,6 +6,7 @@
 #include "korvane/Error.hpp"
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/project/ProjectDate.hpp"
+#include "korvane/units/Conversion.hpp"
 
 namespace korvane {
 
@@ -84,9 +85,18 @@ std::vector<sQuotationLine> Quotation::Lines(const sProject& project, const std:
         line.Item = items[k];
         line.Tag = item.Price.Tag;
         line.Pump = r.Pump.GetPumpName();
-        if (r.Motor)
-            line.Motor = Maths::FormatedString(r.Motor->KW, 2) + " kW, " + std::to_string(r.Motor->Speed) + " rpm";
+        if (r.Motor) {
+            const std::string kw = Maths::FormatedString(r.Motor->KW, 2) + " kW";
+            const auto hp =
+                Maths::FormatedString(static_cast<float>(Conversion::FromWorking(r.Motor->KW, "hp")), 1) + " hp";
+            line.Motor = (project.Basis.Units != "US" ? kw
+                          : project.Basis.bBothUnits  ? hp + " (" + kw + ")"
+                                                      : hp) +
+                         ", " + std::to_string(r.Motor->Speed) + " rpm";
+        }
         const std::string& qty = item.PumpType.QTY;
+        // A set is quoted whole, its standby pumps with it, unless a quantity is typed.
+        if (qty.empty() && r.Working + r.Standby > 1) line.Quantity = r.Working + r.Standby;
         if (!qty.empty()) {
             std::int32_t n = 0;
             const auto res = std::from_chars(qty.data(), qty.data() + qty.size(), n);
