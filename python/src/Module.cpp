@@ -141,6 +141,10 @@ public:
     std::string Text(const char* name, const std::string& fallback = {}) const {
         return Has(name) ? d_[name].cast<std::string>() : fallback;
     }
+    // A number as the text a front end would pass on; empty when not given.
+    std::string NumberText(const char* name) const {
+        return Has(name) ? py::str(py::float_(d_[name].cast<double>())).cast<std::string>() : std::string();
+    }
     bool Flag(const char* name) const { return Has(name) && d_[name].cast<bool>(); }
     template <class T>
     std::vector<T> List(const char* name) const {
@@ -343,7 +347,7 @@ sMotorRequest ReadMotor(const Params& p) {
     r.altitude = p.Quantity("altitude", Quantity::Length);
     r.bOpenValve = p.Flag("open-valve");
     r.bEndOfCurve = p.Flag("end-of-curve");
-    r.derating = p.Text("derating");
+    r.derating = p.NumberText("derating");
     r.recommended = p.Text("recommended");
     r.powerUnit = p.Text("power-unit", "kw");
     return r;
@@ -464,19 +468,9 @@ void Define(py::module_& m, const char* name, Request (*read)(const Params&), Js
 // The description of every request, for the tests that hold the package's keyword table to it.
 py::list Requests() {
     const auto type = [](ParameterType t) {
-        switch (t) {
-            case ParameterType::Number:
-                return "number";
-            case ParameterType::Integer:
-                return "integer";
-            case ParameterType::Flag:
-                return "flag";
-            case ParameterType::List:
-                return "list";
-            case ParameterType::Text:
-                break;
-        }
-        return "text";
+        // By the enumeration's values.
+        static constexpr const char* names[] = {"number", "integer", "text", "flag", "list"};
+        return names[static_cast<std::size_t>(t)];
     };
     const auto optional = [](const std::optional<double>& v) { return v ? py::object(py::float_(*v)) : py::none(); };
     py::list out;

@@ -88,6 +88,8 @@ CASES = [
     ),
     ("motor", (PUMP, 100, 50), {"area": "Safe Area", "power_unit": "hp"},
      ["motor", PUMP, "--flow", "100", "--head", "50", "--area", "Safe Area", "--power-unit", "hp"]),
+    ("motor", (PUMP, 100, 50), {"derating": 1.15}, ["motor", PUMP, "--flow", "100", "--head", "50", "--derating", "1.15"]),
+    ("rate", (PUMP, 100, 50), {"density": 850}, ["rate", PUMP, "--flow", "100", "--head", "50", "--density", "850"]),
     ("equipment", (PUMP,), {"shafts": (42, 32)}, ["equipment", PUMP, "--shafts", "42,32"]),
     (
         "energy",
@@ -252,7 +254,9 @@ def test_keywords_are_the_command_line_options_with_their_defaults(operation):
         assert option in options, f"{operation}: --{option} is not an option of the command line"
         shown = options[option]
         if shown and p.default is not _parameters.REQUIRED:
-            assert str(p.default) == shown or float(p.default) == float(shown), (operation, p.keyword)
+            # The help shows a default of several words by its first ("--area AREA=Safe Area").
+            assert shown in (str(p.default), str(p.default).split()[0]) or float(p.default) == float(shown), (
+                operation, p.keyword)
 
 
 def test_stubs_name_the_runtime_signatures():
