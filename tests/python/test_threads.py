@@ -1,4 +1,4 @@
-"""Threads select at once and each gets the answer it would get alone, also from two catalogues."""
+"""Threads select and draw at once and each gets the answer it would get alone, also from two catalogues."""
 
 import shutil
 import sqlite3
@@ -109,3 +109,17 @@ def test_a_catalogue_locked_past_the_wait_is_a_database_error(catalogue_path, tm
         assert caught.value.kind == "database" and caught.value.file == str(path)
     finally:
         lock.close()
+
+
+def test_pictures_drawn_in_threads_equal_the_serial_ones(cat):
+    drawings = [
+        lambda: cat.sheet("OH1-65-200-2900", 100, 50, format="png"),
+        lambda: cat.sheet("OH1-65-200-2900", 80, 40, format="svg", static_head=20, parallel=2),
+        lambda: cat.sheet("SEW-65-200-2900", 60, 35, format="svg", viscosity=120),
+        lambda: cat.coverage("OH1", [1450, 2900], format="svg"),
+        lambda: cat.coverage("OH1", [2900], format="png", literal=True),
+    ]
+    serial = [draw() for draw in drawings]
+    with ThreadPoolExecutor(max_workers=5) as pool:
+        threaded = list(pool.map(lambda draw: draw(), drawings * 3))
+    assert threaded == serial * 3
