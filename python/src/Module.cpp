@@ -24,6 +24,8 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -71,10 +73,10 @@ public:
             return work();
         }
         const std::shared_lock<std::shared_mutex> lock(DefaultCatalogueLock());
-        std::unique_ptr<Catalogue> handle = Take();
-        Json doc = handle->Read(work);
+        sKept kept = Take();
+        Json doc = kept.handle->Read(work);
         // A handle whose call failed is let go: the next call opens the file afresh.
-        Give(std::move(handle));
+        Give(std::move(kept));
         return doc;
     }
 
@@ -87,27 +89,43 @@ private:
         std::atomic<std::int32_t>& n_;
     };
 
-    std::unique_ptr<Catalogue> Take() {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            if (!idle_.empty()) {
-                std::unique_ptr<Catalogue> handle = std::move(idle_.back());
-                idle_.pop_back();
-                return handle;
-            }
-        }
-        return std::make_unique<Catalogue>(path_);
+    // Which file the path names now: a catalogue written anew and moved over the old one is another file,
+    // which a kept handle, still on the old one, would not see.
+    using FileId = std::optional<std::pair<dev_t, ino_t>>;
+    FileId Identity() const {
+        struct stat st {};
+        if (::stat(path_.c_str(), &st) != 0) return std::nullopt;
+        return std::make_pair(st.st_dev, st.st_ino);
     }
 
-    void Give(std::unique_ptr<Catalogue> handle) {
+    struct sKept {
+        std::unique_ptr<Catalogue> handle;
+        FileId file;  // the file it was opened on
+    };
+
+    sKept Take() {
+        const FileId file = Identity();
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            std::erase_if(idle_, [&file](const sKept& k) { return !file || k.file != file; });
+            if (!idle_.empty()) {
+                sKept kept = std::move(idle_.back());
+                idle_.pop_back();
+                return kept;
+            }
+        }
+        return {std::make_unique<Catalogue>(path_), file};
+    }
+
+    void Give(sKept kept) {
         const std::lock_guard<std::mutex> lock(mutex_);
-        idle_.push_back(std::move(handle));
+        idle_.push_back(std::move(kept));
     }
 
     const std::string path_;
     const bool bReadOnly_;
     std::mutex mutex_;  // over idle_ alone, never while a call reads
-    std::vector<std::unique_ptr<Catalogue>> idle_;
+    std::vector<sKept> idle_;
     std::atomic<std::int32_t> reading_{0};
 };
 

@@ -312,6 +312,22 @@ def test_reading_leaves_the_catalogue_file_as_it_was(catalogue_path, tmp_path):
     assert hashlib.sha256(path.read_bytes()).hexdigest() == before
 
 
+def test_a_catalogue_file_moved_over_is_read_anew(catalogue_path, empty_catalogue, tmp_path):
+    import shutil
+
+    path = tmp_path / "catalogue.db"
+    shutil.copyfile(catalogue_path, path)
+    mine = korvane.Catalogue(path)
+    assert mine.select(100, 50).candidates
+    # As a tool that writes a new catalogue does: the new file takes the old one's name.
+    os.replace(empty_catalogue, path)
+    assert mine.select(100, 50).candidates == []
+    path.unlink()
+    with pytest.raises(korvane.DatabaseError) as caught:
+        mine.select(100, 50)
+    assert caught.value.file == str(path)
+
+
 def test_numpy_numbers_are_numbers(cat):
     np = pytest.importorskip("numpy")
     grid = cat.select(np.float64(100), np.float32(50), limit=np.int64(2), speeds=np.array([2900]))
