@@ -5,7 +5,8 @@
 
 Writes FOLDER/duty-grid.csv (one row per duty point: the most efficient pump and its figures) and
 FOLDER/duty-grid.png (a chart of that efficiency over the grid; blank where no pump reaches the duty).
-The selections run in threads: the engine works without the interpreter lock.
+The selections run in threads at once: the engine works without the interpreter lock, and the catalogue
+reads through a connection of its own in each thread.
 """
 
 import argparse

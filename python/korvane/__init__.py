@@ -111,19 +111,25 @@ def _operation(name: str, engine: Callable[..., str], answer: Callable[[Dict[str
 
     def run(values: Dict[str, Any]) -> Any:
         self = values.pop("self")
-        return answer(_document(engine(self._path, self._read_only, _parameters.request(name, values))))
+        return answer(_document(engine(self._engine, _parameters.request(name, values))))
 
     return _call(name, summary, run, owner="Catalogue")
 
 
 class Catalogue:
     """A catalogue file. Opened for reading only unless ``read_only=False``; a missing file or one that is
-    not a catalogue raises at once."""
+    not a catalogue raises at once. Read-only, it holds read-only connections of its own, so calls from several
+    threads read it at once."""
 
     def __init__(self, path: "os.PathLike[str] | str", *, read_only: bool = True) -> None:
         self._path = os.fspath(path)
         self._read_only = bool(read_only)
-        _document(_korvane.open(self._path, self._read_only))
+        self._engine = _korvane.Handles(self._path, self._read_only)
+        _document(_korvane.open(self._engine))
+
+    def __reduce__(self):
+        # The connections stay with the process: a copy, or one sent to another process, opens the file anew.
+        return (_reopen, (self._path, self._read_only))
 
     @property
     def path(self) -> str:
@@ -179,7 +185,7 @@ class Catalogue:
                 return f.read()
 
     def _draw(self, engine: Callable[..., str], params: Dict[str, Any], file: str) -> None:
-        doc = _document(engine(self._path, self._read_only, dict(params, output=file)))
+        doc = _document(engine(self._engine, dict(params, output=file)))
         for note in doc.get("notes", []):
             warnings.warn(note, NoteWarning, stacklevel=5)
 
@@ -195,6 +201,10 @@ class Catalogue:
         lambda values: values.pop("self")._picture("coverage", _korvane.coverage, values, ("png", "svg")),
         owner="Catalogue",
     )
+
+
+def _reopen(path: str, read_only: bool) -> Catalogue:
+    return Catalogue(path, read_only=read_only)
 
 
 def convert(value: float, from_unit: str, to_unit: str) -> float:

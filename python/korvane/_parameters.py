@@ -3,7 +3,8 @@
 A keyword is the command-line option without its dashes, with "_" for "-" (``--impeller-type`` is
 ``impeller_type``); the engine gets each value under the option's own name. Bounds are the engine's: a value
 out of range is refused by the same check as on the command line, with a :class:`korvane.RequestError` that
-names the keyword. This table is the one place that lists them.
+names the keyword. This table is the one place the package lists them; a test holds its names, kinds and
+defaults to the library's description of every request, which the command line and the web API follow.
 """
 
 from __future__ import annotations
@@ -60,9 +61,9 @@ LENGTH_UNITS = "m, ft, mm"
 DUTY = (
     _quantity("flow", "m3/h", FLOW_UNITS, "duty flow", REQUIRED, True)
     + _quantity("head", "m", HEAD_UNITS, "duty head", REQUIRED, True)
-    + [Param("viscosity", NUMBER, None, "kinematic viscosity of the liquid, cSt (default 1, water)")]
+    + _quantity("viscosity", "cSt", "cSt", "kinematic viscosity of the liquid, cSt (default 1, water)")
 )
-DENSITY = [Param("density", NUMBER, None, "liquid density, kg/m3 (default 1000)")]
+DENSITY = _quantity("density", "kg/m3", "kg/m3", "liquid density, kg/m3 (default 1000)")
 NPSH = _quantity("npsha", "m", HEAD_UNITS, "NPSH available (default: no NPSH test)")
 UNITS_PARAM = [Param("units", UNITS, None, 'units of the quantities by keyword, e.g. {"flow": "USgpm", "head": "ft"}')]
 NAME = [Param("name", TEXT, REQUIRED, "pump name, e.g. OH1-65-200-2900", True)]
@@ -114,9 +115,10 @@ OPERATIONS: Dict[str, List[Param]] = {
     + DRIVE_LIMITS
     + SYSTEM
     + UNITS_PARAM,
-    "rate": NAME + DUTY + NPSH + SYSTEM[:2] + FRICTION + SYSTEM[2:] + UNITS_PARAM,
+    "rate": NAME + DUTY + DENSITY + NPSH + SYSTEM[:2] + FRICTION + SYSTEM[2:] + UNITS_PARAM,
     "operating_point": NAME
     + DUTY
+    + DENSITY
     + NPSH
     + [Param("static_head", NUMBER, REQUIRED, "static head of the system", True)]
     + SYSTEM[1:2]
@@ -137,13 +139,13 @@ OPERATIONS: Dict[str, List[Param]] = {
     "motor": NAME
     + DUTY
     + DENSITY
-    + [Param("area", TEXT, REQUIRED, '"Safe Area" or a hazardous-area class, e.g. "EExd II T4"')]
+    + [Param("area", TEXT, "Safe Area", '"Safe Area" or a hazardous-area class, e.g. "EExd II T4"')]
     + _quantity("temperature", "C", "C, F", "temperature for the derating (default 20 C)")
     + _quantity("altitude", "m", LENGTH_UNITS, "site altitude (default 0 m)")
     + [
         Param("open_valve", FLAG, False, "size at the end of the curve"),
         Param("end_of_curve", FLAG, False, "size at the end of the curve, ignoring derating and recommended"),
-        Param("derating", TEXT, None, "a factor that replaces the power margin, e.g. '1.1'"),
+        Param("derating", NUMBER, None, "a factor that replaces the power margin, e.g. 1.1"),
         Param("recommended", TEXT, None, "a rating chosen instead, e.g. '15 kw'"),
         Param("power_unit", TEXT, "kW", "unit of the ratings on offer: kW or hp"),
     ]

@@ -14,6 +14,7 @@
 #include "service/MotorService.hpp"
 #include "service/Quantities.hpp"
 #include "service/RequestError.hpp"
+#include "service/RequestParameters.hpp"
 #include "service/SelectService.hpp"
 #include "service/SystemService.hpp"
 
@@ -23,11 +24,16 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <sys/stat.h>
+
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,20 +44,90 @@ namespace korvane {
 
 namespace {
 
-// The catalogue file and its read-only switch are still process-wide in the library, and so are the scales a
-// drawing sets: every catalogue call names its own file under this lock, so that Catalogue objects of different
-// files stay apart in any thread and two sheets never draw at once. This is the one place to hand each call a
-// catalogue handle (and a drawing its scales) of its own once the library has them.
-std::mutex& CatalogueLock() {
-    static std::mutex lock;
+// The library's default catalogue is process-wide, and every catalogue statement compares its file with the
+// default's name, inside a handle's Read too. Calls on handles share this lock; a catalogue opened for writing,
+// which only the default catalogue can be, names its file under it alone.
+std::shared_mutex& DefaultCatalogueLock() {
+    static std::shared_mutex lock;
     return lock;
 }
 
-// Opens `path` for the call that holds the lock.
-void UseCatalogue(const std::string& path, bool bReadOnly) {
-    SqlQuery::dataBaseName = path;
-    SqlQuery::bReadOnly = bReadOnly;
-}
+// The catalogue of a Catalogue object. Read-only, each call reads through a handle of its own: one is kept
+// for the next call, and calls that run at once on other threads open more, kept too, so that threads of a
+// study select and draw side by side. Opened for writing, the calls take the process-wide catalogue in turn.
+class Handles {
+public:
+    Handles(std::string path, bool bReadOnly) : path_(std::move(path)), bReadOnly_(bReadOnly) {}
+
+    const std::string& Path() const { return path_; }
+
+    // Calls inside the engine on this catalogue right now, waiting or reading.
+    std::int32_t Reading() const { return reading_.load(); }
+
+    Json Read(const std::function<Json()>& work) {
+        const Counted counted(reading_);
+        if (!bReadOnly_) {
+            const std::unique_lock<std::shared_mutex> lock(DefaultCatalogueLock());
+            SqlQuery::dataBaseName = path_;
+            SqlQuery::bReadOnly = false;
+            return work();
+        }
+        const std::shared_lock<std::shared_mutex> lock(DefaultCatalogueLock());
+        sKept kept = Take();
+        Json doc = kept.handle->Read(work);
+        // A handle whose call failed is let go: the next call opens the file afresh.
+        Give(std::move(kept));
+        return doc;
+    }
+
+private:
+    struct Counted {
+        explicit Counted(std::atomic<std::int32_t>& n) : n_(n) { ++n_; }
+        ~Counted() { --n_; }
+        Counted(const Counted&) = delete;
+        Counted& operator=(const Counted&) = delete;
+        std::atomic<std::int32_t>& n_;
+    };
+
+    // Which file the path names now: a catalogue written anew and moved over the old one is another file,
+    // which a kept handle, still on the old one, would not see.
+    using FileId = std::optional<std::pair<dev_t, ino_t>>;
+    FileId Identity() const {
+        struct stat st {};
+        if (::stat(path_.c_str(), &st) != 0) return std::nullopt;
+        return std::make_pair(st.st_dev, st.st_ino);
+    }
+
+    struct sKept {
+        std::unique_ptr<Catalogue> handle;
+        FileId file;  // the file it was opened on
+    };
+
+    sKept Take() {
+        const FileId file = Identity();
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            std::erase_if(idle_, [&file](const sKept& k) { return !file || k.file != file; });
+            if (!idle_.empty()) {
+                sKept kept = std::move(idle_.back());
+                idle_.pop_back();
+                return kept;
+            }
+        }
+        return {std::make_unique<Catalogue>(path_), file};
+    }
+
+    void Give(sKept kept) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        idle_.push_back(std::move(kept));
+    }
+
+    const std::string path_;
+    const bool bReadOnly_;
+    std::mutex mutex_;  // over idle_ alone, never while a call reads
+    std::vector<sKept> idle_;
+    std::atomic<std::int32_t> reading_{0};
+};
 
 // How a message names a parameter: the Python keyword ("flow_unit" for "flow-unit").
 std::string KeywordName(const std::string& parameter) {
@@ -82,6 +158,10 @@ public:
     }
     std::string Text(const char* name, const std::string& fallback = {}) const {
         return Has(name) ? d_[name].cast<std::string>() : fallback;
+    }
+    // A number as the text a front end would pass on; empty when not given.
+    std::string NumberText(const char* name) const {
+        return Has(name) ? py::str(py::float_(d_[name].cast<double>())).cast<std::string>() : std::string();
     }
     bool Flag(const char* name) const { return Has(name) && d_[name].cast<bool>(); }
     template <class T>
@@ -152,12 +232,10 @@ private:
 };
 
 // Runs `work` on the catalogue with the interpreter lock released; the request was read before, under it.
-std::string OnCatalogue(const std::string& path, bool bReadOnly, const std::function<Json()>& work) {
+std::string OnCatalogue(Handles& catalogue, const std::function<Json()>& work) {
     py::gil_scoped_release release;
     try {
-        const std::lock_guard<std::mutex> lock(CatalogueLock());
-        UseCatalogue(path, bReadOnly);
-        return JsonDocument::Text(work());
+        return JsonDocument::Text(catalogue.Read(work));
     } catch (const std::exception& e) {
         return ErrorText(e);
     }
@@ -165,8 +243,8 @@ std::string OnCatalogue(const std::string& path, bool bReadOnly, const std::func
 
 // Reads the request under the interpreter lock, then runs the work on the catalogue without it.
 template <class Request>
-std::string Call(const std::string& path, bool bReadOnly, const py::dict& params,
-                 const std::function<Request(const Params&)>& read, const std::function<Json(const Request&)>& work) {
+std::string Call(Handles& catalogue, const py::dict& params, const std::function<Request(const Params&)>& read,
+                 const std::function<Json(const Request&)>& work) {
     std::optional<Request> request;
     try {
         request = read(Params(params));
@@ -175,7 +253,7 @@ std::string Call(const std::string& path, bool bReadOnly, const py::dict& params
     } catch (const std::exception& e) {
         return ErrorText(e);
     }
-    return OnCatalogue(path, bReadOnly, [&] { return work(*request); });
+    return OnCatalogue(catalogue, [&] { return work(*request); });
 }
 
 // A calculation without a catalogue.
@@ -187,12 +265,13 @@ std::string Compute(const std::function<Json()>& work) {
     }
 }
 
-std::string Open(const std::string& path, bool bReadOnly) {
-    return OnCatalogue(path, bReadOnly, [&] {
-        namespace fs = std::filesystem;
-        std::error_code ec;
-        if (!fs::exists(path, ec)) throw FileError(path, "no such catalogue file");
-        if (!fs::is_regular_file(path, ec)) throw FileError(path, "not a regular file");
+std::string Open(Handles& catalogue) {
+    const std::string& path = catalogue.Path();
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return ErrorText(FileError(path, "no such catalogue file"));
+    if (!fs::is_regular_file(path, ec)) return ErrorText(FileError(path, "not a regular file"));
+    return OnCatalogue(catalogue, [&] {
         // Any other file would fail later with the engine's words ("no such table").
         if (SqlQuery::ExecuteInt("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'Pumps'") == 0)
             throw Error("'" + path + "' is not a catalogue file: it is a database without a Pumps table");
@@ -286,7 +365,7 @@ sMotorRequest ReadMotor(const Params& p) {
     r.altitude = p.Quantity("altitude", Quantity::Length);
     r.bOpenValve = p.Flag("open-valve");
     r.bEndOfCurve = p.Flag("end-of-curve");
-    r.derating = p.Text("derating");
+    r.derating = p.NumberText("derating");
     r.recommended = p.Text("recommended");
     r.powerUnit = p.Text("power-unit", "kw");
     return r;
@@ -392,22 +471,64 @@ Json Pumps(const sPumpListRequest& r) {
     return CatalogueService::ListJson(CatalogueService::ListPumps(r));
 }
 
-// A catalogue call of the package: (catalogue file, read only, request) to a document.
+// A catalogue call of the package: (catalogue, request) to a document.
 template <class Request>
 void Define(py::module_& m, const char* name, Request (*read)(const Params&), Json (*work)(const Request&),
             const char* doc) {
     m.def(
         name,
-        [read, work](const std::string& path, bool bReadOnly, const py::dict& params) {
-            return Call<Request>(path, bReadOnly, params, read, work);
+        [read, work](Handles& catalogue, const py::dict& params) {
+            return Call<Request>(catalogue, params, read, work);
         },
-        py::arg("path"), py::arg("read_only"), py::arg("params"), doc);
+        py::arg("catalogue"), py::arg("params"), doc);
+}
+
+// The description of every request, for the tests that hold the package's keyword table to it.
+py::list Requests() {
+    const auto type = [](ParameterType t) {
+        // By the enumeration's values.
+        static constexpr const char* names[] = {"number", "integer", "text", "flag", "list"};
+        return names[static_cast<std::size_t>(t)];
+    };
+    const auto optional = [](const std::optional<double>& v) { return v ? py::object(py::float_(*v)) : py::none(); };
+    py::list out;
+    for (const auto& request : RequestParameters::All()) {
+        py::list parameters;
+        for (const auto& p : request.parameters) {
+            py::dict d;
+            d["name"] = p.name;
+            d["type"] = type(p.type);
+            d["item"] = type(p.item);
+            d["units"] = RequestParameters::UnitNames(p);
+            d["default"] = p.defaultValue;
+            d["min"] = optional(p.min);
+            d["max"] = optional(p.max);
+            d["above_min"] = p.bAboveMin;
+            d["below_max"] = p.bBelowMax;
+            d["values"] = p.values;
+            d["required"] = p.bRequired;
+            d["positional"] = p.bPositional;
+            d["needs"] = p.needs;
+            d["example"] = p.example;
+            parameters.append(d);
+        }
+        py::dict r;
+        r["name"] = request.name;
+        r["command"] = request.command;
+        r["parameters"] = parameters;
+        out.append(r);
+    }
+    return out;
 }
 
 void Bind(py::module_& m) {
     m.attr("__version__") = JsonDocument::Version();
 
-    m.def("open", &Open, py::arg("path"), py::arg("read_only"), "Checks a catalogue file; the open document.");
+    py::class_<Handles>(m, "Handles", "The catalogue a Catalogue object reads through.")
+        .def(py::init<std::string, bool>(), py::arg("path"), py::arg("read_only"))
+        .def_property_readonly("reading", &Handles::Reading, "Calls inside the engine on it right now.");
+    m.def("requests", &Requests, "Every request's parameters as the library describes them.");
+    m.def("open", &Open, py::arg("catalogue"), "Checks a catalogue file; the open document.");
 
     Define<sSelectCall>(m, "select", ReadSelect, Select, "The ranking document.");
     Define<sRateCall>(m, "rate", ReadRate, Rate, "The rating document; with a system, its operating points.");

@@ -88,6 +88,8 @@ CASES = [
     ),
     ("motor", (PUMP, 100, 50), {"area": "Safe Area", "power_unit": "hp"},
      ["motor", PUMP, "--flow", "100", "--head", "50", "--area", "Safe Area", "--power-unit", "hp"]),
+    ("motor", (PUMP, 100, 50), {"derating": 1.15}, ["motor", PUMP, "--flow", "100", "--head", "50", "--derating", "1.15"]),
+    ("rate", (PUMP, 100, 50), {"density": 850}, ["rate", PUMP, "--flow", "100", "--head", "50", "--density", "850"]),
     ("equipment", (PUMP,), {"shafts": (42, 32)}, ["equipment", PUMP, "--shafts", "42,32"]),
     (
         "energy",
@@ -252,7 +254,9 @@ def test_keywords_are_the_command_line_options_with_their_defaults(operation):
         assert option in options, f"{operation}: --{option} is not an option of the command line"
         shown = options[option]
         if shown and p.default is not _parameters.REQUIRED:
-            assert str(p.default) == shown or float(p.default) == float(shown), (operation, p.keyword)
+            # The help shows a default of several words by its first ("--area AREA=Safe Area").
+            assert shown in (str(p.default), str(p.default).split()[0]) or float(p.default) == float(shown), (
+                operation, p.keyword)
 
 
 def test_stubs_name_the_runtime_signatures():
@@ -306,6 +310,22 @@ def test_reading_leaves_the_catalogue_file_as_it_was(catalogue_path, tmp_path):
     mine.sheet(PUMP, 100, 50)
     assert sorted(p.name for p in tmp_path.iterdir()) == ["catalogue.db"]
     assert hashlib.sha256(path.read_bytes()).hexdigest() == before
+
+
+def test_a_catalogue_file_moved_over_is_read_anew(catalogue_path, empty_catalogue, tmp_path):
+    import shutil
+
+    path = tmp_path / "catalogue.db"
+    shutil.copyfile(catalogue_path, path)
+    mine = korvane.Catalogue(path)
+    assert mine.select(100, 50).candidates
+    # As a tool that writes a new catalogue does: the new file takes the old one's name.
+    os.replace(empty_catalogue, path)
+    assert mine.select(100, 50).candidates == []
+    path.unlink()
+    with pytest.raises(korvane.DatabaseError) as caught:
+        mine.select(100, 50)
+    assert caught.value.file == str(path)
 
 
 def test_numpy_numbers_are_numbers(cat):

@@ -1,4 +1,4 @@
-"""Threads select at once and each gets the answer it would get alone, also from two catalogues."""
+"""Threads select and draw at once and each gets the answer it would get alone, also from two catalogues."""
 
 import shutil
 import sqlite3
@@ -20,19 +20,19 @@ def test_threaded_selections_equal_the_serial_ones(cat):
     assert any(doc["candidates"] for doc in serial)
 
 
-def test_two_catalogues_in_threads_stay_apart(cat, empty_catalogue):
-    empty = korvane.Catalogue(empty_catalogue)
+def test_two_catalogues_in_threads_stay_apart(cat, catalogue_path, empty_catalogue):
+    # The one opened for writing reads the process-wide catalogue, between the handles' reads.
+    sources = [cat, korvane.Catalogue(empty_catalogue), korvane.Catalogue(catalogue_path, read_only=False)]
     alone = cat.select(100, 50).to_dict()
     assert alone["candidates"]
 
     def run(i):
-        source = cat if i % 2 == 0 else empty
-        return source.select(100, 50).to_dict()["candidates"]
+        return sources[i % 3].select(100, 50).to_dict()["candidates"]
 
     with ThreadPoolExecutor(max_workers=6) as pool:
         answers = list(pool.map(run, range(48)))
     for i, candidates in enumerate(answers):
-        assert candidates == (alone["candidates"] if i % 2 == 0 else [])
+        assert candidates == ([] if i % 3 == 1 else alone["candidates"])
 
 
 def _copy(catalogue_path, tmp_path):
@@ -61,6 +61,45 @@ def test_the_engine_waits_for_the_file_without_the_interpreter_lock(catalogue_pa
     lock.close()
 
 
+def _inside(catalogue, calls):
+    """Waits, a bounded while, until `calls` calls are inside the engine on the catalogue at once."""
+    deadline = time.monotonic() + 2
+    while catalogue._engine.reading < calls and time.monotonic() < deadline:
+        time.sleep(0.005)
+    return catalogue._engine.reading
+
+
+def test_calls_on_one_catalogue_and_on_two_run_at_once(cat, catalogue_path, tmp_path):
+    path = _copy(catalogue_path, tmp_path)
+    held = korvane.Catalogue(path)
+    alone = [held.select(q, h, limit=3).to_dict() for q, h in DUTIES[:4]]
+    other = cat.select(100, 50, limit=3).to_dict()
+    lock = _lock(path)
+    try:
+        with ThreadPoolExecutor(max_workers=5) as pool:
+            # Each waits inside the engine for the locked file; were the calls taken in turn, one alone would be.
+            waiting = [pool.submit(lambda d: held.select(*d, limit=3).to_dict(), d) for d in DUTIES[:4]]
+            assert _inside(held, 4) == 4
+            # Meanwhile another catalogue answers from another thread.
+            assert pool.submit(lambda: cat.select(100, 50, limit=3).to_dict()).result(timeout=60) == other
+            assert held._engine.reading == 4
+            lock.execute("COMMIT")
+            assert [w.result(timeout=60) for w in waiting] == alone
+    finally:
+        lock.close()
+    # The handles opened for them are kept and read again.
+    assert [held.select(q, h, limit=3).to_dict() for q, h in DUTIES[:4]] == alone
+
+
+def test_a_catalogue_copies_and_pickles_as_its_file(cat, catalogue_path):
+    import copy
+    import pickle
+
+    for clone in (copy.copy(cat), pickle.loads(pickle.dumps(cat))):
+        assert clone.path == catalogue_path and clone.read_only
+        assert clone.select(100, 50, limit=2).to_dict() == cat.select(100, 50, limit=2).to_dict()
+
+
 def test_a_catalogue_locked_past_the_wait_is_a_database_error(catalogue_path, tmp_path):
     path = _copy(catalogue_path, tmp_path)
     lock = _lock(path)
@@ -70,3 +109,17 @@ def test_a_catalogue_locked_past_the_wait_is_a_database_error(catalogue_path, tm
         assert caught.value.kind == "database" and caught.value.file == str(path)
     finally:
         lock.close()
+
+
+def test_pictures_drawn_in_threads_equal_the_serial_ones(cat):
+    drawings = [
+        lambda: cat.sheet("OH1-65-200-2900", 100, 50, format="png"),
+        lambda: cat.sheet("OH1-65-200-2900", 80, 40, format="svg", static_head=20, parallel=2),
+        lambda: cat.sheet("SEW-65-200-2900", 60, 35, format="svg", viscosity=120),
+        lambda: cat.coverage("OH1", [1450, 2900], format="svg"),
+        lambda: cat.coverage("OH1", [2900], format="png", literal=True),
+    ]
+    serial = [draw() for draw in drawings]
+    with ThreadPoolExecutor(max_workers=5) as pool:
+        threaded = list(pool.map(lambda draw: draw(), drawings * 3))
+    assert threaded == serial * 3
