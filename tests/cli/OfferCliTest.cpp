@@ -469,13 +469,23 @@ TEST_F(OfferCliTest, EachArrangementPrintsOnItsDataSheet) {
     }
 }
 
-// A US project's documents, the internal copy with its extra figures and the curve sheet's title block
-// included, print no figure in an SI unit where a US one exists.
+// A US project's listing and documents, the internal copy with its extra figures and the curve sheet's title
+// block included, print no figure in an SI unit where a US one exists.
 TEST_F(OfferCliTest, AUSProjectPrintsNoSIOnlyFigure) {
     Ok({"project", "new", "us.kvp"});
     Ok({"project", "basis", "us.kvp", "--frequency", "60", "--units", "US"});
     Ok({"project", "item", "add", "us.kvp", "--flow", "440", "--flow-unit", "USgpm", "--head", "230", "--head-unit",
         "ft", "--pump", "OH1-65-200-2900", "--static-head", "60", "--profile", "1:2000"});
+    const std::regex si(R"([0-9] ?(m3/h|m|mm|kW|kg|kg/m3|kPa|bar|C|Nm)(?![A-Za-z0-9/]))");
+    const auto noSI = [&si](const std::string& printed) {
+        for (auto it = std::sregex_iterator(printed.begin(), printed.end(), si); it != std::sregex_iterator(); ++it) {
+            const auto at = static_cast<std::size_t>(it->position());
+            ADD_FAILURE() << "an SI figure: ..." << printed.substr(at < 40 ? 0 : at - 40, 80) << "...";
+        }
+    };
+    const std::string shown = Ok({"project", "show", "us.kvp"});
+    noSI(shown);
+    EXPECT_NE(shown.find("impeller in"), std::string::npos) << shown;
     Ok({"datasheet", "us.kvp", "--internal", "-o", "us.pdf"});
     const auto text = FlatText(dir.File("us.pdf"));
     if (!text) GTEST_SKIP() << "pdftotext is not installed";
@@ -484,12 +494,7 @@ TEST_F(OfferCliTest, AUSProjectPrintsNoSIOnlyFigure) {
     const std::size_t curves = text->find("Performance curve");
     ASSERT_NE(curves, std::string::npos);
     const std::size_t panels = text->find(" Head ", curves);
-    const std::string printed = text->substr(0, panels);
-    const std::regex si(R"([0-9] ?(m3/h|m|mm|kW|kg|kg/m3|kPa|bar|C|Nm)(?![A-Za-z0-9/]))");
-    for (auto it = std::sregex_iterator(printed.begin(), printed.end(), si); it != std::sregex_iterator(); ++it) {
-        const auto at = static_cast<std::size_t>(it->position());
-        ADD_FAILURE() << "an SI figure: ..." << printed.substr(at < 40 ? 0 : at - 40, 80) << "...";
-    }
+    noSI(text->substr(0, panels));
     // The figures that stayed SI before, now in the project's units.
     for (const char* wanted :
          {"hp shaft power x", "hp required", "Motor chosen", "Power at 62.4 lb/ft3", "NPSH required at BEP",
