@@ -498,7 +498,9 @@ TEST_F(OfferCliTest, AUSProjectPrintsNoSIOnlyFigure) {
     // The figures that stayed SI before, now in the project's units.
     for (const char* wanted :
          {"hp shaft power x", "hp required", "Motor chosen", "Power at 62.4 lb/ft3", "NPSH required at BEP",
-          "Duty flow 440 USgpm", "Duty head 230 ft", "lbf ft", "density 62.43 lb/ft3"})
+          "Duty flow 440 USgpm", "Duty head 230 ft", "lbf ft", "density 62.43 lb/ft3",
+          // The 37 kW two-pole IE3 motor at 60 Hz: 93.0 % by the 60 Hz table, not the 50 Hz 93.7 %.
+          "49.62 hp, 93 % at rated load"})
         EXPECT_NE(text->find(wanted), std::string::npos) << wanted;
 }
 
