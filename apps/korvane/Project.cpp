@@ -57,8 +57,11 @@ std::string ArrangementText(const sItemRating& r, const sProjectItem& item) {
     return out.empty() ? out : out + ")";
 }
 
-std::string MotorText(const sItemRating& r) {
-    return r.Motor ? FormatFloat(r.Motor->KW) + " kW " + r.Motor->Frame : "-";
+std::string MotorText(const sItemRating& r, bool us = false) {
+    if (!r.Motor) return "-";
+    return (us ? FormatNumber(Conversion::FromWorking(r.Motor->KW, "hp"), 2) + " hp "
+               : FormatFloat(r.Motor->KW) + " kW ") +
+           r.Motor->Frame;
 }
 
 // A unit name no quantity knows would be taken as the working unit: 100 "gpm" rated as 100 m3/h.
@@ -625,8 +628,8 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
                 return;
             }
             const auto& info = p.ProjectInformation;
-            TextTable t({"item", "service", "duty", "pump", "impeller mm", "eff %",
-                         p.Basis.Units == "US" ? "power" : "power kW", "motor"},
+            TextTable t({"item", "service", "duty", "pump", p.Basis.Units == "US" ? "impeller in" : "impeller mm",
+                         "eff %", p.Basis.Units == "US" ? "power" : "power kW", "motor"},
                         {true, false, false, false, true, true, true, false});
             for (const auto& s : summary.items) {
                 const auto& it = p.ProjectItems[s.item - 1];
@@ -644,9 +647,10 @@ void AddProjectCommands(CLI::App& app, Context& ctx) {
                     const sItemRating& r = *s.rating;
                     const double kw = r.ShaftPower / 1000.0;
                     t.Add({std::to_string(s.item), service, duty, Shown(r.Pump.GetPumpName()),
-                           FormatNumber(r.Spec.ImpSize, 1), FormatNumber(r.Spec.Efficiency, 1),
+                           us ? FormatNumber(r.Spec.ImpSize / 25.4f, 2) : FormatNumber(r.Spec.ImpSize, 1),
+                           FormatNumber(r.Spec.Efficiency, 1),
                            us ? FormatNumber(Conversion::FromWorking(kw, "hp"), 2) + " hp" : FormatNumber(kw, 2),
-                           Shown(MotorText(r))});
+                           Shown(MotorText(r, us))});
                 } else {
                     t.Add({std::to_string(s.item), service, duty,
                            Shown(s.rating ? it.Selector.SelectedPumpName + " (far outside its curves)" : s.note), "-",

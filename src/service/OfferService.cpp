@@ -2,6 +2,7 @@
 
 #include "service/SelectService.hpp"
 
+#include "korvane/project/ItemUnits.hpp"
 #include "korvane/project/ProjectDate.hpp"
 #include "korvane/project/Quotation.hpp"
 
@@ -209,8 +210,13 @@ void OfferService::Pages(const sProject& project, const std::vector<std::size_t>
         it->sheet.Logo = logo;
         if (!it->rating.Points.empty())
             it->options.HeadPanelOverlay = [points = it->rating.Points](Graphics& g, const sLinearScale& scale,
-                                                                         std::int32_t w, std::int32_t) {
+                                                                        std::int32_t w, std::int32_t) {
                 MarkPoints(g, scale, w, points);
+            };
+        // A US project's curve sheet states its duty in the units of its data sheet.
+        if (const ShownUnits units(project.Basis); units.US())
+            it->options.Figure = [units](float v, std::string_view unit, std::int32_t decimals) {
+                return units.Figure(v, unit, decimals);
             };
         it->options.bShowQmin = item.Selector.bShowQmin;
         it->options.bShowQmax = item.Selector.bShowQmax;

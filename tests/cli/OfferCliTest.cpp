@@ -469,6 +469,41 @@ TEST_F(OfferCliTest, EachArrangementPrintsOnItsDataSheet) {
     }
 }
 
+// A US project's listing and documents, the internal copy with its extra figures and the curve sheet's title
+// block included, print no figure in an SI unit where a US one exists.
+TEST_F(OfferCliTest, AUSProjectPrintsNoSIOnlyFigure) {
+    Ok({"project", "new", "us.kvp"});
+    Ok({"project", "basis", "us.kvp", "--frequency", "60", "--units", "US"});
+    Ok({"project", "item", "add", "us.kvp", "--flow", "440", "--flow-unit", "USgpm", "--head", "230", "--head-unit",
+        "ft", "--pump", "OH1-65-200-2900", "--static-head", "60", "--profile", "1:2000"});
+    const std::regex si(R"([0-9] ?(m3/h|m|mm|kW|kg|kg/m3|kPa|bar|C|Nm)(?![A-Za-z0-9/]))");
+    const auto noSI = [&si](const std::string& printed) {
+        for (auto it = std::sregex_iterator(printed.begin(), printed.end(), si); it != std::sregex_iterator(); ++it) {
+            const auto at = static_cast<std::size_t>(it->position());
+            ADD_FAILURE() << "an SI figure: ..." << printed.substr(at < 40 ? 0 : at - 40, 80) << "...";
+        }
+    };
+    const std::string shown = Ok({"project", "show", "us.kvp"});
+    noSI(shown);
+    EXPECT_NE(shown.find("impeller in"), std::string::npos) << shown;
+    Ok({"datasheet", "us.kvp", "--internal", "-o", "us.pdf"});
+    const auto text = FlatText(dir.File("us.pdf"));
+    if (!text) GTEST_SKIP() << "pdftotext is not installed";
+    // The data sheet, and the curve sheet's title block up to its first panel; the panels' axes carry both
+    // scales as drawn.
+    const std::size_t curves = text->find("Performance curve");
+    ASSERT_NE(curves, std::string::npos);
+    const std::size_t panels = text->find(" Head ", curves);
+    noSI(text->substr(0, panels));
+    // The figures that stayed SI before, now in the project's units.
+    for (const char* wanted :
+         {"hp shaft power x", "hp required", "Motor chosen", "Power at 62.4 lb/ft3", "NPSH required at BEP",
+          "Duty flow 440 USgpm", "Duty head 230 ft", "lbf ft", "density 62.43 lb/ft3",
+          // The 37 kW two-pole IE3 motor at 60 Hz: 93.0 % by the 60 Hz table, not the 50 Hz 93.7 %.
+          "49.62 hp, 93 % at rated load"})
+        EXPECT_NE(text->find(wanted), std::string::npos) << wanted;
+}
+
 // A project file of version 1, as the program wrote it before items held more than one pump at one duty point:
 // it lists and prints as it did then, and a change leaves it version 1.
 TEST_F(OfferCliTest, AnOlderProjectFilePrintsAsItDid) {

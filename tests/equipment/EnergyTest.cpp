@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "korvane/Error.hpp"
 #include "korvane/equipment/Energy.hpp"
@@ -48,6 +50,50 @@ TEST(MotorEfficiencyTest, ClassFiguresAndTheirRange) {
     EXPECT_EQ(MotorEfficiency::GetPoles(1450), 4);
     EXPECT_EQ(MotorEfficiency::GetPoles(960), 6);
     EXPECT_EQ(MotorEfficiency::GetPoles(725), 8);
+}
+
+TEST(MotorEfficiencyTest, SixtyHertzClassFigures) {
+    // The published 60 Hz minimums (enclosed motors), rows by rated power; a rating between two rows takes
+    // the higher from their midpoint up.
+    const struct {
+        MotorClass cls;
+        std::int32_t poles;
+        float kw, percent;
+    } cases[] = {{MotorClass::IE3, 2, 0.75f, 77.0f},
+                 {MotorClass::IE3, 4, 0.75f, 85.5f},
+                 {MotorClass::IE3, 6, 0.75f, 82.5f},
+                 {MotorClass::IE3, 2, 3.7f, 88.5f},
+                 {MotorClass::IE3, 4, 18.5f, 93.6f},
+                 {MotorClass::IE3, 6, 37, 94.1f},
+                 {MotorClass::IE3, 2, 55, 93.6f},
+                 {MotorClass::IE3, 4, 110, 95.8f},
+                 {MotorClass::IE3, 4, 150, 96.2f},
+                 {MotorClass::IE3, 2, 90, 95.0f},
+                 {MotorClass::IE2, 2, 0.75f, 75.5f},
+                 {MotorClass::IE2, 4, 15, 91.0f},
+                 {MotorClass::IE2, 6, 30, 93.0f},
+                 {MotorClass::IE2, 2, 150, 95.0f},
+                 {MotorClass::IE2, 4, 75, 94.5f},
+                 // 3 kW lies above the midpoint of 2.2 and 3.7 kW, 4 kW below that of 3.7 and 5.5 kW.
+                 {MotorClass::IE3, 4, 3, 89.5f},
+                 {MotorClass::IE3, 2, 3, 88.5f},
+                 {MotorClass::IE3, 2, 4, 88.5f},
+                 {MotorClass::IE3, 2, 2.9f, 86.5f},
+                 // Above the table the 150 kW figure holds.
+                 {MotorClass::IE3, 4, 200, 96.2f}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(MotorEfficiency::GetNominal(c.cls, c.poles, c.kw, 60), c.percent)
+            << static_cast<int>(c.cls) << " " << c.poles << " poles " << c.kw << " kW";
+    // Where no 60 Hz figure is published (IE4, 8 poles, small motors) and at 50 Hz, the 50 Hz figures hold.
+    for (const auto& [cls, poles, kw] : {std::tuple{MotorClass::IE4, 4, 15.0f}, std::tuple{MotorClass::IE3, 8, 15.0f},
+                                         std::tuple{MotorClass::IE3, 4, 0.37f}})
+        EXPECT_EQ(MotorEfficiency::GetNominal(cls, poles, kw, 60), MotorEfficiency::GetNominal(cls, poles, kw));
+    EXPECT_EQ(MotorEfficiency::GetNominal(MotorClass::IE3, 4, 15, 50),
+              MotorEfficiency::GetNominal(MotorClass::IE3, 4, 15));
+    // The 60 Hz rated speeds tell their poles.
+    for (const auto& [speed, poles] : {std::pair{3500, 2}, std::pair{1750, 4}, std::pair{1160, 6}, std::pair{870, 8}})
+        EXPECT_EQ(MotorEfficiency::GetPoles(speed, 60), poles) << speed;
+    EXPECT_EQ(MotorEfficiency::GetPoles(870, 50), 6);
 }
 
 TEST(MotorEfficiencyTest, PartLoad) {

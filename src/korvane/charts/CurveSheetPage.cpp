@@ -45,8 +45,15 @@ void PanelNote(Graphics& panel, const SheetLayout& lay, std::int32_t plotH, cons
                      static_cast<float>(plotH / 2));
 }
 
+// A figure in its SI unit, or in the document's units where the options give them.
+std::string Figure(const sCurveSheetOptions& options, float v, const char* unit, std::int32_t decimals) {
+    if (options.Figure && !options.bLiteral) return options.Figure(v, unit, decimals);
+    return Number(v, decimals) + " " + unit;
+}
+
 void DrawTitleBlock(Graphics& g, const SheetLayout& lay, std::int32_t width, const sPump& pump,
-                    const sPumpSelector& selector, float Density, const std::string& heading) {
+                    const sPumpSelector& selector, float Density, const sCurveSheetOptions& options) {
+    const std::string& heading = options.Heading;
     const float x = lay.margin;
     const float y = lay.margin;
     const float w = static_cast<float>(width) - 2 * lay.margin;
@@ -72,16 +79,16 @@ void DrawTitleBlock(Graphics& g, const SheetLayout& lay, std::int32_t width, con
     const std::vector<std::pair<std::string, std::string>> left = {
         {"Pump", pump.GetPumpName()},
         {"Speed", std::to_string(pump.speed) + " rpm"},
-        {"Rated impeller", rated ? "Ø " + Number(spec.ImpSize, 1) + " mm" : "none at this duty point"},
+        {"Rated impeller", rated ? "Ø " + Figure(options, spec.ImpSize, "mm", 1) : "none at this duty point"},
         {"Viscosity", Number(viscosity, 2) + (viscosity == 1.0f ? " cSt (water)" : " cSt")},
-        {"Density", Number(Density, 1) + " kg/m3"},
+        {"Density", Figure(options, Density, "kg/m3", 1)},
     };
     const std::vector<std::pair<std::string, std::string>> right = {
-        {"Duty flow", Number(selector.Q, 2) + " m3/h"},
-        {"Duty head", Number(selector.H, 2) + " m"},
+        {"Duty flow", Figure(options, selector.Q, "m3/h", 2)},
+        {"Duty head", Figure(options, selector.H, "m", 2)},
         {"Efficiency", figure(Number(spec.Efficiency, 1) + " %")},
-        {"Shaft power", figure(Number(power, 2) + " kW")},
-        {"NPSH required", HasNPSHRequirement(pump) ? figure(Number(spec.NPSH, 2) + " m") : "none (submersible)"},
+        {"Shaft power", figure(Figure(options, power, "kW", 2))},
+        {"NPSH required", HasNPSHRequirement(pump) ? figure(Figure(options, spec.NPSH, "m", 2)) : "none (submersible)"},
     };
 
     const float bodyTop = y + headerH;
@@ -198,7 +205,7 @@ void DrawPage(Graphics& g, sChartScales& scales, const sPump& pump, const sPumpS
     const SheetLayout lay(Width);
     const float pageH = static_cast<float>(CurveSheetPage::PageHeight(Width));
     g.FillRectangle(SolidBrush{Colors::White}, 0, 0, static_cast<float>(Width), pageH);
-    DrawTitleBlock(g, lay, Width, pump, selector, Density, options.Heading);
+    DrawTitleBlock(g, lay, Width, pump, selector, Density, options);
 
     const std::string liquid = selector.bViscosity && selector.viscosity != 1.0f
                                    ? "corrected for " + Number(selector.viscosity, 2) + " cSt"
@@ -264,7 +271,7 @@ void DrawPage(Graphics& g, sChartScales& scales, const sPump& pump, const sPumpS
     top += lay.Above(lay.smallH) + static_cast<float>(lay.smallH) + lay.Below(lay.smallH);
 
     g.SetClip(Region{RectangleF{0, 0, static_cast<float>(Width), pageH}});
-    top = DrawBand(g, lay, Width, top, "Shaft power", "density " + Number(Density, 1) + " kg/m3");
+    top = DrawBand(g, lay, Width, top, "Shaft power", "density " + Figure(options, Density, "kg/m3", 1));
     clipTo(top, lay.smallH);
     {
         OffsetGraphics panel(g, lay.margin, top + lay.Above(lay.smallH));

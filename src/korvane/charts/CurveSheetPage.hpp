@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "korvane/Export.hpp"
 #include "korvane/charts/Graphics.hpp"
@@ -32,6 +33,10 @@ struct KORVANE_EXPORT sCurveSheetOptions {
     std::string TestGrade;                      // acceptance grade whose band is drawn around the duty point
                                                 // ("2B"); none when empty (not on literal pages)
     std::string Heading = "Performance curve";  // text of the page's header band
+    // The title block's figures and the power band's density in the document's units: the value in the SI
+    // unit the page writes it in ("m3/h", "m", "kW", "mm", "kg/m3") and its decimals. Empty, and on literal
+    // pages, the page writes SI.
+    std::function<std::string(float, std::string_view, std::int32_t)> Figure;
     // Drawn over the head panel once its curves are in, on the panel's scale (plot width and height, px).
     std::function<void(Graphics&, const sLinearScale&, std::int32_t, std::int32_t)> HeadPanelOverlay;
 };

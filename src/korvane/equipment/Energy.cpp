@@ -225,7 +225,8 @@ sEnergyComparison Energy::Compare(const sPump& pump, const sPumpSelector& select
     out.MotorEfficiency =
         query.MotorEfficiency > 0
             ? query.MotorEfficiency
-            : MotorEfficiency::GetNominal(query.Class, MotorEfficiency::GetPoles(pump.speed), out.MotorRating);
+            : MotorEfficiency::GetNominal(query.Class, MotorEfficiency::GetPoles(pump.speed, query.Frequency),
+                                          out.MotorRating, query.Frequency);
 
     for (std::size_t m = 0; m < 3; ++m) {
         sEnergyResult& result = out.Methods[m];

@@ -35,6 +35,7 @@ struct KORVANE_EXPORT sEnergyQuery {
     std::vector<sLoadPoint> Profile;                  // the year's load steps
     float Tariff = 0;                                 // price of a kWh, in the user's money
     MotorClass Class = MotorClass::IE3;               // efficiency class of the motor
+    std::int32_t Frequency = 50;                      // mains frequency, Hz: the class figures and poles follow
     float MotorRating = 0;                            // rated motor power, kW; 0 to size it
     float MotorEfficiency = 0;                        // motor efficiency at rated load, %; 0 for the class figure
     float DriveEfficiency = 0.97f;                    // efficiency of the variable-speed drive, fraction

@@ -47,6 +47,33 @@ constexpr std::array<std::array<Fit, 4>, 3> kSmallFits{{
 
 constexpr double kSmallMin = 0.12, kSmallMax = 0.55, kLargeMin = 0.75, kLargeMax = 200;
 
+// The published 60 Hz minimum efficiencies of enclosed IE2 and IE3 motors, %, for 2, 4 and 6 poles, by
+// rated power; 60 Hz motors are rated on the North American series, so the rows are not the 50 Hz ones.
+struct Row60 {
+    double kw;
+    std::array<double, 3> ie2, ie3;
+};
+
+constexpr std::array<Row60, 19> kTable60{{
+    {0.75, {75.5, 82.5, 80.0}, {77.0, 85.5, 82.5}}, {1.1, {82.5, 84.0, 85.5}, {84.0, 86.5, 87.5}},
+    {1.5, {84.0, 84.0, 86.5}, {85.5, 86.5, 88.5}},  {2.2, {85.5, 87.5, 87.5}, {86.5, 89.5, 89.5}},
+    {3.7, {87.5, 87.5, 87.5}, {88.5, 89.5, 89.5}},  {5.5, {88.5, 89.5, 89.5}, {89.5, 91.7, 91.0}},
+    {7.5, {89.5, 89.5, 89.5}, {90.2, 91.7, 91.0}},  {11, {90.2, 91.0, 90.2}, {91.0, 92.4, 91.7}},
+    {15, {90.2, 91.0, 90.2}, {91.0, 93.0, 91.7}},   {18.5, {91.0, 92.4, 91.7}, {91.7, 93.6, 93.0}},
+    {22, {91.0, 92.4, 91.7}, {91.7, 93.6, 93.0}},   {30, {91.7, 93.0, 93.0}, {92.4, 94.1, 94.1}},
+    {37, {92.4, 93.0, 93.0}, {93.0, 94.5, 94.1}},   {45, {93.0, 93.6, 93.6}, {93.6, 95.0, 94.5}},
+    {55, {93.0, 94.1, 93.6}, {93.6, 95.4, 94.5}},   {75, {93.6, 94.5, 94.1}, {94.1, 95.4, 95.0}},
+    {90, {94.5, 94.5, 94.1}, {95.0, 95.4, 95.0}},   {110, {94.5, 95.0, 95.0}, {95.0, 95.8, 95.8}},
+    {150, {95.0, 95.0, 95.0}, {95.4, 96.2, 95.8}},
+}};
+
+// The row a rating takes: the higher of two neighbours from their midpoint up, the lower below it.
+const Row60& RowOf(double kw) {
+    for (std::size_t i = 1; i < kTable60.size(); ++i)
+        if (kw < (kTable60[i - 1].kw + kTable60[i].kw) / 2) return kTable60[i - 1];
+    return kTable60.back();
+}
+
 double Evaluate(const Fit& f, double kw) {
     const double x = std::log10(kw);
     return ((f.a * x + f.b) * x + f.c) * x + f.d;
@@ -59,6 +86,24 @@ std::int32_t MotorEfficiency::GetPoles(std::int32_t speed) {
     if (speed >= 1200) return 4;
     if (speed >= 850) return 6;
     return 8;
+}
+
+std::int32_t MotorEfficiency::GetPoles(std::int32_t speed, std::int32_t frequency) {
+    if (frequency != 60) return GetPoles(speed);
+    // The 50 Hz bounds, each between two synchronous speeds, scale with the supply.
+    if (speed >= 2400) return 2;
+    if (speed >= 1440) return 4;
+    if (speed >= 1020) return 6;
+    return 8;
+}
+
+float MotorEfficiency::GetNominal(MotorClass motorClass, std::int32_t poles, float ratedPower, std::int32_t frequency) {
+    const bool tabled = frequency == 60 && (motorClass == MotorClass::IE2 || motorClass == MotorClass::IE3) &&
+                        poles >= 2 && poles <= 6 && ratedPower >= kLargeMin;
+    if (!tabled) return GetNominal(motorClass, poles, ratedPower);
+    const Row60& row = RowOf(ratedPower);
+    const std::size_t column = poles <= 2 ? 0 : poles <= 4 ? 1 : 2;
+    return static_cast<float>(motorClass == MotorClass::IE2 ? row.ie2[column] : row.ie3[column]);
 }
 
 float MotorEfficiency::GetNominal(MotorClass motorClass, std::int32_t poles, float ratedPower) {

@@ -4,8 +4,8 @@
 
 #include "korvane/hydraulics/Maths.hpp"
 #include "korvane/hydraulics/RatingFigures.hpp"
+#include "korvane/project/ItemUnits.hpp"
 #include "korvane/project/ProjectDate.hpp"
-#include "korvane/units/Conversion.hpp"
 
 namespace korvane {
 
@@ -64,68 +64,12 @@ std::string Notes(const sPumpSpec& s, float ratio = 0) {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-// Figures in the project's units: SI as the rating works them, or US with SI beside where asked.
-class Shown {
-public:
-    explicit Shown(const sProjectBasis& basis) : us_(basis.Units == "US"), both_(basis.bBothUnits) {}
-
-    bool US() const { return us_; }
-    // flow, m3/h
-    std::string Flow(float v, std::int32_t d) const {
-        return Two(v, "m3/h", d, Conversion::FromWorking(v, "USgpm"), "USgpm");
-    }
-    // head or NPSH, m
-    std::string Head(float v, std::int32_t d) const { return Two(v, "m", d, Conversion::FromWorking(v, "ft"), "ft"); }
-    // power, kW
-    std::string Power(float v, std::int32_t d) const { return Two(v, "kW", d, Conversion::FromWorking(v, "hp"), "hp"); }
-    // length, mm
-    std::string Millimetres(float v, std::int32_t d) const { return Two(v, "mm", d, v / 25.4, "in", d + 1); }
-    // mass, kg
-    std::string Mass(float v, std::int32_t d) const { return Two(v, "kg", d, v / 0.45359237, "lb"); }
-    // two lengths, mm, "a / b"
-    std::string Millimetres(float a, float b, const char* between, std::int32_t d) const {
-        const std::string metric = N(a, d) + between + N(b, d) + " mm";
-        if (!us_) return metric;
-        const std::string imperial = N(a / 25.4f, d + 2) + between + N(b / 25.4f, d + 2) + " in";
-        return both_ ? imperial + " (" + metric + ")" : imperial;
-    }
-    // temperature, degrees C
-    std::string Temperature(float v, std::int32_t d) const {
-        return Two(v, "C", d, Conversion::FromWorking(v, "F"), "F");
-    }
-    // pressure, kPa absolute
-    std::string Pressure(float v, std::int32_t d) const {
-        return Two(v, "kPa", d, Conversion::FromWorking(v / 100.0, "psia"), "psia", d + 1);
-    }
-    // density, kg/m3
-    std::string Density(float v, std::int32_t d) const {
-        // 1 lb/ft3 = 0.45359237 kg / (0.3048 m)^3
-        return Two(v, "kg/m3", d, v / 16.01846337, "lb/ft3", d + 1);
-    }
-
-private:
-    std::string Two(float si, const char* siUnit, std::int32_t d, double us, const char* usUnit,
-                    std::int32_t usDecimals = -1) const {
-        const std::string metric = N(si, d) + " " + siUnit;
-        if (!us_) return metric;
-        const std::string imperial = N(static_cast<float>(us), usDecimals < 0 ? d : usDecimals) + " " + usUnit;
-        return both_ ? imperial + " (" + metric + ")" : imperial;
-    }
-
-    bool us_;
-    bool both_;
-};
-
-}  // namespace
-
-namespace {
-
 std::string Counted(std::int32_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 // The set, the drive, the system, the further duty points and the year's energy, where the item has them.
-void AddArrangement(sDataSheet& sheet, const sProjectItem& item, const sItemRating& r, const Shown& u) {
+void AddArrangement(sDataSheet& sheet, const sProjectItem& item, const sItemRating& r, const ShownUnits& u) {
     const sPump& run = r.Running.speed > 0 ? r.Running : r.Pump;
     Rows set;
     if (r.Working > 1 || r.Standby > 0)
@@ -242,7 +186,7 @@ sDataSheet ItemDataSheet::Build(const sProject& project, std::size_t index, cons
     const auto& d = item.ProcessData;
     const auto& h = Headings();
     const std::string date = ProjectDate::Show(info.OrderDate, project.Offer.Calendar);
-    const Shown u(project.Basis);
+    const ShownUnits u(project.Basis);
     // A rating made by hand (a host's, a test's) may leave the running pump out: it is the catalogue's.
     const sPump& run = r.Running.speed > 0 ? r.Running : r.Pump;
     sDataSheet sheet;
@@ -264,8 +208,10 @@ sDataSheet ItemDataSheet::Build(const sProject& project, std::size_t index, cons
         {"Differential head", Typed(d.DiffHead, d.UnitDiffHead)},
         {"NPSH available", d.NPSHa.empty() && r.Suction ? u.Head(r.Suction->NPSHa, 2) + " (from the suction side)"
                                                         : Typed(d.NPSHa, d.UnitNPSHa)},
-        {"Density", r.bWater ? u.Density(r.Density, 1) + " (water at its temperature, IAPWS-IF97)"
-                             : Typed(d.Density.empty() ? "1000" : d.Density, d.UnitDensity)}};
+        {"Density", r.bWater             ? u.Density(r.Density, 1) + " (water at its temperature, IAPWS-IF97)"
+                    : !d.Density.empty() ? Typed(d.Density, d.UnitDensity)
+                    : u.US()             ? u.Density(r.Density, 1)
+                                         : Typed("1000", d.UnitDensity)}};
     if (r.VapourPressure) process.push_back({"Vapour pressure", u.Pressure(*r.VapourPressure, 2) + " absolute"});
     sheet.Sections.push_back(
         {h[0],
@@ -351,9 +297,9 @@ sDataSheet ItemDataSheet::Build(const sProject& project, std::size_t index, cons
     if (bInternal) {
         rating.push_back({"Ranking value", N(s.value, 3)});
         rating.push_back({"Position tx / ty", N(s.tx, 3) + " / " + N(s.ty, 3)});
-        rating.push_back({"Head at duty flow, largest impeller", N(s.HMax, 2) + " m"});
-        rating.push_back({"NPSH required at BEP", N(s.NPSH_BEP, 2) + " m"});
-        rating.push_back({"Power at 1000 kg/m3", N(s.Power / 1000.0f, 3) + " kW"});
+        rating.push_back({"Head at duty flow, largest impeller", u.Head(s.HMax, 2)});
+        rating.push_back({"NPSH required at BEP", u.Head(s.NPSH_BEP, 2)});
+        rating.push_back({"Power at " + u.Density(1000, 0), u.Power(s.Power / 1000.0f, 3)});
     }
     if (r.Selector.bViscosity) rating.push_back({"Viscosity correction", N(r.Selector.viscosity, 1) + " cSt"});
     if (bInternal)
@@ -390,18 +336,18 @@ sDataSheet ItemDataSheet::Build(const sProject& project, std::size_t index, cons
     if (r.Motor) {
         // The sizing as plain arithmetic, with every factor it applies, so the figures add up on paper.
         const bool asked = !md.RecommendedPower.empty() && !md.bMotorSizingBasedOnEndCurve;
-        std::string sizing = N(r.SizingPower / 1000.0f, 2) + " kW" +
+        std::string sizing = u.Power(r.SizingPower / 1000.0f, 2) +
                              (md.bMotorSizingBasedOnEndCurve ? " at the end of the curve" : " shaft power") + " x " +
                              N(r.SizingMargin, 2) + " margin / " + N(r.Transmission, 2) + " transmission";
         if (r.FT != 1.0f || r.FA != 1.0f)
             sizing += " / (" + N(r.FT, 3) + " temperature x " + N(r.FA, 3) + " altitude derating)";
         const double required = static_cast<double>(r.SizingPower) * r.SizingMargin / r.Transmission /
                                 (static_cast<double>(r.FT) * r.FA) / 1000.0;
-        sizing += " = " + N(static_cast<float>(required), 2) + " kW required";
+        sizing += " = " + u.Power(static_cast<float>(required), 2) + " required";
         motor.push_back({"Sizing", sizing});
         if (asked) motor.push_back({"Rating asked for", md.RecommendedPower});
-        motor.push_back({"Motor chosen", N(r.Motor->KW, 2) + " kW, the smallest listed of at least " +
-                                             N(r.Motor->PNmin / 1000.0f, 2) + " kW"});
+        motor.push_back({"Motor chosen", u.Power(r.Motor->KW, 2) + ", the smallest listed of at least " +
+                                             u.Power(r.Motor->PNmin / 1000.0f, 2)});
     }
     motor.push_back({"Temperature derating", N(r.FT, 3) + " at " + u.Temperature(r.Temperature, 1)});
     motor.push_back({"Altitude derating", N(r.FA, 3) + " at " + u.Head(r.Altitude, 0)});
@@ -420,7 +366,7 @@ sDataSheet ItemDataSheet::Build(const sProject& project, std::size_t index, cons
                                                                      static_cast<float>(c.PumpSideBoreDia), " / ", 0)
                                                      : std::to_string(c.MotorSideBoreDia) + " / " +
                                                            std::to_string(c.PumpSideBoreDia) + " mm"});
-        set.push_back({"Nominal torque", std::to_string(c.TkN) + " Nm"});
+        set.push_back({"Nominal torque", u.Torque(static_cast<float>(c.TkN), 0)});
         set.push_back({"Coupling weight", u.Mass(c.Weight, 1)});
     } else {
         const bool overhung = r.Pump.type == "OH1" || r.Pump.type == "OH2";

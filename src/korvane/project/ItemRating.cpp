@@ -581,6 +581,7 @@ sItemRating ItemRating::Rate(const sProjectItem& item, const sProjectBasis& basi
         q.StaticHead = r.System ? r.System->StaticHead / static_cast<float>(r.bSeries ? r.Working : 1) : 0.0f;
         q.Impeller = impeller;
         q.MinSpeed = minSpeed;
+        q.Frequency = r.Frequency;
         if (r.Motor) q.MotorRating = r.Motor->KW;
         try {
             r.Energy = Energy::Compare(atFrequency, r.Selector, r.Density, q);
