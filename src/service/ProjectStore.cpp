@@ -66,6 +66,35 @@ std::string Stored(double value) {
     return OfferService::Stored(static_cast<float>(value));
 }
 
+// The page's parameter that gives an item's field, so a refused value marks the field it was typed in.
+std::string ParameterOf(const std::string& field) {
+    static const std::map<std::string, std::string> parameters = {
+        {"Liquid.VapourPressure", "vapour-pressure"},
+        {"Liquid.UnitVapourPressure", "vapour-pressure-unit"},
+        {"Suction.Pressure", "suction-pressure"},
+        {"Suction.UnitPressure", "suction-pressure-unit"},
+        {"Suction.Level", "suction-level"},
+        {"Suction.UnitLevel", "suction-level-unit"},
+        {"Suction.Losses", "suction-losses"},
+        {"Suction.UnitLosses", "suction-losses-unit"},
+        {"NPSHRatio", "npsh-ratio"},
+        {"Arrangement.Running", "parallel"},
+        {"Arrangement.Standby", "standby"},
+        {"Arrangement.bVariableSpeed", "variable-speed"},
+        {"Arrangement.MinSpeed", "min-speed"},
+        {"Arrangement.MaxSpeed", "max-speed"},
+        {"Arrangement.Impeller", "impeller"},
+        {"Arrangement.StaticHead", "static-head"},
+        {"Arrangement.UnitStaticHead", "static-head-unit"},
+        {"Arrangement.Profile", "profile"},
+        {"Arrangement.Tariff", "tariff"},
+        {"Frequency", "frequency"},
+    };
+    if (field.rfind("DutyPoints[", 0) == 0) return "point";
+    const auto it = parameters.find(field);
+    return it == parameters.end() ? "value" : it->second;
+}
+
 }  // namespace
 
 std::string ProjectStore::PathOf(const std::string& folder, const std::string& name) {
@@ -199,7 +228,13 @@ void ProjectStore::Arrange(const sItemArrangementRequest& a, sProjectItem& item)
     }
     number(a.tariff, "Arrangement.Tariff");
     if (!a.frequency.empty()) fields.emplace_back("Frequency", a.frequency);
-    for (const auto& [field, value] : fields) item = ProjectFile::SetField(item, field, value);
+    for (const auto& [field, value] : fields) {
+        try {
+            item = ProjectFile::SetField(item, field, value);
+        } catch (const Error& e) {
+            throw ArrangementError(field, e.what());
+        }
+    }
 }
 
 sItemRating ProjectStore::MakeItem(const sItemRequest& request, sProjectItem& item, const sProjectBasis& basis) {
@@ -231,6 +266,8 @@ sItemRating ProjectStore::MakeItem(const sItemRequest& request, sProjectItem& it
     try {
         Arrange(request.arrangement, item);
         ItemUnits::Check(item, "");
+    } catch (const ArrangementError& e) {
+        throw RequestError(ParameterOf(e.field), e.what());
     } catch (const RequestError&) {
         throw;
     } catch (const Error& e) {

@@ -34,6 +34,13 @@ struct sItemArrangementRequest {
     std::string frequency;             // "50" or "60"; empty for the project's
 };
 
+// A value of an arrangement the item's field refuses; `field` is the record path that was being set.
+class ArrangementError : public Error {
+public:
+    ArrangementError(std::string path, const std::string& what) : Error(what), field(std::move(path)) {}
+    std::string field;
+};
+
 // A pump item as the page adds it: the chosen pump at a duty point, with its liquid and motor.
 struct sItemRequest {
     std::string pump;                            // catalogue pump name
@@ -88,7 +95,7 @@ public:
     static sItemRating MakeItem(const sItemRequest& request, sProjectItem& item, const sProjectBasis& basis = {});
 
     // Writes an arrangement into the item's fields, each through ProjectFile::SetField, so a value is
-    // checked alike wherever it comes from; the setter's error for a value it refuses.
+    // checked alike wherever it comes from; an ArrangementError with the setter's words for a value it refuses.
     static void Arrange(const sItemArrangementRequest& arrangement, sProjectItem& item);
 
     // Sets the project's calendar (any case of its name; empty leaves it) and shows its dates in it.

@@ -238,6 +238,9 @@ async function api(path, params) {
 function fieldOf(parameter) {
   if (parameter === 'static-head-unit') return $('head-unit');
   if (parameter === 'type') return $('coverage-type');
+  // The item's own fields beside "Add to the project".
+  if (parameter === 'standby') return $('item-standby');
+  if (parameter === 'liquid-temperature' || parameter === 'water') return $('item-water');
   return $(parameter) || $(parameter.replace(/-unit$/, ''));
 }
 
