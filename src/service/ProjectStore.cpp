@@ -313,7 +313,10 @@ Json ProjectStore::ToJson(const std::string& folder, const std::string& name, co
         Json points = Json::array();
         for (const auto& p : it.DutyPoints)
             points.push_back(Json{{"Name", p.Name}, {"Flow", p.Flow}, {"Head", p.Head}});
-        doc["items"][i]["record"] = Json{{"Arrangement.Running", a.Running},
+        doc["items"][i]["record"] = Json{{"ProcessData.RatedFlow", it.ProcessData.RatedFlow},
+                                         {"ProcessData.DiffHead", it.ProcessData.DiffHead},
+                                         {"ProcessData.NPSHa", it.ProcessData.NPSHa},
+                                         {"Arrangement.Running", a.Running},
                                          {"Arrangement.Standby", a.Standby},
                                          {"Arrangement.Connection", a.Connection},
                                          {"Arrangement.bVariableSpeed", a.bVariableSpeed ? "true" : "false"},

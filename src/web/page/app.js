@@ -907,6 +907,9 @@ function itemFields(item) {
   const head = t['head-unit'] || 'm';
   const pressure = (unit) => unit || 'bara';
   return [
+    ['ProcessData.RatedFlow', `Rated flow, ${t['flow-unit'] || 'm3/h'}`],
+    ['ProcessData.DiffHead', `Rated head, ${head}`],
+    ['ProcessData.NPSHa', `NPSH available, ${t['npsha-unit'] || head}`],
     ['Arrangement.Running', 'Pumps at work'],
     ['Arrangement.Standby', 'Standby pumps'],
     ['Arrangement.Connection', 'Connection', [['parallel', 'in parallel'], ['series', 'in series']]],
