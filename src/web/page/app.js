@@ -852,7 +852,9 @@ function applyProjectUnits() {
       changed = true;
     }
   }
-  if (changed && state.results) renderResults();
+  if (!changed) return;
+  for (const span of document.querySelectorAll('form [data-unit="head"]')) span.textContent = $('head-unit').value;
+  if (state.results) renderResults();
 }
 
 // A labelled control of the project panel that reports each change.
@@ -1040,7 +1042,10 @@ async function setProjectField(body, input) {
     state.project = await post('/api/project/set', { project: state.project.name, ...body });
     projectError(null);
     renderProject();
-    if (body.field === 'Basis.Units') applyProjectUnits();
+    if (body.field === 'Basis.Units') {
+      applyProjectUnits();
+      if (state.pump && !$('pump').hidden) choosePump(state.pump, false);
+    }
   } catch (error) {
     projectError(error);
     if (input) input.setAttribute('aria-invalid', 'true');
