@@ -199,61 +199,50 @@ void ItemOptions::Add(CLI::App& cmd, bool selection) {
 }
 
 void ItemOptions::ApplyArrangement(sProjectItem& item) const {
-    // Every value goes through the field setter a server calls too, so both check it alike.
-    std::vector<std::pair<std::string, std::string>> fields;
-    const auto number = [&fields](const std::string& text, const char* option, const char* field) {
-        if (!text.empty()) fields.emplace_back(field, Stored(ParseNumber(text, option)));
+    // The values go through the arrangement a server writes too, so both check them alike.
+    sItemArrangementRequest a;
+    const auto number = [](const std::string& text, const char* option) -> std::optional<double> {
+        if (text.empty()) return std::nullopt;
+        return ParseNumber(text, option);
     };
-    if (water || (liquidTemperature.size() > 0 && density.empty() && (fluid == "water" || fluid == "Water")))
-        item.Liquid.bWater = true;
-    number(vapourPressure, "--vapour-pressure", "Liquid.VapourPressure");
-    if (!pressureUnit.empty()) {
-        if (!vapourPressure.empty()) fields.emplace_back("Liquid.UnitVapourPressure", pressureUnit);
-        if (!suctionPressure.empty()) fields.emplace_back("Suction.UnitPressure", pressureUnit);
-    }
-    number(suctionPressure, "--suction-pressure", "Suction.Pressure");
-    number(suctionLevel, "--suction-level", "Suction.Level");
-    number(suctionLosses, "--suction-losses", "Suction.Losses");
-    if (!suctionLevel.empty()) fields.emplace_back("Suction.UnitLevel", item.ProcessData.UnitDiffHead);
-    if (!suctionLosses.empty()) fields.emplace_back("Suction.UnitLosses", item.ProcessData.UnitDiffHead);
-    number(npshRatio, "--npsh-ratio", "NPSHRatio");
-    for (std::size_t i = 0; i < points.size(); ++i) {
+    const auto integer = [](const std::string& text, const char* option) -> std::optional<std::int32_t> {
+        if (text.empty()) return std::nullopt;
+        return static_cast<std::int32_t>(ParseInt(text, option));
+    };
+    a.water = water || (liquidTemperature.size() > 0 && density.empty() && (fluid == "water" || fluid == "Water"));
+    a.vapourPressure = number(vapourPressure, "--vapour-pressure");
+    a.suctionPressure = number(suctionPressure, "--suction-pressure");
+    a.vapourPressureUnit = a.suctionPressureUnit = pressureUnit;
+    a.suctionLevel = number(suctionLevel, "--suction-level");
+    a.suctionLosses = number(suctionLosses, "--suction-losses");
+    a.npshRatio = number(npshRatio, "--npsh-ratio");
+    for (const auto& point : points) {
         std::vector<std::string> parts;
         for (std::size_t pos = 0;;) {
-            const auto colon = points[i].find(':', pos);
-            parts.push_back(points[i].substr(pos, colon == std::string::npos ? colon : colon - pos));
+            const auto colon = point.find(':', pos);
+            parts.push_back(point.substr(pos, colon == std::string::npos ? colon : colon - pos));
             if (colon == std::string::npos) break;
             pos = colon + 1;
         }
-        if (parts.size() != 3) throw UserError("--point: '" + points[i] + "' is not NAME:FLOW:HEAD");
-        const std::string at = "DutyPoints[" + std::to_string(item.DutyPoints.size() + i) + "].";
-        fields.emplace_back(at + "Name", parts[0]);
-        fields.emplace_back(at + "Flow", Stored(ParseNumber(parts[1], "--point")));
-        fields.emplace_back(at + "Head", Stored(ParseNumber(parts[2], "--point")));
+        if (parts.size() != 3) throw UserError("--point: '" + point + "' is not NAME:FLOW:HEAD");
+        a.points.push_back(
+            {parts[0], Stored(ParseNumber(parts[1], "--point")), Stored(ParseNumber(parts[2], "--point"))});
     }
-    if (!running.empty()) fields.emplace_back("Arrangement.Running", std::to_string(ParseInt(running, "--running")));
-    if (!standby.empty()) fields.emplace_back("Arrangement.Standby", std::to_string(ParseInt(standby, "--standby")));
-    if (series) fields.emplace_back("Arrangement.Connection", "series");
-    if (variableSpeed) fields.emplace_back("Arrangement.bVariableSpeed", "true");
-    if (!minSpeed.empty())
-        fields.emplace_back("Arrangement.MinSpeed", std::to_string(ParseInt(minSpeed, "--min-speed")));
-    if (!maxSpeed.empty())
-        fields.emplace_back("Arrangement.MaxSpeed", std::to_string(ParseInt(maxSpeed, "--max-speed")));
-    if (!impeller.empty()) fields.emplace_back("Arrangement.Impeller", impeller);
-    number(staticHead, "--static-head", "Arrangement.StaticHead");
-    if (!profile.empty()) {
-        std::string steps;
-        for (const auto& step : profile) steps += (steps.empty() ? "" : ";") + step;
-        fields.emplace_back("Arrangement.Profile", steps);
-    }
-    number(tariff, "--tariff", "Arrangement.Tariff");
-    if (!frequency.empty()) fields.emplace_back("Frequency", frequency);
-    for (const auto& [field, value] : fields) {
-        try {
-            item = ProjectFile::SetField(item, field, value);
-        } catch (const Error& e) {
-            throw UserError(e.what());
-        }
+    a.running = integer(running, "--running");
+    a.standby = integer(standby, "--standby");
+    a.series = series;
+    a.variableSpeed = variableSpeed;
+    a.minSpeed = integer(minSpeed, "--min-speed");
+    a.maxSpeed = integer(maxSpeed, "--max-speed");
+    a.impeller = impeller;
+    a.staticHead = number(staticHead, "--static-head");
+    a.profile = profile;
+    a.tariff = number(tariff, "--tariff");
+    a.frequency = frequency;
+    try {
+        ProjectStore::Arrange(a, item);
+    } catch (const Error& e) {
+        throw UserError(e.what());
     }
 }
 

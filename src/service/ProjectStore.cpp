@@ -66,6 +66,35 @@ std::string Stored(double value) {
     return OfferService::Stored(static_cast<float>(value));
 }
 
+// The page's parameter that gives an item's field, so a refused value marks the field it was typed in.
+std::string ParameterOf(const std::string& field) {
+    static const std::map<std::string, std::string> parameters = {
+        {"Liquid.VapourPressure", "vapour-pressure"},
+        {"Liquid.UnitVapourPressure", "vapour-pressure-unit"},
+        {"Suction.Pressure", "suction-pressure"},
+        {"Suction.UnitPressure", "suction-pressure-unit"},
+        {"Suction.Level", "suction-level"},
+        {"Suction.UnitLevel", "suction-level-unit"},
+        {"Suction.Losses", "suction-losses"},
+        {"Suction.UnitLosses", "suction-losses-unit"},
+        {"NPSHRatio", "npsh-ratio"},
+        {"Arrangement.Running", "parallel"},
+        {"Arrangement.Standby", "standby"},
+        {"Arrangement.bVariableSpeed", "variable-speed"},
+        {"Arrangement.MinSpeed", "min-speed"},
+        {"Arrangement.MaxSpeed", "max-speed"},
+        {"Arrangement.Impeller", "impeller"},
+        {"Arrangement.StaticHead", "static-head"},
+        {"Arrangement.UnitStaticHead", "static-head-unit"},
+        {"Arrangement.Profile", "profile"},
+        {"Arrangement.Tariff", "tariff"},
+        {"Frequency", "frequency"},
+    };
+    if (field.rfind("DutyPoints[", 0) == 0) return "point";
+    const auto it = parameters.find(field);
+    return it == parameters.end() ? "value" : it->second;
+}
+
 }  // namespace
 
 std::string ProjectStore::PathOf(const std::string& folder, const std::string& name) {
@@ -141,13 +170,74 @@ sProject ProjectStore::Change(const std::string& folder, const std::string& name
 }
 
 void ProjectStore::SetProjectField(sProject& project, const std::string& field, const std::string& value) {
+    if (field.rfind("Basis.", 0) == 0) {
+        try {
+            project.Basis = ProjectFile::SetBasisField(project.Basis, field.substr(6), value);
+        } catch (const Error& e) {
+            const bool known = std::string(e.what()).find("no such field") == std::string::npos;
+            throw RequestError(known ? "value" : "field", e.what());
+        }
+        return;
+    }
     const auto& fields = ProjectFields();
     const auto it = fields.find(field);
     if (it == fields.end()) throw RequestError("field", QuoteText(field) + " is not a project field the page sets");
     it->second(project) = value;
 }
 
-sItemRating ProjectStore::MakeItem(const sItemRequest& request, sProjectItem& item) {
+void ProjectStore::Arrange(const sItemArrangementRequest& a, sProjectItem& item) {
+    std::vector<std::pair<std::string, std::string>> fields;
+    const auto number = [&fields](const std::optional<double>& value, const char* field) {
+        if (value) fields.emplace_back(field, Stored(*value));
+    };
+    const auto unit = [&fields](const std::optional<double>& value, const std::string& name, const char* field) {
+        if (value && !name.empty()) fields.emplace_back(field, name);
+    };
+    if (a.water) item.Liquid.bWater = true;
+    number(a.vapourPressure, "Liquid.VapourPressure");
+    unit(a.vapourPressure, a.vapourPressureUnit, "Liquid.UnitVapourPressure");
+    unit(a.suctionPressure, a.suctionPressureUnit, "Suction.UnitPressure");
+    number(a.suctionPressure, "Suction.Pressure");
+    number(a.suctionLevel, "Suction.Level");
+    number(a.suctionLosses, "Suction.Losses");
+    const std::string& head = item.ProcessData.UnitDiffHead;
+    if (a.suctionLevel)
+        fields.emplace_back("Suction.UnitLevel", a.suctionLevelUnit.empty() ? head : a.suctionLevelUnit);
+    if (a.suctionLosses)
+        fields.emplace_back("Suction.UnitLosses", a.suctionLossesUnit.empty() ? head : a.suctionLossesUnit);
+    number(a.npshRatio, "NPSHRatio");
+    for (std::size_t i = 0; i < a.points.size(); ++i) {
+        const std::string at = "DutyPoints[" + std::to_string(item.DutyPoints.size() + i) + "].";
+        fields.emplace_back(at + "Name", a.points[i].Name);
+        fields.emplace_back(at + "Flow", a.points[i].Flow);
+        fields.emplace_back(at + "Head", a.points[i].Head);
+    }
+    if (a.running) fields.emplace_back("Arrangement.Running", std::to_string(*a.running));
+    if (a.standby) fields.emplace_back("Arrangement.Standby", std::to_string(*a.standby));
+    if (a.series) fields.emplace_back("Arrangement.Connection", "series");
+    if (a.variableSpeed) fields.emplace_back("Arrangement.bVariableSpeed", "true");
+    if (a.minSpeed) fields.emplace_back("Arrangement.MinSpeed", std::to_string(*a.minSpeed));
+    if (a.maxSpeed) fields.emplace_back("Arrangement.MaxSpeed", std::to_string(*a.maxSpeed));
+    if (!a.impeller.empty()) fields.emplace_back("Arrangement.Impeller", a.impeller);
+    number(a.staticHead, "Arrangement.StaticHead");
+    unit(a.staticHead, a.staticHeadUnit, "Arrangement.UnitStaticHead");
+    if (!a.profile.empty()) {
+        std::string steps;
+        for (const auto& step : a.profile) steps += (steps.empty() ? "" : ";") + step;
+        fields.emplace_back("Arrangement.Profile", steps);
+    }
+    number(a.tariff, "Arrangement.Tariff");
+    if (!a.frequency.empty()) fields.emplace_back("Frequency", a.frequency);
+    for (const auto& [field, value] : fields) {
+        try {
+            item = ProjectFile::SetField(item, field, value);
+        } catch (const Error& e) {
+            throw ArrangementError(field, e.what());
+        }
+    }
+}
+
+sItemRating ProjectStore::MakeItem(const sItemRequest& request, sProjectItem& item, const sProjectBasis& basis) {
     const sDuty duty = Duty::Resolve(request.duty);
     auto& d = item.ProcessData;
     // The duty is kept as typed, with its unit, as the command line keeps it.
@@ -166,12 +256,26 @@ sItemRating ProjectStore::MakeItem(const sItemRequest& request, sProjectItem& it
         d.UnitViscosity = "cSt";
     }
     keep(request.duty.density, d.Density, d.UnitDensity);
+    if (request.liquidTemperature) {
+        d.FluidTemp = Stored(request.liquidTemperature->value);
+        d.UnitFluidTemp = request.liquidTemperature->unit.empty() ? "C" : request.liquidTemperature->unit;
+    }
     item.MotorData.AreaClassification = request.area;
     if (!request.service.empty()) item.PumpType.PumpSubject = request.service;
     if (!request.qty.empty()) item = ProjectFile::SetField(item, "PumpType.QTY", request.qty);
+    try {
+        Arrange(request.arrangement, item);
+        ItemUnits::Check(item, "");
+    } catch (const ArrangementError& e) {
+        throw RequestError(ParameterOf(e.field), e.what());
+    } catch (const RequestError&) {
+        throw;
+    } catch (const Error& e) {
+        throw RequestError("value", e.what());
+    }
     // The offer's curve sheet marks the flow limits, as `korvane sheet` does.
     item.Selector.bShowQmin = item.Selector.bShowQmax = true;
-    return OfferService::ChoosePump(item, request.pump);
+    return OfferService::ChoosePump(item, request.pump, basis);
 }
 
 void ProjectStore::SetCalendar(sProject& project, const std::string& calendar) {
@@ -201,8 +305,50 @@ Json ProjectStore::ToJson(const std::string& folder, const std::string& name, co
                                         {"density", d.Density},    {"density-unit", d.UnitDensity},
                                         {"viscosity", d.Viscosity}};
     }
+    // Each item's arrangement, liquid, suction side and further duty points by the paths that set them, for
+    // the page to show and edit.
+    for (std::size_t i = 0; i < project.ProjectItems.size() && i < doc["items"].size(); ++i) {
+        const auto& it = project.ProjectItems[i];
+        const auto& a = it.Arrangement;
+        Json points = Json::array();
+        for (const auto& p : it.DutyPoints)
+            points.push_back(Json{{"Name", p.Name}, {"Flow", p.Flow}, {"Head", p.Head}});
+        doc["items"][i]["record"] = Json{{"ProcessData.RatedFlow", it.ProcessData.RatedFlow},
+                                         {"ProcessData.DiffHead", it.ProcessData.DiffHead},
+                                         {"ProcessData.NPSHa", it.ProcessData.NPSHa},
+                                         {"Arrangement.Running", a.Running},
+                                         {"Arrangement.Standby", a.Standby},
+                                         {"Arrangement.Connection", a.Connection},
+                                         {"Arrangement.bVariableSpeed", a.bVariableSpeed ? "true" : "false"},
+                                         {"Arrangement.MinSpeed", a.MinSpeed},
+                                         {"Arrangement.MaxSpeed", a.MaxSpeed},
+                                         {"Arrangement.Impeller", a.Impeller},
+                                         {"Arrangement.StaticHead", a.StaticHead},
+                                         {"Arrangement.Profile", a.Profile},
+                                         {"Arrangement.Tariff", a.Tariff},
+                                         {"Liquid.bWater", it.Liquid.bWater ? "true" : "false"},
+                                         {"Liquid.VapourPressure", it.Liquid.VapourPressure},
+                                         {"Liquid.UnitVapourPressure", it.Liquid.UnitVapourPressure},
+                                         {"ProcessData.FluidTemp", it.ProcessData.FluidTemp},
+                                         {"ProcessData.UnitFluidTemp", it.ProcessData.UnitFluidTemp},
+                                         {"ProcessData.Viscosity", it.ProcessData.Viscosity},
+                                         {"ProcessData.Density", it.ProcessData.Density},
+                                         {"Suction.Pressure", it.Suction.Pressure},
+                                         {"Suction.UnitPressure", it.Suction.UnitPressure},
+                                         {"Suction.Level", it.Suction.Level},
+                                         {"Suction.UnitLevel", it.Suction.UnitLevel},
+                                         {"Suction.Losses", it.Suction.Losses},
+                                         {"Frequency", it.Frequency},
+                                         {"NPSHRatio", it.NPSHRatio},
+                                         {"DutyPoints", std::move(points)}};
+    }
     Json fields = Json::object();
     for (const auto& [field, member] : ProjectFields()) fields[field] = member(const_cast<sProject&>(project));
+    const auto& b = project.Basis;
+    fields["Basis.Frequency"] = b.Frequency;
+    fields["Basis.Units"] = b.Units;
+    fields["Basis.bBothUnits"] = b.bBothUnits ? "true" : "false";
+    fields["Basis.NPSHRatio"] = b.NPSHRatio;
     doc["fields"] = std::move(fields);
     Json priced = Json::array();
     double total = 0;

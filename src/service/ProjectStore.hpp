@@ -9,20 +9,47 @@
 #include "korvane/korvane.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace korvane {
 
+// What an item holds beyond its rated duty, as the command line and the page take it: further duty points,
+// the set, the drive, the system, the year's load, the liquid, the suction side, the frequency and the NPSH
+// rule. Empty members leave the item's field as it is.
+struct sItemArrangementRequest {
+    bool water = false;  // density and vapour pressure from the liquid's temperature
+    std::optional<double> vapourPressure, suctionPressure, suctionLevel, suctionLosses, npshRatio, staticHead, tariff;
+    // Units; an empty suction level or losses unit takes the item's head unit, as the typed levels are heads.
+    std::string vapourPressureUnit, suctionPressureUnit, suctionLevelUnit, suctionLossesUnit, staticHeadUnit;
+    std::vector<sProjectDutyPoint> points;  // added after the item's own, their flow and head as stored texts
+    std::optional<std::int32_t> running, standby, minSpeed, maxSpeed;
+    bool series = false, variableSpeed = false;
+    std::string impeller;              // "largest" or "trimmed"; empty leaves it
+    std::vector<std::string> profile;  // load steps FRACTION:HOURS
+    std::string frequency;             // "50" or "60"; empty for the project's
+};
+
+// A value of an arrangement the item's field refuses; `field` is the record path that was being set.
+class ArrangementError : public Error {
+public:
+    ArrangementError(std::string path, const std::string& what) : Error(what), field(std::move(path)) {}
+    std::string field;
+};
+
 // A pump item as the page adds it: the chosen pump at a duty point, with its liquid and motor.
 struct sItemRequest {
-    std::string pump;                        // catalogue pump name
-    sDutyRequest duty;                       // duty point, liquid and NPSH available
-    std::string area = AreaClass::SafeArea;  // area classification of the motor
-    std::string service;                     // what the pump is for; empty leaves it
-    std::string qty;                         // pump sets; empty for one
+    std::string pump;                            // catalogue pump name
+    sDutyRequest duty;                           // duty point, liquid and NPSH available
+    std::string area = AreaClass::SafeArea;      // area classification of the motor
+    std::string service;                         // what the pump is for; empty leaves it
+    std::string qty;                             // pump sets; empty for one
+    std::optional<sQuantity> liquidTemperature;  // unit C or F; none leaves it
+    sItemArrangementRequest arrangement;         // the set, drive, system, load, liquid and suction side
 };
 
 // A project the folder does not hold, or a server without a folder: the not-found answer a page gets as 404.
@@ -63,9 +90,13 @@ public:
     // field that cannot be set so (dates, the logo and the price list are the command line's).
     static void SetProjectField(sProject& project, const std::string& field, const std::string& value);
 
-    // The item for a request: its duty as given, the pump chosen with its presets and motor. Returns the
-    // item's rating.
-    static sItemRating MakeItem(const sItemRequest& request, sProjectItem& item);
+    // The item for a request: its duty and arrangement as given, the pump chosen with its presets and motor,
+    // rated on the project's `basis`. Returns the item's rating.
+    static sItemRating MakeItem(const sItemRequest& request, sProjectItem& item, const sProjectBasis& basis = {});
+
+    // Writes an arrangement into the item's fields, each through ProjectFile::SetField, so a value is
+    // checked alike wherever it comes from; an ArrangementError with the setter's words for a value it refuses.
+    static void Arrange(const sItemArrangementRequest& arrangement, sProjectItem& item);
 
     // Sets the project's calendar (any case of its name; empty leaves it) and shows its dates in it.
     static void SetCalendar(sProject& project, const std::string& calendar);

@@ -415,32 +415,58 @@ std::vector<sRequestDescription> Describe() {
           "qty"}});
     // The overlay chart of `compare -o FILE` and the project folder of `serve --projects`: the web's own
     // requests for what the command line does with files.
-    all.push_back({"compare-chart",
-                   "",
-                   {"/api/compare.svg"},
-                   Join(std::vector<sParameter>{{.name = "names",
-                                                 .type = T::List,
-                                                 .catalogueValues = ParameterValues::PumpNames,
-                                                 .bRequired = true,
-                                                 .example = "OH1-50-200-2900,SEW-65-200-2900",
-                                                 .help = "two to four pump names"}},
-                        Duty(),
-                        std::vector<sParameter>{StaticHead("static head of a system curve through the duty point")}),
-                   {}});
+    all.push_back(
+        {"compare-chart",
+         "",
+         {"/api/compare.svg"},
+         Join(std::vector<sParameter>{{.name = "names",
+                                       .type = T::List,
+                                       .catalogueValues = ParameterValues::PumpNames,
+                                       .bRequired = true,
+                                       .example = "OH1-50-200-2900,SEW-65-200-2900",
+                                       .help = "two to four pump names"}},
+              Duty(), std::vector<sParameter>{StaticHead("static head of a system curve through the duty point")}),
+         {}});
     const sParameter project{
         .name = "project", .bRequired = true, .example = "Refinery", .help = "project name inside the folder"};
     all.push_back({"projects", "", {"/api/projects"}, {}, {}});
     all.push_back({"project", "", {"/api/project", "/api/project/offer.pdf"}, {project}, {}});
-    all.push_back({"project-item",
-                   "",
-                   {"/api/project/item"},
-                   Join(std::vector<sParameter>{project, Pump()}, Duty(),
-                        std::vector<sParameter>{
-                            NPSHa(),
-                            Text("area", "EExd II T4", "\"Safe Area\" or a hazardous-area class", "Safe Area"),
-                            Text("service", "Cooling water", "what the pump is for"),
-                            Text("qty", "2 + 1", "pumps of the item, e.g. \"2 + 1\"")}),
-                   {}});
+    all.push_back(
+        {"project-item",
+         "",
+         {"/api/project/item"},
+         Join(std::vector<sParameter>{project, Pump()}, Duty(),
+              std::vector<sParameter>{
+                  NPSHa(),
+                  Text("area", "EExd II T4", "\"Safe Area\" or a hazardous-area class", "Safe Area"),
+                  Text("service", "Cooling water", "what the pump is for"),
+                  Text("qty", "2 + 1", "pumps of the item, e.g. \"2 + 1\""),
+                  Amount("liquid-temperature", Quantity::Temperature, "60", "liquid temperature (default unit C)"),
+                  Flag("water", "the liquid is water: density and vapour pressure from its temperature"),
+                  Amount("vapour-pressure", Quantity::Pressure, "0.3", "vapour pressure of another liquid"),
+                  Amount("suction-pressure", Quantity::Pressure, "1.01325",
+                         "pressure on the liquid surface of the suction vessel, for the NPSH available"),
+                  Amount("suction-level", Quantity::Head, "2",
+                         "liquid surface above the pump's centre line (negative below)"),
+                  AtLeast(Amount("suction-losses", Quantity::Head, "0.5", "suction-line losses at the rated flow"), 0),
+                  NPSHRatio("least NPSHa / NPSHr, 1 to 10 (default: the project's rule)"),
+                  {.name = "point",
+                   .type = T::List,
+                   .bRepeated = true,
+                   .example = "Minimum:40:58",
+                   .help = "a further duty point NAME:FLOW:HEAD in the flow and head units (repeat)"}},
+              Sets(),
+              std::vector<sParameter>{
+                  Bounded(Integer("standby", "1", "standby pumps besides those at work (default 0)"), 0, 20),
+                  VariableSpeed("a drive sets the speed for each duty point"), MaxSpeed()},
+              Drive(),
+              std::vector<sParameter>{
+                  StaticHead("static head of the system"),
+                  Profile("a step of the year's load FRACTION:HOURS (repeat), e.g. 0.75:3000"),
+                  Hours("hours a year at the duty point, without a profile"),
+                  Tariff("price of a kWh, for the energy of the profile", ""),
+                  Text("frequency", "60", "mains frequency, 50 or 60 Hz (default: the project's)", "", {"50", "60"})}),
+         {}});
     all.push_back({"project-set",
                    "",
                    {"/api/project/set"},

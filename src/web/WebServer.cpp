@@ -5,7 +5,6 @@
 #include "web/WorkQueue.hpp"
 
 #include "service/CalculatorService.hpp"
-#include "service/NpshService.hpp"
 #include "service/CatalogueService.hpp"
 #include "service/ChartService.hpp"
 #include "service/CompareService.hpp"
@@ -13,6 +12,7 @@
 #include "service/EquipmentService.hpp"
 #include "service/FieldLabels.hpp"
 #include "service/MotorService.hpp"
+#include "service/NpshService.hpp"
 #include "service/OfferService.hpp"
 #include "service/ProjectStore.hpp"
 #include "service/Quantities.hpp"
@@ -204,6 +204,63 @@ std::vector<sLoadPoint> ProfileOf(const Params& p) {
                        static_cast<float>(Params::Number(step.substr(colon + 1), "profile"))});
     }
     return out;
+}
+
+// "Minimum:40:58": a further duty point's name, flow and head, as typed; a request error on `parameter`.
+sProjectDutyPoint PointOf(const std::string& text, const std::string& parameter) {
+    const auto first = text.find(':'), second = text.rfind(':');
+    if (first == std::string::npos || first == second || first == 0)
+        throw RequestError(parameter, "expected NAME:FLOW:HEAD, such as Minimum:40:58");
+    return {text.substr(0, first), text.substr(first + 1, second - first - 1), text.substr(second + 1)};
+}
+
+// What an added item holds beyond its duty, named as the selection names the set and the drive.
+sItemArrangementRequest ItemArrangementOf(const Params& p) {
+    sItemArrangementRequest a;
+    const auto integer = [&p](const char* name) -> std::optional<std::int32_t> {
+        if (auto n = p.Get(name); n && !n->empty()) return Params::Integer(*n, name);
+        return std::nullopt;
+    };
+    const auto number = [&p](const char* name) -> std::optional<double> {
+        if (auto n = p.Get(name); n && !n->empty()) return Params::Number(*n, name);
+        return std::nullopt;
+    };
+    const auto amount = [&p](const char* name, Quantity kind, std::string& unit) -> std::optional<double> {
+        const auto q = p.Quantity(name, kind);
+        if (!q) return std::nullopt;
+        unit = q->unit;
+        return q->value;
+    };
+    const auto parallel = integer("parallel"), series = integer("series");
+    if (parallel && series) throw RequestError("series", "a set runs its pumps in parallel or in series, not both");
+    a.running = parallel ? parallel : series;
+    a.series = series.has_value();
+    a.standby = integer("standby");
+    const sDriveRequest drive = DriveOf(p);
+    a.variableSpeed = drive.variableSpeed;
+    a.minSpeed = drive.minSpeed;
+    a.maxSpeed = drive.maxSpeed;
+    if (p.Get("impeller")) a.impeller = drive.impeller;
+    a.staticHead = amount("static-head", Quantity::Head, a.staticHeadUnit);
+    ProfileOf(p);  // checked as the selection checks it; kept as typed
+    a.profile = p.List("profile");
+    if (auto hours = p.Get("hours"); a.profile.empty() && hours && !hours->empty())
+        a.profile.push_back("1:" + OfferService::Stored(static_cast<float>(Params::Number(*hours, "hours"))));
+    a.tariff = number("tariff");
+    a.water = p.Flag("water");
+    a.vapourPressure = amount("vapour-pressure", Quantity::Pressure, a.vapourPressureUnit);
+    a.suctionPressure = amount("suction-pressure", Quantity::Pressure, a.suctionPressureUnit);
+    a.suctionLevel = amount("suction-level", Quantity::Head, a.suctionLevelUnit);
+    a.suctionLosses = amount("suction-losses", Quantity::Head, a.suctionLossesUnit);
+    a.npshRatio = NPSHRatioOf(p);
+    a.frequency = p.Text("frequency");
+    for (const auto& point : p.List("point")) {
+        sProjectDutyPoint d = PointOf(point, "point");
+        for (std::string* number : {&d.Flow, &d.Head})
+            *number = OfferService::Stored(static_cast<float>(Params::Number(*number, "point")));
+        a.points.push_back(std::move(d));
+    }
+    return a;
 }
 
 // The units the page offers: for each kind its names with the affine factors that show a working-unit value in
@@ -608,7 +665,8 @@ void WebServer::Impl::Routes() {
             r.level = p.RequiredQuantity("level", Quantity::Head);
             r.losses = p.Quantity("losses", Quantity::Head);
             r.temperature = p.Quantity("temperature", Quantity::Temperature);
-            if (const auto density = p.Get("density"); density && !density->empty()) r.density = Params::Number(*density, "density");
+            if (const auto density = p.Get("density"); density && !density->empty())
+                r.density = Params::Number(*density, "density");
             r.vapourPressure = p.Quantity("vapour-pressure", Quantity::Pressure);
             r.npshr = p.Quantity("npshr", Quantity::Head);
             return NpshService::ToJson(NpshService::Compute(r));
@@ -727,9 +785,13 @@ void WebServer::Impl::Routes() {
             r.area = p.Text("area", AreaClass::SafeArea);
             r.service = p.Text("service");
             r.qty = p.Text("qty");
-            // The pump is chosen before the project is locked: the rating reads the catalogue.
+            r.liquidTemperature = p.Quantity("liquid-temperature", Quantity::Temperature);
+            r.arrangement = ItemArrangementOf(p);
+            // The pump is chosen before the project is locked: the rating reads the catalogue. The project's
+            // basis (its frequency, its NPSH rule) rates it as the quotation will.
+            const sProjectBasis basis = ProjectStore::Read(Projects(), name).Basis;
             sProjectItem item;
-            const sItemRating rating = ProjectStore::MakeItem(r, item);
+            const sItemRating rating = ProjectStore::MakeItem(r, item, basis);
             // The server's price list prices the set as the quotation would, kept as the item's own price.
             if (options.prices) {
                 std::vector<std::string> unpriced;
@@ -761,6 +823,25 @@ void WebServer::Impl::Routes() {
                     throw RequestError("item", "the project has no item " + std::to_string(*item));
                 auto& it = changed.ProjectItems[static_cast<std::size_t>(*item - 1)];
                 try {
+                    // A duty point whole, since one half-typed would not rate: "DutyPoints[K]" set to
+                    // NAME:FLOW:HEAD (K the count adds one), or to nothing to remove it.
+                    if (field.rfind("DutyPoints[", 0) == 0 && field.back() == ']') {
+                        const auto k = Params::Integer(field.substr(11, field.size() - 12), "field");
+                        if (k < 0 || static_cast<std::size_t>(k) > it.DutyPoints.size() ||
+                            (value.empty() && static_cast<std::size_t>(k) == it.DutyPoints.size()))
+                            throw RequestError("field", "the item has no duty point " + std::to_string(k));
+                        if (value.empty()) {
+                            it.DutyPoints.erase(it.DutyPoints.begin() + k);
+                            return;
+                        }
+                        const sProjectDutyPoint point = PointOf(value, "value");
+                        const std::string at = field + ".";
+                        it = ProjectFile::SetField(it, at + "Name", point.Name);
+                        it = ProjectFile::SetField(it, at + "Flow", point.Flow);
+                        it = ProjectFile::SetField(it, at + "Head", point.Head);
+                        ItemUnits::Check(it, "");
+                        return;
+                    }
                     it = ProjectFile::SetField(it, field, value);
                     ItemUnits::Check(it, "");
                 } catch (const RequestError&) {

@@ -114,6 +114,7 @@ TEST_F(ProjectApiTest, APageMadeProjectIsTheCommandLinesProjectAndItsOfferTheSam
     json item = page["items"][0];
     EXPECT_EQ(item["typed"]["flow-unit"], "USgpm");  // the page shows the project in the units it was typed in
     item.erase("typed");
+    item.erase("record");
     EXPECT_EQ(cli["items"][0], item);
     // The item is the one `project item add` makes of the same enquiry, but for what the page set after.
     const std::string made = (dir.Path() / "cli.kvp").string();
@@ -203,6 +204,38 @@ TEST_F(ProjectApiTest, NamesStayInTheFolderAndChangesComeOnlyFromThePage) {
          {},
          400,
          "item"},
+        {"a set both in parallel and in series",
+         "/api/project/item",
+         {{"project", "p"},
+          {"name", "OH1-65-200-2900"},
+          {"flow", "100"},
+          {"head", "50"},
+          {"parallel", "2"},
+          {"series", "2"}},
+         "application/json",
+         {},
+         400,
+         "series"},
+        {"a duty point without its head",
+         "/api/project/item",
+         {{"project", "p"}, {"name", "OH1-65-200-2900"}, {"flow", "100"}, {"head", "50"}, {"point", "Minimum:40"}},
+         "application/json",
+         {},
+         400,
+         "point"},
+        {"a drive's lowest speed above its highest",
+         "/api/project/item",
+         {{"project", "p"},
+          {"name", "OH1-65-200-2900"},
+          {"flow", "100"},
+          {"head", "50"},
+          {"variable-speed", "true"},
+          {"min-speed", "2500"},
+          {"max-speed", "2000"}},
+         "application/json",
+         {},
+         400,
+         "max-speed"},
         {"a form of another site",
          "/api/project/set",
          {{"project", "p"}, {"field", "Offer.Terms"}, {"value", "x"}},
@@ -236,6 +269,115 @@ TEST_F(ProjectApiTest, NamesStayInTheFolderAndChangesComeOnlyFromThePage) {
     const Server readOnly("");
     EXPECT_EQ(readOnly.Post("/api/project/new", {{"project", "r"}})->status, 404);
     EXPECT_EQ(readOnly.Get("/api/projects")->status, 404);
+}
+
+// A set with its drive, system, load, liquid and further duty point, added by the page, is the item
+// `project item add` stores from the same options, on the project's basis.
+TEST_F(ProjectApiTest, APageAddedSetIsTheItemTheCommandLineAdds) {
+    const Server server(dir.Path().string());
+    ASSERT_EQ(server.Post("/api/project/new", {{"project", "set"}})->status, 200);
+    const std::string file = (dir.Path() / "set.kvp").string();
+    const std::string made = (dir.Path() / "cli.kvp").string();
+    ASSERT_EQ(RunKorvane({"project", "new", made}, dir.Path()).code, 0);
+    // Both projects at 60 Hz: the item is rated on the basis the project holds.
+    for (const auto& f : {file, made}) {
+        const auto basis = RunKorvane({"project", "basis", f, "--frequency", "60"}, dir.Path());
+        ASSERT_EQ(basis.code, 0) << basis.err;
+    }
+    const auto r = server.Post("/api/project/item", {{"project", "set"},
+                                                     {"name", "OH1-65-200-2900"},
+                                                     {"flow", "160"},
+                                                     {"head", "45"},
+                                                     {"parallel", "2"},
+                                                     {"standby", "1"},
+                                                     {"variable-speed", "true"},
+                                                     {"min-speed", "1500"},
+                                                     {"impeller", "trimmed"},
+                                                     {"static-head", "20"},
+                                                     {"profile", "1:2000,0.75:3000"},
+                                                     {"tariff", "0.15"},
+                                                     {"liquid-temperature", "60"},
+                                                     {"water", "true"},
+                                                     {"suction-pressure", "1.01325"},
+                                                     {"suction-level", "2"},
+                                                     {"point", "Minimum:80:35"}});
+    ASSERT_EQ(r->status, 200) << r->body;
+    const auto added = RunKorvane({"--catalogue",
+                                   KORVANE_DEMO_CATALOGUE,
+                                   "project",
+                                   "item",
+                                   "add",
+                                   made,
+                                   "--flow=160",
+                                   "--head=45",
+                                   "--running=2",
+                                   "--standby=1",
+                                   "--variable-speed",
+                                   "--min-speed=1500",
+                                   "--impeller=trimmed",
+                                   "--static-head=20",
+                                   "--profile=1:2000",
+                                   "--profile=0.75:3000",
+                                   "--tariff=0.15",
+                                   "--liquid-temperature=60",
+                                   "--water",
+                                   "--suction-pressure=1.01325",
+                                   "--suction-level=2",
+                                   "--point=Minimum:80:35",
+                                   "--pump=OH1-65-200-2900"},
+                                  dir.Path());
+    ASSERT_EQ(added.code, 0) << added.err;
+    const json item = json::parse(ReadBytes(file))["ProjectItems"][0];
+    EXPECT_EQ(item, json::parse(ReadBytes(made))["ProjectItems"][0]);
+    EXPECT_EQ(item["Arrangement"]["Running"], "2");
+    EXPECT_EQ(item["DutyPoints"].size(), 1u);
+
+    // The page's project shows the set as `project show --json` does.
+    const auto shown =
+        RunKorvane({"--catalogue", KORVANE_DEMO_CATALOGUE, "project", "show", file, "--json"}, dir.Path());
+    ASSERT_EQ(shown.code, 0) << shown.err;
+    json page = json::parse(r->body)["items"][0];
+    EXPECT_EQ(page["record"]["Arrangement.Standby"], "1");
+    EXPECT_EQ(page["record"]["DutyPoints"][0]["Name"], "Minimum");
+    page.erase("typed");
+    page.erase("record");
+    EXPECT_EQ(json::parse(shown.out)["items"][0], page);
+
+    // The panel's edits: a point added by naming the line after the last, one removed whole, the basis.
+    const struct {
+        std::string item, field, value;
+    } edits[] = {{"1", "DutyPoints[1]", "Normal:120:40"},
+                 {"1", "DutyPoints[0]", ""},
+                 {"", "Basis.Units", "US"},
+                 {"", "Basis.bBothUnits", "true"}};
+    json last;
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.field);
+        json body = {{"project", "set"}, {"field", e.field}, {"value", e.value}};
+        if (!e.item.empty()) body["item"] = e.item;
+        const auto changed = server.Post("/api/project/set", body);
+        ASSERT_EQ(changed->status, 200) << changed->body;
+        last = json::parse(changed->body);
+    }
+    EXPECT_EQ(last["items"][0]["record"]["DutyPoints"],
+              json::parse(R"([{"Name": "Normal", "Flow": "120", "Head": "40"}])"));
+    const json stored = json::parse(ReadBytes(file));
+    EXPECT_EQ(stored["ProjectItems"][0]["DutyPoints"].size(), 1u);
+    EXPECT_EQ(stored["Basis"]["Units"], "US");
+    EXPECT_EQ(last["fields"]["Basis.Frequency"], "60");
+    const struct {
+        std::string field, value, parameter;
+    } refused[] = {{"DutyPoints[1]", "", "field"},         {"DutyPoints[3]", "Far:1:1", "field"},
+                   {"DutyPoints[1]", "Half:120", "value"}, {"DutyPoints[1]", "Low:-5:40", "value"},
+                   {"Basis.Units", "metric", "value"},     {"Basis.Colour", "x", "field"}};
+    for (const auto& e : refused) {
+        SCOPED_TRACE(e.field);
+        json body = {{"project", "set"}, {"field", e.field}, {"value", e.value}};
+        if (e.field.rfind("Duty", 0) == 0) body["item"] = "1";
+        const auto answer = server.Post("/api/project/set", body);
+        EXPECT_EQ(answer->status, 400) << answer->body;
+        EXPECT_EQ(json::parse(answer->body)["error"]["parameter"], e.parameter) << answer->body;
+    }
 }
 
 // With `serve --prices` an added item takes its set's list price, the one compare states for the pump.

@@ -417,6 +417,57 @@ if (!failed) {
       assert.ok(overflow <= 1, `the project page is ${overflow} px wider than the window`);
       await page.screenshot({ path: path.join(outDir, 'project-narrow.png'), fullPage: true });
     });
+    await check('a 2+1 parallel set with two duty points made in the browser is the item the offer quotes', async () => {
+      await page.setViewport({ width: 1280, height: 900 });
+      await page.goto(`${projects.base}?flow=200&head=50&parallel=2`, { waitUntil: 'networkidle0' });
+      await page.waitForSelector('#project:not([hidden])');
+      await page.type('#new-project', 'Refinery set');
+      await page.$eval('#create-project', (b) => b.click());
+      await page.waitForSelector('#project[data-project="Refinery set"] #project-body:not([hidden])');
+      const pump = await page.$eval('#results tbody tr', (r) => r.dataset.pump);
+      await page.$eval('#results tbody tr td.name', (td) => td.click());
+      await page.waitForSelector(`#pump[data-pump="${pump}"][data-ready="true"]`);
+      await page.waitForSelector('#add-item', { visible: true });
+      await page.type('#item-standby', '1');
+      await page.$eval('#add-item', (b) => b.click());
+      await page.waitForSelector('fieldset.item-details[data-item="1"]');
+      // Two further duty points typed into the item's panel, one at a time.
+      for (const [name, flow, head] of [['Normal', '180', '52'], ['Minimum', '120', '55']]) {
+        for (const [what, text] of [['name', name], ['flow', flow], ['head', head]]) await page.type(`#item-1-point-${what}`, text);
+        await page.$eval('#item-1-add-point', (b) => b.click());
+        await page.waitForSelector(`table.duty-points[data-item="1"] tr[data-point="${name}"]`);
+      }
+      assert.match(await page.$eval('fieldset.item-details[data-item="1"] legend', (e) => e.textContent),
+        /2 in parallel \+ 1 standby, 2 further duty points/);
+      // The documents in US units: the page then shows the project in them too.
+      await page.select('#basis-units', 'US');
+      await page.waitForFunction(() => document.getElementById('head-unit').value === 'ft' &&
+        document.getElementById('flow-unit').value === 'USgpm');
+      const file = path.join(folder, 'Refinery set.kvp');
+      const stored = JSON.parse(readFileSync(file, 'utf8'));
+      const item = stored.ProjectItems[0];
+      assert.equal(item.Arrangement.Running, '2');
+      assert.equal(item.Arrangement.Standby, '1');
+      assert.deepEqual(item.DutyPoints.map((d) => [d.Name, d.Flow, d.Head]), [['Normal', '180', '52'], ['Minimum', '120', '55']]);
+      assert.equal(stored.Basis.Units, 'US');
+      // The set as `project item add` stores it from the same options.
+      const made = path.join(folder, 'cli.kvp');
+      execFileSync(korvane, ['project', 'new', made]);
+      execFileSync(korvane, ['--catalogue', catalogue, 'project', 'item', 'add', made, '--flow', '200', '--head', '50',
+        '--running', '2', '--standby', '1', '--point', 'Normal:180:52', '--point', 'Minimum:120:55', '--pump', pump]);
+      assert.deepEqual(item, JSON.parse(readFileSync(made, 'utf8')).ProjectItems[0]);
+      const offer = await fetch(await page.$eval('#offer-pdf', (a) => a.href));
+      assert.equal(offer.headers.get('content-type'), 'application/pdf');
+      const written = path.join(folder, 'set-offer.pdf');
+      execFileSync(korvane, ['--catalogue', catalogue, 'datasheet', file, '-o', written], { encoding: 'utf8' });
+      assert.ok(undated(await offer.arrayBuffer()) === undated(readFileSync(written)), 'the offers differ');
+      await page.screenshot({ path: path.join(outDir, 'project-set.png'), fullPage: true });
+      assert.deepEqual(await accessibility(page), []);
+      await page.setViewport({ width: 420, height: 800 });
+      const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+      assert.ok(overflow <= 1, `the project page is ${overflow} px wider than the window`);
+      await page.screenshot({ path: path.join(outDir, 'project-set-narrow.png'), fullPage: true });
+    });
   } catch {
     failed = true;
   } finally {

@@ -238,6 +238,9 @@ async function api(path, params) {
 function fieldOf(parameter) {
   if (parameter === 'static-head-unit') return $('head-unit');
   if (parameter === 'type') return $('coverage-type');
+  // The item's own fields beside "Add to the project".
+  if (parameter === 'standby') return $('item-standby');
+  if (parameter === 'liquid-temperature' || parameter === 'water') return $('item-water');
   return $(parameter) || $(parameter.replace(/-unit$/, ''));
 }
 
@@ -594,10 +597,17 @@ function renderEquipment(doc) {
 }
 
 function failInto(element, error) {
-  const p = document.createElement('p');
+  const p = document.createElement(element.tagName === 'DL' ? 'dd' : 'p');
   p.className = 'note';
   p.textContent = error.message;
-  element.replaceChildren(p);
+  if (element.tagName !== 'DL') {
+    element.replaceChildren(p);
+    return;
+  }
+  // A list of facts holds only terms and their values: the reason is the value of a term of its own.
+  const term = document.createElement('dt');
+  term.textContent = 'Not shown';
+  element.replaceChildren(term, p);
 }
 
 async function choosePump(name, focus = true) {
@@ -819,33 +829,212 @@ async function openProject(name, step = true) {
     projectError(error);
   }
   renderProject();
-  // A project is shown in its own units: those its first item was typed in.
-  const first = state.project && state.project.items[0] && state.project.items[0].typed;
-  if (first) {
-    for (const [f, quantity] of [['flow-unit', 'flow'], ['head-unit', 'head']]) {
-      if (unitOf(quantity, first[f]) && $(f).value !== first[f]) {
-        $(f).value = first[f];
-        convertInput($(f));
-      }
-    }
-    if (state.results) renderResults();
-  }
+  applyProjectUnits();
   writeAddress(step);
 }
 
-function projectInput(id, label, text, onChange) {
+// A project is shown in its own units, one for each quantity: those of its documents (US: USgpm and ft),
+// and within them those its first item was typed in.
+function applyProjectUnits() {
+  if (!state.project) return;
+  const us = state.project.fields['Basis.Units'] === 'US';
+  const first = (state.project.items[0] && state.project.items[0].typed) || {};
+  const wanted = {
+    'flow-unit': us ? 'USgpm' : (first['flow-unit'] && first['flow-unit'] !== 'USgpm' ? first['flow-unit'] : 'm3/h'),
+    'head-unit': us ? 'ft' : 'm',
+  };
+  if (!us && !first['flow-unit'] && !first['head-unit']) return;  // an empty SI project leaves the form's units
+  let changed = false;
+  for (const [f, quantity] of [['flow-unit', 'flow'], ['head-unit', 'head']]) {
+    if (unitOf(quantity, wanted[f]) && $(f).value !== wanted[f]) {
+      $(f).value = wanted[f];
+      convertInput($(f));
+      changed = true;
+    }
+  }
+  if (!changed) return;
+  for (const span of document.querySelectorAll('form [data-unit="head"]')) span.textContent = $('head-unit').value;
+  if (state.results) renderResults();
+}
+
+// A labelled control of the project panel that reports each change.
+function projectControl(tag, id, label, onChange, setUp) {
   const div = document.createElement('div');
   div.className = 'field';
   const l = document.createElement('label');
   l.htmlFor = id;
   l.textContent = label;
-  const input = document.createElement('input');
-  input.id = id;
-  input.value = text;
-  input.autocomplete = 'off';
-  input.addEventListener('change', () => onChange(input));
-  div.append(l, input);
+  const control = document.createElement(tag);
+  control.id = id;
+  setUp(control);
+  control.addEventListener('change', () => onChange(control));
+  div.append(l, control);
   return div;
+}
+
+function projectInput(id, label, text, onChange) {
+  return projectControl('input', id, label, onChange, (input) => {
+    input.value = text;
+    input.autocomplete = 'off';
+  });
+}
+
+function projectSelect(id, label, current, choices, onChange) {
+  return projectControl('select', id, label, onChange, (select) => {
+    select.replaceChildren(...choices.map(([v, text]) => new Option(text, v)));
+    select.value = current;
+  });
+}
+
+function projectCheck(id, label, on, onChange) {
+  const div = document.createElement('div');
+  div.className = 'field check';
+  const input = document.createElement('input');
+  input.type = 'checkbox';
+  input.id = id;
+  input.checked = on;
+  const l = document.createElement('label');
+  l.htmlFor = id;
+  l.textContent = label;
+  input.addEventListener('change', () => onChange(input));
+  div.append(input, l);
+  return div;
+}
+
+// The set, the drive, the system, the load, the liquid and the suction side of an item, in the units the
+// item keeps, by the paths that set them.
+function itemFields(item) {
+  const t = item.typed;
+  const r = item.record;
+  const head = t['head-unit'] || 'm';
+  const pressure = (unit) => unit || 'bara';
+  return [
+    ['ProcessData.RatedFlow', `Rated flow, ${t['flow-unit'] || 'm3/h'}`],
+    ['ProcessData.DiffHead', `Rated head, ${head}`],
+    ['ProcessData.NPSHa', `NPSH available, ${t['npsha-unit'] || head}`],
+    ['Arrangement.Running', 'Pumps at work'],
+    ['Arrangement.Standby', 'Standby pumps'],
+    ['Arrangement.Connection', 'Connection', [['parallel', 'in parallel'], ['series', 'in series']]],
+    ['Arrangement.bVariableSpeed', 'Variable speed', 'check'],
+    ['Arrangement.MinSpeed', 'Lowest speed, rpm'],
+    ['Arrangement.MaxSpeed', 'Highest speed, rpm'],
+    ['Arrangement.Impeller', 'Impeller the drive turns', [['largest', 'largest'], ['trimmed', 'trimmed']]],
+    ['Arrangement.StaticHead', `Static head, ${head}`],
+    ['Arrangement.Profile', 'Load profile, fraction:hours'],
+    ['Arrangement.Tariff', 'Price of a kWh'],
+    ['Liquid.bWater', 'Water (by its temperature)', 'check'],
+    ['ProcessData.FluidTemp', `Liquid temperature, °${r['ProcessData.UnitFluidTemp'] || 'C'}`],
+    ['ProcessData.Viscosity', 'Viscosity, cSt'],
+    ['ProcessData.Density', `Density, ${t['density-unit'] || 'kg/m3'}`],
+    ['Liquid.VapourPressure', `Vapour pressure, ${pressure(r['Liquid.UnitVapourPressure'])}`],
+    ['Suction.Pressure', `Suction vessel pressure, ${pressure(r['Suction.UnitPressure'])}`],
+    ['Suction.Level', `Suction level, ${r['Suction.UnitLevel'] || 'm'}`],
+    ['Suction.Losses', `Suction losses, ${r['Suction.UnitLosses'] || 'm'}`],
+    ['Frequency', 'Frequency, Hz', [['', "the project's"], ['50', '50'], ['60', '60']]],
+    ['NPSHRatio', 'Least NPSHa / NPSHr'],
+  ];
+}
+
+function arrangementText(record) {
+  const words = [];
+  const running = Number(record['Arrangement.Running'] || '1');
+  const standby = Number(record['Arrangement.Standby'] || '0');
+  if (running > 1 || standby > 0)
+    words.push(`${running} in ${record['Arrangement.Connection']}${standby > 0 ? ` + ${standby} standby` : ''}`);
+  else words.push('one pump');
+  if (record['Arrangement.bVariableSpeed'] === 'true') words.push('variable speed');
+  if (record.DutyPoints.length > 0)
+    words.push(`${record.DutyPoints.length} further duty point${record.DutyPoints.length > 1 ? 's' : ''}`);
+  return words.join(', ');
+}
+
+function renderItemDetails(item) {
+  const n = String(item.item);
+  const set = (field) => (control) =>
+    setProjectField({ item: n, field, value: control.type === 'checkbox' ? String(control.checked) : control.value }, control);
+  const box = document.createElement('fieldset');
+  box.className = 'item-details';
+  box.dataset.item = n;
+  const legend = document.createElement('legend');
+  legend.textContent = `Item ${n}, ${item.pump || 'no pump'}: ${arrangementText(item.record)}`;
+  box.append(legend);
+  for (const [field, label, kind] of itemFields(item)) {
+    const id = `item-${n}-${field.replace(/\./g, '-')}`;
+    const current = item.record[field];
+    if (kind === 'check') box.append(projectCheck(id, label, current === 'true', set(field)));
+    else if (Array.isArray(kind)) box.append(projectSelect(id, label, current, kind, set(field)));
+    else box.append(projectInput(id, label, current, set(field)));
+  }
+  // The further duty points, each removed whole, and one more added by name, flow and head.
+  const t = item.typed;
+  const table = document.createElement('table');
+  table.className = 'duty-points';
+  table.dataset.item = n;
+  const caption = document.createElement('caption');
+  caption.textContent = `Further duty points of item ${n}`;
+  const headRow = document.createElement('tr');
+  for (const text of ['Point', `Flow, ${t['flow-unit'] || 'm3/h'}`, `Head, ${t['head-unit'] || 'm'}`, '']) {
+    const th = document.createElement('th');
+    th.scope = 'col';
+    th.textContent = text;
+    if (text === '') th.append(Object.assign(document.createElement('span'), { className: 'visually-hidden', textContent: 'Remove' }));
+    headRow.append(th);
+  }
+  const thead = document.createElement('thead');
+  thead.append(headRow);
+  const tbody = document.createElement('tbody');
+  item.record.DutyPoints.forEach((point, k) => {
+    const tr = document.createElement('tr');
+    tr.dataset.point = point.Name;
+    for (const text of [point.Name, point.Flow, point.Head]) tr.append(Object.assign(document.createElement('td'), { textContent: text }));
+    const remove = document.createElement('button');
+    remove.type = 'button';
+    remove.textContent = 'Remove';
+    remove.setAttribute('aria-label', `Remove the point ${point.Name} of item ${n}`);
+    remove.addEventListener('click', () => setProjectField({ item: n, field: `DutyPoints[${k}]`, value: '' }, null));
+    const td = document.createElement('td');
+    td.append(remove);
+    tr.append(td);
+    tbody.append(tr);
+  });
+  table.append(caption, thead, tbody);
+  const add = document.createElement('div');
+  add.className = 'inline wrap add-point';
+  const inputs = ['Name', 'Flow', 'Head'].map((what) => {
+    const input = document.createElement('input');
+    input.id = `item-${n}-point-${what.toLowerCase()}`;
+    input.autocomplete = 'off';
+    input.size = 8;
+    if (what !== 'Name') input.inputMode = 'decimal';
+    const l = document.createElement('label');
+    l.htmlFor = input.id;
+    l.textContent = `New point's ${what.toLowerCase()}`;
+    add.append(l, input);
+    return input;
+  });
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.textContent = 'Add the point';
+  button.id = `item-${n}-add-point`;
+  button.addEventListener('click', () => setProjectField({
+    item: n, field: `DutyPoints[${item.record.DutyPoints.length}]`, value: inputs.map((i) => i.value.trim()).join(':'),
+  }, inputs[0]));
+  add.append(button);
+  box.append(table, add);
+  return box;
+}
+
+// The project's basis: frequency, the documents' units, SI beside, the NPSH rule.
+function renderBasis(doc) {
+  const set = (field) => (control) =>
+    setProjectField({ field, value: control.type === 'checkbox' ? String(control.checked) : control.value }, control);
+  const f = doc.fields;
+  const legend = $('project-basis').querySelector('legend');
+  $('project-basis').replaceChildren(legend,
+    projectSelect('basis-frequency', 'Mains frequency, Hz', f['Basis.Frequency'], [['50', '50'], ['60', '60']], set('Basis.Frequency')),
+    projectSelect('basis-units', 'Units of the documents', f['Basis.Units'], [['SI', 'SI'], ['US', 'US']], set('Basis.Units')),
+    projectCheck('basis-both', 'SI beside the US figures', f['Basis.bBothUnits'] === 'true', set('Basis.bBothUnits')),
+    projectInput('basis-npsh-ratio', 'Least NPSHa / NPSHr', f['Basis.NPSHRatio'], set('Basis.NPSHRatio')));
 }
 
 async function setProjectField(body, input) {
@@ -853,6 +1042,10 @@ async function setProjectField(body, input) {
     state.project = await post('/api/project/set', { project: state.project.name, ...body });
     projectError(null);
     renderProject();
+    if (body.field === 'Basis.Units') {
+      applyProjectUnits();
+      if (state.pump && !$('pump').hidden) choosePump(state.pump, false);
+    }
   } catch (error) {
     projectError(error);
     if (input) input.setAttribute('aria-invalid', 'true');
@@ -898,6 +1091,8 @@ function renderProject() {
     tr.lastChild.className = 'num';
     return tr;
   }));
+  renderBasis(doc);
+  $('project-details').replaceChildren(...doc.items.map(renderItemDetails));
   const q = doc.quotation;
   $('quotation-total').textContent = doc.items.length === 0 ? 'No items yet: choose a pump and add it.'
     : `${q.bComplete ? 'Total' : 'Total of the priced items'}: ${q.totalText}`;
@@ -912,6 +1107,26 @@ async function addItem() {
   const p = dutyQuery();
   const body = { project: state.project.name, name: state.pump, area: $('area').value };
   for (const f of ['flow', 'head', 'npsha', 'viscosity', 'density', ...UNIT_FIELDS]) if (p.get(f)) body[f] = p.get(f);
+  // The set, the drive, the system and the year's load the page chose go with the item.
+  for (const f of ['parallel', 'series', 'min-speed', 'max-speed', 'npsh-ratio', 'hours', 'profile', 'tariff'])
+    if (value(f) !== '') body[f] = value(f);
+  if (value('hours') !== '' && value('profile') !== '') delete body.hours;
+  if ($('variable-speed').checked) {
+    body['variable-speed'] = 'true';
+    body.impeller = $('impeller').value;
+  } else {
+    delete body['min-speed'];
+    delete body['max-speed'];
+  }
+  if (value('static-head') !== '') {
+    body['static-head'] = value('static-head');
+    body['static-head-unit'] = $('head-unit').value;
+  }
+  if (value('item-standby') !== '') body.standby = value('item-standby');
+  if (value('item-water') !== '') {
+    body['liquid-temperature'] = value('item-water');
+    body.water = 'true';
+  }
   try {
     state.project = await post('/api/project/item', body);
     projectError(null);
