@@ -206,6 +206,18 @@ function systemParams(p) {
   return p;
 }
 
+// Each pump of a set runs at its share of the duty (and is driven by its own motor, sized for it).
+function atShare(p) {
+  const share = state.results && state.results.share;
+  if (share && (Number(value('parallel') || '1') > 1 || Number(value('series') || '1') > 1)) {
+    p.set('flow', String(share.Q));
+    p.set('flow-unit', 'm3/h');
+    p.set('head', String(share.H));
+    p.set('head-unit', 'm');
+  }
+  return p;
+}
+
 // Asks for more of the ranking than the list shows: `count` more, or every candidate.
 function showMore(count) {
   $('limit').value = count === null ? 'all' : String((state.limit || DEFAULT_LIMIT) + count);
@@ -638,19 +650,14 @@ async function choosePump(name, focus = true) {
   $('datasheet-pdf').setAttribute('download', `${name}-data-sheet.pdf`);
   writeAddress(focus);
   $('add-item-bar').hidden = !state.project;
-  const motorQuery = new URLSearchParams(withoutNpsh);
+  const motorQuery = atShare(new URLSearchParams(withoutNpsh));
   motorQuery.set('area', $('area').value);
-  // Each pump of a set is driven by its own motor, sized at its share of the duty.
-  const share = state.results && state.results.share;
-  if (share && (Number(value('parallel') || '1') > 1 || Number(value('series') || '1') > 1)) {
-    motorQuery.set('flow', String(share.Q));
-    motorQuery.set('flow-unit', 'm3/h');
-    motorQuery.set('head', String(share.H));
-    motorQuery.set('head-unit', 'm');
-  }
+  // A set is rated on its system; without one, each pump is rated at its share of the duty.
+  const rateQuery = value('static-head') !== '' ? systemParams(new URLSearchParams(duty))
+    : atShare(new URLSearchParams(duty));
   const equipmentQuery = new URLSearchParams({ name });
   const [rate, motor, equipment] = await Promise.allSettled([
-    api('/api/rate', systemParams(new URLSearchParams(duty))),
+    api('/api/rate', rateQuery),
     api('/api/motor', motorQuery),
     api('/api/equipment', equipmentQuery),
     renderEnergy(name, withoutNpsh),
