@@ -6,7 +6,7 @@ BENCH_BUILD ?= build-release
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all bootstrap configure build test test-shared demo bench clean
+.PHONY: all bootstrap configure build test test-shared demo bench clean format-check
 
 all: build
 
@@ -47,6 +47,10 @@ bench: bootstrap
 	  -DKORVANE_BUILD_PYTHON=OFF $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@bash scripts/bench $(BENCH_BUILD)
+
+# Every C++ file as the checked-in .clang-format lays it out (`scripts/format-check --fix` rewrites them).
+format-check: bootstrap
+	@bash scripts/format-check
 
 clean:
 	rm -rf $(BUILD) $(SHARED_BUILD) $(BENCH_BUILD) $(TSAN_BUILD)

@@ -47,9 +47,8 @@ int main(int argc, char** argv) {
         const auto height = static_cast<std::int32_t>(std::ceil(DataSheetPage::Layout(measure, sheet).Height));
         const std::vector<sDocumentPage> pages = {
             {DataSheetPage::DefaultWidth, height, [&](Graphics& g) { DataSheetPage::Draw(g, sheet); }},
-            {CurveSheetPage::DefaultWidth, CurveSheetPage::PageHeight(), [&](Graphics& g) {
-                 CurveSheetPage::Draw(g, rating.Pump, rating.Selector, rating.Density);
-             }}};
+            {CurveSheetPage::DefaultWidth, CurveSheetPage::PageHeight(),
+             [&](Graphics& g) { CurveSheetPage::Draw(g, rating.Pump, rating.Selector, rating.Density); }}};
         DocumentFile::WritePdf(argv[5], pages);
         std::cout << argv[5] << ": " << pages.size() << " pages\n";
     } catch (const Error& e) {

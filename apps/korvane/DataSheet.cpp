@@ -48,8 +48,7 @@ void WriteOffer(const sProject& project, const std::vector<std::size_t>& items, 
             }
             // All pages or none: a full disk on page 3 leaves the earlier document whole.
             WriteAllAtomically(
-                paths, [&](std::size_t i, const std::string& temp) { DocumentFile::WritePage(temp, pages[i]); },
-                force);
+                paths, [&](std::size_t i, const std::string& temp) { DocumentFile::WritePage(temp, pages[i]); }, force);
             RemoveStalePages(output, paths.size() == 1 ? 1 : paths.size() + 1);
         },
         options);

@@ -44,11 +44,11 @@
 #include "korvane/selection/sSpeedSelectedPump.hpp"
 
 // catalogue: access layer, database file, pumps, pump types
+#include "korvane/catalogue/Catalogue.hpp"
 #include "korvane/catalogue/DataBase.hpp"
 #include "korvane/catalogue/PumpRows.hpp"
 #include "korvane/catalogue/PumpTypes.hpp"
 #include "korvane/catalogue/Pumps.hpp"
-#include "korvane/catalogue/Catalogue.hpp"
 #include "korvane/catalogue/SqlQuery.hpp"
 #include "korvane/catalogue/SqlTable.hpp"
 #include "korvane/catalogue/Table.hpp"
@@ -144,8 +144,8 @@
 #include "korvane/project/Quotation.hpp"
 #include "korvane/project/State.hpp"
 #include "korvane/project/sCustomerInformation.hpp"
-#include "korvane/project/sProjectArrangement.hpp"
 #include "korvane/project/sProject.hpp"
+#include "korvane/project/sProjectArrangement.hpp"
 #include "korvane/project/sProjectInformation.hpp"
 #include "korvane/project/sProjectItem.hpp"
 #include "korvane/project/sProjectMaterials.hpp"

@@ -34,7 +34,7 @@ struct sServeOptions {
     std::int32_t maxPictureWidth = 2000;           // widest curve sheet drawn, px
     std::chrono::milliseconds requestTime{10000};  // from a request's first byte to its last
     std::optional<sPriceList> prices;              // the sales team's prices, for rank=cost and compare; none without
-    std::string projects;                          // folder of the projects the page may make and change; none: read-only
+    std::string projects;  // folder of the projects the page may make and change; none: read-only
 };
 
 class WebServer {

@@ -274,8 +274,7 @@ TEST_F(FilesTest, AnOfferInPagesIsWrittenWholeOrNotAtAllAndLeavesNoStalePages) {
     const int longer = written(Ok({"datasheet", "p.kvp", "-o", "offer.png", "--catalogue", cat}));
     ASSERT_GE(longer, 4);
     std::vector<std::string> pages;
-    for (int k = 1; k <= longer; ++k)
-        pages.push_back(ReadText(dir.Path() / ("offer-" + std::to_string(k) + ".png")));
+    for (int k = 1; k <= longer; ++k) pages.push_back(ReadText(dir.Path() / ("offer-" + std::to_string(k) + ".png")));
     ASSERT_TRUE(std::all_of(pages.begin(), pages.end(), [](const std::string& p) { return p.size() > 1000; }));
 
     // A file size limit stands in for a full disk: the first page fits, a later one does not.

@@ -55,7 +55,8 @@ TEST(MathsTest, SolveEquationBuildsItsSystemWithThePowersOfStdPow) {
         std::vector<float> V(n * n);
         for (std::size_t i = 0; i < n; ++i)
             for (std::size_t j = 0; j < n; ++j)
-                V[i * n + j] = static_cast<float>(std::pow(static_cast<double>(points[i].X), static_cast<double>(n - 1 - j)));
+                V[i * n + j] =
+                    static_cast<float>(std::pow(static_cast<double>(points[i].X), static_cast<double>(n - 1 - j)));
         const std::vector<float> W = Maths::InvertMatrix(V, static_cast<std::int32_t>(n));
         std::vector<float> expected(n, 0.0f);
         for (std::size_t i = 0; i < n; ++i)
@@ -68,7 +69,8 @@ TEST(MathsTest, SolveEquationBuildsItsSystemWithThePowersOfStdPow) {
                 ASSERT_TRUE(std::isnan(fit[i])) << round << " " << i;
                 continue;
             }
-            ASSERT_EQ(std::bit_cast<std::uint32_t>(fit[i]), std::bit_cast<std::uint32_t>(expected[i])) << round << " " << i;
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(fit[i]), std::bit_cast<std::uint32_t>(expected[i]))
+                << round << " " << i;
         }
     }
 }

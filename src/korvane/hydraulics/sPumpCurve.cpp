@@ -141,9 +141,9 @@ thread_local FactorMemo factorMemo;
 BestPointFactors AtBestPoint(float viscosity, float QBEP, float HBEP, float Beff, float N) {
     FactorMemo* memo = &factorMemo;
     if (!memo->open) return ComputeAtBestPoint(viscosity, QBEP, HBEP, Beff, N);
-    const std::array<std::uint32_t, 5> key = {std::bit_cast<std::uint32_t>(viscosity), std::bit_cast<std::uint32_t>(QBEP),
-                                              std::bit_cast<std::uint32_t>(HBEP), std::bit_cast<std::uint32_t>(Beff),
-                                              std::bit_cast<std::uint32_t>(N)};
+    const std::array<std::uint32_t, 5> key = {std::bit_cast<std::uint32_t>(viscosity),
+                                              std::bit_cast<std::uint32_t>(QBEP), std::bit_cast<std::uint32_t>(HBEP),
+                                              std::bit_cast<std::uint32_t>(Beff), std::bit_cast<std::uint32_t>(N)};
     const std::size_t held = std::min(memo->count, FactorMemo::kSize);
     for (std::size_t i = 0; i < held; ++i)
         if (memo->entries[i].key == key) return memo->entries[i].factors;
