@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string_view>
 
 #include "korvane/Error.hpp"
@@ -73,12 +74,14 @@ struct PassLayout {
     std::string rowsSql;             // rowid, Type, Speed[, the other identity columns], first
     std::string restSql;             // the other identity columns and rest, of one rowid
     std::string indexedSql;          // as rowsSql, for the rows whose envelope boxes hold (?1, ?2)
+    std::string oneSql;              // as rowsSql, for the row of rowid ?1
 
     explicit PassLayout(PumpFields fields) : first(CurveColumns(fields, true)), rest(CurveColumns(fields, false)) {
         std::string columns = ", \"Type\", \"Speed\"";
         if (fields == PumpFields::All) columns += ", " + OtherIdentityList();
         columns += List(first);
         indexedSql = envelopes::RowsSql(columns);
+        oneSql = "SELECT rowid" + columns + " FROM Pumps WHERE rowid = ?1";
         rowsSql = "SELECT rowid" + columns;
         // A value that is not a number passes, so that reading it fails as it would without the condition;
         // so does a curve 0 that may have no data (every coefficient narrows to 0 or nearly).
@@ -148,9 +151,14 @@ struct PumpRow::Pass {
     std::vector<float*> firstTargets;
     std::vector<float*> restTargets;
 
-    Pass(sqlite::Connection c, PumpFields f, bool indexed)
+    // Which rows the pass steps through.
+    enum class Source { Every, Indexed, One };
+
+    Pass(sqlite::Connection c, PumpFields f, Source source)
         : connection(std::move(c)), fields(f), layout(PassLayout::Of(f)) {
-        rows = Prepare(connection, indexed ? layout.indexedSql : layout.rowsSql);
+        rows = Prepare(connection, source == Source::Indexed ? layout.indexedSql
+                                   : source == Source::One   ? layout.oneSql
+                                                             : layout.rowsSql);
     }
     ~Pass() {
         sqlite3_finalize(rows);
@@ -196,21 +204,39 @@ void PumpRows::ForEach(const std::vector<std::string>& types, const std::vector<
 }
 
 void PumpRows::Visit(PumpRow::Pass& pass, const std::vector<std::string>& types,
-                     const std::vector<std::int32_t>& speeds, const std::function<void(PumpRow&)>& visit) {
+                     const std::vector<std::int32_t>& speeds, const std::function<void(PumpRow&)>& visit,
+                     const std::vector<std::pair<std::int64_t, std::int32_t>>* only) {
     PumpRow row(pass);
     sPump& pump = row.pump_;
     sqlite3_stmt* stmt = pass.rows;
     const PumpFields fields = pass.fields;
     const int firstFloat = fields == PumpFields::All ? 3 + static_cast<int>(kOtherIdentity.size()) : 3;
+    std::size_t next = 0;  // in `only`: the first entry of the row to read
     for (;;) {
+        std::size_t from = next;  // in `only`: the entries of this row
+        if (only != nullptr) {
+            if (next == only->size()) break;
+            const std::int64_t wanted = (*only)[next].first;
+            while (next < only->size() && (*only)[next].first == wanted) ++next;
+            sqlite3_reset(stmt);
+            sqlite3_bind_int64(stmt, 1, wanted);
+        }
         const int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_DONE) break;
+        if (rc == SQLITE_DONE) {
+            if (only != nullptr) continue;
+            break;
+        }
         if (rc != SQLITE_ROW) pass.StepFailed(stmt);
         pump.type = sqlite::ColumnValue(stmt, 1).ToText("Type");
         pump.speed = sqlite::ColumnValue(stmt, 2).ToInt32("Speed");
         if (std::find(types.begin(), types.end(), pump.type) == types.end() ||
             std::find(speeds.begin(), speeds.end(), pump.speed) == speeds.end())
             continue;
+        if (only != nullptr) {
+            bool wanted = false;
+            for (; from < next; ++from) wanted = wanted || (*only)[from].second == pump.speed;
+            if (!wanted) continue;
+        }
         row.position_ = sqlite3_column_int64(stmt, 0);
         if (fields == PumpFields::All) ReadOtherIdentity(stmt, 3, pump);
         ReadFloats(stmt, firstFloat, pass.layout.first, pass.firstTargets);
@@ -221,7 +247,7 @@ void PumpRows::Visit(PumpRow::Pass& pass, const std::vector<std::string>& types,
 
 void PumpRows::ForEach(const std::vector<std::string>& types, const std::vector<std::int32_t>& speeds,
                        PumpFields fields, float endFlow, const std::function<void(PumpRow&)>& visit) {
-    PumpRow::Pass pass(sqlite::Connection::Open(SqlQuery::dataBaseName), fields, false);
+    PumpRow::Pass pass(sqlite::Connection::Open(SqlQuery::dataBaseName), fields, PumpRow::Pass::Source::Every);
     // The engine compares the stored double; a row is kept unless its value lies below the float just under
     // endFlow, so no row whose value narrows to endFlow or more is lost.
     sqlite3_bind_double(pass.rows, 1,
@@ -233,14 +259,44 @@ bool PumpRows::ForEachInWaterEnvelope(const std::vector<std::string>& types, con
                                       PumpFields fields, float Q, float H, const std::function<void(PumpRow&)>& visit) {
     sqlite::Connection connection = sqlite::Connection::Open(SqlQuery::dataBaseName);
     try {
-        if (!envelopes::Fresh(connection)) return false;
+        if (!envelopes::Fresh(connection, true)) return false;
     } catch (const DatabaseError&) {
         return false;  // an index that cannot be read is as good as none
     }
-    PumpRow::Pass pass(std::move(connection), fields, true);
+    PumpRow::Pass pass(std::move(connection), fields, PumpRow::Pass::Source::Indexed);
     sqlite3_bind_double(pass.rows, 1, static_cast<double>(Q));
     sqlite3_bind_double(pass.rows, 2, static_cast<double>(H));
     Visit(pass, types, speeds, visit);
+    return true;
+}
+
+bool PumpRows::ForEachInReach(const std::vector<std::string>& types, const std::vector<std::int32_t>& speeds,
+                              PumpFields fields, const std::vector<sReachWindow>& windows,
+                              const std::function<void(PumpRow&)>& visit) {
+    sqlite::Connection connection = sqlite::Connection::Open(SqlQuery::dataBaseName);
+    // Each row whose reach boxes meet a window, with the speed of that window, in rowid order.
+    std::vector<std::pair<std::int64_t, std::int32_t>> found;
+    try {
+        if (!envelopes::Fresh(connection)) return false;
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> ids(Prepare(connection, envelopes::ReachIdsSql()),
+                                                                        sqlite3_finalize);
+        for (const sReachWindow& window : windows) {
+            sqlite3_reset(ids.get());
+            sqlite3_bind_double(ids.get(), 1, window.QLow);
+            sqlite3_bind_double(ids.get(), 2, window.QHigh);
+            sqlite3_bind_double(ids.get(), 3, window.HLow);
+            int rc = SQLITE_ROW;
+            while ((rc = sqlite3_step(ids.get())) == SQLITE_ROW)
+                found.emplace_back(sqlite3_column_int64(ids.get(), 0) / envelopes::kSlices, window.Speed);
+            if (rc != SQLITE_DONE) return false;
+        }
+    } catch (const DatabaseError&) {
+        return false;  // an index that cannot be read is as good as none
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    PumpRow::Pass pass(std::move(connection), fields, PumpRow::Pass::Source::One);
+    Visit(pass, types, speeds, visit, &found);
     return true;
 }
 
