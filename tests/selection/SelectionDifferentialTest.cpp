@@ -255,6 +255,38 @@ std::vector<sSpeedSelectedPump> SearchEveryPump(const sPumpSelector& s, float de
     return selected;
 }
 
+// The ranking against a stable sort of the records themselves by the order it documents, over lists of few
+// distinct figures, with ties and figures that are no number: the same order, record for record.
+TEST(VariableSpeedRanking, EqualsAStableSortOfTheRecords) {
+    const auto before = [](const sSpeedSelectedPump& a, const sSpeedSelectedPump& b) {
+        if (a.bRed != b.bRed) return !a.bRed;
+        if (a.rating.spec.Efficiency != b.rating.spec.Efficiency)
+            return a.rating.spec.Efficiency > b.rating.spec.Efficiency;
+        return a.rating.spec.Power < b.rating.spec.Power;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float efficiencies[] = {60, 70, 70, 80, nan};
+    const float powers[] = {5, 7, 7, nan};
+    std::mt19937 random(5);
+    for (std::size_t size : {0, 1, 2, 7, 40, 300}) {
+        for (int round = 0; round < 20; ++round) {
+            std::vector<sSpeedSelectedPump> list(size);
+            for (std::size_t i = 0; i < size; ++i) {
+                list[i].rating.Speed = static_cast<std::int32_t>(i);  // its place before ranking
+                list[i].bRed = random() % 3 == 0;
+                list[i].rating.spec.Efficiency = efficiencies[random() % 5 == 0 && round % 2 ? 4 : random() % 4];
+                list[i].rating.spec.Power = powers[random() % 7 == 0 && round % 3 ? 3 : random() % 3];
+            }
+            std::vector<sSpeedSelectedPump> expected = list;
+            std::stable_sort(expected.begin(), expected.end(), before);
+            VariableSpeedSelector::Rank(list);
+            ASSERT_EQ(list.size(), expected.size());
+            for (std::size_t i = 0; i < size; ++i)
+                ASSERT_EQ(list[i].rating.Speed, expected[i].rating.Speed) << size << " candidates, place " << i;
+        }
+    }
+}
+
 // The step of the speed search against the impeller's reach on the whole pump scaled to that speed.
 bool ReachesOnScaledPump(const sPump& pump, const sPumpSelector& s, const sIndexSelector& impeller, std::int32_t n) {
     const sPump scaled = SpeedChange::ScalePump(pump, n);

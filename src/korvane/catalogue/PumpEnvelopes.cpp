@@ -291,8 +291,41 @@ std::string RowsSql(const std::string& columns) {
            " FROM PumpEnvelopes WHERE qMin <= ?1 AND qMax >= ?1 AND hMin <= ?2 AND hMax >= ?2) ORDER BY rowid";
 }
 
+namespace {
+
+// Whether a box (or a node of the tree, which holds its boxes) may hold a point of the reach query's region:
+// q from aParam[0] to aParam[1], h at least aParam[2] q^2 + aParam[3]. The lowest head of the region over the
+// box's flows is at one end of them; it is widened beyond the rounding of computing it in double.
+int ReachGeometry(sqlite3_rtree_geometry* query, int count, sqlite3_rtree_dbl* box, int* meets) {
+    if (query->nParam != 4 || count != 4) return SQLITE_ERROR;
+    const double* p = query->aParam;
+    const double qa = std::max(box[0], p[0]);
+    const double qb = std::min(box[1], p[1]);
+    if (qa > qb) {
+        *meets = 0;
+        return SQLITE_OK;
+    }
+    const double c = p[2];
+    const double lowest = (c >= 0 ? c * qa * qa : c * qb * qb) + p[3];
+    *meets = lowest - 1e-9 * std::abs(lowest) <= box[3] ? 1 : 0;
+    return SQLITE_OK;
+}
+
+}  // namespace
+
+bool PrepareReachQuery(const sqlite::Connection& connection) {
+    sqlite::Connection::Session& session = sqlite::Connection::active;
+    const bool inSession = connection.Db() != nullptr && connection.Db() == session.db;
+    static const std::string kKnown = "-- reach query known";
+    if (inSession && session.ranOnce.contains(kKnown)) return true;
+    if (sqlite3_rtree_geometry_callback(connection.Db(), "korvane_reach", ReachGeometry, nullptr) != SQLITE_OK)
+        return false;
+    if (inSession) session.ranOnce.insert(kKnown);
+    return true;
+}
+
 std::string ReachIdsSql() {
-    return "SELECT id FROM PumpReaches WHERE qMin <= ?2 AND qMax >= ?1 AND hMax >= ?3";
+    return "SELECT id FROM PumpReaches WHERE id MATCH korvane_reach(?1, ?2, ?3, ?4)";
 }
 
 }  // namespace korvane::detail::envelopes

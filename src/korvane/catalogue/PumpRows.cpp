@@ -74,14 +74,15 @@ struct PassLayout {
     std::string rowsSql;             // rowid, Type, Speed[, the other identity columns], first
     std::string restSql;             // the other identity columns and rest, of one rowid
     std::string indexedSql;          // as rowsSql, for the rows whose envelope boxes hold (?1, ?2)
-    std::string oneSql;              // as rowsSql, for the row of rowid ?1
+    std::string listedSql;           // as rowsSql, for the rows whose rowids the JSON array ?1 lists
 
     explicit PassLayout(PumpFields fields) : first(CurveColumns(fields, true)), rest(CurveColumns(fields, false)) {
         std::string columns = ", \"Type\", \"Speed\"";
         if (fields == PumpFields::All) columns += ", " + OtherIdentityList();
         columns += List(first);
         indexedSql = envelopes::RowsSql(columns);
-        oneSql = "SELECT rowid" + columns + " FROM Pumps WHERE rowid = ?1";
+        listedSql =
+            "SELECT rowid" + columns + " FROM Pumps WHERE rowid IN (SELECT value FROM json_each(?1)) ORDER BY rowid";
         rowsSql = "SELECT rowid" + columns;
         // A value that is not a number passes, so that reading it fails as it would without the condition;
         // so does a curve 0 that may have no data (every coefficient narrows to 0 or nearly).
@@ -152,13 +153,13 @@ struct PumpRow::Pass {
     std::vector<float*> restTargets;
 
     // Which rows the pass steps through.
-    enum class Source { Every, Indexed, One };
+    enum class Source { Every, Indexed, Listed };
 
     Pass(sqlite::Connection c, PumpFields f, Source source)
         : connection(std::move(c)), fields(f), layout(PassLayout::Of(f)) {
-        rows = Prepare(connection, source == Source::Indexed ? layout.indexedSql
-                                   : source == Source::One   ? layout.oneSql
-                                                             : layout.rowsSql);
+        rows = Prepare(connection, source == Source::Indexed  ? layout.indexedSql
+                                   : source == Source::Listed ? layout.listedSql
+                                                              : layout.rowsSql);
     }
     ~Pass() {
         sqlite3_finalize(rows);
@@ -211,32 +212,24 @@ void PumpRows::Visit(PumpRow::Pass& pass, const std::vector<std::string>& types,
     sqlite3_stmt* stmt = pass.rows;
     const PumpFields fields = pass.fields;
     const int firstFloat = fields == PumpFields::All ? 3 + static_cast<int>(kOtherIdentity.size()) : 3;
-    std::size_t next = 0;  // in `only`: the first entry of the row to read
+    std::size_t next = 0;  // in `only`: the first entry of a row not yet read
     for (;;) {
-        std::size_t from = next;  // in `only`: the entries of this row
-        if (only != nullptr) {
-            if (next == only->size()) break;
-            const std::int64_t wanted = (*only)[next].first;
-            while (next < only->size() && (*only)[next].first == wanted) ++next;
-            sqlite3_reset(stmt);
-            sqlite3_bind_int64(stmt, 1, wanted);
-        }
         const int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_DONE) {
-            if (only != nullptr) continue;
-            break;
-        }
+        if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) pass.StepFailed(stmt);
         pump.type = sqlite::ColumnValue(stmt, 1).ToText("Type");
         pump.speed = sqlite::ColumnValue(stmt, 2).ToInt32("Speed");
+        if (only != nullptr) {
+            const std::int64_t at = sqlite3_column_int64(stmt, 0);
+            while (next < only->size() && (*only)[next].first < at) ++next;
+            bool wanted = false;
+            for (; next < only->size() && (*only)[next].first == at; ++next)
+                wanted = wanted || (*only)[next].second == pump.speed;
+            if (!wanted) continue;
+        }
         if (std::find(types.begin(), types.end(), pump.type) == types.end() ||
             std::find(speeds.begin(), speeds.end(), pump.speed) == speeds.end())
             continue;
-        if (only != nullptr) {
-            bool wanted = false;
-            for (; from < next; ++from) wanted = wanted || (*only)[from].second == pump.speed;
-            if (!wanted) continue;
-        }
         row.position_ = sqlite3_column_int64(stmt, 0);
         if (fields == PumpFields::All) ReadOtherIdentity(stmt, 3, pump);
         ReadFloats(stmt, firstFloat, pass.layout.first, pass.firstTargets);
@@ -272,19 +265,20 @@ bool PumpRows::ForEachInWaterEnvelope(const std::vector<std::string>& types, con
 
 bool PumpRows::ForEachInReach(const std::vector<std::string>& types, const std::vector<std::int32_t>& speeds,
                               PumpFields fields, const std::vector<sReachWindow>& windows,
-                              const std::function<void(PumpRow&)>& visit) {
+                              const std::function<void(PumpRow&)>& visit, std::size_t* rows) {
     sqlite::Connection connection = sqlite::Connection::Open(SqlQuery::dataBaseName);
     // Each row whose reach boxes meet a window, with the speed of that window, in rowid order.
     std::vector<std::pair<std::int64_t, std::int32_t>> found;
     try {
-        if (!envelopes::Fresh(connection)) return false;
+        if (!envelopes::Fresh(connection) || !envelopes::PrepareReachQuery(connection)) return false;
         const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> ids(Prepare(connection, envelopes::ReachIdsSql()),
                                                                         sqlite3_finalize);
         for (const sReachWindow& window : windows) {
             sqlite3_reset(ids.get());
             sqlite3_bind_double(ids.get(), 1, window.QLow);
             sqlite3_bind_double(ids.get(), 2, window.QHigh);
-            sqlite3_bind_double(ids.get(), 3, window.HLow);
+            sqlite3_bind_double(ids.get(), 3, window.C);
+            sqlite3_bind_double(ids.get(), 4, window.D);
             int rc = SQLITE_ROW;
             while ((rc = sqlite3_step(ids.get())) == SQLITE_ROW)
                 found.emplace_back(sqlite3_column_int64(ids.get(), 0) / envelopes::kSlices, window.Speed);
@@ -295,7 +289,18 @@ bool PumpRows::ForEachInReach(const std::vector<std::string>& types, const std::
     }
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
-    PumpRow::Pass pass(std::move(connection), fields, PumpRow::Pass::Source::One);
+    // The rows in one statement, which walks the table once in rowid order.
+    std::string list = "[";
+    std::size_t distinct = 0;
+    for (std::size_t i = 0; i < found.size(); ++i)
+        if (i == 0 || found[i].first != found[i - 1].first) {
+            list += (i == 0 ? "" : ",") + std::to_string(found[i].first);
+            ++distinct;
+        }
+    list += "]";
+    if (rows != nullptr) *rows = distinct;
+    PumpRow::Pass pass(std::move(connection), fields, PumpRow::Pass::Source::Listed);
+    sqlite3_bind_text(pass.rows, 1, list.c_str(), static_cast<int>(list.size()), SQLITE_TRANSIENT);
     Visit(pass, types, speeds, visit, &found);
     return true;
 }

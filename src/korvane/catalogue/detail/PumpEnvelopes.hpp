@@ -66,8 +66,11 @@ void MarkFresh(const sqlite::Connection& connection);
 // The statement text that selects the pump rows (rowid ascending) whose boxes hold (?1, ?2), given the
 // columns to read after the rowid.
 std::string RowsSql(const std::string& columns);
+// Makes the reach query known to a connection, once for each: the statement of ReachIdsSql needs it. False
+// when the engine refuses it.
+bool PrepareReachQuery(const sqlite::Connection& connection);
 // The statement text that selects the box ids (pump rowid times kSlices plus the slice) of the reach boxes
-// that meet the flows ?1 to ?2 and reach the head ?3 or higher.
+// that hold a point (q, h) with q from ?1 to ?2 and h at least ?3 q^2 + ?4.
 std::string ReachIdsSql();
 
 }  // namespace korvane::detail::envelopes
