@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "korvane/Error.hpp"
@@ -298,10 +299,15 @@ bool PumpRows::ForEachInReach(const std::vector<std::string>& types, const std::
             ++distinct;
         }
     list += "]";
+    std::optional<PumpRow::Pass> pass;
+    try {
+        pass.emplace(std::move(connection), fields, PumpRow::Pass::Source::Listed);
+    } catch (const DatabaseError&) {
+        return false;  // an engine without its JSON functions: every row is read instead
+    }
+    sqlite3_bind_text(pass->rows, 1, list.c_str(), static_cast<int>(list.size()), SQLITE_TRANSIENT);
     if (rows != nullptr) *rows = distinct;
-    PumpRow::Pass pass(std::move(connection), fields, PumpRow::Pass::Source::Listed);
-    sqlite3_bind_text(pass.rows, 1, list.c_str(), static_cast<int>(list.size()), SQLITE_TRANSIENT);
-    Visit(pass, types, speeds, visit, &found);
+    Visit(*pass, types, speeds, visit, &found);
     return true;
 }
 
