@@ -1,6 +1,7 @@
 // Affinity scaling of a pump to another speed, and the speed at which an impeller meets a duty point.
 #include "korvane/hydraulics/SpeedChange.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "korvane/hydraulics/Maths.hpp"
@@ -22,8 +23,9 @@ float F(double v) {
 // as if asked for where it is used.
 class RatioPowers {
 public:
-    RatioPowers(double r, int lowest, int highest) : r_(r), lowest_(lowest), highest_(highest) {
-        for (int k = lowest; k <= highest; ++k) powers_[static_cast<std::size_t>(k - lowest)] = std::pow(r, k);
+    RatioPowers(double r, int lowest, int highest)
+        : r_(r), lowest_(lowest), highest_(std::min(highest, lowest + static_cast<int>(kMost) - 1)) {
+        for (int k = lowest_; k <= highest_; ++k) powers_[static_cast<std::size_t>(k - lowest_)] = std::pow(r, k);
     }
     double Ratio() const { return r_; }
     double operator()(int k) const {
@@ -33,7 +35,8 @@ public:
 private:
     double r_;
     int lowest_, highest_;
-    std::array<double, 11> powers_{};
+    static constexpr std::size_t kMost = 11;
+    std::array<double, kMost> powers_{};
 };
 
 // Multiplies each element of a polynomial, highest power first, so that p'(x) = k * p(x / r): the element of

@@ -74,10 +74,6 @@ std::vector<sReachWindow> ReachWindows(const sPumpSelector& selector, const sVar
     return windows;
 }
 
-}  // namespace
-
-namespace {
-
 // The places of the candidates in ranked order: a stable sort over the places, so that each record is then
 // moved once, where sorting the records themselves (each holds two whole pumps) moved each a dozen times.
 template <typename Candidates>
