@@ -255,6 +255,38 @@ std::vector<sSpeedSelectedPump> SearchEveryPump(const sPumpSelector& s, float de
     return selected;
 }
 
+// The ranking against a stable sort of the records themselves by the order it documents, over lists of few
+// distinct figures, with ties and figures that are no number: the same order, record for record.
+TEST(VariableSpeedRanking, EqualsAStableSortOfTheRecords) {
+    const auto before = [](const sSpeedSelectedPump& a, const sSpeedSelectedPump& b) {
+        if (a.bRed != b.bRed) return !a.bRed;
+        if (a.rating.spec.Efficiency != b.rating.spec.Efficiency)
+            return a.rating.spec.Efficiency > b.rating.spec.Efficiency;
+        return a.rating.spec.Power < b.rating.spec.Power;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float efficiencies[] = {60, 70, 70, 80, nan};
+    const float powers[] = {5, 7, 7, nan};
+    std::mt19937 random(5);
+    for (std::size_t size : {0, 1, 2, 7, 40, 300}) {
+        for (int round = 0; round < 20; ++round) {
+            std::vector<sSpeedSelectedPump> list(size);
+            for (std::size_t i = 0; i < size; ++i) {
+                list[i].rating.Speed = static_cast<std::int32_t>(i);  // its place before ranking
+                list[i].bRed = random() % 3 == 0;
+                list[i].rating.spec.Efficiency = efficiencies[random() % 5 == 0 && round % 2 ? 4 : random() % 4];
+                list[i].rating.spec.Power = powers[random() % 7 == 0 && round % 3 ? 3 : random() % 3];
+            }
+            std::vector<sSpeedSelectedPump> expected = list;
+            std::stable_sort(expected.begin(), expected.end(), before);
+            VariableSpeedSelector::Rank(list);
+            ASSERT_EQ(list.size(), expected.size());
+            for (std::size_t i = 0; i < size; ++i)
+                ASSERT_EQ(list[i].rating.Speed, expected[i].rating.Speed) << size << " candidates, place " << i;
+        }
+    }
+}
+
 // The step of the speed search against the impeller's reach on the whole pump scaled to that speed.
 bool ReachesOnScaledPump(const sPump& pump, const sPumpSelector& s, const sIndexSelector& impeller, std::int32_t n) {
     const sPump scaled = SpeedChange::ScalePump(pump, n);
@@ -334,13 +366,15 @@ void CompareVariableSpeedOverGrid(const std::vector<sPump>& pumps) {
 }
 
 // The grid through the envelope index, then, the index taken away, through every row; both against the
-// reference.
-void CompareBothWays(const std::vector<sPump>& pumps) {
+// reference. With `variableSpeed`, the variable-speed grid too, both ways.
+void CompareBothWays(const std::vector<sPump>& pumps, bool variableSpeed = false) {
     ASSERT_TRUE(Pumps::HasEnvelopeIndex());
     CompareOverGrid(pumps);
+    if (variableSpeed) CompareVariableSpeedOverGrid(pumps);
     SqlQuery::ExecuteNonQuery("DROP TABLE PumpEnvelopes");
     ASSERT_FALSE(Pumps::HasEnvelopeIndex());
     CompareOverGrid(pumps);
+    if (variableSpeed) CompareVariableSpeedOverGrid(pumps);
 }
 
 // ---------------------------------------------------------------- catalogues
@@ -350,8 +384,7 @@ TEST(SelectionDifferential, DemoCatalogue) {
     const std::string file = dir.File("demo.db");
     std::filesystem::copy_file(KORVANE_DEMO_CATALOGUE, file);
     SqlQuery::dataBaseName = file;
-    CompareBothWays(Pumps::GetAllDetails());
-    CompareVariableSpeedOverGrid(Pumps::GetAllDetails());
+    CompareBothWays(Pumps::GetAllDetails(), true);
     SqlQuery::dataBaseName.clear();
 }
 
@@ -394,6 +427,10 @@ TEST_F(GeneratedCatalogue, StreamedSelectionEqualsReadAllThenRate) {
             // Empty slots move the envelope to other curves: the smallest, or the largest, is missing.
             if (n % 4 == 1) p.pumpCurves[4] = EmptyCurve(p, 4);
             if (n % 9 == 2) p.pumpCurves[0] = EmptyCurve(p, 0);
+            // One impeller alone, the largest or another: it encloses nothing, yet a drive runs it.
+            for (std::int32_t i = 0; i < 5; ++i)
+                if ((n % 11 == 3 && i != 0) || (n % 13 == 4 && i != 2))
+                    p.pumpCurves[static_cast<std::size_t>(i)] = EmptyCurve(p, i);
             pumps.push_back(p);
             if (n % 5 == 0) {
                 p.suffix = "B";  // the same four key columns, another suffix
@@ -409,8 +446,7 @@ TEST_F(GeneratedCatalogue, StreamedSelectionEqualsReadAllThenRate) {
         transaction.Commit();
     }
     SqlQuery::ExecuteNonQuery("DROP INDEX PumpsKey");
-    CompareBothWays(pumps);
-    CompareVariableSpeedOverGrid(pumps);
+    CompareBothWays(pumps, true);
 }
 
 // Pumps of the demo catalogue scaled into many sizes, some with empty curve slots.
@@ -479,6 +515,85 @@ TEST(EnvelopeBoxes, HoldEveryPointTheEnvelopeTestAccepts) {
     EXPECT_GT(inside, 10000u);
 }
 
+// Every speed at which the variable-speed search rates a pump's largest impeller at water maps the duty point
+// back, by the affinity laws, into one of the pump's reach boxes: duty points on, under and beside the curves
+// at speeds across the drive's range, each nudged by a few floats, among pumps with one impeller curve.
+TEST(ReachBoxes, HoldEveryPointTheSpeedSearchAccepts) {
+    std::vector<sPump> pumps = ScaledDemoPumps();
+    for (std::size_t n = 0; n < pumps.size(); n += 4) {
+        sPump alone = pumps[n];
+        for (std::size_t i = 1; i < 5; ++i) alone.pumpCurves[i].Coeff = {};
+        pumps.push_back(alone);
+    }
+    std::size_t rated = 0;
+    for (const sPump& pump : pumps) {
+        SCOPED_TRACE(pump.GetPumpName());
+        const std::vector<envelopes::Box> boxes = envelopes::ReachBoxes(pump);
+        const sPumpCurve& big = pump.pumpCurves[static_cast<std::size_t>(pump.GetLargestCurve())];
+        const sPumpCurve& small = pump.pumpCurves[static_cast<std::size_t>(pump.GetSmallestCurve())];
+        std::vector<std::pair<float, float>> points;
+        for (std::size_t k = 0; k < 5; ++k) {
+            points.emplace_back(big.Q[k], big.H[k]);
+            points.emplace_back(small.Q[k], small.H[k]);
+            points.emplace_back(big.Q[k], 0.5f * (big.H[k] + small.H[k]));
+        }
+        points.emplace_back(big.Q[4], 0.2f * big.H[4]);
+        for (const float ratio : {0.31f, 0.62f, 0.9f, 1.0f, 1.17f}) {
+            for (const auto& [q0, h0] : points) {
+                float q = q0 * ratio;
+                for (int dq = 0; dq < 3; ++dq, q = std::nextafter(q, dq == 1 ? 1e30f : -1e30f)) {
+                    float h = h0 * ratio * ratio;
+                    for (int dh = 0; dh < 3; ++dh, h = std::nextafter(h, dh == 1 ? 1e30f : -1e30f)) {
+                        sPumpSelector s;
+                        s.Q = q;
+                        s.H = h;
+                        const sSpeedRating rating = SpeedChange::RateAtSpeed(pump, s, SpeedImpeller::Largest, 0, 3600);
+                        if (rating.Status != SpeedStatus::Found) continue;
+                        ++rated;
+                        const double r = static_cast<double>(pump.speed) / rating.Speed;
+                        const double qc = q * r, hc = h * r * r;
+                        const bool held = std::any_of(boxes.begin(), boxes.end(), [qc, hc](const envelopes::Box& b) {
+                            return b.qMin <= qc && qc <= b.qMax && hc <= b.hMax;
+                        });
+                        ASSERT_TRUE(held) << q << " m3/h " << h << " m at " << rating.Speed << " rpm";
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(rated, 5000u);
+}
+
+// An index drawn before the reach boxes serves the fixed-speed selection still, not the variable-speed one,
+// which reads every row and finds what it finds without an index; the next pump write draws the index anew.
+TEST_F(GeneratedCatalogue, IndexWithoutReachBoxesIsNotUsedForVariableSpeed) {
+    std::vector<sPump> pumps = ScaledDemoPumps();
+    for (const sPump& p : pumps) Pumps::Add(p);
+    SqlQuery::ExecuteNonQuery("DROP TABLE PumpReaches");
+    SqlQuery::ExecuteNonQuery("UPDATE PumpEnvelopeState SET Layout = 1");
+    EXPECT_FALSE(Pumps::HasEnvelopeIndex());
+    sPumpSelector s;
+    s.types = {"OH1", "OH2", "OH3", "VS4", "SEW"};
+    s.speeds = {960, 1450, 2900};
+    s.ImpellerType = "All";
+    s.Q = 0.5f * pumps[4].pumpCurves[0].Q[2];
+    s.H = 0.25f * pumps[4].pumpCurves[0].H[2];
+    const auto expected = SearchEveryPump(s, 870, {});
+    ASSERT_FALSE(expected.empty());
+    const auto found = VariableSpeedSelector::SelectPumps(s, 870, {});
+    ASSERT_EQ(found.size(), expected.size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        EXPECT_EQ(found[i].pump.GetPumpName(), expected[i].pump.GetPumpName());
+        EXPECT_EQ(found[i].rating.Speed, expected[i].rating.Speed);
+    }
+    const auto plain = PumpSelector::SelectPumps(s, 870);
+    const auto reference = ReadAllThenRate(s, 870);
+    ASSERT_EQ(plain.size(), reference.size());
+    for (std::size_t i = 0; i < plain.size(); ++i) ExpectSame(plain[i], reference[i], "layout 1");
+    Pumps::Delete(pumps[0].type, pumps[0].speed, pumps[0].model1, pumps[0].model2, pumps[0].suffix);
+    EXPECT_TRUE(Pumps::HasEnvelopeIndex());
+}
+
 // Updates and deletes through the library mend the index row by row: it stays up to date, and selection
 // through it finds a pump where an update moved it and no longer finds a deleted one.
 TEST_F(GeneratedCatalogue, WritesKeepTheIndexUpToDate) {
@@ -502,7 +617,7 @@ TEST_F(GeneratedCatalogue, WritesKeepTheIndexUpToDate) {
     ASSERT_TRUE(Pumps::HasEnvelopeIndex());
     std::vector<sPump> sample = {moved, before, gone};
     for (std::size_t n = 0; n < pumps.size(); n += 9) sample.push_back(pumps[n]);
-    CompareBothWays(sample);
+    CompareBothWays(sample, true);
 }
 
 // A pump row changed by a program that knows nothing of the index (here plain SQL) makes it stale: the

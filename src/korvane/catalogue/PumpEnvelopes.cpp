@@ -15,7 +15,9 @@ namespace korvane::detail::envelopes {
 namespace {
 
 // Bumped whenever the boxes are drawn differently, so that a file indexed by another layout is not trusted.
-constexpr std::int64_t kLayout = 1;
+// Layout 1 had the envelope boxes alone, drawn as they are now: they still serve the fixed-speed selection.
+constexpr std::int64_t kLayout = 2;
+constexpr const char* kWaterLayouts = "1, 2";
 
 // Each slice of the flow range is bounded piece by piece, so that the head bounds stay close to the curves.
 constexpr int kPieces = 32;
@@ -156,32 +158,79 @@ std::vector<Box> WaterBoxes(const sPump& pump) {
     return boxes;
 }
 
+std::vector<Box> ReachBoxes(const sPump& pump) {
+    const sPumpCurve& largest = pump.pumpCurves[static_cast<std::size_t>(pump.GetLargestCurve())];
+    const sPumpCurve& smallest = pump.pumpCurves[static_cast<std::size_t>(pump.GetSmallestCurve())];
+    const float Q0e = largest.Q[4];
+    if (!std::isfinite(Q0e) || !AllFinite(largest.Coeff) || !AllFinite(smallest.Coeff)) return Everywhere();
+    if (Q0e < 0.0f) return {};
+    // Against the search at another speed: each scaled coefficient is one rounding off (2^-24) and the head
+    // is evaluated in floats, a few more; the envelope test's t and the tolerance of the head met at the
+    // catalogue speed (1e-5 of it) come on top. Each is far below these margins, relative to the size of the
+    // quartic's terms and to the head.
+    constexpr double kTerms = 1e-4;
+    constexpr double kHead = 1e-4;
+    std::vector<Box> boxes;
+    for (std::int64_t s = 0; s < kSlices; ++s) {
+        const double from = static_cast<double>(Q0e) * static_cast<double>(s) / kSlices;
+        const double to = s + 1 == kSlices ? static_cast<double>(Q0e) : static_cast<double>(Q0e) * (s + 1) / kSlices;
+        double hMax = -std::numeric_limits<double>::infinity();
+        for (int p = 0; p < kPieces; ++p) {
+            const double a = from + (to - from) * p / kPieces;
+            // The boxes of neighbouring slices overlap by a millionth of their flows: bound a little beyond.
+            const double z = (p + 1 == kPieces ? to : from + (to - from) * (p + 1) / kPieces) * (1 + 2e-6);
+            double magnitude = 0;
+            for (const auto* c : {&largest.Coeff, &smallest.Coeff}) {
+                double power = 1;
+                for (int k = 4; k >= 0; --k, power *= z) magnitude += std::abs(static_cast<double>((*c)[k])) * power;
+            }
+            const double high = std::max(QuarticRange(largest.Coeff, a, z).hi, QuarticRange(smallest.Coeff, a, z).hi);
+            hMax = std::max(hMax, high + kTerms * magnitude + 1e-6);
+        }
+        const float qLow = s == 0 ? 0.0f : Down(from * (1 - 1e-6));
+        boxes.push_back({qLow, Up(to * (1 + 1e-6) + 1e-9), -kInfinity, Up(hMax + kHead * std::abs(hMax))});
+    }
+    return boxes;
+}
+
 bool Available() {
     return sqlite3_compileoption_used("ENABLE_RTREE") == 1;
 }
 
-bool Present(const sqlite::Connection& connection) {
+namespace {
+
+bool PresentWith(const sqlite::Connection& connection, bool reaches) {
     std::string sql =
         "SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name IN ('PumpEnvelopes', "
-        "'PumpEnvelopeState')) OR (type = 'trigger' AND tbl_name = 'Pumps' AND name IN (";
+        "'PumpEnvelopeState'" +
+        std::string(reaches ? ", 'PumpReaches'" : "") + ")) OR (type = 'trigger' AND tbl_name = 'Pumps' AND name IN (";
     for (const char* name : kTriggers) sql += std::string(name == kTriggers[0] ? "'" : ", '") + name + "'";
-    return Scalar(connection, sql + "))") == 5;
+    return Scalar(connection, sql + "))") == (reaches ? 6 : 5);
 }
 
-bool Fresh(const sqlite::Connection& connection) {
+}  // namespace
+
+bool Present(const sqlite::Connection& connection) {
+    return PresentWith(connection, false);
+}
+
+bool Fresh(const sqlite::Connection& connection, bool waterOnly) {
     if (!Available()) return false;
     // Within one transaction or read scope the layout of the file is looked up once; the state row, which
     // every pump write changes, is read each time.
     sqlite::Connection::Session& session = sqlite::Connection::active;
     const bool inSession = connection.Db() != nullptr && connection.Db() == session.db;
-    static const std::string kPresent = "-- envelope index tables present";
-    if (!inSession || !session.ranOnce.contains(kPresent)) {
-        if (!Present(connection)) return false;
-        if (inSession) session.ranOnce.insert(kPresent);
+    const std::string present =
+        waterOnly ? "-- envelope index tables present" : "-- envelope index tables with reaches present";
+    if (!inSession || !session.ranOnce.contains(present)) {
+        if (!PresentWith(connection, !waterOnly)) return false;
+        if (inSession) session.ranOnce.insert(present);
     }
     // Rows renumbered behind the triggers' back (as a VACUUM of a file with deleted pumps does) show in the
     // last rowid, which the index remembers from its last write.
-    return Scalar(connection, "SELECT count(*) FROM PumpEnvelopeState WHERE Layout = " + std::to_string(kLayout) +
+    const std::string layouts =
+        waterOnly ? std::string(" IN (") + kWaterLayouts + ")" : " = " + std::to_string(kLayout);
+    return Scalar(connection, "SELECT count(*) FROM PumpEnvelopeState WHERE Layout" + layouts +
                                   " AND Fresh = 1 AND LastRow = (SELECT coalesce(max(rowid), 0) FROM Pumps)") == 1 &&
            Scalar(connection, "SELECT count(*) FROM PumpEnvelopeState") == 1;
 }
@@ -192,6 +241,7 @@ void Create(const sqlite::Connection& connection) {
     connection.Execute(
         "INSERT INTO PumpEnvelopeState (Layout, Fresh, LastRow) SELECT 0, 0, 0 WHERE NOT EXISTS "
         "(SELECT 1 FROM PumpEnvelopeState)");
+    connection.Execute("CREATE VIRTUAL TABLE IF NOT EXISTS PumpReaches USING rtree(id, qMin, qMax, hMin, hMax)");
     // Every change of a pump row, by whichever program, marks the index stale in the change's own
     // transaction; only a writer that also mends the index marks it fresh again.
     for (std::size_t i = 0; i < 3; ++i)
@@ -201,26 +251,34 @@ void Create(const sqlite::Connection& connection) {
 
 void Clear(const sqlite::Connection& connection) {
     connection.Execute("DELETE FROM PumpEnvelopes");
+    connection.Execute("DELETE FROM PumpReaches");
 }
 
 void Drop(const sqlite::Connection& connection, std::int64_t row) {
-    for (std::int64_t s = 0; s < kSlices; ++s)
+    for (std::int64_t s = 0; s < kSlices; ++s) {
         connection.Execute("DELETE FROM PumpEnvelopes WHERE id = ?", {row * kSlices + s});
-}
-
-std::vector<Box> BoxesOf(const std::optional<sPump>& pump) {
-    return pump ? WaterBoxes(*pump) : Everywhere();
-}
-
-void Store(const sqlite::Connection& connection, std::int64_t row, const std::vector<Box>& boxes, bool replace) {
-    if (replace) Drop(connection, row);
-    for (std::size_t s = 0; s < boxes.size(); ++s) {
-        const Box& box = boxes[s];
-        connection.Execute(
-            "INSERT INTO PumpEnvelopes (id, qMin, qMax, hMin, hMax) VALUES (?, ?, ?, ?, ?)",
-            {row * kSlices + static_cast<std::int64_t>(s), static_cast<double>(box.qMin), static_cast<double>(box.qMax),
-             static_cast<double>(box.hMin), static_cast<double>(box.hMax)});
+        connection.Execute("DELETE FROM PumpReaches WHERE id = ?", {row * kSlices + s});
     }
+}
+
+RowBoxes BoxesOf(const std::optional<sPump>& pump) {
+    if (!pump) return {Everywhere(), Everywhere()};
+    return {WaterBoxes(*pump), ReachBoxes(*pump)};
+}
+
+void Store(const sqlite::Connection& connection, std::int64_t row, const RowBoxes& boxes, bool replace) {
+    if (replace) Drop(connection, row);
+    const auto insert = [&](const std::string& table, const std::vector<Box>& list) {
+        for (std::size_t s = 0; s < list.size(); ++s) {
+            const Box& box = list[s];
+            connection.Execute(
+                "INSERT INTO " + table + " (id, qMin, qMax, hMin, hMax) VALUES (?, ?, ?, ?, ?)",
+                {row * kSlices + static_cast<std::int64_t>(s), static_cast<double>(box.qMin),
+                 static_cast<double>(box.qMax), static_cast<double>(box.hMin), static_cast<double>(box.hMax)});
+        }
+    };
+    insert("PumpEnvelopes", boxes.water);
+    insert("PumpReaches", boxes.reach);
 }
 
 void MarkFresh(const sqlite::Connection& connection) {
@@ -231,6 +289,43 @@ void MarkFresh(const sqlite::Connection& connection) {
 std::string RowsSql(const std::string& columns) {
     return "SELECT rowid" + columns + " FROM Pumps WHERE rowid IN (SELECT id / " + std::to_string(kSlices) +
            " FROM PumpEnvelopes WHERE qMin <= ?1 AND qMax >= ?1 AND hMin <= ?2 AND hMax >= ?2) ORDER BY rowid";
+}
+
+namespace {
+
+// Whether a box (or a node of the tree, which holds its boxes) may hold a point of the reach query's region:
+// q from aParam[0] to aParam[1], h at least aParam[2] q^2 + aParam[3]. The lowest head of the region over the
+// box's flows is at one end of them; it is widened beyond the rounding of computing it in double.
+int ReachGeometry(sqlite3_rtree_geometry* query, int count, sqlite3_rtree_dbl* box, int* meets) {
+    if (query->nParam != 4 || count != 4) return SQLITE_ERROR;
+    const double* p = query->aParam;
+    const double qa = std::max(box[0], p[0]);
+    const double qb = std::min(box[1], p[1]);
+    if (qa > qb) {
+        *meets = 0;
+        return SQLITE_OK;
+    }
+    const double c = p[2];
+    const double lowest = (c >= 0 ? c * qa * qa : c * qb * qb) + p[3];
+    *meets = lowest - 1e-9 * std::abs(lowest) <= box[3] ? 1 : 0;
+    return SQLITE_OK;
+}
+
+}  // namespace
+
+bool PrepareReachQuery(const sqlite::Connection& connection) {
+    sqlite::Connection::Session& session = sqlite::Connection::active;
+    const bool inSession = connection.Db() != nullptr && connection.Db() == session.db;
+    static const std::string kKnown = "-- reach query known";
+    if (inSession && session.ranOnce.contains(kKnown)) return true;
+    if (sqlite3_rtree_geometry_callback(connection.Db(), "korvane_reach", ReachGeometry, nullptr) != SQLITE_OK)
+        return false;
+    if (inSession) session.ranOnce.insert(kKnown);
+    return true;
+}
+
+std::string ReachIdsSql() {
+    return "SELECT id FROM PumpReaches WHERE id MATCH korvane_reach(?1, ?2, ?3, ?4)";
 }
 
 }  // namespace korvane::detail::envelopes

@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <string_view>
 
 #include "korvane/Error.hpp"
@@ -73,12 +75,15 @@ struct PassLayout {
     std::string rowsSql;             // rowid, Type, Speed[, the other identity columns], first
     std::string restSql;             // the other identity columns and rest, of one rowid
     std::string indexedSql;          // as rowsSql, for the rows whose envelope boxes hold (?1, ?2)
+    std::string listedSql;           // as rowsSql, for the rows whose rowids the JSON array ?1 lists
 
     explicit PassLayout(PumpFields fields) : first(CurveColumns(fields, true)), rest(CurveColumns(fields, false)) {
         std::string columns = ", \"Type\", \"Speed\"";
         if (fields == PumpFields::All) columns += ", " + OtherIdentityList();
         columns += List(first);
         indexedSql = envelopes::RowsSql(columns);
+        listedSql =
+            "SELECT rowid" + columns + " FROM Pumps WHERE rowid IN (SELECT value FROM json_each(?1)) ORDER BY rowid";
         rowsSql = "SELECT rowid" + columns;
         // A value that is not a number passes, so that reading it fails as it would without the condition;
         // so does a curve 0 that may have no data (every coefficient narrows to 0 or nearly).
@@ -148,9 +153,14 @@ struct PumpRow::Pass {
     std::vector<float*> firstTargets;
     std::vector<float*> restTargets;
 
-    Pass(sqlite::Connection c, PumpFields f, bool indexed)
+    // Which rows the pass steps through.
+    enum class Source { Every, Indexed, Listed };
+
+    Pass(sqlite::Connection c, PumpFields f, Source source)
         : connection(std::move(c)), fields(f), layout(PassLayout::Of(f)) {
-        rows = Prepare(connection, indexed ? layout.indexedSql : layout.rowsSql);
+        rows = Prepare(connection, source == Source::Indexed  ? layout.indexedSql
+                                   : source == Source::Listed ? layout.listedSql
+                                                              : layout.rowsSql);
     }
     ~Pass() {
         sqlite3_finalize(rows);
@@ -196,18 +206,28 @@ void PumpRows::ForEach(const std::vector<std::string>& types, const std::vector<
 }
 
 void PumpRows::Visit(PumpRow::Pass& pass, const std::vector<std::string>& types,
-                     const std::vector<std::int32_t>& speeds, const std::function<void(PumpRow&)>& visit) {
+                     const std::vector<std::int32_t>& speeds, const std::function<void(PumpRow&)>& visit,
+                     const std::vector<std::pair<std::int64_t, std::int32_t>>* only) {
     PumpRow row(pass);
     sPump& pump = row.pump_;
     sqlite3_stmt* stmt = pass.rows;
     const PumpFields fields = pass.fields;
     const int firstFloat = fields == PumpFields::All ? 3 + static_cast<int>(kOtherIdentity.size()) : 3;
+    std::size_t next = 0;  // in `only`: the first entry of a row not yet read
     for (;;) {
         const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) pass.StepFailed(stmt);
         pump.type = sqlite::ColumnValue(stmt, 1).ToText("Type");
         pump.speed = sqlite::ColumnValue(stmt, 2).ToInt32("Speed");
+        if (only != nullptr) {
+            const std::int64_t at = sqlite3_column_int64(stmt, 0);
+            while (next < only->size() && (*only)[next].first < at) ++next;
+            bool wanted = false;
+            for (; next < only->size() && (*only)[next].first == at; ++next)
+                wanted = wanted || (*only)[next].second == pump.speed;
+            if (!wanted) continue;
+        }
         if (std::find(types.begin(), types.end(), pump.type) == types.end() ||
             std::find(speeds.begin(), speeds.end(), pump.speed) == speeds.end())
             continue;
@@ -221,7 +241,7 @@ void PumpRows::Visit(PumpRow::Pass& pass, const std::vector<std::string>& types,
 
 void PumpRows::ForEach(const std::vector<std::string>& types, const std::vector<std::int32_t>& speeds,
                        PumpFields fields, float endFlow, const std::function<void(PumpRow&)>& visit) {
-    PumpRow::Pass pass(sqlite::Connection::Open(SqlQuery::dataBaseName), fields, false);
+    PumpRow::Pass pass(sqlite::Connection::Open(SqlQuery::dataBaseName), fields, PumpRow::Pass::Source::Every);
     // The engine compares the stored double; a row is kept unless its value lies below the float just under
     // endFlow, so no row whose value narrows to endFlow or more is lost.
     sqlite3_bind_double(pass.rows, 1,
@@ -233,14 +253,61 @@ bool PumpRows::ForEachInWaterEnvelope(const std::vector<std::string>& types, con
                                       PumpFields fields, float Q, float H, const std::function<void(PumpRow&)>& visit) {
     sqlite::Connection connection = sqlite::Connection::Open(SqlQuery::dataBaseName);
     try {
-        if (!envelopes::Fresh(connection)) return false;
+        if (!envelopes::Fresh(connection, true)) return false;
     } catch (const DatabaseError&) {
         return false;  // an index that cannot be read is as good as none
     }
-    PumpRow::Pass pass(std::move(connection), fields, true);
+    PumpRow::Pass pass(std::move(connection), fields, PumpRow::Pass::Source::Indexed);
     sqlite3_bind_double(pass.rows, 1, static_cast<double>(Q));
     sqlite3_bind_double(pass.rows, 2, static_cast<double>(H));
     Visit(pass, types, speeds, visit);
+    return true;
+}
+
+bool PumpRows::ForEachInReach(const std::vector<std::string>& types, const std::vector<std::int32_t>& speeds,
+                              PumpFields fields, const std::vector<sReachWindow>& windows,
+                              const std::function<void(PumpRow&)>& visit, std::size_t* rows) {
+    sqlite::Connection connection = sqlite::Connection::Open(SqlQuery::dataBaseName);
+    // Each row whose reach boxes meet a window, with the speed of that window, in rowid order.
+    std::vector<std::pair<std::int64_t, std::int32_t>> found;
+    try {
+        if (!envelopes::Fresh(connection) || !envelopes::PrepareReachQuery(connection)) return false;
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> ids(Prepare(connection, envelopes::ReachIdsSql()),
+                                                                        sqlite3_finalize);
+        for (const sReachWindow& window : windows) {
+            sqlite3_reset(ids.get());
+            sqlite3_bind_double(ids.get(), 1, window.QLow);
+            sqlite3_bind_double(ids.get(), 2, window.QHigh);
+            sqlite3_bind_double(ids.get(), 3, window.C);
+            sqlite3_bind_double(ids.get(), 4, window.D);
+            int rc = SQLITE_ROW;
+            while ((rc = sqlite3_step(ids.get())) == SQLITE_ROW)
+                found.emplace_back(sqlite3_column_int64(ids.get(), 0) / envelopes::kSlices, window.Speed);
+            if (rc != SQLITE_DONE) return false;
+        }
+    } catch (const DatabaseError&) {
+        return false;  // an index that cannot be read is as good as none
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    // The rows in one statement, which walks the table once in rowid order.
+    std::string list = "[";
+    std::size_t distinct = 0;
+    for (std::size_t i = 0; i < found.size(); ++i)
+        if (i == 0 || found[i].first != found[i - 1].first) {
+            list += (i == 0 ? "" : ",") + std::to_string(found[i].first);
+            ++distinct;
+        }
+    list += "]";
+    std::optional<PumpRow::Pass> pass;
+    try {
+        pass.emplace(std::move(connection), fields, PumpRow::Pass::Source::Listed);
+    } catch (const DatabaseError&) {
+        return false;  // an engine without its JSON functions: every row is read instead
+    }
+    sqlite3_bind_text(pass->rows, 1, list.c_str(), static_cast<int>(list.size()), SQLITE_TRANSIENT);
+    if (rows != nullptr) *rows = distinct;
+    Visit(*pass, types, speeds, visit, &found);
     return true;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "korvane/Export.hpp"
@@ -42,6 +44,16 @@ private:
     bool complete_ = false;
 };
 
+// Duty points of a variable-speed search as they map back to a catalogue speed by the affinity laws: flows
+// q from QLow to QHigh (m3/h) and heads from C q^2 + D (m) up, for the pumps of catalogue speed Speed (rpm).
+struct KORVANE_EXPORT sReachWindow {
+    std::int32_t Speed = 0;  // catalogue speed of the pumps it is for, rpm
+    double QLow = 0;         // lowest flow, m3/h
+    double QHigh = 0;        // highest flow, m3/h
+    double C = 0;            // lowest head over the square of the flow, m/(m3/h)^2
+    double D = 0;            // lowest head at no flow, m
+};
+
 // Reading many pumps: each row is decoded straight into one pump record as it comes off the query and
 // handed to a visitor, so a pass holds one pump, whatever the size of the catalogue.
 class KORVANE_EXPORT PumpRows {
@@ -61,9 +73,21 @@ public:
     static bool ForEachInWaterEnvelope(const std::vector<std::string>& types, const std::vector<std::int32_t>& speeds,
                                        PumpFields fields, float Q, float H, const std::function<void(PumpRow&)>& visit);
 
+    // The same, where the file holds an up-to-date envelope index with its reach boxes, for the pumps with a
+    // reach box that meets a window of their own catalogue speed: a superset of those whose largest impeller,
+    // scaled by the affinity laws, reaches a point of one of the windows at water, in the same order. False,
+    // having visited nothing, when the file holds no such index. Before the first visit `rows`, where given,
+    // receives the number of rows it may hand over at most.
+    static bool ForEachInReach(const std::vector<std::string>& types, const std::vector<std::int32_t>& speeds,
+                               PumpFields fields, const std::vector<sReachWindow>& windows,
+                               const std::function<void(PumpRow&)>& visit, std::size_t* rows = nullptr);
+
 private:
+    // The rows of a pass: the statement's, or with `only` the rowids it lists (ascending, each with a speed
+    // its row must have; a rowid may come once for each of several speeds).
     static void Visit(PumpRow::Pass& pass, const std::vector<std::string>& types,
-                      const std::vector<std::int32_t>& speeds, const std::function<void(PumpRow&)>& visit);
+                      const std::vector<std::int32_t>& speeds, const std::function<void(PumpRow&)>& visit,
+                      const std::vector<std::pair<std::int64_t, std::int32_t>>* only = nullptr);
 };
 
 }  // namespace korvane

@@ -150,7 +150,7 @@ void ForEachStoredPump(const std::function<void(std::int64_t, const std::optiona
 std::int64_t IndexEnvelopes(const sqlite::Connection& connection) {
     envelopes::Create(connection);
     envelopes::Clear(connection);
-    std::vector<std::pair<std::int64_t, std::vector<envelopes::Box>>> boxes;
+    std::vector<std::pair<std::int64_t, envelopes::RowBoxes>> boxes;
     ForEachStoredPump([&boxes](std::int64_t row, const std::optional<sPump>& pump) {
         boxes.emplace_back(row, envelopes::BoxesOf(pump));
     });
@@ -181,8 +181,8 @@ void Write(const std::string& sql, const SqlParams& params, const Written& writt
         connection.ExecuteOnce(kKeyIndexSql);
         if (fresh) {
             if (!written.key) rows.push_back(sqlite3_last_insert_rowid(connection.Db()));
-            const std::vector<envelopes::Box> boxes =
-                written.stored ? envelopes::WaterBoxes(AsStored(*written.stored)) : std::vector<envelopes::Box>{};
+            const envelopes::RowBoxes boxes =
+                written.stored ? envelopes::BoxesOf(AsStored(*written.stored)) : envelopes::RowBoxes{};
             // A new row has no boxes yet: an up-to-date index holds none of a row that does not exist.
             for (std::int64_t row : rows) {
                 if (written.stored)

@@ -1,6 +1,7 @@
 // Affinity scaling of a pump to another speed, and the speed at which an impeller meets a duty point.
 #include "korvane/hydraulics/SpeedChange.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "korvane/hydraulics/Maths.hpp"
@@ -17,13 +18,34 @@ float F(double v) {
     return static_cast<float>(v);
 }
 
+// The powers r^k of a speed ratio that the polynomials' elements are scaled by, those from r^lowest to
+// r^highest each computed once: a whole pump asks for a hundred of them, eleven distinct. Each is std::pow's,
+// as if asked for where it is used.
+class RatioPowers {
+public:
+    RatioPowers(double r, int lowest, int highest)
+        : r_(r), lowest_(lowest), highest_(std::min(highest, lowest + static_cast<int>(kMost) - 1)) {
+        for (int k = lowest_; k <= highest_; ++k) powers_[static_cast<std::size_t>(k - lowest_)] = std::pow(r, k);
+    }
+    double Ratio() const { return r_; }
+    double operator()(int k) const {
+        return k >= lowest_ && k <= highest_ ? powers_[static_cast<std::size_t>(k - lowest_)] : std::pow(r_, k);
+    }
+
+private:
+    double r_;
+    int lowest_, highest_;
+    static constexpr std::size_t kMost = 11;
+    std::array<double, kMost> powers_{};
+};
+
 // Multiplies each element of a polynomial, highest power first, so that p'(x) = k * p(x / r): the element of
 // x^j gains r^(e - j), e being the exponent of k = r^e.
 template <std::size_t N>
-void ScalePolynomial(std::array<float, N>& c, double r, int e) {
+void ScalePolynomial(std::array<float, N>& c, const RatioPowers& r, int e) {
     for (std::size_t i = 0; i < N; ++i) {
         const int power = static_cast<int>(N - 1 - i);
-        c[i] = F(c[i] * std::pow(r, e - power));
+        c[i] = F(c[i] * r(e - power));
     }
 }
 
@@ -68,13 +90,14 @@ void HeadReserveAtSpeed(sPumpSpec& spec, const sPump& atMaxSpeed, const sPumpSel
 // Scales what the reach of an impeller reads of a curve: its flows, heads, best point and head polynomial.
 // The fitted polynomials are scaled as they stand rather than refitted, so that a pump at its own speed keeps
 // its coefficients bit for bit.
-void ScaleHeadFields(sPumpCurve& c, double r) {
+void ScaleHeadFields(sPumpCurve& c, const RatioPowers& powers) {
+    const double r = powers.Ratio();
     const double r2 = r * r;
     ScalePoints(c.Q, r);
     ScalePoints(c.H, r2);
     c.QBEP = F(c.QBEP * r);
     c.HBEP = F(c.HBEP * r2);
-    ScalePolynomial(c.Coeff, r, 2);
+    ScalePolynomial(c.Coeff, powers, 2);
 }
 
 double SpeedRatio(const sPump& pump, std::int32_t speed) {
@@ -90,23 +113,26 @@ public:
         : pump_(pump), impeller_(impeller), scaled_(pump) {}
 
     const sPump& At(std::int32_t speed) {
-        const double r = SpeedRatio(pump_, speed);
-        for (const std::int32_t i : {impeller_.Imin, impeller_.Imax}) {
-            const auto k = static_cast<std::size_t>(i);
-            sPumpCurve& c = scaled_.pumpCurves[k];
-            const sPumpCurve& from = pump_.pumpCurves[k];
-            c.Q = from.Q;
-            c.H = from.H;
-            c.QBEP = from.QBEP;
-            c.HBEP = from.HBEP;
-            c.Coeff = from.Coeff;
-            ScaleHeadFields(c, r);
-        }
+        const RatioPowers r(SpeedRatio(pump_, speed), -2, 2);  // those of a head quartic
+        Scale(impeller_.Imin, r);
+        if (impeller_.Imax != impeller_.Imin) Scale(impeller_.Imax, r);  // one curve (the largest) once
         scaled_.speed = speed;
         return scaled_;
     }
 
 private:
+    void Scale(std::int32_t i, const RatioPowers& r) {
+        const auto k = static_cast<std::size_t>(i);
+        sPumpCurve& c = scaled_.pumpCurves[k];
+        const sPumpCurve& from = pump_.pumpCurves[k];
+        c.Q = from.Q;
+        c.H = from.H;
+        c.QBEP = from.QBEP;
+        c.HBEP = from.HBEP;
+        c.Coeff = from.Coeff;
+        ScaleHeadFields(c, r);
+    }
+
     const sPump& pump_;
     sIndexSelector impeller_;
     sPump scaled_;
@@ -129,14 +155,15 @@ sPump SpeedChange::ScalePump(const sPump& pump, std::int32_t speed) {
     if (pump.speed <= 0 || speed <= 0) return scaled;
     const double r = SpeedRatio(pump, speed);
     const double r2 = r * r, r3 = r2 * r;
+    const RatioPowers powers(r, -7, 3);  // those of the head and power quartics and the NPSH polynomial
     for (auto& c : scaled.pumpCurves) {
-        ScaleHeadFields(c, r);
+        ScaleHeadFields(c, powers);
         ScalePoints(c.QPower, r);
         ScalePoints(c.Power, r3);
         ScalePoints(c.QNPSH, r);
         ScalePoints(c.NPSH, r2);
-        ScalePolynomial(c.CoeffPower, r, 3);
-        ScalePolynomial(c.NPSHCoeff, r, 2);
+        ScalePolynomial(c.CoeffPower, powers, 3);
+        ScalePolynomial(c.NPSHCoeff, powers, 2);
     }
     scaled.speed = speed;
     return scaled;
@@ -201,7 +228,13 @@ sSpeedRating SpeedChange::RateAtSpeed(const sPump& pump, const sPumpSelector& se
     // Rounding can leave the point a hair outside the envelope's other edges; a few rpm more settle it. One
     // curve encloses nothing: it meets the point where it reaches it.
     const bool oneCurve = pump.GetLargestCurve() == pump.GetSmallestCurve();
-    const sPump atMaxSpeed = ScalePump(pump, maxSpeed);
+    // The head reserve reads only what the reach reads, of the largest curve the scaled pump has.
+    sPump atMaxSpeed = pump;
+    {
+        const RatioPowers powers(SpeedRatio(pump, maxSpeed), -2, 2);
+        for (sPumpCurve& c : atMaxSpeed.pumpCurves) ScaleHeadFields(c, powers);
+        atMaxSpeed.speed = maxSpeed;
+    }
     for (std::int32_t n = at; n <= std::min(maxSpeed, at + 3); ++n) {
         sPump scaled = ScalePump(pump, n);
         if (!oneCurve && !scaled.IsInside(selector)) continue;
