@@ -390,6 +390,22 @@ TEST_F(PumpsTest, PassesSkipPumpsEndingBeforeTheFlowButNoneThatReachIt) {
     EXPECT_THROW(Visited({"OH1"}, {2900}, PumpFields::Envelope, 5000.0f), DatabaseError);
 }
 
+TEST_F(PumpsTest, PassesReportTheFirstColumnWithoutANumberOnlyForAWantedPump) {
+    Pumps::Add(MakePump("OH1", 2900, 32, 160));
+    Pumps::Add(MakePump("OH2", 2900, 50, 200));
+    // Beyond the first hundred columns of the row, and one before it, so the first of the two is named.
+    SqlQuery::ExecuteNonQuery("UPDATE Pumps SET Curve4_HBEP = NULL, Curve4_Q0 = 'x' WHERE Model1 = 50");
+    for (PumpFields fields : {PumpFields::Envelope, PumpFields::All}) {
+        EXPECT_EQ(Names(Visited({"OH1"}, {2900}, fields)), (std::vector<std::string>{"OH1-32-160-2900"}));
+        try {
+            Visited({"OH2"}, {2900}, fields);
+            ADD_FAILURE() << "no error";
+        } catch (const DatabaseError& e) {
+            EXPECT_NE(std::string(e.what()).find("Curve4_Q0"), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST_F(PumpsTest, KeyLookupsUseAnIndexThatTheFirstWriteAddsToAnOlderFile) {
     const auto plan = [] {
         std::string text;

@@ -62,6 +62,47 @@ std::string List(const std::vector<CurveColumn>& columns) {
     return list;
 }
 
+// Where the row's first curve columns land: the SQL function korvane_floats narrows each value straight into
+// its field as the engine hands the row to it, so no value is fetched column by column through the API.
+struct FloatSink {
+    float* const* targets = nullptr;
+    int failed = -1;  // the first column that holds no number, or -1
+    bool failedNull = false;
+};
+
+constexpr int kSinkParameter = 9;      // the statement parameter that carries the sink
+constexpr std::size_t kPerCall = 100;  // columns to one call: the engine allows at most 127 arguments
+
+// korvane_floats(sink, first, value...): the values of the columns from position `first` of the row's list.
+void FloatsFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    auto* sink = static_cast<FloatSink*>(sqlite3_value_pointer(argv[0], "korvane-floats"));
+    if (sink != nullptr && sink->targets != nullptr) {
+        const int first = sqlite3_value_int(argv[1]);
+        for (int i = 2; i < argc; ++i) {
+            sqlite3_value* value = argv[i];
+            const int kind = sqlite3_value_type(value);
+            if (kind == SQLITE_FLOAT || kind == SQLITE_INTEGER) {
+                *sink->targets[first + i - 2] = static_cast<float>(sqlite3_value_double(value));
+            } else if (sink->failed < 0) {
+                sink->failed = first + i - 2;
+                sink->failedNull = kind == SQLITE_NULL;
+            }
+        }
+    }
+    sqlite3_result_null(context);
+}
+
+std::string FloatsCalls(const std::vector<CurveColumn>& columns) {
+    std::string calls;
+    for (std::size_t from = 0; from < columns.size(); from += kPerCall) {
+        calls += ", korvane_floats(?" + std::to_string(kSinkParameter) + ", " + std::to_string(from);
+        for (std::size_t n = from; n < std::min(columns.size(), from + kPerCall); ++n)
+            calls += ", " + SqlQuery::QuoteName(columns[n].Name);
+        calls += ")";
+    }
+    return calls;
+}
+
 std::string OtherIdentityList() {
     std::string list;
     for (std::string_view name : kOtherIdentity) list += (list.empty() ? "" : ", ") + SqlQuery::QuoteName(name);
@@ -80,7 +121,7 @@ struct PassLayout {
     explicit PassLayout(PumpFields fields) : first(CurveColumns(fields, true)), rest(CurveColumns(fields, false)) {
         std::string columns = ", \"Type\", \"Speed\"";
         if (fields == PumpFields::All) columns += ", " + OtherIdentityList();
-        columns += List(first);
+        columns += FloatsCalls(first);
         indexedSql = envelopes::RowsSql(columns);
         listedSql =
             "SELECT rowid" + columns + " FROM Pumps WHERE rowid IN (SELECT value FROM json_each(?1)) ORDER BY rowid";
@@ -152,15 +193,21 @@ struct PumpRow::Pass {
     sqlite3_stmt* rest = nullptr;  // prepared when a row is first read in full
     std::vector<float*> firstTargets;
     std::vector<float*> restTargets;
+    FloatSink sink;
 
     // Which rows the pass steps through.
     enum class Source { Every, Indexed, Listed };
 
     Pass(sqlite::Connection c, PumpFields f, Source source)
         : connection(std::move(c)), fields(f), layout(PassLayout::Of(f)) {
+        // Refused while a statement of an enclosing pass runs on the same connection, which has it already;
+        // a connection truly without it fails to prepare the statement below.
+        sqlite3_create_function(connection.Db(), "korvane_floats", -1, SQLITE_UTF8, nullptr, FloatsFunction, nullptr,
+                                nullptr);
         rows = Prepare(connection, source == Source::Indexed  ? layout.indexedSql
                                    : source == Source::Listed ? layout.listedSql
                                                               : layout.rowsSql);
+        sqlite3_bind_pointer(rows, kSinkParameter, &sink, "korvane-floats", nullptr);
     }
     ~Pass() {
         sqlite3_finalize(rows);
@@ -179,6 +226,7 @@ struct PumpRow::Pass {
 PumpRow::PumpRow(Pass& pass) : pass_(pass) {
     pass.firstTargets = Targets(pass.layout.first, pump_);
     pass.restTargets = Targets(pass.layout.rest, pump_);
+    pass.sink.targets = pass.firstTargets.data();
 }
 
 const sPump& PumpRow::ReadAll() {
@@ -212,9 +260,9 @@ void PumpRows::Visit(PumpRow::Pass& pass, const std::vector<std::string>& types,
     sPump& pump = row.pump_;
     sqlite3_stmt* stmt = pass.rows;
     const PumpFields fields = pass.fields;
-    const int firstFloat = fields == PumpFields::All ? 3 + static_cast<int>(kOtherIdentity.size()) : 3;
     std::size_t next = 0;  // in `only`: the first entry of a row not yet read
     for (;;) {
+        pass.sink.failed = -1;
         const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) pass.StepFailed(stmt);
@@ -233,7 +281,10 @@ void PumpRows::Visit(PumpRow::Pass& pass, const std::vector<std::string>& types,
             continue;
         row.position_ = sqlite3_column_int64(stmt, 0);
         if (fields == PumpFields::All) ReadOtherIdentity(stmt, 3, pump);
-        ReadFloats(stmt, firstFloat, pass.layout.first, pass.firstTargets);
+        if (pass.sink.failed >= 0) {
+            const SqlValue bad = pass.sink.failedNull ? SqlValue() : SqlValue(std::string());
+            (void)bad.ToFloat(pass.layout.first[static_cast<std::size_t>(pass.sink.failed)].Name);
+        }
         row.complete_ = fields == PumpFields::All;
         visit(row);
     }
