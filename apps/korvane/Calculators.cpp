@@ -97,7 +97,7 @@ void RunNpsha(const NpshaArgs& a) {
               << FormatNumber(h.VapourHead, 2) << " m"
               << (n.bWater ? " (water at " + FormatNumber(*n.temperature, 1) + " C)" : std::string()) << "\n"
               << "  static level      " << FormatNumber(h.Level, 2) << " m\n"
-              << "  suction losses    -" << FormatNumber(h.Losses, 2) << " m\n"
+              << "  suction losses    " << (h.Losses > 0 ? "-" : "") << FormatNumber(h.Losses, 2) << " m\n"
               << "  liquid density    " << FormatNumber(n.density, 1) << " kg/m3\n";
     if (n.npshr)
         std::cout << "  margin over NPSHr " << FormatNumber(h.NPSHa - *n.npshr, 2) << " m, ratio NPSHa/NPSHr "
